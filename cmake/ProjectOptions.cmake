@@ -1,0 +1,33 @@
+# Project-wide options and the INTERFACE targets every layer links against.
+# Flags go through these targets, never through global variables, so that a
+# target's warnings and sanitizers are visible in its link line.
+
+# CI builds treat warnings as errors; a developer build only shows them.
+if(DEFINED ENV{CI} AND NOT "$ENV{CI}" STREQUAL "" AND NOT "$ENV{CI}" STREQUAL "false")
+  set(_werror_default ON)
+else()
+  set(_werror_default OFF)
+endif()
+option(CLI_PARSE_WERROR "Treat compiler warnings as errors" ${_werror_default})
+set(CLI_PARSE_SANITIZE "" CACHE STRING
+    "Sanitizers to build with: empty, 'address,undefined' or 'thread'")
+
+add_library(project_warnings INTERFACE)
+target_compile_options(project_warnings INTERFACE
+  -Wall -Wextra -Wpedantic
+  $<$<BOOL:${CLI_PARSE_WERROR}>:-Werror>)
+
+add_library(project_sanitizers INTERFACE)
+if(CLI_PARSE_SANITIZE)
+  target_compile_options(project_sanitizers INTERFACE
+    -fsanitize=${CLI_PARSE_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  target_link_options(project_sanitizers INTERFACE -fsanitize=${CLI_PARSE_SANITIZE})
+endif()
+
+# Everything the project builds links this: warnings, sanitizers, and the
+# mapping of the source root to "" so that recorded source locations read as
+# paths relative to the project root whatever the build folder.
+add_library(project_options INTERFACE)
+target_link_libraries(project_options INTERFACE project_warnings project_sanitizers)
+target_compile_options(project_options INTERFACE
+  "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=")

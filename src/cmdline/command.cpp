@@ -1,0 +1,133 @@
+#include "cmdline/command.hpp"
+
+namespace cmdline {
+
+Command&& Command::about(std::string_view text) && noexcept {
+  about_ = text;
+  return std::move(*this);
+}
+
+Command&& Command::long_about(std::optional<std::string_view> text) && noexcept {
+  long_about_ = text;
+  return std::move(*this);
+}
+
+Command&& Command::version(std::string_view text) && noexcept {
+  version_ = text;
+  return std::move(*this);
+}
+
+Command&& Command::display_name(std::string_view name) && {
+  set_display_name(name);
+  return std::move(*this);
+}
+
+Command&& Command::alias(std::string_view name) && {
+  aliases_.push_back(Alias{name, false});
+  return std::move(*this);
+}
+
+Command&& Command::visible_alias(std::string_view name) && {
+  aliases_.push_back(Alias{name, true});
+  return std::move(*this);
+}
+
+Command&& Command::hide(bool on) && noexcept {
+  hidden_ = on;
+  return std::move(*this);
+}
+
+Command&& Command::subcommand_required(bool on) && noexcept {
+  subcommand_required_ = on;
+  return std::move(*this);
+}
+
+Command&& Command::arg_required_else_help(bool on) && noexcept {
+  arg_required_else_help_ = on;
+  return std::move(*this);
+}
+
+Command&& Command::group(const ArgGroup& group) && {
+  add_group(group);
+  return std::move(*this);
+}
+
+Command&& Command::arg(const Arg& arg) && {
+  add_arg(arg);
+  return std::move(*this);
+}
+
+Command&& Command::subcommand(Command&& sub) && {
+  add_subcommand(std::move(sub));
+  return std::move(*this);
+}
+
+Command& Command::add_group(const ArgGroup& group) & {
+  const auto first = static_cast<std::uint32_t>(group_members_.size());
+  for (std::string_view member : group.members()) group_members_.push_back(member);
+  groups_.push_back(GroupDecl{group.id(), first, static_cast<std::uint32_t>(group.members().size()),
+                              group.is_required(), group.is_multiple()});
+  return *this;
+}
+
+Command& Command::add_arg(const Arg& arg) & {
+  args_.push_back(arg);
+  return *this;
+}
+
+Command& Command::add_subcommand(Command&& sub) & {
+  // Trees are rebuilt per parse: start with room for a typical command list
+  // rather than growing one element at a time.
+  if (subcommands_.capacity() == 0) subcommands_.reserve(16);
+  subcommands_.push_back(std::move(sub));
+  return *this;
+}
+
+Command& Command::set_display_name(std::string_view name) & {
+  display_name_.assign(name);
+  return *this;
+}
+
+GroupInfo Command::group(std::size_t index) const noexcept {
+  const GroupDecl& decl = groups_[index];
+  return GroupInfo{decl.id, decl.required, decl.multiple,
+                   std::span<const std::string_view>(group_members_.data() + decl.first, decl.count)};
+}
+
+const Arg* Command::find_arg(std::string_view id) const noexcept {
+  for (const Arg& arg : args_) {
+    if (arg.id() == id) return &arg;
+  }
+  return nullptr;
+}
+
+const Arg* Command::find_long(std::string_view long_name) const noexcept {
+  for (const Arg& arg : args_) {
+    if (!arg.long_name().empty() && arg.long_name() == long_name) return &arg;
+  }
+  return nullptr;
+}
+
+const Arg* Command::find_short(char short_name) const noexcept {
+  for (const Arg& arg : args_) {
+    if (arg.short_name() != 0 && arg.short_name() == short_name) return &arg;
+  }
+  return nullptr;
+}
+
+bool Command::answers_to(std::string_view name_or_alias) const noexcept {
+  if (name_ == name_or_alias) return true;
+  for (const Alias& alias : aliases_) {
+    if (alias.name == name_or_alias) return true;
+  }
+  return false;
+}
+
+const Command* Command::find_subcommand(std::string_view name_or_alias) const noexcept {
+  for (const Command& sub : subcommands_) {
+    if (sub.answers_to(name_or_alias)) return &sub;
+  }
+  return nullptr;
+}
+
+}  // namespace cmdline

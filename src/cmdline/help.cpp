@@ -1,0 +1,168 @@
+#include "cmdline/help.hpp"
+
+#include <vector>
+
+#include "cmdline/builtin.hpp"
+
+namespace cmdline {
+
+namespace {
+
+struct Entry {
+  std::string left;
+  std::string right;
+};
+
+// Appends "<title>:\n" and the entries, descriptions aligned two spaces past
+// the longest entry; an entry without a description has no trailing spaces.
+void write_section(std::string& out, std::string_view title, const std::vector<Entry>& entries) {
+  if (entries.empty()) return;
+  std::size_t width = 0;
+  for (const Entry& e : entries) width = std::max(width, e.left.size());
+  out += '\n';
+  out += title;
+  out += ":\n";
+  for (const Entry& e : entries) {
+    out += "  ";
+    out += e.left;
+    if (!e.right.empty()) {
+      out.append(width - e.left.size() + 2, ' ');
+      out += e.right;
+    }
+    out += '\n';
+  }
+}
+
+std::string positional_name(const Arg& arg) {
+  std::string out;
+  out += arg.is_required() ? '<' : '[';
+  out += arg.value_name();
+  out += arg.is_required() ? '>' : ']';
+  if (arg.is_multiple()) out += "...";
+  return out;
+}
+
+std::string option_name(const Arg& arg) {
+  std::string out;
+  if (arg.short_name() != 0) {
+    out += '-';
+    out += arg.short_name();
+    if (!arg.long_name().empty()) out += ", ";
+  } else {
+    out += "    ";  // aligns "--long" under the long names of "-s, --long" entries
+  }
+  if (!arg.long_name().empty()) {
+    out += "--";
+    out += arg.long_name();
+  }
+  if (arg.takes_value()) {
+    out += " <";
+    out += arg.value_name();
+    out += '>';
+    if (arg.values().max > 1) out += "...";
+  }
+  return out;
+}
+
+std::string description(const Arg& arg, bool long_form) {
+  std::string out(long_form && arg.long_help() ? *arg.long_help() : arg.help());
+  if (arg.has_default() && arg.takes_value()) {
+    if (!out.empty()) out += ' ';
+    out += "[default: ";
+    out += arg.default_value();
+    out += ']';
+  }
+  return out;
+}
+
+bool has_options(const Command& command) {
+  for (const Arg& arg : command.args()) {
+    if (!arg.is_positional()) return true;
+  }
+  return false;
+}
+
+std::string own_path(const Command& command, std::string_view path) {
+  return std::string(path.empty() ? command.display_name() : path);
+}
+
+}  // namespace
+
+std::string render_usage(const Command& command, std::string_view path) {
+  std::string out = own_path(command, path);
+  if (has_options(command)) out += " [OPTIONS]";
+  for (const Arg& arg : command.args()) {
+    if (!arg.is_positional()) continue;
+    out += ' ';
+    out += positional_name(arg);
+  }
+  if (command.has_subcommands()) {
+    out += command.is_subcommand_required() ? " <COMMAND>" : " [COMMAND]";
+  }
+  return out;
+}
+
+std::string render_version(const Command& command, std::string_view path) {
+  std::string out = own_path(command, path);
+  out += ' ';
+  out += command.version();
+  out += '\n';
+  return out;
+}
+
+std::string render_help(const Command& command, std::string_view path, bool long_form) {
+  std::string out;
+  std::string_view about = command.about();
+  if (long_form && command.long_about() && !command.long_about()->empty()) {
+    about = *command.long_about();
+  }
+  if (!about.empty()) {
+    out += about;
+    out += "\n\n";
+  }
+  out += "Usage: ";
+  out += render_usage(command, path);
+  out += '\n';
+
+  if (command.has_subcommands()) {
+    std::vector<Entry> commands;
+    for (const Command& sub : command.subcommands()) {
+      if (sub.is_hidden()) continue;
+      std::string right(sub.about());
+      std::string shown;
+      for (const Alias& alias : sub.aliases()) {
+        if (!alias.visible) continue;
+        shown += shown.empty() ? "" : ", ";
+        shown += alias.name;
+      }
+      if (!shown.empty()) right += (right.empty() ? "[aliases: " : " [aliases: ") + shown + "]";
+      commands.push_back({std::string(sub.name()), std::move(right)});
+    }
+    commands.push_back(
+        {std::string(builtin::help_command), std::string(builtin::help_command_about)});
+    write_section(out, "Commands", commands);
+  }
+
+  std::vector<Entry> positionals;
+  std::vector<Entry> options;
+  for (const Arg& arg : command.args()) {
+    if (arg.is_positional()) {
+      positionals.push_back({positional_name(arg), description(arg, long_form)});
+    } else {
+      options.push_back({option_name(arg), description(arg, long_form)});
+    }
+  }
+  if (command.find_long(builtin::help_long) == nullptr) {
+    const Arg help = builtin::help_arg();
+    options.push_back({option_name(help), std::string(help.help())});
+  }
+  if (command.has_version() && command.find_long(builtin::version_long) == nullptr) {
+    const Arg version = builtin::version_arg();
+    options.push_back({option_name(version), std::string(version.help())});
+  }
+  write_section(out, "Arguments", positionals);
+  write_section(out, "Options", options);
+  return out;
+}
+
+}  // namespace cmdline

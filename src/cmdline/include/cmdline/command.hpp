@@ -1,0 +1,166 @@
+#pragma once
+// A command of the tree: its texts, settings, argument groups, arguments and
+// subcommands in declaration order. Built with a fluent chain that reads like
+// a grammar table:
+//
+//   Command("setup")
+//       .group(ArgGroup("Setup").multiple(true).args({"id", "mode"}))
+//       .arg(Arg("id").value_name("ID").required())
+//       .about("Register a perch")
+//       .long_about(std::nullopt)
+//
+// Texts are views that must outlive the command and everything parsed with
+// it. The built-in members -h/--help, -V/--version (only where a version is
+// set; not inherited) and the `help` subcommand (only where there are
+// subcommands) are not stored: the parser and the help renderer provide them
+// as if they were declared last (see builtin.hpp).
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "cmdline/arg.hpp"
+#include "cmdline/small_vec.hpp"
+
+namespace cmdline {
+
+// A named set of arguments. Groups are declared for documentation and
+// extraction; the parser enforces `required` (at least one member present)
+// and, without `multiple`, that at most one member is present.
+class ArgGroup {
+ public:
+  constexpr explicit ArgGroup(std::string_view id) noexcept : id_(id) {}
+  ArgGroup&& required(bool on = true) && noexcept {
+    required_ = on;
+    return std::move(*this);
+  }
+  ArgGroup&& multiple(bool on = true) && noexcept {
+    multiple_ = on;
+    return std::move(*this);
+  }
+  ArgGroup&& args(std::initializer_list<std::string_view> ids) && {
+    for (std::string_view id : ids) members_.push_back(id);
+    return std::move(*this);
+  }
+  ArgGroup&& arg(std::string_view id) && {
+    members_.push_back(id);
+    return std::move(*this);
+  }
+
+  std::string_view id() const noexcept { return id_; }
+  bool is_required() const noexcept { return required_; }
+  bool is_multiple() const noexcept { return multiple_; }
+  std::span<const std::string_view> members() const noexcept {
+    return {members_.data(), members_.size()};
+  }
+
+ private:
+  std::string_view id_;
+  detail::SmallVec<std::string_view, 8> members_;
+  bool required_ = false;
+  bool multiple_ = false;
+};
+
+// A declared group as the command stores it.
+struct GroupInfo {
+  std::string_view id;
+  bool required = false;
+  bool multiple = false;
+  std::span<const std::string_view> members;
+};
+
+// Another name a subcommand answers to; hidden ones are left out of help.
+struct Alias {
+  std::string_view name;
+  bool visible = false;
+};
+
+class Command {
+ public:
+  explicit Command(std::string_view name) noexcept : name_(name) {}
+
+  // Builder.
+  Command&& about(std::string_view text) && noexcept;
+  // Sets or (with std::nullopt) explicitly clears the text --help shows in
+  // place of the about text.
+  Command&& long_about(std::optional<std::string_view> text) && noexcept;
+  Command&& version(std::string_view text) && noexcept;
+  // The program name that usage and version texts show; when unset the parser
+  // takes the last path component of the first word of the vector.
+  Command&& display_name(std::string_view name) &&;
+  Command&& alias(std::string_view name) &&;          // hidden alias
+  Command&& visible_alias(std::string_view name) &&;  // listed in help
+  Command&& hide(bool on = true) && noexcept;
+  // Matching fails with MissingSubcommand when no subcommand is given.
+  Command&& subcommand_required(bool on = true) && noexcept;
+  // A command line that gives neither a subcommand nor any argument of this
+  // command is answered with its help (DisplayHelpOnMissingArgumentOrSubcommand).
+  Command&& arg_required_else_help(bool on = true) && noexcept;
+  Command&& group(const ArgGroup& group) &&;
+  Command&& arg(const Arg& arg) &&;
+  Command&& subcommand(Command&& sub) &&;
+
+  // Lvalue forms of the same, for building step by step.
+  Command& add_group(const ArgGroup& group) &;
+  Command& add_arg(const Arg& arg) &;
+  Command& add_subcommand(Command&& sub) &;
+  Command& set_display_name(std::string_view name) &;
+
+  // Accessors.
+  std::string_view name() const noexcept { return name_; }
+  std::string_view about() const noexcept { return about_; }
+  std::optional<std::string_view> long_about() const noexcept { return long_about_; }
+  std::string_view version() const noexcept { return version_; }
+  bool has_version() const noexcept { return !version_.empty(); }
+  // The name usage texts show for this command on its own: the display name
+  // when set, else the command's name.
+  std::string_view display_name() const noexcept {
+    return display_name_.empty() ? name_ : std::string_view(display_name_);
+  }
+  bool is_hidden() const noexcept { return hidden_; }
+  bool is_subcommand_required() const noexcept { return subcommand_required_; }
+  bool is_arg_required_else_help() const noexcept { return arg_required_else_help_; }
+  std::span<const Alias> aliases() const noexcept { return {aliases_.data(), aliases_.size()}; }
+  std::size_t group_count() const noexcept { return groups_.size(); }
+  GroupInfo group(std::size_t index) const noexcept;
+  std::span<const Arg> args() const noexcept { return {args_.data(), args_.size()}; }
+  std::span<const Command> subcommands() const noexcept { return subcommands_; }
+  bool has_subcommands() const noexcept { return !subcommands_.empty(); }
+
+  // Lookups by exact, case-sensitive name.
+  const Arg* find_arg(std::string_view id) const noexcept;
+  const Arg* find_long(std::string_view long_name) const noexcept;
+  const Arg* find_short(char short_name) const noexcept;
+  // A subcommand by its name or one of its aliases.
+  const Command* find_subcommand(std::string_view name_or_alias) const noexcept;
+  bool answers_to(std::string_view name_or_alias) const noexcept;
+
+ private:
+  std::string_view name_;
+  std::string_view about_;
+  std::optional<std::string_view> long_about_;
+  std::string_view version_;
+  std::string display_name_;
+  detail::SmallVec<Arg, 5> args_;
+  detail::SmallVec<Alias, 1> aliases_;
+  struct GroupDecl {
+    std::string_view id;
+    std::uint32_t first;
+    std::uint32_t count;
+    bool required;
+    bool multiple;
+  };
+  detail::SmallVec<GroupDecl, 1> groups_;
+  detail::SmallVec<std::string_view, 8> group_members_;
+  std::vector<Command> subcommands_;
+  bool hidden_ = false;
+  bool subcommand_required_ = false;
+  bool arg_required_else_help_ = false;
+};
+
+}  // namespace cmdline

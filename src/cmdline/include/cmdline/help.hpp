@@ -1,0 +1,38 @@
+#pragma once
+// Help, usage and version texts of a command, laid out as:
+//
+//   <about>
+//
+//   Usage: <usage>
+//
+//   Commands:
+//     <name>  <about>          (visible subcommands, then `help`)
+//
+//   Arguments:
+//     <ID>    <help> [default: x]
+//
+//   Options:
+//     -m, --message <MESSAGE>  <help>
+//         --timeout <TIMEOUT>  <help> [default: 500]
+//     -h, --help               Print help
+//
+// Each section's descriptions are aligned two spaces past its longest entry.
+// Every text ends with a line break.
+
+#include <string>
+#include <string_view>
+
+#include "cmdline/command.hpp"
+
+namespace cmdline {
+
+// `path` is the display name of the command (e.g. "quib live"); empty means
+// the command's own display name.
+std::string render_help(const Command& command, std::string_view path = {}, bool long_form = false);
+// The usage line without the "Usage: " label or a line break,
+// e.g. "quib poll [OPTIONS] <ID> [MODE]".
+std::string render_usage(const Command& command, std::string_view path = {});
+// "<display name> <version>\n".
+std::string render_version(const Command& command, std::string_view path = {});
+
+}  // namespace cmdline

@@ -1,0 +1,108 @@
+#include "value.hpp"
+
+#include <limits>
+
+namespace cmdline::detail {
+
+std::uint64_t max_of(ValueType type) noexcept {
+  switch (type) {
+    case ValueType::U32:
+      return std::numeric_limits<std::uint32_t>::max();
+    case ValueType::Bool:
+      return 1;
+    default:
+      return std::numeric_limits<std::uint64_t>::max();
+  }
+}
+
+bool parse_unsigned(std::string_view word, std::uint64_t max, std::uint64_t& out,
+                    std::string& reason) {
+  if (word.empty()) {
+    reason = "expected a decimal number, found nothing";
+    return false;
+  }
+  for (char c : word) {
+    if (c < '0' || c > '9') {
+      reason = "expected a decimal number, found a character that is not a digit";
+      return false;
+    }
+  }
+  std::uint64_t value = 0;
+  for (char c : word) {
+    const auto digit = static_cast<std::uint64_t>(c - '0');
+    if (value > (max - digit) / 10) {
+      reason = "number is larger than " + std::to_string(max);
+      return false;
+    }
+    value = value * 10 + digit;
+  }
+  out = value;
+  return true;
+}
+
+bool parse_bool(std::string_view word, bool& out, std::string& reason) {
+  if (word == "true") {
+    out = true;
+    return true;
+  }
+  if (word == "false") {
+    out = false;
+    return true;
+  }
+  reason = "expected 'true' or 'false'";
+  return false;
+}
+
+bool is_valid_utf8(std::string_view bytes) noexcept {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* end = p + bytes.size();
+  while (p < end) {
+    const unsigned char b = *p;
+    if (b < 0x80) {
+      ++p;
+      continue;
+    }
+    std::size_t len = 0;
+    char32_t cp = 0;
+    if ((b & 0xE0) == 0xC0) {
+      len = 2;
+      cp = b & 0x1F;
+    } else if ((b & 0xF0) == 0xE0) {
+      len = 3;
+      cp = b & 0x0F;
+    } else if ((b & 0xF8) == 0xF0) {
+      len = 4;
+      cp = b & 0x07;
+    } else {
+      return false;
+    }
+    if (static_cast<std::size_t>(end - p) < len) return false;
+    for (std::size_t i = 1; i < len; ++i) {
+      if ((p[i] & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    const bool overlong = (len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) ||
+                          (len == 4 && cp < 0x10000);
+    if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    p += len;
+  }
+  return true;
+}
+
+std::string_view type_name(ValueType type) noexcept {
+  switch (type) {
+    case ValueType::Text:
+      return "text";
+    case ValueType::Path:
+      return "path";
+    case ValueType::Bool:
+      return "bool";
+    case ValueType::U32:
+      return "u32";
+    case ValueType::U64:
+      return "u64";
+  }
+  return "unknown";
+}
+
+}  // namespace cmdline::detail

@@ -1,0 +1,33 @@
+#pragma once
+// Debug escaping of text: the quoted, one-line form in which values appear in
+// renderings and failure messages.
+
+#include <string>
+#include <string_view>
+
+namespace text {
+
+// True when `c` has the Unicode Grapheme_Extend property.
+bool is_grapheme_extend(char32_t c) noexcept;
+
+// True unless `c` is of general category Cc, Cf, Cs, Co, Cn, Zl, Zp, or Zs
+// other than U+0020 SPACE. Values above U+10FFFF are not printable.
+bool is_printable(char32_t c) noexcept;
+
+// The Unicode version the two character tables above were generated from,
+// e.g. "15.0.0".
+std::string_view unicode_version() noexcept;
+
+// Appends `s` to `out` between double quotes, escaping character by character:
+// \0 \t \n \r \\ \", Grapheme_Extend and non-printable characters as \u{hex}
+// (lowercase, no leading zeros), everything else (the single quote included)
+// as itself. A byte that is not part of well-formed UTF-8 (overlong forms,
+// encoded surrogates, values above U+10FFFF, truncated sequences, stray
+// continuation bytes) is written as \xHH (uppercase hex), one escape per byte,
+// so that no input is lost and no two inputs render alike.
+void write_quoted(std::string& out, std::string_view s);
+
+// `write_quoted` into a new string.
+std::string quoted(std::string_view s);
+
+}  // namespace text
