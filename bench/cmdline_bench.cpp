@@ -19,12 +19,13 @@ using cmdline::Command;
 using cmdline::ValueType;
 
 constexpr std::array<std::string_view, 28> top_names = {
-    "alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel", "india", "juliet",
-    "kilo", "lima", "mike", "november", "oscar", "papa", "quebec", "romeo", "sierra", "tango",
-    "uniform", "victor", "whiskey", "xray", "yankee", "zulu", "one", "two"};
+    "alpha",  "bravo",   "charlie", "delta",  "echo",   "foxtrot", "golf",
+    "hotel",  "india",   "juliet",  "kilo",   "lima",   "mike",    "november",
+    "oscar",  "papa",    "quebec",  "romeo",  "sierra", "tango",   "uniform",
+    "victor", "whiskey", "xray",    "yankee", "zulu",   "one",     "two"};
 constexpr std::array<std::string_view, 13> nested_names = {
-    "start", "stop", "list", "sync", "wait", "show", "save", "load", "clear", "revive", "boot",
-    "close", "amend"};
+    "start", "stop",  "list",   "sync", "wait",  "show", "save",
+    "load",  "clear", "revive", "boot", "close", "amend"};
 
 // A leaf with a positional, an optional positional and a flag: about the
 // average shape of a real grammar's subcommand.
@@ -33,8 +34,11 @@ Command leaf(std::string_view name) {
       .group(ArgGroup(name).multiple(true).args({"id", "mode", "force"}))
       .arg(Arg("id").value_name("ID").required())
       .arg(Arg("mode").value_name("MODE").default_value("listen"))
-      .arg(Arg("force").value_name("FORCE").long_name("force").action(Action::SetTrue).value_type(
-          ValueType::Bool))
+      .arg(Arg("force")
+               .value_name("FORCE")
+               .long_name("force")
+               .action(Action::SetTrue)
+               .value_type(ValueType::Bool))
       .about("A subcommand")
       .long_about(std::nullopt);
 }

@@ -64,7 +64,7 @@ Command&& Command::subcommand(Command&& sub) && {
 
 Command& Command::add_group(const ArgGroup& group) & {
   const auto first = static_cast<std::uint32_t>(group_members_.size());
-  for (std::string_view member : group.members()) group_members_.push_back(member);
+  group_members_.append(group.members().data(), group.members().size());
   groups_.push_back(GroupDecl{group.id(), first, static_cast<std::uint32_t>(group.members().size()),
                               group.is_required(), group.is_multiple()});
   return *this;
@@ -76,9 +76,9 @@ Command& Command::add_arg(const Arg& arg) & {
 }
 
 Command& Command::add_subcommand(Command&& sub) & {
-  // Trees are rebuilt per parse: start with room for a typical command list
-  // rather than growing one element at a time.
-  if (subcommands_.capacity() == 0) subcommands_.reserve(16);
+  // Trees are rebuilt per parse: start with room for a whole typical command
+  // list, since growing moves every subcommand already attached.
+  if (subcommands_.capacity() == 0) subcommands_.reserve(32);
   subcommands_.push_back(std::move(sub));
   return *this;
 }
@@ -90,8 +90,9 @@ Command& Command::set_display_name(std::string_view name) & {
 
 GroupInfo Command::group(std::size_t index) const noexcept {
   const GroupDecl& decl = groups_[index];
-  return GroupInfo{decl.id, decl.required, decl.multiple,
-                   std::span<const std::string_view>(group_members_.data() + decl.first, decl.count)};
+  return GroupInfo{
+      decl.id, decl.required, decl.multiple,
+      std::span<const std::string_view>(group_members_.data() + decl.first, decl.count)};
 }
 
 const Arg* Command::find_arg(std::string_view id) const noexcept {

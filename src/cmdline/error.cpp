@@ -183,7 +183,9 @@ bool Error::is_display() const noexcept {
   return kind_ == ErrorKind::DisplayHelp || kind_ == ErrorKind::DisplayVersion;
 }
 
-int Error::exit_code() const noexcept { return is_display() ? 0 : 2; }
+int Error::exit_code() const noexcept {
+  return is_display() ? 0 : 2;
+}
 
 std::string Error::render() const {
   const bool display_kind = kind_ == ErrorKind::DisplayHelp || kind_ == ErrorKind::DisplayVersion ||

@@ -1,6 +1,7 @@
 // Matching: walks the words once, left to right, one command level at a time.
 // Every problem becomes an Error value; nothing here prints or stops.
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,11 @@ std::string arg_display(const Arg& arg) {
   return out;
 }
 
+// A set-true flag stores a bool whatever value type it declares.
+ValueType stored_type(const Arg& arg) noexcept {
+  return arg.action() == Action::SetTrue ? ValueType::Bool : arg.value_type();
+}
+
 bool looks_like_option(std::string_view word) noexcept {
   return word.size() > 1 && word[0] == '-';
 }
@@ -55,7 +61,7 @@ class Matcher {
   std::optional<Error> match(const Command& command, const std::string& path, Matches& out) {
     Level level{command, path, out};
     out.reserve(command.args().size());
-    for (const Arg& arg : command.args()) out.entry_for(arg.id(), arg.value_type());
+    for (const Arg& arg : command.args()) out.declare(arg.id(), stored_type(arg));
 
     while (pos_ < words_.size()) {
       const std::string_view word = at(pos_);
@@ -100,7 +106,7 @@ class Matcher {
     const Command& command;
     const std::string& path;
     Matches& out;
-    bool only_values = false;     // after "--" or inside a trailing list
+    bool only_values = false;  // after "--" or inside a trailing list
     bool positional_taken = false;
     std::size_t positional_index = 0;  // among the positionals, the next to fill
     const Arg* open_list = nullptr;    // a multi-value positional still collecting
@@ -136,7 +142,10 @@ class Matcher {
       add_usage(e, level.command, level.path);
       return e;
     }
-    Matches::Entry& entry = level.out.entry_for(arg->id(), arg->value_type());
+    Matches::Entry& entry = level.out.entry_for(arg->id(), stored_type(*arg));
+    if (entry.count == 0) {
+      if (auto e = check_group_conflict(level, *arg)) return e;
+    }
     if (auto e = store(level, *arg, entry, word)) return e;
     ++pos_;
     level.positional_taken = true;
@@ -207,19 +216,48 @@ class Matcher {
     return e;
   }
 
+  // An argument given while another member of one of its single-member
+  // groups already was. Checked as each argument is first given, so that the
+  // prior argument is the one given earlier.
+  std::optional<Error> check_group_conflict(const Level& level, const Arg& arg) const {
+    const Command& command = level.command;
+    for (std::size_t g = 0; g < command.group_count(); ++g) {
+      const GroupInfo group = command.group(g);
+      if (group.multiple) continue;
+      if (std::find(group.members.begin(), group.members.end(), arg.id()) == group.members.end()) {
+        continue;
+      }
+      for (std::string_view member : group.members) {
+        if (member == arg.id() || level.out.source(member) != ValueSource::CommandLine) continue;
+        const Arg* prior = command.find_arg(member);
+        if (prior == nullptr) continue;
+        Error e(ErrorKind::ArgumentConflict);
+        e.add_context(ContextKind::InvalidArg, arg_display(arg));
+        e.add_context(ContextKind::PriorArg, arg_display(*prior));
+        add_usage(e, command, level.path);
+        return e;
+      }
+    }
+    return std::nullopt;
+  }
+
   // Takes the values of an option that takes them: the attached one, or the
   // following words that do not look like options, up to the allowed number.
   std::optional<Error> option_values(Level& level, const Arg& arg,
                                      std::optional<std::string_view> attached) {
-    Matches::Entry& entry = level.out.entry_for(arg.id(), arg.value_type());
+    Matches::Entry& entry = level.out.entry_for(arg.id(), stored_type(arg));
     if (auto e = check_repeat(level, arg, entry)) return e;
+    if (entry.count == 0) {
+      if (auto e = check_group_conflict(level, arg)) return e;
+    }
     const ValueRange range = arg.values();
     std::uint32_t taken = 0;
     if (attached) {
       if (auto e = store(level, arg, entry, *attached)) return e;
       ++taken;
     }
-    while (taken < range.max && pos_ < words_.size()) {
+    // "--opt=value" carries exactly its own value.
+    while (!attached && taken < range.max && pos_ < words_.size()) {
       const std::string_view next = at(pos_);
       if (looks_like_option(next)) break;
       if (taken >= range.min && level.command.has_subcommands() &&
@@ -229,7 +267,6 @@ class Matcher {
       if (auto e = store(level, arg, entry, next)) return e;
       ++pos_;
       ++taken;
-      if (attached) break;  // "--opt=value" carries exactly its own value
     }
     if (taken == 0) {
       Error e(ErrorKind::InvalidValue);
@@ -249,8 +286,9 @@ class Matcher {
   }
 
   std::optional<Error> set_flag(Level& level, const Arg& arg) {
-    Matches::Entry& entry = level.out.entry_for(arg.id(), arg.value_type());
+    Matches::Entry& entry = level.out.entry_for(arg.id(), stored_type(arg));
     if (auto e = check_repeat(level, arg, entry)) return e;
+    if (auto e = check_group_conflict(level, arg)) return e;
     entry.clear();
     entry.source = ValueSource::CommandLine;
     entry.add_number(1);
@@ -307,9 +345,13 @@ class Matcher {
         continue;
       }
       std::string_view rest = word.substr(i + 1);
-      if (rest.starts_with('=')) rest.remove_prefix(1);
-      return option_values(level, *arg,
-                           rest.empty() ? std::nullopt : std::optional<std::string_view>(rest));
+      std::optional<std::string_view> attached;
+      if (rest.starts_with('=')) {
+        attached = rest.substr(1);  // "-o=" attaches an empty value, as "--output=" does
+      } else if (!rest.empty()) {
+        attached = rest;
+      }
+      return option_values(level, *arg, attached);
     }
     return std::nullopt;
   }
@@ -374,9 +416,9 @@ class Matcher {
       const std::string_view name = at(pos_);
       const Command* sub = target->find_subcommand(name);
       if (sub == nullptr && name == builtin::help_command && target->has_subcommands()) {
-        help_command.emplace(builtin::help_command);
-        help_command->add_arg(builtin::help_command_list_arg());
-        help_command.emplace(std::move(*help_command).about(builtin::help_command_about));
+        help_command.emplace(Command(builtin::help_command)
+                                 .about(builtin::help_command_about)
+                                 .arg(builtin::help_command_list_arg()));
         sub = &*help_command;
       }
       if (sub == nullptr) return invalid_subcommand(*target, target_path, name);
@@ -418,20 +460,8 @@ class Matcher {
     for (std::size_t g = 0; g < command.group_count(); ++g) {
       const GroupInfo group = command.group(g);
       std::size_t present = 0;
-      std::string first_present;
       for (std::string_view member : group.members) {
-        if (out.source(member) == ValueSource::CommandLine) {
-          const Arg* arg = command.find_arg(member);
-          if (present == 0 && arg != nullptr) first_present = arg_display(*arg);
-          if (present == 1 && !group.multiple && arg != nullptr) {
-            Error e(ErrorKind::ArgumentConflict);
-            e.add_context(ContextKind::InvalidArg, arg_display(*arg));
-            e.add_context(ContextKind::PriorArg, first_present);
-            add_usage(e, command, level.path);
-            return e;
-          }
-          ++present;
-        }
+        if (out.source(member) == ValueSource::CommandLine) ++present;
       }
       if (group.required && present == 0) {
         std::string names = "<";
@@ -451,7 +481,7 @@ class Matcher {
       return e;
     }
     for (const Arg& arg : command.args()) {
-      Matches::Entry& entry = out.entry_for(arg.id(), arg.value_type());
+      Matches::Entry& entry = out.entry_for(arg.id(), stored_type(arg));
       if (entry.count != 0) continue;
       entry.source = ValueSource::Default;
       if (arg.action() == Action::SetTrue) {

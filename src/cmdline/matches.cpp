@@ -48,6 +48,12 @@ Matches::Entry& Matches::entry_for(std::string_view id, ValueType type) {
   return entry;
 }
 
+void Matches::declare(std::string_view id, ValueType type) {
+  Entry& entry = entries_.emplace_back();
+  entry.id = id;
+  entry.type = type;
+}
+
 void Matches::set_subcommand(std::string_view name, Matches sub) {
   sub_name_ = name;
   sub_ = std::make_unique<Matches>(std::move(sub));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace cmdline {
 
@@ -17,7 +18,7 @@ std::size_t decode(std::string_view s, char32_t* out) noexcept {
   const auto* end = p + s.size();
   while (p < end) {
     const unsigned char b = *p;
-    const std::size_t len = b < 0x80                ? 1
+    const std::size_t len = b < 0x80             ? 1
                             : (b & 0xE0) == 0xC0 ? 2
                             : (b & 0xF0) == 0xE0 ? 3
                             : (b & 0xF8) == 0xF0 ? 4
@@ -97,6 +98,44 @@ double jaro(std::string_view a_text, std::string_view b_text) noexcept {
   return jaro_points(a.data(), na, b.data(), nb, a_matched.get(), b_matched.get());
 }
 
+namespace {
+
+// The set of ASCII bytes of a text; nullopt when the text is not ASCII.
+struct AsciiSet {
+  std::uint64_t bits[2] = {0, 0};
+  bool contains(unsigned char c) const noexcept { return (bits[c >> 6] >> (c & 63)) & 1; }
+};
+
+std::optional<AsciiSet> ascii_set(std::string_view s) noexcept {
+  AsciiSet set;
+  for (char ch : s) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x80) return std::nullopt;
+    set.bits[c >> 6] |= std::uint64_t{1} << (c & 63);
+  }
+  return set;
+}
+
+// An upper bound of jaro(word, candidate) when both are ASCII (nullopt
+// otherwise): no more characters can match than those of the candidate that
+// occur in the word at all. Cheap, and enough to rule out most candidates
+// without the full computation.
+std::optional<double> ascii_upper_bound(const AsciiSet& word_set, std::size_t word_size,
+                                        std::string_view candidate) noexcept {
+  std::size_t common = 0;
+  for (char ch : candidate) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x80) return std::nullopt;
+    common += word_set.contains(c);
+  }
+  if (word_size == 0 || candidate.empty()) return 0.0;
+  const double m = static_cast<double>(std::min({common, word_size, candidate.size()}));
+  return (m / static_cast<double>(word_size) + m / static_cast<double>(candidate.size()) + 1.0) /
+         3.0;
+}
+
+}  // namespace
+
 std::vector<std::string> suggestions(std::string_view word,
                                      std::span<const std::string_view> candidates,
                                      double threshold) {
@@ -106,7 +145,12 @@ std::vector<std::string> suggestions(std::string_view word,
     std::string_view name;
   };
   std::vector<Scored> scored;
+  const std::optional<AsciiSet> word_set = ascii_set(word);
   for (std::size_t i = 0; i < candidates.size(); ++i) {
+    if (word_set) {
+      const std::optional<double> bound = ascii_upper_bound(*word_set, word.size(), candidates[i]);
+      if (bound && *bound <= threshold) continue;
+    }
     const double score = jaro(word, candidates[i]);
     if (score > threshold) scored.push_back({score, i, candidates[i]});
   }

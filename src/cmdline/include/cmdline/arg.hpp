@@ -48,10 +48,12 @@ class Arg {
   constexpr Arg&& help(std::string_view text) && noexcept { return set(help_, text); }
   // Clears the separate long help, so --help shows `help` too.
   constexpr Arg&& long_help(std::nullopt_t) && noexcept {
-    long_help_ = std::nullopt;
+    has_long_help_ = false;
+    long_help_ = {};
     return std::move(*this);
   }
   constexpr Arg&& long_help(std::string_view text) && noexcept {
+    has_long_help_ = true;
     long_help_ = text;
     return std::move(*this);
   }
@@ -75,7 +77,9 @@ class Arg {
     return value_name_.empty() ? id_ : value_name_;
   }
   constexpr std::string_view help() const noexcept { return help_; }
-  constexpr std::optional<std::string_view> long_help() const noexcept { return long_help_; }
+  constexpr std::optional<std::string_view> long_help() const noexcept {
+    return has_long_help_ ? std::optional<std::string_view>(long_help_) : std::nullopt;
+  }
   constexpr bool is_required() const noexcept { return required_; }
   constexpr std::string_view long_name() const noexcept { return long_; }
   constexpr char short_name() const noexcept { return short_; }
@@ -104,7 +108,7 @@ class Arg {
   std::string_view id_;
   std::string_view value_name_;
   std::string_view help_;
-  std::optional<std::string_view> long_help_;
+  std::string_view long_help_;
   std::string_view long_;
   std::string_view default_;
   ValueRange num_args_{};
@@ -114,6 +118,7 @@ class Arg {
   bool required_ = false;
   bool has_default_ = false;
   bool trailing_ = false;
+  bool has_long_help_ = false;
 };
 
 }  // namespace cmdline

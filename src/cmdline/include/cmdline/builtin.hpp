@@ -30,8 +30,11 @@ inline constexpr std::string_view help_command_arg_help = "Print help for the su
 
 // The built-in options as arguments, for rendering.
 inline constexpr Arg help_arg() {
-  return Arg(help_id).long_name(help_long).short_name(help_short).action(Action::SetTrue).help(
-      help_about);
+  return Arg(help_id)
+      .long_name(help_long)
+      .short_name(help_short)
+      .action(Action::SetTrue)
+      .help(help_about);
 }
 inline constexpr Arg version_arg() {
   return Arg(version_id)

@@ -44,7 +44,7 @@ class ArgGroup {
     return std::move(*this);
   }
   ArgGroup&& args(std::initializer_list<std::string_view> ids) && {
-    for (std::string_view id : ids) members_.push_back(id);
+    members_.append(ids.begin(), ids.size());
     return std::move(*this);
   }
   ArgGroup&& arg(std::string_view id) && {

@@ -79,6 +79,9 @@ class Matches {
     void clear() noexcept;
   };
   Entry& entry_for(std::string_view id, ValueType type);
+  // Adds an entry for a declared argument; ids must be new (declaration
+  // order, once each), so no lookup is needed.
+  void declare(std::string_view id, ValueType type);
   void set_subcommand(std::string_view name, Matches sub);
   void reserve(std::size_t entries) { entries_.reserve(entries); }
 
@@ -96,7 +99,7 @@ template <>
 std::optional<std::string> Matches::take_one<std::string>(std::string_view, failure::Location);
 template <>
 std::optional<std::filesystem::path> Matches::take_one<std::filesystem::path>(std::string_view,
-                                                                           failure::Location);
+                                                                              failure::Location);
 template <>
 std::optional<bool> Matches::take_one<bool>(std::string_view, failure::Location);
 template <>

@@ -44,6 +44,12 @@ class SmallVec {
     data()[size_++] = item;
   }
 
+  void append(const T* items, std::size_t count) {
+    if (size_ + count > capacity_) grow(std::max(capacity_ * 2, size_ + count));
+    if (count != 0) std::memcpy(static_cast<void*>(data() + size_), items, count * sizeof(T));
+    size_ += count;
+  }
+
   T* data() noexcept { return heap_ != nullptr ? heap_ : reinterpret_cast<T*>(inline_); }
   const T* data() const noexcept {
     return heap_ != nullptr ? heap_ : reinterpret_cast<const T*>(inline_);
@@ -83,7 +89,17 @@ class SmallVec {
     } else {
       heap_ = nullptr;
       capacity_ = N;
-      if (other.size_ != 0) std::memcpy(inline_, other.inline_, other.size_ * sizeof(T));
+      // A small inline buffer is copied whole: a fixed-size copy the compiler
+      // inlines beats a call sized at run time.
+      if constexpr (sizeof(inline_) <= 256) {
+        std::memcpy(inline_, other.inline_, sizeof(inline_));
+      } else {
+        // Element by element: sizes are small and known per element, which
+        // the compiler turns into a few wide moves instead of a library call.
+        const T* from = reinterpret_cast<const T*>(other.inline_);
+        T* to = reinterpret_cast<T*>(inline_);
+        for (std::size_t i = 0; i < other.size_; ++i) to[i] = from[i];
+      }
     }
     size_ = other.size_;
     other.size_ = 0;

@@ -1,0 +1,43 @@
+#pragma once
+// A test's result as handed from its thread to the harness thread, and the
+// tallies of a run.
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "harness/test_entry.hpp"
+
+namespace harness {
+
+enum class Outcome { Ok, Failed, Ignored };
+
+struct CompletedTest {
+  std::size_t id = 0;  // position in the run's start order
+  TestEntry test;
+  Outcome outcome = Outcome::Ok;
+  // Everything the test wrote while captured, its failure report included.
+  std::string output;
+  // For a failure: the failure report without its leading empty line, or the
+  // reason when the test failed without one (see `note`).
+  std::string failure;
+  // Set when a failure wrote no report into `output` (a test that should have
+  // failed and did not, an exceeded time limit): the line shown after the output.
+  std::string note;
+  bool time_limit_exceeded = false;
+  std::chrono::nanoseconds duration{};
+};
+
+struct RunSummary {
+  std::size_t passed = 0;
+  std::size_t failed = 0;
+  std::size_t ignored = 0;
+  std::size_t measured = 0;
+  std::size_t filtered_out = 0;
+  std::vector<CompletedTest> failures;   // completion order
+  std::vector<CompletedTest> successes;  // completion order
+  std::chrono::nanoseconds elapsed{};
+};
+
+}  // namespace harness

@@ -1,0 +1,43 @@
+#pragma once
+// Report formats: the runner tells a Formatter what happens, in order, on the
+// harness thread; the formatter writes the report.
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "harness/completed_test.hpp"
+#include "harness/options.hpp"
+#include "harness/palette.hpp"
+#include "harness/report_stream.hpp"
+#include "harness/test_entry.hpp"
+
+namespace harness {
+
+struct FormatterConfig {
+  bool serial = false;  // one test at a time: its line starts before it runs
+  bool show_output = false;
+  bool report_time = false;
+  TimeThresholds thresholds;
+  Palette palette;         // empty: no colour
+  std::string suite_name;  // JUnit suite and class name
+};
+
+class Formatter {
+ public:
+  virtual ~Formatter() = default;
+  virtual void run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed) = 0;
+  // Every test, ignored ones included, when its turn comes.
+  virtual void test_started(const TestEntry& test) = 0;
+  // A test still running `limit` after its start.
+  virtual void test_slow(const TestEntry& test, std::chrono::milliseconds limit) = 0;
+  virtual void test_finished(const CompletedTest& result) = 0;
+  virtual void run_finished(const RunSummary& summary) = 0;
+};
+
+// The formatter for `format`, writing to `out` (which must outlive it).
+std::unique_ptr<Formatter> make_formatter(Format format, FormatterConfig config, ReportStream& out);
+
+}  // namespace harness

@@ -1,0 +1,19 @@
+#pragma once
+// --list: the selected tests, nothing run.
+
+#include <span>
+
+#include "harness/options.hpp"
+#include "harness/report_stream.hpp"
+#include "harness/test_entry.hpp"
+
+namespace harness {
+
+// pretty and junit: "<name>: test" per test, an empty line when there was
+// any, then "<n> tests, 0 benchmarks" ("1 test"). terse: the name lines only.
+// json: one {"type":"test","event":"discovered",...} object per test with its
+// kind, ignore flag and source position, then
+// {"type":"suite","event":"completed","tests":N,"benchmarks":0,"total":N,"ignored":K}.
+void write_listing(ReportStream& out, std::span<const TestEntry> tests, Format format);
+
+}  // namespace harness

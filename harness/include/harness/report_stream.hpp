@@ -1,0 +1,30 @@
+#pragma once
+// The stream a report is written to, remembering the first write error.
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace harness {
+
+class ReportStream {
+ public:
+  explicit ReportStream(std::ostream& out) : out_(&out) {}
+
+  // Writes are dropped once an error has been seen.
+  void write(std::string_view text);
+  void flush();
+
+  // The first error, as "<reason> (os error <n>)", or "write failed" when the
+  // stream gave no reason.
+  const std::optional<std::string>& error() const noexcept { return error_; }
+
+ private:
+  void check(int saved_errno);
+
+  std::ostream* out_;
+  std::optional<std::string> error_;
+};
+
+}  // namespace harness

@@ -1,0 +1,25 @@
+#pragma once
+// Entry points of a test program:
+//
+//   int main(int argc, char** argv) {
+//     return harness::run_main(argc, argv, [] { harness::run(registry); });
+//   }
+
+#include <span>
+
+#include "harness/test_entry.hpp"
+
+namespace harness {
+
+// Reads the process's command line (what run_main stored, else
+// /proc/self/cmdline) and the environment, then prints help, lists the tests,
+// or runs them. Returns after help, a listing, or a run without failures;
+// otherwise flushes the standard streams and ends the process with status 101.
+void run(std::span<const TestEntry> registry);
+
+// Stores the argument vector for run(), then calls `test_main` on the calling
+// thread. Returns 0 when it returns; when a failure::AssertionFailure escapes
+// it, writes the failure report to standard error and returns 101.
+int run_main(int argc, char** argv, void (*test_main)());
+
+}  // namespace harness

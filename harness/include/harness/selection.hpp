@@ -1,0 +1,26 @@
+#pragma once
+// Which tests of a registry a run takes, from its filters and options.
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "harness/options.hpp"
+#include "harness/test_entry.hpp"
+
+namespace harness {
+
+struct Selection {
+  // Owned copies of the selected entries, in registry order; `ignore` is
+  // cleared when the options run ignored tests.
+  std::vector<TestEntry> tests;
+  std::size_t filtered_out = 0;  // registry size minus the selected count
+};
+
+// Keeps the tests whose names contain (with `exact`: equal) at least one
+// filter, or all without filters; drops those matching a skip filter; with
+// RunIgnored::Only keeps only ignored tests. `bench` selects nothing: a
+// registry holds no benchmarks.
+Selection select_tests(std::span<const TestEntry> registry, const RunOptions& options);
+
+}  // namespace harness

@@ -1,0 +1,20 @@
+#pragma once
+// Operating-system settings of test threads.
+
+#include <cstddef>
+#include <string_view>
+
+namespace harness {
+
+// Names the calling thread after `name`, cut to the first 15 bytes that the
+// kernel keeps; reports always use the full name.
+void set_thread_name(std::string_view name) noexcept;
+
+// The number of hardware threads this process may run on; 0 when unknown.
+unsigned available_parallelism() noexcept;
+
+// Makes the stacks of threads created from now on at least `bytes` large
+// (never smaller than the current default); false when the system refuses.
+bool raise_default_stack_size(std::size_t bytes) noexcept;
+
+}  // namespace harness

@@ -1,0 +1,110 @@
+#include "execute.hpp"
+
+#include <cxxabi.h>
+
+#include <chrono>
+#include <exception>
+#include <iostream>
+#include <optional>
+#include <span>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "failure/assertion.hpp"
+#include "harness/backtrace.hpp"
+#include "harness/capture.hpp"
+#include "harness/failure_report.hpp"
+
+namespace harness {
+namespace {
+
+// How a test ended when it did not end well.
+struct Panic {
+  std::string message;
+  std::string_view file;
+  std::uint32_t line = 0;
+  std::uint32_t column = 0;
+  std::vector<void*> frames;
+};
+
+// A failure with no check to point at is reported at the test's own name.
+Panic panic_at_test(const TestEntry& test, std::string message) {
+  return Panic{std::move(message), test.source_file, test.start_line, test.start_col, {}};
+}
+
+std::optional<Panic> call(const TestEntry& test) {
+  try {
+    const TestResult result = test.function();
+    if (result.is_ok()) return std::nullopt;
+    return panic_at_test(test, "test returned an error: " + result.error_text());
+  } catch (const failure::AssertionFailure& failure) {
+    return Panic{failure.message(), failure.where().file, failure.where().line,
+                 failure.where().column, failure.frames()};
+  } catch (const std::exception& error) {
+    return panic_at_test(test,
+                         "test threw `" + demangle(typeid(error).name()) + "`: " + error.what());
+  } catch (...) {
+    const std::type_info* type = abi::__cxa_current_exception_type();
+    return panic_at_test(test,
+                         "test threw a non-standard exception" +
+                             (type ? " of type `" + demangle(type->name()) + "`" : std::string()));
+  }
+}
+
+}  // namespace
+
+CompletedTest execute_test(std::size_t id, const TestEntry& test, const ExecuteContext& context) {
+  CompletedTest result;
+  result.id = id;
+  result.test = test;
+
+  std::optional<Panic> panic;
+  {
+    std::optional<CaptureScope> scope;
+    if (context.capture) scope.emplace(result.output);
+    const auto start = std::chrono::steady_clock::now();
+    panic = call(test);
+    result.duration = std::chrono::steady_clock::now() - start;
+  }
+
+  if (panic) {
+    const std::string report = failure_report(test.name, current_thread_id(), panic->file,
+                                              panic->line, panic->column, panic->message);
+    std::string text = report;
+    if (context.backtrace) {
+      if (!panic->frames.empty()) text += format_backtrace(panic->frames);
+    } else if (test.should_fail.kind == ShouldFail::No && context.note_shown != nullptr &&
+               !context.note_shown->exchange(true)) {
+      // The note is for the reader of unexpected failures: an expected one
+      // does not use it up.
+      text += backtrace_note();
+    }
+    if (context.capture) {
+      result.output += text;
+    } else {
+      std::cerr << text << std::flush;
+    }
+    // Without the leading empty line and the closing line break.
+    result.failure = report.substr(1, report.size() - 2);
+  }
+
+  const ShouldFail& expected = test.should_fail;
+  if (expected.kind == ShouldFail::No) {
+    result.outcome = panic ? Outcome::Failed : Outcome::Ok;
+  } else if (!panic) {
+    result.outcome = Outcome::Failed;
+    result.note = "test did not fail as expected";
+  } else if (expected.kind == ShouldFail::YesWithMessage &&
+             panic->message.find(expected.message) == std::string::npos) {
+    result.outcome = Outcome::Failed;
+    result.note = "failure message did not contain the expected text\n      message: `" +
+                  panic->message + "`,\nexpected text: `" + std::string(expected.message) + "`";
+  } else {
+    result.outcome = Outcome::Ok;
+  }
+  if (!result.note.empty()) result.failure = result.note;
+  return result;
+}
+
+}  // namespace harness

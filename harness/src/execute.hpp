@@ -1,0 +1,23 @@
+#pragma once
+// Running one test function and turning how it ended into a CompletedTest.
+
+#include <atomic>
+#include <cstddef>
+
+#include "harness/completed_test.hpp"
+
+namespace harness {
+
+struct ExecuteContext {
+  bool capture = true;                      // route the test's output into its own buffer
+  bool backtrace = false;                   // append a backtrace to failure reports
+  std::atomic<bool>* note_shown = nullptr;  // set once the run's first report got the note
+};
+
+// Runs `test` on the calling thread. Nothing the test throws escapes: an
+// assertion failure, a returned error or any other exception fails it, with
+// its failure report written into the captured output (or standard error when
+// not capturing). The expected-failure setting is applied here.
+CompletedTest execute_test(std::size_t id, const TestEntry& test, const ExecuteContext& context);
+
+}  // namespace harness

@@ -1,0 +1,115 @@
+// The json report: one JSON object per line, for tools. Schema (fields in
+// brackets appear only when stated):
+//
+//   {"type":"suite","event":"started","test_count":N[,"shuffle_seed":S]}
+//   {"type":"test","event":"started","name":T}
+//   {"type":"test","event":"ok","name":T[,"exec_time":SECS][,"stdout":OUT]}
+//       exec_time with --report-time; stdout with --show-output when not empty
+//   {"type":"test","event":"failed","name":T,"stdout":OUT,"message":MSG[,"exec_time":SECS]}
+//       stdout: the captured output, failure report included; message: the
+//       failure report, or why the test failed when it wrote none
+//   {"type":"test","event":"ignored","name":T[,"message":REASON]}
+//   {"type":"test","event":"timeout","name":T}   still running past the slow limit
+//   {"type":"suite","event":"ok"|"failed","passed":N,"failed":N,"ignored":N,
+//    "measured":N,"filtered_out":N,"exec_time":SECS}
+//
+// SECS are seconds as a decimal number; texts are valid UTF-8.
+
+#include <utility>
+
+#include "formatters.hpp"
+#include "harness/json_text.hpp"
+#include "report_text.hpp"
+
+namespace harness {
+namespace {
+
+class JsonFormatter final : public Formatter {
+ public:
+  JsonFormatter(FormatterConfig config, ReportStream& out)
+      : config_(std::move(config)), out_(out) {}
+
+  void run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed) override {
+    std::string line =
+        R"({"type":"suite","event":"started","test_count":)" + std::to_string(test_count);
+    if (shuffle_seed) line += ",\"shuffle_seed\":" + std::to_string(*shuffle_seed);
+    emit(line);
+  }
+
+  void test_started(const TestEntry& test) override { emit(test_event("started", test.name)); }
+
+  void test_slow(const TestEntry& test, std::chrono::milliseconds) override {
+    emit(test_event("timeout", test.name));
+  }
+
+  void test_finished(const CompletedTest& result) override {
+    std::string line;
+    switch (result.outcome) {
+      case Outcome::Ok:
+        line = test_event("ok", result.test.name);
+        add_time(line, result);
+        if (config_.show_output && !result.output.empty()) add_text(line, "stdout", result.output);
+        break;
+      case Outcome::Failed:
+        line = test_event("failed", result.test.name);
+        add_text(line, "stdout", result.output);
+        add_text(line, "message", result.failure);
+        add_time(line, result);
+        break;
+      case Outcome::Ignored:
+        line = test_event("ignored", result.test.name);
+        if (result.test.ignore_message) add_text(line, "message", *result.test.ignore_message);
+        break;
+    }
+    emit(line);
+  }
+
+  void run_finished(const RunSummary& summary) override {
+    std::string line = R"({"type":"suite","event":")";
+    line += summary.failed == 0 ? "ok" : "failed";
+    line += "\",\"passed\":" + std::to_string(summary.passed) +
+            ",\"failed\":" + std::to_string(summary.failed) +
+            ",\"ignored\":" + std::to_string(summary.ignored) +
+            ",\"measured\":" + std::to_string(summary.measured) +
+            ",\"filtered_out\":" + std::to_string(summary.filtered_out) +
+            ",\"exec_time\":" + report::seconds(summary.elapsed, 3);
+    emit(line);
+  }
+
+ private:
+  static std::string test_event(std::string_view event, std::string_view name) {
+    std::string line = R"({"type":"test","event":")";
+    line += event;
+    line += "\",\"name\":";
+    write_json_string(line, name);
+    return line;
+  }
+
+  static void add_text(std::string& line, std::string_view key, std::string_view value) {
+    line += ",\"";
+    line += key;
+    line += "\":";
+    write_json_string(line, value);
+  }
+
+  void add_time(std::string& line, const CompletedTest& result) const {
+    if (config_.report_time) line += ",\"exec_time\":" + report::seconds(result.duration, 3);
+  }
+
+  void emit(std::string line) {
+    line += "}\n";
+    out_.write(line);
+    out_.flush();
+  }
+
+  FormatterConfig config_;
+  ReportStream& out_;
+};
+
+}  // namespace
+
+std::unique_ptr<Formatter> make_json_formatter(FormatterConfig config, ReportStream& out) {
+  return std::make_unique<JsonFormatter>(std::move(config), out);
+}
+
+}  // namespace harness

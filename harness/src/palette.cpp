@@ -1,0 +1,46 @@
+#include "harness/palette.hpp"
+
+#include <array>
+
+#include "harness/terminfo.hpp"
+
+namespace harness {
+namespace {
+
+constexpr int kRed = 1;
+constexpr int kGreen = 2;
+constexpr int kYellow = 3;
+
+}  // namespace
+
+std::string Palette::paint(const std::string& colour, std::string_view text) const {
+  if (reset.empty()) return std::string(text);
+  std::string out = colour;
+  out += text;
+  out += reset;
+  return out;
+}
+
+Palette ansi_palette() {
+  return Palette{"\x1b[32m", "\x1b[31m", "\x1b[33m", "\x1b[0m"};
+}
+
+Palette terminal_palette(const EnvLookup& env) {
+  const std::optional<TerminfoEntry> entry = load_terminfo(env);
+  if (!entry) return ansi_palette();
+  const std::optional<std::string> setaf = entry->string(kSetAForeground);
+  const std::optional<std::string> sgr0 = entry->string(kExitAttributeMode);
+  if (!setaf || !sgr0) return ansi_palette();
+  const auto colour = [&setaf](int number) {
+    const std::array<int, 1> params{number};
+    return expand_capability(*setaf, params);
+  };
+  std::optional<std::string> green = colour(kGreen);
+  std::optional<std::string> red = colour(kRed);
+  std::optional<std::string> yellow = colour(kYellow);
+  const std::optional<std::string> reset = expand_capability(*sgr0, {});
+  if (!green || !red || !yellow || !reset || reset->empty()) return ansi_palette();
+  return Palette{std::move(*green), std::move(*red), std::move(*yellow), *reset};
+}
+
+}  // namespace harness

@@ -1,0 +1,73 @@
+// The default report: one line per test, then the captured outputs of
+// failures and the summary.
+
+#include <utility>
+
+#include "formatters.hpp"
+#include "report_text.hpp"
+
+namespace harness {
+namespace {
+
+class PrettyFormatter final : public Formatter {
+ public:
+  PrettyFormatter(FormatterConfig config, ReportStream& out)
+      : config_(std::move(config)), out_(out) {}
+
+  void run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed) override {
+    std::string text = "\n" + report::running_line(test_count) + "\n";
+    if (shuffle_seed) text += "shuffle seed: " + std::to_string(*shuffle_seed) + "\n";
+    out_.write(text);
+    out_.flush();
+  }
+
+  void test_started(const TestEntry& test) override {
+    if (!config_.serial) return;
+    out_.write(line_start(test));
+    out_.flush();
+  }
+
+  void test_slow(const TestEntry& test, std::chrono::milliseconds limit) override {
+    out_.write(report::slow_line(test, limit));
+    out_.flush();
+  }
+
+  void test_finished(const CompletedTest& result) override {
+    std::string text = config_.serial ? std::string() : line_start(result.test);
+    text += report::result_word(result, config_.palette);
+    text += report::time_text(result, config_);
+    text += '\n';
+    out_.write(text);
+    out_.flush();
+  }
+
+  void run_finished(const RunSummary& summary) override {
+    if (config_.show_output && !summary.successes.empty()) {
+      report::write_outputs_section(out_, "successes", summary.successes);
+    }
+    if (!summary.failures.empty())
+      report::write_outputs_section(out_, "failures", summary.failures);
+    report::write_summary(out_, summary, config_.palette);
+    out_.flush();
+  }
+
+ private:
+  static std::string line_start(const TestEntry& test) {
+    std::string text = "test ";
+    text += test.name;
+    text += report::test_label(test);
+    text += " ... ";
+    return text;
+  }
+
+  FormatterConfig config_;
+  ReportStream& out_;
+};
+
+}  // namespace
+
+std::unique_ptr<Formatter> make_pretty_formatter(FormatterConfig config, ReportStream& out) {
+  return std::make_unique<PrettyFormatter>(std::move(config), out);
+}
+
+}  // namespace harness

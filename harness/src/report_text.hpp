@@ -1,0 +1,42 @@
+#pragma once
+// Pieces shared by the human-readable report formats.
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "harness/completed_test.hpp"
+#include "harness/formatter.hpp"
+#include "harness/palette.hpp"
+#include "harness/report_stream.hpp"
+
+namespace harness::report {
+
+// " - should fail" and the like after a test's name; empty for plain tests.
+std::string test_label(const TestEntry& test);
+
+// `elapsed` in seconds with `decimals` decimals.
+std::string seconds(std::chrono::nanoseconds elapsed, int decimals);
+
+// "running <n> tests" / "running 1 test".
+std::string running_line(std::size_t count);
+
+// "test <name> has been running for over <limit>\n".
+std::string slow_line(const TestEntry& test, std::chrono::milliseconds limit);
+
+// "ok", "FAILED", "ignored[, <message>]", coloured by `palette`.
+std::string result_word(const CompletedTest& result, const Palette& palette);
+
+// " <1.234s>" with --report-time, coloured past the warning or critical time.
+std::string time_text(const CompletedTest& result, const FormatterConfig& config);
+
+// The failures (or successes) section: heading, captured outputs in the
+// given order, heading again and the names sorted.
+void write_outputs_section(ReportStream& out, std::string_view title,
+                           const std::vector<CompletedTest>& tests);
+
+// The empty line, "test result: ...", the closing empty line.
+void write_summary(ReportStream& out, const RunSummary& summary, const Palette& palette);
+
+}  // namespace harness::report

@@ -1,0 +1,313 @@
+#include "harness/runner.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "execute.hpp"
+#include "failure/assertion.hpp"
+#include "harness/capture.hpp"
+#include "harness/formatter.hpp"
+#include "harness/listing.hpp"
+#include "harness/report_stream.hpp"
+#include "harness/selection.hpp"
+#include "harness/shuffle.hpp"
+#include "harness/thread_setup.hpp"
+#include "harness/time_limits.hpp"
+#include "report_text.hpp"
+
+namespace harness {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Test threads hand their results to the harness thread through this.
+class ResultQueue {
+ public:
+  void push(CompletedTest result) {
+    {
+      std::lock_guard lock(mutex_);
+      results_.push_back(std::move(result));
+    }
+    ready_.notify_one();
+  }
+
+  // The next result, waiting at most until `deadline`; nullopt on timeout.
+  std::optional<CompletedTest> pop(std::optional<Clock::time_point> deadline) {
+    std::unique_lock lock(mutex_);
+    const auto has_result = [this] { return !results_.empty(); };
+    if (deadline) {
+      if (!ready_.wait_until(lock, *deadline, has_result)) return std::nullopt;
+    } else {
+      ready_.wait(lock, has_result);
+    }
+    CompletedTest result = std::move(results_.front());
+    results_.pop_front();
+    return result;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<CompletedTest> results_;
+};
+
+struct RunningTest {
+  std::size_t id;
+  TestEntry test;
+  std::thread thread;  // not joinable when the test ran on the harness thread
+  Clock::time_point deadline;
+  bool reported_slow = false;
+};
+
+std::string describe(const std::system_error& error) {
+  return error.code().message() + " (os error " + std::to_string(error.code().value()) + ")";
+}
+
+std::string_view log_word(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::Ok:
+      return "ok";
+    case Outcome::Failed:
+      return "failed";
+    case Outcome::Ignored:
+      break;
+  }
+  return "ignored";
+}
+
+class Run {
+ public:
+  Run(const RunOptions& options, const RunSettings& settings, Selection selection)
+      : options_(options),
+        settings_(settings),
+        tests_(std::move(selection.tests)),
+        report_(settings.out != nullptr ? *settings.out : std::cout) {
+    summary_.filtered_out = selection.filtered_out;
+    if (options.shuffle || options.shuffle_seed) {
+      seed_ = options.shuffle_seed ? *options.shuffle_seed
+                                   : (settings.seed ? settings.seed() : fresh_seed());
+      shuffle_tests(tests_, *seed_);
+    }
+    unsigned hardware = settings.hardware_threads;
+    if (hardware == 0) hardware = available_parallelism();
+    concurrency_ = options.test_threads.value_or(hardware == 0 ? 1 : hardware);
+    context_.capture = options.capture;
+    context_.backtrace = settings.backtrace;
+    context_.note_shown = &note_shown_;
+    formatter_ = make_formatter(options.format, formatter_config(), report_);
+  }
+
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+
+  int execute() {
+    std::ostream& err = settings_.err != nullptr ? *settings_.err : std::cerr;
+    if (options_.logfile) {
+      errno = 0;
+      log_.open(*options_.logfile, std::ios::out | std::ios::trunc);
+      if (!log_) {
+        const int reason = errno;
+        err << "error: cannot open log file '" << *options_.logfile << "'";
+        if (reason != 0) err << ": " << std::generic_category().message(reason);
+        err << '\n' << std::flush;
+        return 101;
+      }
+    }
+    formatter_->run_started(tests_.size(), seed_);
+    const Clock::time_point start = Clock::now();
+    run_all();
+    summary_.elapsed = Clock::now() - start;
+    capture_.reset();
+    formatter_->run_finished(summary_);
+    report_.flush();
+    if (spawn_error_) failure::fail("failed to spawn thread to run test: " + *spawn_error_);
+    if (report_.error()) {
+      err << "error: io error when listing tests: " << *report_.error() << '\n' << std::flush;
+      return 101;
+    }
+    return summary_.failed == 0 ? 0 : 101;
+  }
+
+ private:
+  FormatterConfig formatter_config() const {
+    FormatterConfig config;
+    config.serial = concurrency_ == 1;
+    config.show_output = options_.show_output;
+    config.report_time = options_.report_time || options_.ensure_time;
+    config.thresholds = options_.time_thresholds;
+    config.suite_name = settings_.suite_name;
+    const bool colour =
+        options_.color == ColorMode::Always ||
+        (options_.color == ColorMode::Auto && options_.capture && settings_.out_is_terminal);
+    const bool textual = options_.format == Format::Pretty || options_.format == Format::Terse;
+    if (colour && textual)
+      config.palette = settings_.palette ? settings_.palette() : ansi_palette();
+    return config;
+  }
+
+  void run_all() {
+    std::size_t next = 0;
+    while (true) {
+      while (!stopping() && next < tests_.size() && running_.size() < concurrency_) {
+        start(next);
+        ++next;
+      }
+      if (running_.empty()) return;
+      std::optional<CompletedTest> result = queue_.pop(next_deadline());
+      if (!result) {
+        report_slow_tests();
+        continue;
+      }
+      const auto it = std::find_if(running_.begin(), running_.end(),
+                                   [&](const RunningTest& r) { return r.id == result->id; });
+      if (it->thread.joinable()) it->thread.join();
+      running_.erase(it);
+      finish(std::move(*result));
+    }
+  }
+
+  bool stopping() const {
+    return spawn_error_.has_value() || report_.error().has_value() ||
+           (options_.fail_fast && summary_.failed > 0);
+  }
+
+  void start(std::size_t id) {
+    const TestEntry& test = tests_[id];
+    formatter_->test_started(test);
+    if (test.ignore) {
+      CompletedTest result;
+      result.id = id;
+      result.test = test;
+      result.outcome = Outcome::Ignored;
+      finish(std::move(result));
+      return;
+    }
+    // Doc examples that are only built were checked when they were built.
+    if (test.compile_fail || test.no_run) {
+      CompletedTest result;
+      result.id = id;
+      result.test = test;
+      finish(std::move(result));
+      return;
+    }
+    if (options_.capture && !capture_) capture_.emplace();
+
+    RunningTest& running = running_.emplace_back(
+        RunningTest{id, test, std::thread(), Clock::now() + settings_.slow_after, false});
+    std::function<void()> body = [this, id, test] {
+      set_thread_name(test.name);
+      queue_.push(execute_test(id, test, context_));
+    };
+    try {
+      running.thread =
+          settings_.spawn ? settings_.spawn(std::move(body)) : std::thread(std::move(body));
+    } catch (const std::system_error& error) {
+      if (error.code() == std::errc::resource_unavailable_try_again) {
+        running.reported_slow = true;  // nobody is left to watch it
+        queue_.push(execute_test(id, test, context_));
+      } else {
+        running_.pop_back();
+        spawn_error_ = describe(error);
+      }
+    }
+  }
+
+  std::optional<Clock::time_point> next_deadline() const {
+    if (concurrency_ <= 1) return std::nullopt;
+    std::optional<Clock::time_point> earliest;
+    for (const RunningTest& running : running_) {
+      if (!running.reported_slow && (!earliest || running.deadline < *earliest)) {
+        earliest = running.deadline;
+      }
+    }
+    return earliest;
+  }
+
+  void report_slow_tests() {
+    const Clock::time_point now = Clock::now();
+    for (RunningTest& running : running_) {
+      if (running.reported_slow || running.deadline > now) continue;
+      running.reported_slow = true;
+      formatter_->test_slow(running.test, settings_.slow_after);
+    }
+  }
+
+  void finish(CompletedTest result) {
+    if (options_.ensure_time && result.outcome == Outcome::Ok) {
+      const TimeThreshold& limits = threshold_for(result.test.kind, options_.time_thresholds);
+      if (result.duration >= limits.critical) {
+        result.outcome = Outcome::Failed;
+        result.time_limit_exceeded = true;
+        result.note = "test ran for " + report::seconds(result.duration, 3) +
+                      "s, longer than its critical time of " + report::seconds(limits.critical, 3) +
+                      "s";
+        result.failure = result.note;
+      }
+    }
+    formatter_->test_finished(result);
+    if (log_.is_open()) {
+      log_ << log_word(result.outcome) << ' ' << result.test.name << '\n' << std::flush;
+    }
+    switch (result.outcome) {
+      case Outcome::Ok:
+        ++summary_.passed;
+        summary_.successes.push_back(std::move(result));
+        break;
+      case Outcome::Failed:
+        ++summary_.failed;
+        summary_.failures.push_back(std::move(result));
+        break;
+      case Outcome::Ignored:
+        ++summary_.ignored;
+        break;
+    }
+  }
+
+  const RunOptions& options_;
+  const RunSettings& settings_;
+  std::vector<TestEntry> tests_;
+  ReportStream report_;
+  std::unique_ptr<Formatter> formatter_;
+  std::optional<std::uint64_t> seed_;
+  std::size_t concurrency_ = 1;
+  std::atomic<bool> note_shown_{false};
+  ExecuteContext context_;
+  ResultQueue queue_;
+  std::vector<RunningTest> running_;
+  std::optional<OutputCapture> capture_;
+  std::optional<std::string> spawn_error_;
+  std::ofstream log_;
+  RunSummary summary_;
+};
+
+}  // namespace
+
+int run_tests(std::span<const TestEntry> registry, const RunOptions& options,
+              const RunSettings& settings) {
+  Run run(options, settings, select_tests(registry, options));
+  return run.execute();
+}
+
+int list_tests(std::span<const TestEntry> registry, const RunOptions& options,
+               const RunSettings& settings) {
+  ReportStream out(settings.out != nullptr ? *settings.out : std::cout);
+  write_listing(out, select_tests(registry, options).tests, options.format);
+  out.flush();
+  if (!out.error()) return 0;
+  std::ostream& err = settings.err != nullptr ? *settings.err : std::cerr;
+  err << "error: io error when listing tests: " << *out.error() << '\n' << std::flush;
+  return 101;
+}
+
+}  // namespace harness

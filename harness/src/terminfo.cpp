@@ -1,0 +1,364 @@
+#include "harness/terminfo.hpp"
+
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <variant>
+
+namespace harness {
+namespace {
+
+constexpr int kLegacyMagic = 0432;
+constexpr int kExtendedNumbersMagic = 01036;
+
+int read_short(std::string_view bytes, std::size_t at) {
+  const auto lo = static_cast<unsigned char>(bytes[at]);
+  const auto hi = static_cast<unsigned char>(bytes[at + 1]);
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
+}
+
+std::vector<std::filesystem::path> search_folders(const EnvLookup& env) {
+  static constexpr std::array<const char*, 3> kSystem = {"/etc/terminfo", "/lib/terminfo",
+                                                         "/usr/share/terminfo"};
+  std::vector<std::filesystem::path> folders;
+  if (auto dir = env("TERMINFO"); dir && !dir->empty()) folders.emplace_back(*dir);
+  if (auto home = env("HOME"); home && !home->empty()) {
+    folders.push_back(std::filesystem::path(*home) / ".terminfo");
+  }
+  if (auto dirs = env("TERMINFO_DIRS")) {
+    std::string_view rest = *dirs;
+    while (true) {
+      const std::size_t colon = rest.find(':');
+      const std::string_view part = rest.substr(0, colon);
+      if (part.empty()) {
+        folders.insert(folders.end(), kSystem.begin(), kSystem.end());
+      } else {
+        folders.emplace_back(part);
+      }
+      if (colon == std::string_view::npos) break;
+      rest.remove_prefix(colon + 1);
+    }
+  }
+  folders.insert(folders.end(), kSystem.begin(), kSystem.end());
+  return folders;
+}
+
+// The evaluation stack of a parameterised string holds numbers and texts.
+using Value = std::variant<int, std::string>;
+
+int as_int(const Value& v) {
+  return std::holds_alternative<int>(v) ? std::get<int>(v) : 0;
+}
+
+// Skips from just after a %t (or %e) whose branch is not taken, to just after
+// the %e or %; that ends it at the same nesting depth. With `to_end` only %;
+// ends the skip.
+std::size_t skip_branch(std::string_view s, std::size_t i, bool to_end) {
+  int depth = 0;
+  while (i + 1 < s.size()) {
+    if (s[i] != '%') {
+      ++i;
+      continue;
+    }
+    const char op = s[i + 1];
+    i += 2;
+    if (op == '?') {
+      ++depth;
+    } else if (op == ';') {
+      if (depth == 0) return i;
+      --depth;
+    } else if (op == 'e' && depth == 0 && !to_end) {
+      return i;
+    }
+  }
+  return s.size();
+}
+
+}  // namespace
+
+std::optional<TerminfoEntry> TerminfoEntry::parse(std::string_view bytes) {
+  if (bytes.size() < 12) return std::nullopt;
+  const int magic = read_short(bytes, 0);
+  if (magic != kLegacyMagic && magic != kExtendedNumbersMagic) return std::nullopt;
+  const std::size_t number_size = magic == kLegacyMagic ? 2 : 4;
+  const int names_size = read_short(bytes, 2);
+  const int bool_count = read_short(bytes, 4);
+  const int number_count = read_short(bytes, 6);
+  const int string_count = read_short(bytes, 8);
+  const int table_size = read_short(bytes, 10);
+  if (names_size < 0 || bool_count < 0 || number_count < 0 || string_count < 0 || table_size < 0) {
+    return std::nullopt;
+  }
+
+  std::size_t at = 12;
+  const auto need = [&](std::size_t n) { return at + n <= bytes.size(); };
+  TerminfoEntry entry;
+  if (!need(static_cast<std::size_t>(names_size))) return std::nullopt;
+  entry.names_ = std::string(bytes.substr(at, static_cast<std::size_t>(names_size)));
+  if (const std::size_t nul = entry.names_.find('\0'); nul != std::string::npos) {
+    entry.names_.resize(nul);
+  }
+  at += static_cast<std::size_t>(names_size) + static_cast<std::size_t>(bool_count);
+  if (at % 2 != 0) ++at;  // numbers start on an even offset
+  at += static_cast<std::size_t>(number_count) * number_size;
+  const std::size_t offsets_at = at;
+  at += static_cast<std::size_t>(string_count) * 2;
+  if (!need(static_cast<std::size_t>(table_size))) return std::nullopt;
+  const std::string_view table = bytes.substr(at, static_cast<std::size_t>(table_size));
+
+  entry.strings_.resize(static_cast<std::size_t>(string_count));
+  for (int i = 0; i < string_count; ++i) {
+    const int offset = read_short(bytes, offsets_at + 2 * static_cast<std::size_t>(i));
+    if (offset < 0 || static_cast<std::size_t>(offset) >= table.size()) continue;
+    const std::string_view rest = table.substr(static_cast<std::size_t>(offset));
+    const std::size_t end = rest.find('\0');
+    if (end == std::string_view::npos) return std::nullopt;
+    entry.strings_[static_cast<std::size_t>(i)] = std::string(rest.substr(0, end));
+  }
+  return entry;
+}
+
+std::optional<std::string> TerminfoEntry::string(std::size_t index) const {
+  if (index >= strings_.size()) return std::nullopt;
+  return strings_[index];
+}
+
+std::optional<std::filesystem::path> find_terminfo(std::string_view term, const EnvLookup& env) {
+  if (term.empty() || term.find('/') != std::string_view::npos) return std::nullopt;
+  char hex[3];
+  std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(term[0]));
+  for (const std::filesystem::path& folder : search_folders(env)) {
+    for (const std::filesystem::path& candidate :
+         {folder / std::string(1, term[0]) / term, folder / hex / term}) {
+      std::error_code ignored;
+      if (std::filesystem::is_regular_file(candidate, ignored)) return candidate;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<TerminfoEntry> load_terminfo(const EnvLookup& env) {
+  const std::optional<std::string> term = env("TERM");
+  if (!term) return std::nullopt;
+  const std::optional<std::filesystem::path> path = find_terminfo(*term, env);
+  if (!path) return std::nullopt;
+  std::ifstream in(*path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) return std::nullopt;
+  return TerminfoEntry::parse(bytes);
+}
+
+std::optional<std::string> expand_capability(std::string_view s, std::span<const int> given) {
+  std::array<int, 9> params{};
+  for (std::size_t i = 0; i < given.size() && i < params.size(); ++i) params[i] = given[i];
+  // Static variables would outlive one expansion in a full implementation;
+  // the capabilities used here never rely on that.
+  std::array<Value, 26> dynamic{};
+  std::array<Value, 26> statics{};
+  std::vector<Value> stack;
+  const auto pop = [&stack]() -> Value {
+    if (stack.empty()) return 0;
+    Value v = std::move(stack.back());
+    stack.pop_back();
+    return v;
+  };
+  const auto pop_int = [&pop] { return as_int(pop()); };
+
+  std::string out;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const char c = s[i];
+    if (c == '$' && i + 1 < s.size() && s[i + 1] == '<') {
+      const std::size_t close = s.find('>', i);
+      if (close == std::string_view::npos) return std::nullopt;
+      i = close + 1;
+      continue;
+    }
+    if (c != '%') {
+      out += c;
+      ++i;
+      continue;
+    }
+    if (++i >= s.size()) return std::nullopt;
+    const char op = s[i++];
+    switch (op) {
+      case '%':
+        out += '%';
+        break;
+      case 'c':
+        out += static_cast<char>(pop_int());
+        break;
+      case 's': {
+        const Value v = pop();
+        if (const auto* text = std::get_if<std::string>(&v)) out += *text;
+        break;
+      }
+      case 'p': {
+        if (i >= s.size() || s[i] < '1' || s[i] > '9') return std::nullopt;
+        stack.emplace_back(params[static_cast<std::size_t>(s[i++] - '1')]);
+        break;
+      }
+      case 'P':
+      case 'g': {
+        if (i >= s.size()) return std::nullopt;
+        const char name = s[i++];
+        std::array<Value, 26>* vars = nullptr;
+        if (name >= 'a' && name <= 'z') {
+          vars = &dynamic;
+        } else if (name >= 'A' && name <= 'Z') {
+          vars = &statics;
+        } else {
+          return std::nullopt;
+        }
+        Value& slot = (*vars)[static_cast<std::size_t>(std::tolower(name) - 'a')];
+        if (op == 'P') {
+          slot = pop();
+        } else {
+          stack.push_back(slot);
+        }
+        break;
+      }
+      case '\'': {
+        if (i + 1 >= s.size() || s[i + 1] != '\'') return std::nullopt;
+        stack.emplace_back(static_cast<int>(static_cast<unsigned char>(s[i])));
+        i += 2;
+        break;
+      }
+      case '{': {
+        int value = 0;
+        bool digits = false;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
+          value = value * 10 + (s[i++] - '0');
+          digits = true;
+        }
+        if (!digits || i >= s.size() || s[i] != '}') return std::nullopt;
+        ++i;
+        stack.emplace_back(value);
+        break;
+      }
+      case 'l': {
+        const Value v = pop();
+        const auto* text = std::get_if<std::string>(&v);
+        stack.emplace_back(text ? static_cast<int>(text->size()) : 0);
+        break;
+      }
+      case '+':
+      case '-':
+      case '*':
+      case '/':
+      case 'm':
+      case '&':
+      case '|':
+      case '^':
+      case '=':
+      case '>':
+      case '<':
+      case 'A':
+      case 'O': {
+        const int b = pop_int();
+        const int a = pop_int();
+        int r = 0;
+        switch (op) {
+          case '+':
+            r = a + b;
+            break;
+          case '-':
+            r = a - b;
+            break;
+          case '*':
+            r = a * b;
+            break;
+          case '/':
+            r = b == 0 ? 0 : a / b;
+            break;
+          case 'm':
+            r = b == 0 ? 0 : a % b;
+            break;
+          case '&':
+            r = a & b;
+            break;
+          case '|':
+            r = a | b;
+            break;
+          case '^':
+            r = a ^ b;
+            break;
+          case '=':
+            r = a == b;
+            break;
+          case '>':
+            r = a > b;
+            break;
+          case '<':
+            r = a < b;
+            break;
+          case 'A':
+            r = a != 0 && b != 0;
+            break;
+          case 'O':
+            r = a != 0 || b != 0;
+            break;
+          default:
+            break;
+        }
+        stack.emplace_back(r);
+        break;
+      }
+      case '!':
+        stack.emplace_back(pop_int() == 0 ? 1 : 0);
+        break;
+      case '~':
+        stack.emplace_back(~pop_int());
+        break;
+      case 'i':
+        ++params[0];
+        ++params[1];
+        break;
+      case '?':
+        break;
+      case 't':
+        if (pop_int() == 0) i = skip_branch(s, i, false);
+        break;
+      case 'e':
+        i = skip_branch(s, i, true);
+        break;
+      case ';':
+        break;
+      default: {
+        // %[[:]flags][width[.precision]][doxX]
+        std::string format = "%";
+        std::size_t j = i - 1;
+        if (s[j] == ':') ++j;
+        while (j < s.size() && std::string_view("-+# ").find(s[j]) != std::string_view::npos) {
+          format += s[j++];
+        }
+        while (j < s.size() && (std::isdigit(static_cast<unsigned char>(s[j])) || s[j] == '.')) {
+          format += s[j++];
+        }
+        if (j >= s.size() || std::string_view("doxXs").find(s[j]) == std::string_view::npos) {
+          return std::nullopt;
+        }
+        const char conversion = s[j];
+        i = j + 1;
+        char buffer[64];
+        if (conversion == 's') {
+          const Value v = pop();
+          const auto* text = std::get_if<std::string>(&v);
+          format += 's';
+          std::snprintf(buffer, sizeof buffer, format.c_str(), text ? text->c_str() : "");
+        } else {
+          format += conversion;
+          std::snprintf(buffer, sizeof buffer, format.c_str(), pop_int());
+        }
+        out += buffer;
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace harness

@@ -1,0 +1,42 @@
+#include "harness/thread_setup.hpp"
+
+#include <pthread.h>
+#include <sched.h>
+
+#include <algorithm>
+#include <string>
+#include <thread>
+
+namespace harness {
+
+void set_thread_name(std::string_view name) noexcept {
+  char buffer[16];
+  const std::size_t length = std::min(name.size(), sizeof buffer - 1);
+  name.copy(buffer, length);
+  buffer[length] = '\0';
+  ::pthread_setname_np(::pthread_self(), buffer);
+}
+
+unsigned available_parallelism() noexcept {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int count = CPU_COUNT(&set);
+    if (count > 0) return static_cast<unsigned>(count);
+  }
+  return std::thread::hardware_concurrency();
+}
+
+bool raise_default_stack_size(std::size_t bytes) noexcept {
+  pthread_attr_t attr;
+  if (::pthread_getattr_default_np(&attr) != 0) return false;
+  std::size_t current = 0;
+  bool ok = ::pthread_attr_getstacksize(&attr, &current) == 0;
+  if (ok && bytes > current) {
+    ok = ::pthread_attr_setstacksize(&attr, bytes) == 0 && ::pthread_setattr_default_np(&attr) == 0;
+  }
+  ::pthread_attr_destroy(&attr);
+  return ok;
+}
+
+}  // namespace harness

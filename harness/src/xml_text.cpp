@@ -1,0 +1,50 @@
+#include "harness/xml_text.hpp"
+
+#include <cstdio>
+
+#include "harness/utf8.hpp"
+
+namespace harness {
+
+void write_xml_escaped(std::string& out, std::string_view text, bool attribute) {
+  for_each_code_point(text, [&out, attribute](char32_t c) {
+    switch (c) {
+      case U'&':
+        out += "&amp;";
+        return;
+      case U'<':
+        out += "&lt;";
+        return;
+      case U'>':
+        out += "&gt;";
+        return;
+      case U'"':
+        out += attribute ? "&quot;" : "\"";
+        return;
+      case U'\'':
+        out += attribute ? "&apos;" : "'";
+        return;
+      // Attribute value normalisation would turn these into spaces.
+      case U'\t':
+        out += attribute ? "&#9;" : "\t";
+        return;
+      case U'\n':
+        out += attribute ? "&#10;" : "\n";
+        return;
+      case U'\r':
+        out += "&#13;";
+        return;
+      default:
+        break;
+    }
+    if (c < 0x20 || c == 0xFFFE || c == 0xFFFF) {
+      char buffer[16];
+      std::snprintf(buffer, sizeof buffer, "\\u{%x}", static_cast<unsigned>(c));
+      out += buffer;
+    } else {
+      append_utf8(out, c);
+    }
+  });
+}
+
+}  // namespace harness

@@ -1,0 +1,351 @@
+#pragma once
+// Commands: the 28 subcommands of `quib` as a tagged union. Each variant is a
+// struct with its fields in declaration order; the ordinal is the variant's
+// index in that order. `Commands::Stop` and `LiveCommands::Stop` are distinct
+// types with fields of their own.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "cli/live_commands.hpp"
+#include "cli/record.hpp"
+#include "cmdline/command.hpp"
+#include "cmdline/matches.hpp"
+#include "cmdline/result.hpp"
+
+namespace cli {
+
+class Commands {
+ public:
+  struct Setup {
+    static constexpr std::string_view name = "Setup";
+    static constexpr std::string_view subcommand = "setup";
+    std::string id;
+    std::string mode;
+    static constexpr auto fields() {
+      return std::tuple{field("id", &Setup::id), field("mode", &Setup::mode)};
+    }
+    friend bool operator==(const Setup&, const Setup&) = default;
+  };
+  struct Poll {
+    static constexpr std::string_view name = "Poll";
+    static constexpr std::string_view subcommand = "poll";
+    std::string id;
+    std::string mode;
+    bool setup = false;
+    bool live = false;
+    bool psyche = false;
+    std::uint64_t timeout = 0;
+    std::optional<std::string> session_id;
+    std::optional<std::uint64_t> pulse_interval;
+    static constexpr auto fields() {
+      return std::tuple{field("id", &Poll::id),
+                        field("mode", &Poll::mode),
+                        field("setup", &Poll::setup),
+                        field("live", &Poll::live),
+                        field("psyche", &Poll::psyche),
+                        field("timeout", &Poll::timeout),
+                        field("session_id", &Poll::session_id),
+                        field("pulse_interval", &Poll::pulse_interval)};
+    }
+    friend bool operator==(const Poll&, const Poll&) = default;
+  };
+  struct Send {
+    static constexpr std::string_view name = "Send";
+    static constexpr std::string_view subcommand = "send";
+    std::string target;
+    std::optional<std::string> from;
+    std::optional<std::string> reply_to;
+    bool deferred = false;
+    static constexpr auto fields() {
+      return std::tuple{field("target", &Send::target), field("from", &Send::from),
+                        field("reply_to", &Send::reply_to), field("deferred", &Send::deferred)};
+    }
+    friend bool operator==(const Send&, const Send&) = default;
+  };
+  struct Ring {
+    static constexpr std::string_view name = "Ring";
+    static constexpr std::string_view subcommand = "ring";
+    std::string target;
+    std::optional<std::string> from;
+    static constexpr auto fields() {
+      return std::tuple{field("target", &Ring::target), field("from", &Ring::from)};
+    }
+    friend bool operator==(const Ring&, const Ring&) = default;
+  };
+  struct List {
+    static constexpr std::string_view name = "List";
+    static constexpr std::string_view subcommand = "list";
+    bool online = false;
+    static constexpr auto fields() { return std::tuple{field("online", &List::online)}; }
+    friend bool operator==(const List&, const List&) = default;
+  };
+  struct Whoami {
+    static constexpr std::string_view name = "Whoami";
+    static constexpr std::string_view subcommand = "whoami";
+    static constexpr auto fields() { return std::tuple{}; }
+    friend bool operator==(const Whoami&, const Whoami&) = default;
+  };
+  struct Stop {
+    static constexpr std::string_view name = "Stop";
+    static constexpr std::string_view subcommand = "stop";
+    std::optional<std::string> id;
+    bool all = false;
+    static constexpr auto fields() {
+      return std::tuple{field("id", &Stop::id), field("all", &Stop::all)};
+    }
+    friend bool operator==(const Stop&, const Stop&) = default;
+  };
+  struct CleanupSession {
+    static constexpr std::string_view name = "CleanupSession";
+    static constexpr std::string_view subcommand = "cleanup-session";
+    std::optional<std::string> session_id;
+    static constexpr auto fields() {
+      return std::tuple{field("session_id", &CleanupSession::session_id)};
+    }
+    friend bool operator==(const CleanupSession&, const CleanupSession&) = default;
+  };
+  struct GsdSetup {
+    static constexpr std::string_view name = "GsdSetup";
+    static constexpr std::string_view subcommand = "gsd-setup";
+    static constexpr auto fields() { return std::tuple{}; }
+    friend bool operator==(const GsdSetup&, const GsdSetup&) = default;
+  };
+  struct Reboot {
+    static constexpr std::string_view name = "Reboot";
+    static constexpr std::string_view subcommand = "reboot";
+    std::optional<std::string> id;
+    static constexpr auto fields() { return std::tuple{field("id", &Reboot::id)}; }
+    friend bool operator==(const Reboot&, const Reboot&) = default;
+  };
+  struct Signoff {
+    static constexpr std::string_view name = "Signoff";
+    static constexpr std::string_view subcommand = "signoff";
+    std::string id;
+    std::optional<std::string> has_psyche;
+    static constexpr auto fields() {
+      return std::tuple{field("id", &Signoff::id), field("has_psyche", &Signoff::has_psyche)};
+    }
+    friend bool operator==(const Signoff&, const Signoff&) = default;
+  };
+  struct Stash {
+    static constexpr std::string_view name = "Stash";
+    static constexpr std::string_view subcommand = "stash";
+    std::string id;
+    std::optional<std::string> has_psyche;
+    static constexpr auto fields() {
+      return std::tuple{field("id", &Stash::id), field("has_psyche", &Stash::has_psyche)};
+    }
+    friend bool operator==(const Stash&, const Stash&) = default;
+  };
+  struct Reply {
+    static constexpr std::string_view name = "Reply";
+    static constexpr std::string_view subcommand = "reply";
+    std::string sender;
+    std::optional<std::string> my_id;
+    static constexpr auto fields() {
+      return std::tuple{field("sender", &Reply::sender), field("my_id", &Reply::my_id)};
+    }
+    friend bool operator==(const Reply&, const Reply&) = default;
+  };
+  struct SessionResume {
+    static constexpr std::string_view name = "SessionResume";
+    static constexpr std::string_view subcommand = "session-resume";
+    static constexpr auto fields() { return std::tuple{}; }
+    friend bool operator==(const SessionResume&, const SessionResume&) = default;
+  };
+  struct PluginSessionStart {
+    static constexpr std::string_view name = "PluginSessionStart";
+    static constexpr std::string_view subcommand = "plugin-session-start";
+    static constexpr auto fields() { return std::tuple{}; }
+    friend bool operator==(const PluginSessionStart&, const PluginSessionStart&) = default;
+  };
+  struct Live {
+    static constexpr std::string_view name = "Live";
+    static constexpr std::string_view subcommand = "live";
+    LiveCommands command;
+    static constexpr auto fields() { return std::tuple{field("command", &Live::command)}; }
+    friend bool operator==(const Live&, const Live&) = default;
+  };
+  struct NewAlarm {
+    static constexpr std::string_view name = "NewAlarm";
+    static constexpr std::string_view subcommand = "new-alarm";
+    std::string self_id;
+    std::string time_spec;
+    std::optional<std::filesystem::path> message_file;
+    std::vector<std::string> message;
+    static constexpr auto fields() {
+      return std::tuple{
+          field("self_id", &NewAlarm::self_id), field("time_spec", &NewAlarm::time_spec),
+          field("message_file", &NewAlarm::message_file), field("message", &NewAlarm::message)};
+    }
+    friend bool operator==(const NewAlarm&, const NewAlarm&) = default;
+  };
+  struct HookSubagentStart {
+    static constexpr std::string_view name = "HookSubagentStart";
+    static constexpr std::string_view subcommand = "hook-subagent-start";
+    static constexpr auto fields() { return std::tuple{}; }
+    friend bool operator==(const HookSubagentStart&, const HookSubagentStart&) = default;
+  };
+  struct HookSubagentStop {
+    static constexpr std::string_view name = "HookSubagentStop";
+    static constexpr std::string_view subcommand = "hook-subagent-stop";
+    static constexpr auto fields() { return std::tuple{}; }
+    friend bool operator==(const HookSubagentStop&, const HookSubagentStop&) = default;
+  };
+  struct ListWorking {
+    static constexpr std::string_view name = "ListWorking";
+    static constexpr std::string_view subcommand = "list-working";
+    std::optional<std::string> self_id;
+    static constexpr auto fields() { return std::tuple{field("self_id", &ListWorking::self_id)}; }
+    friend bool operator==(const ListWorking&, const ListWorking&) = default;
+  };
+  struct PsycheWrapper {
+    static constexpr std::string_view name = "PsycheWrapper";
+    static constexpr std::string_view subcommand = "_psyche-wrapper";
+    std::string self_id;
+    std::uint64_t period = 0;
+    std::uint32_t gen = 0;
+    std::string session_name;
+    static constexpr auto fields() {
+      return std::tuple{field("self_id", &PsycheWrapper::self_id),
+                        field("period", &PsycheWrapper::period), field("gen", &PsycheWrapper::gen),
+                        field("session_name", &PsycheWrapper::session_name)};
+    }
+    friend bool operator==(const PsycheWrapper&, const PsycheWrapper&) = default;
+  };
+  struct SpineWrapper {
+    static constexpr std::string_view name = "SpineWrapper";
+    static constexpr std::string_view subcommand = "_spine-wrapper";
+    std::string spine_id;
+    std::string touch_id;
+    static constexpr auto fields() {
+      return std::tuple{field("spine_id", &SpineWrapper::spine_id),
+                        field("touch_id", &SpineWrapper::touch_id)};
+    }
+    friend bool operator==(const SpineWrapper&, const SpineWrapper&) = default;
+  };
+  struct TouchWrapper {
+    static constexpr std::string_view name = "TouchWrapper";
+    static constexpr std::string_view subcommand = "_touch-wrapper";
+    std::string spine_id;
+    std::string touch_id;
+    static constexpr auto fields() {
+      return std::tuple{field("spine_id", &TouchWrapper::spine_id),
+                        field("touch_id", &TouchWrapper::touch_id)};
+    }
+    friend bool operator==(const TouchWrapper&, const TouchWrapper&) = default;
+  };
+  struct HookCheck {
+    static constexpr std::string_view name = "HookCheck";
+    static constexpr std::string_view subcommand = "hook-check";
+    static constexpr auto fields() { return std::tuple{}; }
+    friend bool operator==(const HookCheck&, const HookCheck&) = default;
+  };
+  struct HookIdle {
+    static constexpr std::string_view name = "HookIdle";
+    static constexpr std::string_view subcommand = "hook-idle";
+    static constexpr auto fields() { return std::tuple{}; }
+    friend bool operator==(const HookIdle&, const HookIdle&) = default;
+  };
+  struct HookPrompt {
+    static constexpr std::string_view name = "HookPrompt";
+    static constexpr std::string_view subcommand = "hook-prompt";
+    static constexpr auto fields() { return std::tuple{}; }
+    friend bool operator==(const HookPrompt&, const HookPrompt&) = default;
+  };
+  struct Doctor {
+    static constexpr std::string_view name = "Doctor";
+    static constexpr std::string_view subcommand = "doctor";
+    bool fix = false;
+    static constexpr auto fields() { return std::tuple{field("fix", &Doctor::fix)}; }
+    friend bool operator==(const Doctor&, const Doctor&) = default;
+  };
+  struct EchoCommune {
+    static constexpr std::string_view name = "EchoCommune";
+    static constexpr std::string_view subcommand = "_echo-commune";
+    std::string session_uuid;
+    std::string self_id;
+    std::string psyche_id;
+    static constexpr auto fields() {
+      return std::tuple{field("session_uuid", &EchoCommune::session_uuid),
+                        field("self_id", &EchoCommune::self_id),
+                        field("psyche_id", &EchoCommune::psyche_id)};
+    }
+    friend bool operator==(const EchoCommune&, const EchoCommune&) = default;
+  };
+
+  // Declaration order; the index of an alternative is its ordinal.
+  using Variant =
+      std::variant<Setup, Poll, Send, Ring, List, Whoami, Stop, CleanupSession, GsdSetup, Reboot,
+                   Signoff, Stash, Reply, SessionResume, PluginSessionStart, Live, NewAlarm,
+                   HookSubagentStart, HookSubagentStop, ListWorking, PsycheWrapper, SpineWrapper,
+                   TouchWrapper, HookCheck, HookIdle, HookPrompt, Doctor, EchoCommune>;
+  static constexpr std::size_t variant_count = std::variant_size_v<Variant>;
+
+  // Holds a default-constructed Setup.
+  Commands() = default;
+  // Holds `value`; V is one of the variant structs above.
+  template <AlternativeOf<Variant> V>
+  Commands(V&& value)  // NOLINT(google-explicit-constructor): a variant is a Commands
+      : value_(std::in_place_type<std::remove_cvref_t<V>>, std::forward<V>(value)) {}
+
+  // The ordinal of the held variant.
+  std::size_t index() const noexcept { return value_.index(); }
+  // The variant name ("CleanupSession") and subcommand name ("cleanup-session")
+  // of the held variant.
+  std::string_view name() const noexcept;
+  std::string_view subcommand_name() const noexcept;
+  template <class V>
+  bool holds() const noexcept {
+    return std::holds_alternative<V>(value_);
+  }
+  // The held V, or null when another variant is held.
+  template <class V>
+  const V* get_if() const noexcept {
+    return std::get_if<V>(&value_);
+  }
+  template <class V>
+  V* get_if() noexcept {
+    return std::get_if<V>(&value_);
+  }
+  const Variant& variant() const& noexcept { return value_; }
+  Variant& variant() & noexcept { return value_; }
+  Variant&& variant() && noexcept { return std::move(value_); }
+
+  friend bool operator==(const Commands&, const Commands&) = default;
+
+  // Appends the 28 subcommands, in declaration order, to `command` (the
+  // top-level command being built) and returns it. Declares only; cannot fail.
+  static cmdline::Command define_subcommands(cmdline::Command command);
+  // True exactly for the 28 subcommand names above (byte for byte; aliases and
+  // `help` are not among them).
+  static bool has_subcommand(std::string_view name) noexcept;
+  // The variant named by the subcommand of `matches` (top-level matches), its
+  // fields read from that subcommand's matches; `live` reads its command with
+  // LiveCommands::from_matches and passes its error on unchanged. Detaches the
+  // subcommand. Errors: MissingSubcommand, InvalidSubcommand,
+  // MissingRequiredArgument, each with a plain message. A field asked for as
+  // another type than the tree declares raises failure::AssertionFailure.
+  static cmdline::Result<Commands> from_matches(cmdline::Matches& matches);
+
+ private:
+  Variant value_;
+};
+
+}  // namespace cli
+
+// Renders as cli::render does.
+template <>
+struct text::Debug<cli::Commands> {
+  static void write(std::string& out, const cli::Commands& value);
+};

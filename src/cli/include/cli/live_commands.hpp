@@ -1,0 +1,197 @@
+#pragma once
+// LiveCommands: the 13 subcommands of `quib live` as a tagged union. Each
+// variant is a struct with its fields in declaration order; the ordinal is the
+// variant's index in that order.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "cli/record.hpp"
+#include "cmdline/command.hpp"
+#include "cmdline/matches.hpp"
+#include "cmdline/result.hpp"
+
+namespace cli {
+
+class LiveCommands {
+ public:
+  struct Start {
+    static constexpr std::string_view name = "Start";
+    static constexpr std::string_view subcommand = "start";
+    std::string id;
+    std::optional<std::uint64_t> period;
+    static constexpr auto fields() {
+      return std::tuple{field("id", &Start::id), field("period", &Start::period)};
+    }
+    friend bool operator==(const Start&, const Start&) = default;
+  };
+  struct Stop {
+    static constexpr std::string_view name = "Stop";
+    static constexpr std::string_view subcommand = "stop";
+    std::optional<std::string> id;
+    bool all = false;
+    static constexpr auto fields() {
+      return std::tuple{field("id", &Stop::id), field("all", &Stop::all)};
+    }
+    friend bool operator==(const Stop&, const Stop&) = default;
+  };
+  struct List {
+    static constexpr std::string_view name = "List";
+    static constexpr std::string_view subcommand = "list";
+    static constexpr auto fields() { return std::tuple{}; }
+    friend bool operator==(const List&, const List&) = default;
+  };
+  struct Commune {
+    static constexpr std::string_view name = "Commune";
+    static constexpr std::string_view subcommand = "commune";
+    std::optional<std::string> self_id;
+    static constexpr auto fields() { return std::tuple{field("self_id", &Commune::self_id)}; }
+    friend bool operator==(const Commune&, const Commune&) = default;
+  };
+  struct PulseWait {
+    static constexpr std::string_view name = "PulseWait";
+    static constexpr std::string_view subcommand = "pulse-wait";
+    std::uint64_t seconds = 0;
+    static constexpr auto fields() { return std::tuple{field("seconds", &PulseWait::seconds)}; }
+    friend bool operator==(const PulseWait&, const PulseWait&) = default;
+  };
+  struct ListPsyches {
+    static constexpr std::string_view name = "ListPsyches";
+    static constexpr std::string_view subcommand = "list-psyches";
+    static constexpr auto fields() { return std::tuple{}; }
+    friend bool operator==(const ListPsyches&, const ListPsyches&) = default;
+  };
+  struct ContextSave {
+    static constexpr std::string_view name = "ContextSave";
+    static constexpr std::string_view subcommand = "context-save";
+    std::string self_id;
+    std::vector<std::string> summary;
+    static constexpr auto fields() {
+      return std::tuple{field("self_id", &ContextSave::self_id),
+                        field("summary", &ContextSave::summary)};
+    }
+    friend bool operator==(const ContextSave&, const ContextSave&) = default;
+  };
+  struct PsycheDownload {
+    static constexpr std::string_view name = "PsycheDownload";
+    static constexpr std::string_view subcommand = "psyche-download";
+    std::optional<std::string> self_id;
+    static constexpr auto fields() {
+      return std::tuple{field("self_id", &PsycheDownload::self_id)};
+    }
+    friend bool operator==(const PsycheDownload&, const PsycheDownload&) = default;
+  };
+  struct ClearPsyche {
+    static constexpr std::string_view name = "ClearPsyche";
+    static constexpr std::string_view subcommand = "clear-psyche";
+    std::optional<std::string> self_id;
+    static constexpr auto fields() { return std::tuple{field("self_id", &ClearPsyche::self_id)}; }
+    friend bool operator==(const ClearPsyche&, const ClearPsyche&) = default;
+  };
+  struct Revive {
+    static constexpr std::string_view name = "Revive";
+    static constexpr std::string_view subcommand = "revive";
+    std::string id;
+    std::optional<std::uint64_t> period;
+    static constexpr auto fields() {
+      return std::tuple{field("id", &Revive::id), field("period", &Revive::period)};
+    }
+    friend bool operator==(const Revive&, const Revive&) = default;
+  };
+  struct BootSpine {
+    static constexpr std::string_view name = "BootSpine";
+    static constexpr std::string_view subcommand = "boot-spine";
+    std::string id;
+    static constexpr auto fields() { return std::tuple{field("id", &BootSpine::id)}; }
+    friend bool operator==(const BootSpine&, const BootSpine&) = default;
+  };
+  struct Signoff {
+    static constexpr std::string_view name = "Signoff";
+    static constexpr std::string_view subcommand = "signoff";
+    std::string id;
+    std::optional<std::string> has_psyche;
+    std::optional<std::string> message;
+    static constexpr auto fields() {
+      return std::tuple{field("id", &Signoff::id), field("has_psyche", &Signoff::has_psyche),
+                        field("message", &Signoff::message)};
+    }
+    friend bool operator==(const Signoff&, const Signoff&) = default;
+  };
+  struct AmendSignoff {
+    static constexpr std::string_view name = "AmendSignoff";
+    static constexpr std::string_view subcommand = "amend-signoff";
+    std::string self_id;
+    std::vector<std::string> message;
+    static constexpr auto fields() {
+      return std::tuple{field("self_id", &AmendSignoff::self_id),
+                        field("message", &AmendSignoff::message)};
+    }
+    friend bool operator==(const AmendSignoff&, const AmendSignoff&) = default;
+  };
+
+  // Declaration order; the index of an alternative is its ordinal.
+  using Variant =
+      std::variant<Start, Stop, List, Commune, PulseWait, ListPsyches, ContextSave, PsycheDownload,
+                   ClearPsyche, Revive, BootSpine, Signoff, AmendSignoff>;
+  static constexpr std::size_t variant_count = std::variant_size_v<Variant>;
+
+  // Holds a default-constructed Start.
+  LiveCommands() = default;
+  // Holds `value`; V is one of the variant structs above.
+  template <AlternativeOf<Variant> V>
+  LiveCommands(V&& value)  // NOLINT(google-explicit-constructor): a variant is a LiveCommands
+      : value_(std::in_place_type<std::remove_cvref_t<V>>, std::forward<V>(value)) {}
+
+  // The ordinal of the held variant.
+  std::size_t index() const noexcept { return value_.index(); }
+  // The variant name ("Start") and subcommand name ("start") of the held variant.
+  std::string_view name() const noexcept;
+  std::string_view subcommand_name() const noexcept;
+  template <class V>
+  bool holds() const noexcept {
+    return std::holds_alternative<V>(value_);
+  }
+  // The held V, or null when another variant is held.
+  template <class V>
+  const V* get_if() const noexcept {
+    return std::get_if<V>(&value_);
+  }
+  template <class V>
+  V* get_if() noexcept {
+    return std::get_if<V>(&value_);
+  }
+  const Variant& variant() const& noexcept { return value_; }
+  Variant& variant() & noexcept { return value_; }
+  Variant&& variant() && noexcept { return std::move(value_); }
+
+  friend bool operator==(const LiveCommands&, const LiveCommands&) = default;
+
+  // Appends the 13 subcommands, in declaration order, to `command` (the `live`
+  // command being built) and returns it. Declares only; cannot fail.
+  static cmdline::Command define_subcommands(cmdline::Command command);
+  // The variant named by the subcommand of `matches` (the matches of `live`),
+  // its fields read from that subcommand's matches. Detaches the subcommand.
+  // Errors: MissingSubcommand, InvalidSubcommand, MissingRequiredArgument, each
+  // with a plain message. A field asked for as another type than the tree
+  // declares raises failure::AssertionFailure (a program defect).
+  static cmdline::Result<LiveCommands> from_matches(cmdline::Matches& matches);
+
+ private:
+  Variant value_;
+};
+
+}  // namespace cli
+
+// Renders as cli::render does.
+template <>
+struct text::Debug<cli::LiveCommands> {
+  static void write(std::string& out, const cli::LiveCommands& value);
+};

@@ -1,0 +1,88 @@
+#pragma once
+// The field table every parse-result variant carries. A variant is a plain
+// struct with
+//
+//   static constexpr std::string_view name = "Send";        // variant name
+//   static constexpr std::string_view subcommand = "send";  // grammar name
+//   static constexpr auto fields() { return std::tuple{field("target", &Send::target), ...}; }
+//
+// and that one table, in declaration order, drives rendering, extraction and
+// the consistency checks between records and the command tree.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <variant>
+
+#include "text/debug.hpp"
+
+namespace cli {
+
+// One field of a record: its name (also the argument id of the grammar) and
+// where it lives.
+template <class Owner, class T>
+struct Field {
+  using owner_type = Owner;
+  using value_type = T;
+  std::string_view name;
+  T Owner::*member;
+};
+
+template <class Owner, class T>
+constexpr Field<Owner, T> field(std::string_view name, T Owner::*member) noexcept {
+  return {name, member};
+}
+
+// A parse-result variant: a name, a subcommand name and a field table.
+template <class R>
+concept Record = requires {
+  { R::name } -> std::convertible_to<std::string_view>;
+  { R::subcommand } -> std::convertible_to<std::string_view>;
+  R::fields();
+};
+
+// T, without cv and reference, is one of the alternatives of Variant.
+template <class T, class Variant>
+inline constexpr bool is_alternative_v = false;
+template <class T, class... Vs>
+inline constexpr bool is_alternative_v<T, std::variant<Vs...>> =
+    (std::is_same_v<std::remove_cvref_t<T>, Vs> || ...);
+template <class T, class Variant>
+concept AlternativeOf = is_alternative_v<T, Variant>;
+
+// Number of fields of a record; 0 for a unit variant.
+template <Record R>
+inline constexpr std::size_t field_count = std::tuple_size_v<decltype(R::fields())>;
+
+// Appends "Name" (unit variant) or "Name { field: value, ... }" to `out`,
+// values in the notation of text::Debug.
+template <Record R>
+void write_record(std::string& out, const R& record) {
+  out += R::name;
+  if constexpr (field_count<R> != 0) {
+    out += " { ";
+    std::apply(
+        [&](const auto&... fields) {
+          std::size_t index = 0;
+          auto write_one = [&](const auto& f) {
+            if (index++ != 0) out += ", ";
+            out += f.name;
+            out += ": ";
+            text::write_debug(out, record.*(f.member));
+          };
+          (write_one(fields), ...);
+        },
+        R::fields());
+    out += " }";
+  }
+}
+
+}  // namespace cli
+
+// Every record renders as write_record shows it, also on its own.
+template <cli::Record R>
+struct text::Debug<R> {
+  static void write(std::string& out, const R& record) { cli::write_record(out, record); }
+};

@@ -1,0 +1,43 @@
+// The parse entry on its own: every other part of the grammar is reachable
+// without it, so a test build can link a stand-in in its place.
+
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "cli/cli.hpp"
+#include "cmdline/command.hpp"
+#include "cmdline/matches.hpp"
+#include "cmdline/parser.hpp"
+#include "cmdline/result.hpp"
+
+namespace cli {
+namespace {
+
+template <class Word>
+cmdline::Result<Cli> parse_words(std::span<const Word> args) {
+  cmdline::Result<cmdline::Matches> matches = [&] {
+    cmdline::Command tree = command();
+    return cmdline::parse(tree, args);
+  }();
+  if (!matches) return std::move(matches).error();
+  return Cli::from_matches(matches.value());
+}
+
+}  // namespace
+
+cmdline::Result<Cli> Cli::parse_args(std::span<const std::string> args) {
+  return parse_words(args);
+}
+
+cmdline::Result<Cli> Cli::parse_args(std::span<const std::string_view> args) {
+  return parse_words(args);
+}
+
+cmdline::Result<Cli> Cli::parse_args(std::initializer_list<std::string_view> args) {
+  return parse_words(std::span<const std::string_view>(args.begin(), args.size()));
+}
+
+}  // namespace cli

@@ -1,0 +1,38 @@
+#include "cli/render.hpp"
+
+#include <string>
+#include <variant>
+
+#include "cli/record.hpp"
+
+namespace cli {
+
+void render_to(std::string& out, const LiveCommands& value) {
+  std::visit([&out](const auto& record) { write_record(out, record); }, value.variant());
+}
+
+void render_to(std::string& out, const Commands& value) {
+  std::visit([&out](const auto& record) { write_record(out, record); }, value.variant());
+}
+
+std::string render(const LiveCommands& value) {
+  std::string out;
+  render_to(out, value);
+  return out;
+}
+
+std::string render(const Commands& value) {
+  std::string out;
+  render_to(out, value);
+  return out;
+}
+
+}  // namespace cli
+
+void text::Debug<cli::LiveCommands>::write(std::string& out, const cli::LiveCommands& value) {
+  cli::render_to(out, value);
+}
+
+void text::Debug<cli::Commands>::write(std::string& out, const cli::Commands& value) {
+  cli::render_to(out, value);
+}

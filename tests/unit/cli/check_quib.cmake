@@ -1,0 +1,35 @@
+# Runs the quib front-end once and checks its exit status and output.
+# Variables: QUIB, ARGS (a list), EXPECTED_STATUS, EXPECTED_STREAM (stdout or
+# stderr), MATCH (EXACT or PREFIX), EXPECTED_TEXT (line breaks written \n).
+
+execute_process(
+  COMMAND ${QUIB} ${ARGS}
+  RESULT_VARIABLE status
+  OUTPUT_VARIABLE out
+  ERROR_VARIABLE err)
+
+string(REPLACE "\\n" "\n" expected "${EXPECTED_TEXT}")
+if(EXPECTED_STREAM STREQUAL "stdout")
+  set(text "${out}")
+  set(other "${err}")
+else()
+  set(text "${err}")
+  set(other "${out}")
+endif()
+
+if(NOT status EQUAL EXPECTED_STATUS)
+  message(FATAL_ERROR "exit status ${status}, expected ${EXPECTED_STATUS}\nstdout:\n${out}\nstderr:\n${err}")
+endif()
+if(NOT other STREQUAL "")
+  message(FATAL_ERROR "unexpected output on the other stream:\n${other}")
+endif()
+if(MATCH STREQUAL "EXACT")
+  if(NOT text STREQUAL expected)
+    message(FATAL_ERROR "${EXPECTED_STREAM} was:\n${text}\nexpected:\n${expected}")
+  endif()
+else()
+  string(FIND "${text}" "${expected}" at)
+  if(NOT at EQUAL 0)
+    message(FATAL_ERROR "${EXPECTED_STREAM} does not start with:\n${expected}\nit was:\n${text}")
+  endif()
+endif()

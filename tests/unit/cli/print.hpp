@@ -1,0 +1,34 @@
+#pragma once
+// gtest printers: records show their rendering in failure messages.
+
+#include <optional>
+#include <ostream>
+
+#include "cli/cli.hpp"
+#include "cli/commands.hpp"
+#include "cli/live_commands.hpp"
+#include "cli/render.hpp"
+#include "cmdline/error.hpp"
+
+namespace cli {
+
+inline void PrintTo(const Commands& value, std::ostream* os) {
+  *os << render(value);
+}
+inline void PrintTo(const LiveCommands& value, std::ostream* os) {
+  *os << render(value);
+}
+inline void PrintTo(const Cli& value, std::ostream* os) {
+  *os << "Cli { command: " << (value.command ? "Some(" + render(*value.command) + ")" : "None")
+      << " }";
+}
+
+}  // namespace cli
+
+namespace cmdline {
+
+inline void PrintTo(ErrorKind kind, std::ostream* os) {
+  *os << kind_name(kind);
+}
+
+}  // namespace cmdline

@@ -1,0 +1,260 @@
+// Declaring arguments and commands: what the fluent builders record.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "cmdline/builtin.hpp"
+#include "cmdline/cmdline.hpp"
+#include "pkg_cli.hpp"
+
+namespace {
+
+using cmdline::Action;
+using cmdline::Arg;
+using cmdline::ArgGroup;
+using cmdline::Command;
+using cmdline::ValueRange;
+using cmdline::ValueType;
+
+std::vector<std::string_view> names_of(const Command& command) {
+  std::vector<std::string_view> out;
+  for (const Command& sub : command.subcommands()) out.push_back(sub.name());
+  return out;
+}
+
+std::vector<std::string_view> ids_of(const Command& command) {
+  std::vector<std::string_view> out;
+  for (const Arg& arg : command.args()) out.push_back(arg.id());
+  return out;
+}
+
+TEST(ArgBuilder, BarePositionalDefaults) {
+  const Arg arg("file");
+  EXPECT_EQ(arg.id(), "file");
+  EXPECT_EQ(arg.value_name(), "file");  // falls back to the id
+  EXPECT_EQ(arg.help(), "");
+  EXPECT_EQ(arg.long_help(), std::nullopt);
+  EXPECT_FALSE(arg.is_required());
+  EXPECT_TRUE(arg.is_positional());
+  EXPECT_FALSE(arg.has_default());
+  EXPECT_EQ(arg.action(), Action::Set);
+  EXPECT_EQ(arg.value_type(), ValueType::Text);
+  EXPECT_TRUE(arg.takes_value());
+  EXPECT_EQ(arg.values().min, 1u);
+  EXPECT_EQ(arg.values().max, 1u);
+  EXPECT_FALSE(arg.is_multiple());
+  EXPECT_FALSE(arg.is_trailing());
+}
+
+TEST(ArgBuilder, RecordsEverySetting) {
+  const Arg arg = Arg("timeout")
+                      .value_name("MS")
+                      .help("Wait this long")
+                      .long_help("Wait this long before giving up")
+                      .required()
+                      .long_name("timeout")
+                      .short_name('t')
+                      .default_value("500")
+                      .value_type(ValueType::U64)
+                      .num_args(ValueRange::between(1, 3));
+  EXPECT_EQ(arg.value_name(), "MS");
+  EXPECT_EQ(arg.help(), "Wait this long");
+  EXPECT_EQ(arg.long_help(), "Wait this long before giving up");
+  EXPECT_TRUE(arg.is_required());
+  EXPECT_EQ(arg.long_name(), "timeout");
+  EXPECT_EQ(arg.short_name(), 't');
+  EXPECT_FALSE(arg.is_positional());
+  EXPECT_TRUE(arg.has_default());
+  EXPECT_EQ(arg.default_value(), "500");
+  EXPECT_EQ(arg.value_type(), ValueType::U64);
+  EXPECT_EQ(arg.values().min, 1u);
+  EXPECT_EQ(arg.values().max, 3u);
+  EXPECT_TRUE(arg.is_multiple());
+}
+
+TEST(ArgBuilder, LongHelpCanBeCleared) {
+  const Arg arg = Arg("x").help("short").long_help("long").long_help(std::nullopt);
+  EXPECT_EQ(arg.long_help(), std::nullopt);
+  EXPECT_EQ(arg.help(), "short");
+}
+
+TEST(ArgBuilder, AnEmptyDefaultIsStillADefault) {
+  const Arg arg = Arg("x").default_value("");
+  EXPECT_TRUE(arg.has_default());
+  EXPECT_EQ(arg.default_value(), "");
+}
+
+TEST(ArgBuilder, FlagsTakeNoValue) {
+  const Arg flag = Arg("quiet").short_name('q').action(Action::SetTrue);
+  EXPECT_FALSE(flag.takes_value());
+  EXPECT_FALSE(flag.is_positional());
+  EXPECT_EQ(flag.values().min, 0u);
+  EXPECT_EQ(flag.values().max, 0u);
+  EXPECT_FALSE(flag.is_multiple());
+}
+
+TEST(ArgBuilder, ListsAreMultiple) {
+  EXPECT_TRUE(Arg("t").action(Action::Append).is_multiple());
+  const Arg trailing = Arg("rest").num_args(ValueRange::at_least(1)).trailing_var_arg();
+  EXPECT_TRUE(trailing.is_multiple());
+  EXPECT_TRUE(trailing.is_trailing());
+  EXPECT_EQ(trailing.values().max, ValueRange::unbounded);
+  EXPECT_EQ(ValueRange::exactly(2).min, 2u);
+  EXPECT_EQ(ValueRange::exactly(2).max, 2u);
+}
+
+TEST(GroupBuilder, RecordsMembersInOrder) {
+  const ArgGroup group = ArgGroup("mode").required().multiple().args({"a", "b"}).arg("c");
+  EXPECT_EQ(group.id(), "mode");
+  EXPECT_TRUE(group.is_required());
+  EXPECT_TRUE(group.is_multiple());
+  EXPECT_EQ(std::vector<std::string_view>(group.members().begin(), group.members().end()),
+            (std::vector<std::string_view>{"a", "b", "c"}));
+  const ArgGroup plain = ArgGroup("g");
+  EXPECT_FALSE(plain.is_required());
+  EXPECT_FALSE(plain.is_multiple());
+  EXPECT_TRUE(plain.members().empty());
+}
+
+TEST(CommandBuilder, RecordsTextsAndSettings) {
+  const Command root = pkg::command();
+  EXPECT_EQ(root.name(), "pkg");
+  EXPECT_EQ(root.about(), "Toy package manager");
+  EXPECT_EQ(root.long_about(), std::nullopt);
+  EXPECT_EQ(root.version(), "1.2.3");
+  EXPECT_TRUE(root.has_version());
+  EXPECT_TRUE(root.is_arg_required_else_help());
+  EXPECT_FALSE(root.is_subcommand_required());
+  EXPECT_FALSE(root.is_hidden());
+  EXPECT_EQ(root.display_name(), "pkg");
+
+  const Command* install = root.find_subcommand("install");
+  ASSERT_NE(install, nullptr);
+  EXPECT_EQ(install->long_about(), "Install a package and everything it depends on");
+  EXPECT_FALSE(install->has_version());  // not inherited
+  ASSERT_EQ(install->aliases().size(), 2u);
+  EXPECT_EQ(install->aliases()[0].name, "add");
+  EXPECT_TRUE(install->aliases()[0].visible);
+  EXPECT_EQ(install->aliases()[1].name, "inst");
+  EXPECT_FALSE(install->aliases()[1].visible);
+
+  const Command* remote = root.find_subcommand("remote");
+  ASSERT_NE(remote, nullptr);
+  EXPECT_TRUE(remote->is_subcommand_required());
+  EXPECT_TRUE(remote->is_arg_required_else_help());
+  EXPECT_TRUE(root.find_subcommand("gc")->is_hidden());
+}
+
+TEST(CommandBuilder, KeepsDeclarationOrder) {
+  const Command root = pkg::command();
+  EXPECT_EQ(names_of(root),
+            (std::vector<std::string_view>{"install", "exec", "remote", "doctor", "gc"}));
+  EXPECT_EQ(ids_of(*root.find_subcommand("install")),
+            (std::vector<std::string_view>{"name", "version", "jobs", "size", "verify", "dry-run",
+                                           "force", "output", "tag"}));
+  EXPECT_EQ(ids_of(*root.find_subcommand("exec")),
+            (std::vector<std::string_view>{"env", "prog", "args"}));
+}
+
+TEST(CommandBuilder, StoresGroups) {
+  const Command root = pkg::command();
+  const Command* doctor = root.find_subcommand("doctor");
+  ASSERT_NE(doctor, nullptr);
+  ASSERT_EQ(doctor->group_count(), 1u);
+  const cmdline::GroupInfo mode = doctor->group(0);
+  EXPECT_EQ(mode.id, "mode");
+  EXPECT_TRUE(mode.required);
+  EXPECT_FALSE(mode.multiple);
+  EXPECT_EQ(std::vector<std::string_view>(mode.members.begin(), mode.members.end()),
+            (std::vector<std::string_view>{"fix", "check"}));
+}
+
+TEST(CommandBuilder, BuiltInsAreNotStored) {
+  const Command root = pkg::command();
+  EXPECT_TRUE(root.args().empty());
+  EXPECT_EQ(root.find_long("help"), nullptr);
+  EXPECT_EQ(root.find_short('V'), nullptr);
+  EXPECT_EQ(root.find_subcommand("help"), nullptr);
+}
+
+TEST(CommandBuilder, LooksUpByExactName) {
+  const Command root = pkg::command();
+  const Command* install = root.find_subcommand("install");
+  EXPECT_EQ(root.find_subcommand("add"), install);
+  EXPECT_EQ(root.find_subcommand("inst"), install);
+  EXPECT_EQ(root.find_subcommand("Install"), nullptr);
+  EXPECT_EQ(root.find_subcommand("instal"), nullptr);
+  EXPECT_TRUE(install->answers_to("add"));
+  EXPECT_FALSE(install->answers_to("exec"));
+
+  EXPECT_EQ(install->find_long("jobs"), install->find_arg("jobs"));
+  EXPECT_EQ(install->find_short('j'), install->find_arg("jobs"));
+  EXPECT_EQ(install->find_short('f'), install->find_arg("force"));
+  EXPECT_EQ(install->find_long("job"), nullptr);
+  EXPECT_EQ(install->find_long(""), nullptr);  // positionals have no long name
+  EXPECT_EQ(install->find_short('J'), nullptr);
+  EXPECT_EQ(install->find_arg("nope"), nullptr);
+}
+
+TEST(CommandBuilder, StepByStepBuildsTheSameTree) {
+  Command built("t");
+  built.add_arg(Arg("a").long_name("a"));
+  built.add_group(ArgGroup("g").arg("a"));
+  built.add_subcommand(Command("s"));
+  built.set_display_name("tool");
+
+  const Command chained = Command("t")
+                              .arg(Arg("a").long_name("a"))
+                              .group(ArgGroup("g").arg("a"))
+                              .subcommand(Command("s"))
+                              .display_name("tool");
+  EXPECT_EQ(ids_of(built), ids_of(chained));
+  EXPECT_EQ(names_of(built), names_of(chained));
+  EXPECT_EQ(built.group_count(), chained.group_count());
+  EXPECT_EQ(built.display_name(), "tool");
+  EXPECT_EQ(chained.display_name(), "tool");
+  EXPECT_EQ(built.name(), "t");
+}
+
+TEST(CommandBuilder, ManyArgumentsAndSubcommandsSurviveCopies) {
+  Command big("big");
+  for (std::string_view id : {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"}) {
+    big.add_arg(Arg(id).long_name(id));
+    big.add_subcommand(Command(id).alias(id));
+  }
+  const Command copy = big;
+  const Command moved = std::move(big);
+  for (const Command* command : {&copy, &moved}) {
+    ASSERT_EQ(command->args().size(), 12u);
+    EXPECT_EQ(command->args()[11].id(), "l");
+    ASSERT_EQ(command->subcommands().size(), 12u);
+    EXPECT_EQ(command->find_long("k")->id(), "k");
+    EXPECT_EQ(command->find_subcommand("l")->aliases()[0].name, "l");
+  }
+}
+
+TEST(BuiltIns, NamesAndTexts) {
+  const Arg help = cmdline::builtin::help_arg();
+  EXPECT_EQ(help.long_name(), "help");
+  EXPECT_EQ(help.short_name(), 'h');
+  EXPECT_EQ(help.help(), "Print help");
+  EXPECT_FALSE(help.takes_value());
+  const Arg version = cmdline::builtin::version_arg();
+  EXPECT_EQ(version.long_name(), "version");
+  EXPECT_EQ(version.short_name(), 'V');
+  EXPECT_EQ(version.help(), "Print version");
+  const Arg list = cmdline::builtin::help_command_list_arg();
+  EXPECT_EQ(list.id(), "subcommand");
+  EXPECT_EQ(list.value_name(), "COMMAND");
+  EXPECT_EQ(list.help(), "Print help for the subcommand(s)");
+  EXPECT_TRUE(list.is_positional());
+  EXPECT_TRUE(list.is_multiple());
+  EXPECT_EQ(cmdline::builtin::help_command_about,
+            "Print this message or the help of the given subcommand(s)");
+}
+
+}  // namespace

@@ -1,0 +1,275 @@
+// Help, usage and version texts, compared whole.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cmdline/cmdline.hpp"
+#include "pkg_cli.hpp"
+
+namespace {
+
+using cmdline::Action;
+using cmdline::Arg;
+using cmdline::Command;
+using cmdline::ErrorKind;
+using cmdline::Matches;
+using cmdline::ValueRange;
+using pkg::Words;
+
+// The text a help request answers with.
+std::string help_for(const Words& words) {
+  cmdline::Result<Matches> result = pkg::parse(words);
+  if (result) return "accepted: " + pkg::joined(words);
+  if (result.error().kind() != ErrorKind::DisplayHelp &&
+      result.error().kind() != ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand) {
+    return result.error().debug();
+  }
+  return result.error().render();
+}
+
+const Command& sub(const Command& parent, std::string_view name) {
+  const Command* found = parent.find_subcommand(name);
+  if (found == nullptr) throw std::logic_error("no subcommand " + std::string(name));
+  return *found;
+}
+
+constexpr std::string_view root_help = R"(Toy package manager
+
+Usage: pkg [COMMAND]
+
+Commands:
+  install  Install a package [aliases: add]
+  exec     Run a program inside the package environment
+  remote   Manage package sources
+  doctor   Check the installation
+  help     Print this message or the help of the given subcommand(s)
+
+Options:
+  -h, --help     Print help
+  -V, --version  Print version
+)";
+
+constexpr std::string_view install_help = R"(Install a package
+
+Usage: pkg install [OPTIONS] <NAME> [VERSION]
+
+Arguments:
+  <NAME>     Package to install
+  [VERSION]  Version to pick [default: latest]
+
+Options:
+  -j, --jobs <N>       Parallel downloads [default: 4]
+      --size <BYTES>   Largest download allowed
+      --verify <BOOL>  Check signatures [default: true]
+      --dry-run        Show what would happen
+  -f                   Reinstall when present
+  -o, --output <PATH>  Install below this folder
+  -t, --tag <TAG>      Label the installation
+  -h, --help           Print help
+)";
+
+// --help shows the long about and long help texts where they are set.
+constexpr std::string_view install_long_help = R"(Install a package and everything it depends on
+
+Usage: pkg install [OPTIONS] <NAME> [VERSION]
+
+Arguments:
+  <NAME>     Package to install
+  [VERSION]  Version to pick [default: latest]
+
+Options:
+  -j, --jobs <N>       Parallel downloads [default: 4]
+      --size <BYTES>   Largest download allowed
+      --verify <BOOL>  Check package signatures before unpacking [default: true]
+      --dry-run        Show what would happen
+  -f                   Reinstall when present
+  -o, --output <PATH>  Install below this folder
+  -t, --tag <TAG>      Label the installation
+  -h, --help           Print help
+)";
+
+constexpr std::string_view exec_help = R"(Run a program inside the package environment
+
+Usage: pkg exec [OPTIONS] <PROG> [ARGS]...
+
+Arguments:
+  <PROG>     Program to run
+  [ARGS]...  Its arguments
+
+Options:
+  -e, --env <VAR>  Set a variable
+  -h, --help       Print help
+)";
+
+constexpr std::string_view remote_help = R"(Manage package sources
+
+Usage: pkg remote [OPTIONS] <COMMAND>
+
+Commands:
+  add     Add a source
+  remove  Remove a source [aliases: rm]
+  help    Print this message or the help of the given subcommand(s)
+
+Options:
+  -v, --verbose  Say more
+  -h, --help     Print help
+)";
+
+constexpr std::string_view remote_add_help = R"(Add a source
+
+Usage: pkg remote add <NAME> <URL>
+
+Arguments:
+  <NAME>  Source name
+  <URL>   Where it lives
+
+Options:
+  -h, --help  Print help
+)";
+
+constexpr std::string_view help_help = R"(Print this message or the help of the given subcommand(s)
+
+Usage: pkg help [COMMAND]...
+
+Arguments:
+  [COMMAND]...  Print help for the subcommand(s)
+
+Options:
+  -h, --help  Print help
+)";
+
+struct GoldenCase {
+  std::string_view name;
+  Words words;
+  std::string_view text;
+};
+
+class GoldenTest : public testing::TestWithParam<GoldenCase> {};
+
+TEST_P(GoldenTest, MatchesWhole) {
+  const GoldenCase& c = GetParam();
+  EXPECT_EQ(help_for(c.words), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Help, GoldenTest,
+    testing::Values(GoldenCase{"Root", {"pkg", "-h"}, root_help},
+                    GoldenCase{"RootLong", {"pkg", "--help"}, root_help},
+                    GoldenCase{"RootBare", {"pkg"}, root_help},
+                    GoldenCase{"RootHelpCommand", {"pkg", "help"}, root_help},
+                    GoldenCase{"Install", {"pkg", "install", "-h"}, install_help},
+                    GoldenCase{"InstallLong", {"pkg", "install", "--help"}, install_long_help},
+                    GoldenCase{"InstallHelpCommand", {"pkg", "help", "add"}, install_long_help},
+                    GoldenCase{"Exec", {"pkg", "exec", "-h"}, exec_help},
+                    GoldenCase{"Remote", {"pkg", "remote", "--help"}, remote_help},
+                    GoldenCase{"RemoteBare", {"pkg", "remote"}, remote_help},
+                    GoldenCase{"RemoteAdd", {"pkg", "help", "remote", "add"}, remote_add_help},
+                    GoldenCase{"HelpCommand", {"pkg", "help", "help"}, help_help}),
+    [](const testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
+
+TEST(Help, RenderedDirectlyLikeRequested) {
+  const Command root = pkg::command();
+  EXPECT_EQ(cmdline::render_help(root), root_help);
+  EXPECT_EQ(cmdline::render_help(sub(root, "install"), "pkg install"), install_help);
+  EXPECT_EQ(cmdline::render_help(sub(root, "install"), "pkg install", true), install_long_help);
+  EXPECT_EQ(cmdline::render_help(sub(sub(root, "remote"), "add"), "pkg remote add"),
+            remote_add_help);
+}
+
+TEST(Help, LeavesOutHiddenSubcommandsAndAliases) {
+  const std::string help = cmdline::render_help(pkg::command());
+  EXPECT_EQ(help.find("gc"), std::string::npos) << help;
+  EXPECT_EQ(help.find("inst,"), std::string::npos) << help;
+  EXPECT_EQ(help.find("inst]"), std::string::npos) << help;
+  EXPECT_NE(help.find("[aliases: add]"), std::string::npos) << help;
+}
+
+TEST(Help, WithoutAboutStartsWithTheUsage) {
+  const Command bare = Command("tiny").arg(Arg("level").long_name("level").default_value("3"));
+  EXPECT_EQ(cmdline::render_help(bare),
+            "Usage: tiny [OPTIONS]\n\nOptions:\n      --level <level>  [default: 3]\n"
+            "  -h, --help           Print help\n");
+}
+
+TEST(Help, ListOptionsAndEntriesWithoutText) {
+  const Command cmd =
+      Command("t")
+          .about("T")
+          .arg(Arg("pair").short_name('p').value_name("X").num_args(ValueRange::exactly(2)))
+          .arg(Arg("quiet").short_name('q').action(Action::SetTrue))
+          .arg(Arg("files").value_name("FILE").required().action(Action::Append));
+  EXPECT_EQ(cmdline::render_help(cmd),
+            "T\n\nUsage: t [OPTIONS] <FILE>...\n\n"
+            "Arguments:\n  <FILE>...\n\n"
+            "Options:\n  -p <X>...\n  -q\n  -h, --help  Print help\n");
+}
+
+// ---- usage ------------------------------------------------------------------
+
+struct UsageCase {
+  Words path;  // subcommand names below the root
+  std::string_view usage;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os) {
+  *os << c.usage;
+}
+
+class UsageTest : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(UsageTest, ListsWhatTheCommandTakes) {
+  const UsageCase& c = GetParam();
+  const Command root = pkg::command();
+  const Command* command = &root;
+  std::string path = "pkg";
+  for (std::string_view name : c.path) {
+    command = &sub(*command, name);
+    path += ' ';
+    path += command->name();
+  }
+  EXPECT_EQ(cmdline::render_usage(*command, path), c.usage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pkg, UsageTest,
+                         testing::Values(
+                             // -h and -V alone do not make [OPTIONS].
+                             UsageCase{{}, "pkg [COMMAND]"},
+                             UsageCase{{"install"}, "pkg install [OPTIONS] <NAME> [VERSION]"},
+                             UsageCase{{"exec"}, "pkg exec [OPTIONS] <PROG> [ARGS]..."},
+                             UsageCase{{"remote"}, "pkg remote [OPTIONS] <COMMAND>"},
+                             UsageCase{{"remote", "add"}, "pkg remote add <NAME> <URL>"},
+                             UsageCase{{"remote", "rm"}, "pkg remote remove <NAME>"},
+                             UsageCase{{"doctor"}, "pkg doctor [OPTIONS]"},
+                             UsageCase{{"gc"}, "pkg gc"}));
+
+TEST(Usage, DefaultsToTheDisplayName) {
+  const Command root = pkg::command();
+  EXPECT_EQ(cmdline::render_usage(root), "pkg [COMMAND]");
+  EXPECT_EQ(cmdline::render_usage(sub(root, "install")), "install [OPTIONS] <NAME> [VERSION]");
+  const Command named = Command("pkg").display_name("toy").subcommand(Command("x"));
+  EXPECT_EQ(cmdline::render_usage(named), "toy [COMMAND]");
+}
+
+TEST(Usage, AnExplicitDisplayNameWinsOverTheProgramName) {
+  Command root = pkg::command().display_name("toy");
+  cmdline::Result<Matches> result =
+      cmdline::parse(root, std::vector<std::string_view>{"/bin/pkg", "--version"});
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error().render(), "toy 1.2.3\n");
+}
+
+// ---- version ----------------------------------------------------------------
+
+TEST(Version, IsNameAndVersion) {
+  const Command root = pkg::command();
+  EXPECT_EQ(cmdline::render_version(root), "pkg 1.2.3\n");
+  EXPECT_EQ(cmdline::render_version(root, "pkg-dev"), "pkg-dev 1.2.3\n");
+  EXPECT_EQ(help_for({"pkg", "help", "install"}).find("--version"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,364 @@
+// Black-box tests: run the fixture program and compare its exit status,
+// standard output and standard error with golden files, after replacing what
+// varies from run to run (timings, thread ids). Set UPDATE_GOLDEN=1 to
+// rewrite the golden files from the current behaviour.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "harness/terminfo.hpp"
+#include "json_check.hpp"
+#include "process.hpp"
+#include "terminfo_builder.hpp"
+
+namespace harness_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kNote =
+    "note: run with `HARNESS_BACKTRACE=1` environment variable to display a backtrace";
+
+struct Case {
+  friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+  std::string name;  // golden file tests/fixtures/golden/harness_<name>.txt
+  std::vector<std::string> args;
+  std::vector<std::string> env = {};  // besides PATH; {dir} is a scratch folder
+  bool parallel = false;              // several tests at once: lines in completion order
+  bool dev_full = false;              // standard output cannot be written
+  bool logfile = false;               // the run writes {dir}/log.txt
+};
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string replace_all(std::string text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+std::string normalise(std::string text) {
+  static const std::vector<std::pair<std::regex, std::string>> rules = {
+      {std::regex(R"(\(\d+\) panicked at)"), "(<tid>) panicked at"},
+      // The harness's own checks move as its sources change.
+      {std::regex(R"(panicked at (harness/src/[^:]+):\d+:\d+:)"), "panicked at $1:<line>:<col>:"},
+      {std::regex(R"(finished in \d+\.\d\ds)"), "finished in <t>s"},
+      {std::regex(R"(<\d+\.\d{3}s>)"), "<<t>s>"},
+      {std::regex(R"("exec_time":\d+\.\d+)"), "\"exec_time\":<t>"},
+      {std::regex(R"( time="\d+\.\d+")"), " time=\"<t>\""},
+      {std::regex(R"(ran for \d+\.\d+s)"), "ran for <t>s"},
+  };
+  for (const auto& [pattern, replacement] : rules) {
+    text = std::regex_replace(text, pattern, replacement);
+  }
+  return replace_all(std::move(text), "\x1b", "\\e");
+}
+
+std::vector<std::string> split_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// With several tests at once, result lines and captured outputs come in
+// completion order and the backtrace note follows whichever failure came
+// first: sort the lines and output blocks, and count the notes instead.
+std::string order_free(const std::string& text, int& notes) {
+  std::vector<std::string> lines = split_lines(text);
+  notes += static_cast<int>(std::count(lines.begin(), lines.end(), kNote));
+  lines.erase(std::remove(lines.begin(), lines.end(), kNote), lines.end());
+
+  const auto is_result = [](const std::string& line) {
+    return line.starts_with("test ") && line.find(" ... ") != std::string::npos;
+  };
+  for (auto it = lines.begin(); it != lines.end();) {
+    if (!is_result(*it)) {
+      ++it;
+      continue;
+    }
+    auto end = std::find_if_not(it, lines.end(), is_result);
+    std::sort(it, end);
+    it = end;
+  }
+
+  const auto first = std::find(lines.begin(), lines.end(), "failures:");
+  const auto second =
+      first == lines.end() ? lines.end() : std::find(first + 1, lines.end(), "failures:");
+  if (second != lines.end() && second - first > 3) {
+    // Between the headings: an empty line, the blocks, an empty line.
+    std::vector<std::vector<std::string>> blocks;
+    for (auto it = first + 2; it != second - 1; ++it) {
+      if (it->starts_with("---- ")) blocks.emplace_back();
+      if (!blocks.empty()) blocks.back().push_back(*it);
+    }
+    std::sort(blocks.begin(), blocks.end());
+    std::vector<std::string> sorted;
+    for (const auto& block : blocks) sorted.insert(sorted.end(), block.begin(), block.end());
+    std::copy(sorted.begin(), sorted.end(), first + 2);
+  }
+
+  std::string out;
+  for (const std::string& line : lines) out += line + "\n";
+  if (!text.empty() && text.back() != '\n' && !out.empty()) out.pop_back();
+  return out;
+}
+
+class FixtureRun {
+ public:
+  FixtureRun() {
+    std::string pattern = (fs::temp_directory_path() / "harness_fixture_XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    dir_ = pattern;
+  }
+  ~FixtureRun() {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+  FixtureRun(const FixtureRun&) = delete;
+  FixtureRun& operator=(const FixtureRun&) = delete;
+
+  const fs::path& dir() const { return dir_; }
+
+  ProcessResult run(const Case& test_case) const {
+    Command command;
+    command.path = HARNESS_FIXTURE_PATH;
+    command.argv.push_back("harness_fixture");
+    for (const std::string& arg : test_case.args) command.argv.push_back(expand(arg));
+    command.env.push_back("PATH=/usr/bin:/bin");
+    for (const std::string& var : test_case.env) command.env.push_back(expand(var));
+    command.stdout_to_dev_full = test_case.dev_full;
+    return run_process(command);
+  }
+
+  std::string expand(const std::string& text) const {
+    return replace_all(text, "{dir}", dir_.string());
+  }
+
+ private:
+  fs::path dir_;
+};
+
+std::string transcript(const Case& test_case, const ProcessResult& result, const FixtureRun& run) {
+  std::string out = normalise(replace_all(result.out, run.dir().string(), "{dir}"));
+  std::string err = normalise(replace_all(result.err, run.dir().string(), "{dir}"));
+  std::string text = "status: " + std::to_string(result.status) + "\n";
+  if (test_case.parallel) {
+    int notes = 0;
+    out = order_free(out, notes);
+    err = order_free(err, notes);
+    text += "backtrace notes: " + std::to_string(notes) + "\n";
+  }
+  text += "--- stdout\n" + out + "--- stderr\n" + err;
+  if (test_case.logfile) text += "--- logfile\n" + read_file(run.dir() / "log.txt");
+  return text;
+}
+
+std::vector<Case> cases() {
+  const std::string unstable = "HARNESS_UNSTABLE=1";
+  return {
+      {"default", {}, {}, true},
+      {"threads_1", {"--test-threads", "1"}},
+      {"env_threads_1", {}, {"HARNESS_TEST_THREADS=1"}},
+      {"env_threads_bad", {}, {"HARNESS_TEST_THREADS=abc"}},
+      {"filter", {"--test-threads=1", "pass"}},
+      {"two_filters", {"--test-threads=1", "pass_one", "unwrap"}},
+      {"filter_none", {"nothing_matches"}},
+      {"exact", {"--test-threads=1", "--exact", "pass_one", "pass"}},
+      {"skip", {"--test-threads=1", "--skip", "fail", "--skip", "throws"}},
+      {"ignored", {"--test-threads=1", "--ignored"}},
+      {"include_ignored", {"--test-threads=1", "--include-ignored"}},
+      {"list", {"--list"}},
+      {"list_filtered", {"--list", "--exact", "pass_two"}},
+      {"list_none", {"--list", "nothing_matches"}},
+      {"list_terse", {"--list", "-q", "pass"}},
+      {"list_json", {"--list", "-Z", "unstable-options", "--format", "json", "pass"}, {unstable}},
+      {"help", {"-h"}},
+      {"bench", {"--bench"}},
+      {"show_output", {"--test-threads=1", "--show-output"}},
+      {"no_capture", {"--test-threads=1", "--no-capture"}},
+      {"env_no_capture", {"--test-threads=1", "pass", "capture"}, {"HARNESS_NOCAPTURE=1"}},
+      {"color_always", {"--test-threads=1", "--color", "always"}},
+      {"color_always_terminfo",
+       {"--test-threads=1", "--color=always", "--skip", "ignored"},
+       {"TERM=fixterm", "TERMINFO={dir}/terminfo"}},
+      {"color_never", {"--test-threads=1", "--color", "never", "pass"}},
+      {"color_auto_piped", {"--test-threads=1", "--color", "auto", "pass"}, {"TERM=xterm"}},
+      {"terse", {"--test-threads=1", "-q"}},
+      {"terse_parallel", {"--quiet", "pass", "ignored"}, {}, true},
+      {"json", {"--test-threads=1", "-Zunstable-options", "--format=json"}, {unstable}},
+      {"junit", {"--test-threads=1", "-Z", "unstable-options", "--format", "junit"}, {unstable}},
+      {"report_time",
+       {"--test-threads=1", "-Z", "unstable-options", "--report-time", "pass"},
+       {unstable}},
+      {"ensure_time",
+       {"--test-threads=1", "-Z", "unstable-options", "--ensure-time", "slow", "pass_one"},
+       {unstable, "HARNESS_FIXTURE_SLOW_MS=300", "HARNESS_TIME_INTEGRATION=100,200"}},
+      {"shuffle_seed",
+       {"--test-threads=1", "-Z", "unstable-options", "--shuffle-seed", "42"},
+       {unstable}},
+      {"env_shuffle_seed", {"--test-threads=1"}, {"HARNESS_SHUFFLE_SEED=42"}},
+      {"fail_fast", {"--test-threads=1", "-Z", "unstable-options", "--fail-fast"}, {unstable}},
+      {"logfile", {"--test-threads=1", "--logfile", "{dir}/log.txt"}, {}, false, false, true},
+      {"without_run_main",
+       {"--test-threads=1", "--exact", "pass_one", "fail_unwrap"},
+       {"HARNESS_FIXTURE_WITHOUT_RUN_MAIN=1"}},
+      {"logfile_unwritable", {"--logfile", "{dir}/missing/log.txt", "pass"}},
+      {"write_error", {"--test-threads=1", "pass"}, {}, false, true},
+      {"list_write_error", {"--list"}, {}, false, true},
+  };
+}
+
+class FixtureGolden : public ::testing::TestWithParam<Case> {};
+
+TEST_P(FixtureGolden, MatchesGoldenFile) {
+  const Case& test_case = GetParam();
+  FixtureRun run;
+  // A terminal description of our own, so colours do not depend on the machine.
+  fs::create_directories(run.dir() / "terminfo" / "f");
+  std::ofstream(run.dir() / "terminfo" / "f" / "fixterm", std::ios::binary) << compiled_terminfo(
+      "fixterm|terminal of the tests", {{harness::kExitAttributeMode, "\x1b[m(reset)"},
+                                        {harness::kSetAForeground, "\x1b[%p1%{10}%+%dm"}});
+
+  const ProcessResult result = run.run(test_case);
+  const std::string actual = transcript(test_case, result, run);
+  const fs::path golden = fs::path(HARNESS_GOLDEN_DIR) / ("harness_" + test_case.name + ".txt");
+  if (std::getenv("UPDATE_GOLDEN") != nullptr) {
+    std::ofstream(golden, std::ios::binary) << actual;
+    GTEST_SKIP() << "rewrote " << golden;
+  }
+  ASSERT_TRUE(fs::exists(golden)) << golden << " is missing; run with UPDATE_GOLDEN=1";
+  EXPECT_EQ(actual, read_file(golden));
+}
+
+INSTANTIATE_TEST_SUITE_P(Harness, FixtureGolden, ::testing::ValuesIn(cases()),
+                         [](const auto& info) { return info.param.name; });
+
+// Every command-line error: status 101, nothing on standard output, the
+// message on standard error, and no test run.
+struct ErrorCase {
+  friend void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.message; }
+  std::vector<std::string> args;
+  std::string message;
+  std::vector<std::string> env = {};
+};
+
+class FixtureCommandLineError : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(FixtureCommandLineError, StopsBeforeAnyTest) {
+  FixtureRun run;
+  Case test_case{"error", GetParam().args, GetParam().env};
+  const ProcessResult result = run.run(test_case);
+  EXPECT_EQ(result.status, 101);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "error: " + GetParam().message + "\n");
+}
+
+const std::string kNeedsZ = " is unstable and needs -Z unstable-options";
+
+INSTANTIATE_TEST_SUITE_P(
+    Harness, FixtureCommandLineError,
+    ::testing::Values(
+        ErrorCase{{"--frobnicate"}, "Unrecognized option: '--frobnicate'"},
+        ErrorCase{{"-x"}, "Unrecognized option: '-x'"},
+        ErrorCase{{"--skip"}, "Argument to option '--skip' missing"},
+        ErrorCase{{"--test-threads"}, "Argument to option '--test-threads' missing"},
+        ErrorCase{{"--list", "--list"}, "Option '--list' given more than once"},
+        ErrorCase{{"--color", "never", "--color=always"}, "Option '--color' given more than once"},
+        ErrorCase{{"--exact=yes"}, "Option '--exact' does not take an argument"},
+        ErrorCase{{"--test-threads", "0"}, "argument for --test-threads must not be 0"},
+        ErrorCase{{"--test-threads", "two"},
+                  "argument for --test-threads must be a number > 0 (error: invalid digit found "
+                  "in string)"},
+        ErrorCase{{"--test-threads="},
+                  "argument for --test-threads must be a number > 0 (error: cannot parse integer "
+                  "from empty string)"},
+        ErrorCase{{"--color", "blue"},
+                  "argument for --color must be auto, always, or never (was blue)"},
+        ErrorCase{{"--format", "xml"},
+                  "argument for --format must be pretty, terse, json or junit (was xml)"},
+        ErrorCase{{"-Z", "unstable-options", "--shuffle-seed", "-1"},
+                  "argument for --shuffle-seed must be a number (error: invalid digit found in "
+                  "string)",
+                  {"HARNESS_UNSTABLE=1"}},
+        ErrorCase{{"--ignored", "--include-ignored"},
+                  "the options --include-ignored and --ignored are mutually exclusive"},
+        ErrorCase{{"-Z", "unstable-options"},
+                  "the -Z flag is only accepted when HARNESS_UNSTABLE=1 enables unstable features"},
+        ErrorCase{{"-Z", "everything"},
+                  "unrecognized -Z value 'everything' (the only one is unstable-options)",
+                  {"HARNESS_UNSTABLE=1"}},
+        ErrorCase{{"--fail-fast"}, "option '--fail-fast'" + kNeedsZ},
+        ErrorCase{{"--report-time"}, "option '--report-time'" + kNeedsZ},
+        ErrorCase{{"--ensure-time"}, "option '--ensure-time'" + kNeedsZ},
+        ErrorCase{{"--shuffle"}, "option '--shuffle'" + kNeedsZ},
+        ErrorCase{{"--shuffle-seed", "3"}, "option '--shuffle-seed'" + kNeedsZ},
+        ErrorCase{{"--format", "json"}, "option '--format json'" + kNeedsZ},
+        ErrorCase{{"--format", "junit"}, "option '--format junit'" + kNeedsZ},
+        ErrorCase{{"--force-run-in-process"}, "option '--force-run-in-process'" + kNeedsZ},
+        ErrorCase{{"--exclude-should-panic"}, "option '--exclude-should-panic'" + kNeedsZ}));
+
+// Each line of the json report is a JSON document of its own.
+TEST(FixtureJson, EveryLineIsValidJson) {
+  FixtureRun run;
+  const ProcessResult result =
+      run.run({"json", {"-Zunstable-options", "--format=json"}, {"HARNESS_UNSTABLE=1"}});
+  const std::vector<std::string> lines = split_lines(result.out);
+  ASSERT_EQ(lines.size(), 1 + 2 * 10 + 1u);  // suite start, start and result per test, suite end
+  for (const std::string& line : lines) EXPECT_TRUE(is_valid_json(line)) << line;
+}
+
+std::size_t count(const std::string& text, std::string_view what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+std::string attribute(const std::string& text, const std::string& element,
+                      const std::string& name) {
+  const std::size_t start = text.find("<" + element + " ");
+  const std::size_t at = text.find(" " + name + "=\"", start);
+  const std::size_t begin = at + name.size() + 3;
+  return text.substr(begin, text.find('"', begin) - begin);
+}
+
+// The suite's counts agree with its test cases, and an XML parser accepts it.
+TEST(FixtureJunit, IsWellFormedAndCountsAgree) {
+  FixtureRun run;
+  const ProcessResult result =
+      run.run({"junit", {"-Zunstable-options", "--format=junit"}, {"HARNESS_UNSTABLE=1"}});
+  const std::string& doc = result.out;
+  EXPECT_EQ(attribute(doc, "testsuite", "tests"), std::to_string(count(doc, "<testcase ")));
+  EXPECT_EQ(attribute(doc, "testsuite", "failures"), std::to_string(count(doc, "<failure ")));
+  EXPECT_EQ(attribute(doc, "testsuite", "skipped"), std::to_string(count(doc, "<skipped/>")));
+  EXPECT_EQ(count(doc, "<testcase "), 10u);
+
+  if (::access("/usr/bin/xmllint", X_OK) != 0) {
+    GTEST_SKIP() << "xmllint (libxml2-utils) is not installed: XML validation skipped";
+  }
+  const fs::path file = run.dir() / "report.xml";
+  std::ofstream(file, std::ios::binary) << doc;
+  const ProcessResult lint =
+      run_process({"/usr/bin/xmllint", {"xmllint", "--noout", file.string()}, {}});
+  EXPECT_EQ(lint.status, 0) << lint.err;
+  EXPECT_EQ(lint.err, "");
+}
+
+}  // namespace
+}  // namespace harness_test

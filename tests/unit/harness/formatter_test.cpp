@@ -1,0 +1,263 @@
+// Report formats fed directly with results: exact texts.
+
+#include "harness/formatter.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "harness/listing.hpp"
+#include "json_check.hpp"
+
+namespace {
+
+using harness::CompletedTest;
+using harness::Outcome;
+using harness::TestEntry;
+using namespace std::chrono_literals;
+
+harness::TestResult passes() {
+  return {};
+}
+
+constexpr TestEntry entry(std::string_view name) {
+  return TestEntry{.name = name,
+                   .ignore = false,
+                   .ignore_message = std::nullopt,
+                   .source_file = "tests/x.cpp",
+                   .start_line = 3,
+                   .start_col = 4,
+                   .end_line = 3,
+                   .end_col = 4 + static_cast<std::uint32_t>(name.size()),
+                   .kind = harness::TestKind::Integration,
+                   .function = passes};
+}
+
+CompletedTest completed(std::size_t id, const TestEntry& test, Outcome outcome,
+                        std::string output = "", std::string failure = "") {
+  CompletedTest result;
+  result.id = id;
+  result.test = test;
+  result.outcome = outcome;
+  result.output = std::move(output);
+  result.failure = std::move(failure);
+  result.duration = 1600us;
+  return result;
+}
+
+class Formats : public ::testing::Test {
+ protected:
+  std::unique_ptr<harness::Formatter> make(harness::Format format,
+                                           harness::FormatterConfig config = {}) {
+    return harness::make_formatter(format, std::move(config), report_);
+  }
+  std::string text() const { return out_.str(); }
+
+  std::ostringstream out_;
+  harness::ReportStream report_{out_};
+};
+
+const TestEntry kPass = entry("passes");
+const TestEntry kFail = entry("fails");
+TestEntry ignored_entry() {
+  TestEntry test = entry("skipped");
+  test.ignore = true;
+  test.ignore_message = "later";
+  return test;
+}
+
+harness::RunSummary summary_of(const std::vector<CompletedTest>& results) {
+  harness::RunSummary summary;
+  for (const CompletedTest& result : results) {
+    if (result.outcome == Outcome::Ok) {
+      ++summary.passed;
+      summary.successes.push_back(result);
+    } else if (result.outcome == Outcome::Failed) {
+      ++summary.failed;
+      summary.failures.push_back(result);
+    } else {
+      ++summary.ignored;
+    }
+  }
+  summary.filtered_out = 2;
+  summary.elapsed = 1234ms;
+  return summary;
+}
+
+TEST_F(Formats, PrettyParallelWritesWholeLinesOnResult) {
+  auto formatter = make(harness::Format::Pretty);
+  const std::vector<CompletedTest> results = {
+      completed(1, kFail, Outcome::Failed, "\nthread 'fails' (1) panicked at x:1:1:\nno\n",
+                "thread 'fails' (1) panicked at x:1:1:\nno"),
+      completed(0, kPass, Outcome::Ok), completed(2, ignored_entry(), Outcome::Ignored)};
+  formatter->run_started(3, std::nullopt);
+  formatter->test_started(kPass);
+  formatter->test_started(kFail);
+  formatter->test_slow(kFail, 60000ms);
+  for (const CompletedTest& result : results) formatter->test_finished(result);
+  formatter->run_finished(summary_of(results));
+  EXPECT_EQ(text(),
+            "\nrunning 3 tests\n"
+            "test fails has been running for over 60 seconds\n"
+            "test fails ... FAILED\n"
+            "test passes ... ok\n"
+            "test skipped ... ignored, later\n"
+            "\nfailures:\n"
+            "\n---- fails stdout ----\n"
+            "\nthread 'fails' (1) panicked at x:1:1:\nno\n"
+            "\n"
+            "\nfailures:\n"
+            "    fails\n"
+            "\ntest result: FAILED. 1 passed; 1 failed; 1 ignored; 0 measured; 2 filtered out; "
+            "finished in 1.23s\n\n");
+}
+
+TEST_F(Formats, PrettyLabelsExpectedFailuresAndDocExamples) {
+  harness::FormatterConfig config;
+  config.serial = true;
+  auto formatter = make(harness::Format::Pretty, config);
+  TestEntry should_fail = entry("must_fail");
+  should_fail.should_fail.kind = harness::ShouldFail::Yes;
+  TestEntry compile_fail = entry("doc_compile_fail");
+  compile_fail.kind = harness::TestKind::DocExample;
+  compile_fail.compile_fail = true;
+  TestEntry no_run = entry("doc_no_run");
+  no_run.kind = harness::TestKind::DocExample;
+  no_run.no_run = true;
+  for (const TestEntry& test : {should_fail, compile_fail, no_run}) {
+    formatter->test_started(test);
+    formatter->test_finished(completed(0, test, Outcome::Ok));
+  }
+  EXPECT_EQ(text(),
+            "test must_fail - should fail ... ok\n"
+            "test doc_compile_fail - compile fail ... ok\n"
+            "test doc_no_run - compile ... ok\n");
+}
+
+TEST_F(Formats, TerseWritesRowsOf88) {
+  auto formatter = make(harness::Format::Terse);
+  formatter->run_started(90, std::nullopt);
+  std::vector<CompletedTest> results;
+  for (std::size_t i = 0; i < 90; ++i) {
+    results.push_back(
+        completed(i, i == 89 ? kFail : kPass, i == 89 ? Outcome::Failed : Outcome::Ok));
+  }
+  results[88] = completed(88, ignored_entry(), Outcome::Ignored);
+  for (const CompletedTest& result : results) formatter->test_finished(result);
+  formatter->run_finished(summary_of(results));
+  EXPECT_EQ(text(), "\nrunning 90 tests\n" + std::string(88, '.') + " 88/90\niF\n" +
+                        "\nfailures:\n\nfailures:\n    fails\n"
+                        "\ntest result: FAILED. 88 passed; 1 failed; 1 ignored; 0 measured; 2 "
+                        "filtered out; finished in 1.23s\n\n");
+}
+
+TEST_F(Formats, JsonEventsFollowTheSchema) {
+  harness::FormatterConfig config;
+  config.report_time = true;
+  auto formatter = make(harness::Format::Json, config);
+  const std::vector<CompletedTest> results = {
+      completed(0, kPass, Outcome::Ok, "said \"hi\"\n"),
+      completed(1, kFail, Outcome::Failed, "\nthread...\nno\n", "thread...\nno"),
+      completed(2, ignored_entry(), Outcome::Ignored)};
+  formatter->run_started(3, 99);
+  formatter->test_started(kPass);
+  formatter->test_slow(kPass, 60000ms);
+  for (const CompletedTest& result : results) formatter->test_finished(result);
+  formatter->run_finished(summary_of(results));
+  EXPECT_EQ(text(),
+            "{\"type\":\"suite\",\"event\":\"started\",\"test_count\":3,\"shuffle_seed\":99}\n"
+            "{\"type\":\"test\",\"event\":\"started\",\"name\":\"passes\"}\n"
+            "{\"type\":\"test\",\"event\":\"timeout\",\"name\":\"passes\"}\n"
+            "{\"type\":\"test\",\"event\":\"ok\",\"name\":\"passes\",\"exec_time\":0.002}\n"
+            "{\"type\":\"test\",\"event\":\"failed\",\"name\":\"fails\",\"stdout\":\"\\nthread..."
+            "\\nno\\n\","
+            "\"message\":\"thread...\\nno\",\"exec_time\":0.002}\n"
+            "{\"type\":\"test\",\"event\":\"ignored\",\"name\":\"skipped\",\"message\":\"later\"}\n"
+            "{\"type\":\"suite\",\"event\":\"failed\",\"passed\":1,\"failed\":1,\"ignored\":1,"
+            "\"measured\":0,\"filtered_out\":2,\"exec_time\":1.234}\n");
+  std::istringstream in(text());
+  for (std::string line; std::getline(in, line);) {
+    EXPECT_TRUE(harness_test::is_valid_json(line)) << line;
+  }
+}
+
+TEST_F(Formats, JunitDocumentListsCasesInStartOrder) {
+  harness::FormatterConfig config;
+  config.suite_name = "cli_parse";
+  auto formatter = make(harness::Format::Junit, config);
+  const std::vector<CompletedTest> results = {
+      completed(2, ignored_entry(), Outcome::Ignored),
+      completed(1, kFail, Outcome::Failed, "out\n\nthread...\nno\n", "thread...\nno"),
+      completed(0, kPass, Outcome::Ok)};
+  formatter->run_started(3, std::nullopt);
+  for (const CompletedTest& result : results) formatter->test_finished(result);
+  formatter->run_finished(summary_of(results));
+  EXPECT_EQ(
+      text(),
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<testsuites>\n"
+      "  <testsuite name=\"cli_parse\" package=\"cli_parse\" id=\"0\" errors=\"0\" "
+      "failures=\"1\" tests=\"3\" skipped=\"1\" time=\"1.234\">\n"
+      "    <testcase classname=\"cli_parse\" name=\"passes\" time=\"0.002\"/>\n"
+      "    <testcase classname=\"cli_parse\" name=\"fails\" time=\"0.002\">\n"
+      "      <failure type=\"assertion\" message=\"thread...&#10;no\">thread...\nno</failure>\n"
+      "      <system-out>out\n\nthread...\nno\n</system-out>\n"
+      "    </testcase>\n"
+      "    <testcase classname=\"cli_parse\" name=\"skipped\" time=\"0.000\">\n"
+      "      <skipped/>\n"
+      "    </testcase>\n"
+      "    <system-out/>\n"
+      "    <system-err/>\n"
+      "  </testsuite>\n"
+      "</testsuites>\n");
+}
+
+TEST_F(Formats, NoteFollowsTheOutputOfAFailureWithoutReport) {
+  auto formatter = make(harness::Format::Pretty);
+  CompletedTest result = completed(0, kFail, Outcome::Failed, "partial line", "why");
+  result.note = "why";
+  harness::RunSummary summary = summary_of({result});
+  formatter->run_finished(summary);
+  EXPECT_NE(text().find("---- fails stdout ----\npartial line\nnote: why\n\n"), std::string::npos)
+      << text();
+}
+
+struct ListingCase {
+  friend void PrintTo(const ListingCase& c, std::ostream* os) { *os << c.name; }
+  std::string name;
+  harness::Format format;
+  std::size_t count;
+  std::string expected;
+};
+
+class Listing : public ::testing::TestWithParam<ListingCase> {};
+
+TEST_P(Listing, WritesTheSelectedTests) {
+  const std::array<TestEntry, 2> tests = {entry("alpha"), entry("beta")};
+  std::ostringstream out;
+  harness::ReportStream report(out);
+  harness::write_listing(report, std::span(tests).first(GetParam().count), GetParam().format);
+  EXPECT_EQ(out.str(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, Listing,
+    ::testing::Values(
+        ListingCase{"pretty_two", harness::Format::Pretty, 2,
+                    "alpha: test\nbeta: test\n\n2 tests, 0 benchmarks\n"},
+        ListingCase{"pretty_one", harness::Format::Pretty, 1,
+                    "alpha: test\n\n1 test, 0 benchmarks\n"},
+        ListingCase{"pretty_none", harness::Format::Pretty, 0, "0 tests, 0 benchmarks\n"},
+        ListingCase{"junit_like_pretty", harness::Format::Junit, 1,
+                    "alpha: test\n\n1 test, 0 benchmarks\n"},
+        ListingCase{"terse", harness::Format::Terse, 2, "alpha: test\nbeta: test\n"},
+        ListingCase{"json", harness::Format::Json, 1,
+                    "{\"type\":\"test\",\"event\":\"discovered\",\"name\":\"alpha\",\"kind\":"
+                    "\"integration\",\"ignore\":false,\"source_path\":\"tests/x.cpp\","
+                    "\"start_line\":3,\"start_col\":4,\"end_line\":3,\"end_col\":9}\n"
+                    "{\"type\":\"suite\",\"event\":\"completed\",\"tests\":1,\"benchmarks\":0,"
+                    "\"total\":1,\"ignored\":0}\n"}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace

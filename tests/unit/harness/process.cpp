@@ -1,0 +1,92 @@
+#include "process.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <stdexcept>
+#include <system_error>
+
+namespace harness_test {
+namespace {
+
+std::vector<char*> pointers(const std::vector<std::string>& texts) {
+  std::vector<char*> out;
+  out.reserve(texts.size() + 1);
+  for (const std::string& text : texts) out.push_back(const_cast<char*>(text.c_str()));
+  out.push_back(nullptr);
+  return out;
+}
+
+void check(int rc, const char* what) {
+  if (rc != 0) throw std::system_error(rc == -1 ? errno : rc, std::generic_category(), what);
+}
+
+}  // namespace
+
+ProcessResult run_process(const Command& command) {
+  std::array<int, 2> out_pipe{};
+  std::array<int, 2> err_pipe{};
+  check(::pipe2(out_pipe.data(), O_CLOEXEC), "pipe");
+  check(::pipe2(err_pipe.data(), O_CLOEXEC), "pipe");
+
+  posix_spawn_file_actions_t actions;
+  check(::posix_spawn_file_actions_init(&actions), "file actions");
+  if (command.stdout_to_dev_full) {
+    check(::posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0), "open");
+  } else {
+    check(::posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1), "dup2");
+  }
+  check(::posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2), "dup2");
+  check(::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0), "open");
+
+  std::vector<char*> argv = pointers(command.argv);
+  std::vector<char*> envp = pointers(command.env);
+  pid_t pid = 0;
+  const int spawned =
+      ::posix_spawn(&pid, command.path.c_str(), &actions, nullptr, argv.data(), envp.data());
+  ::posix_spawn_file_actions_destroy(&actions);
+  ::close(out_pipe[1]);
+  ::close(err_pipe[1]);
+  if (spawned != 0) {
+    ::close(out_pipe[0]);
+    ::close(err_pipe[0]);
+    throw std::system_error(spawned, std::generic_category(), "posix_spawn " + command.path);
+  }
+
+  ProcessResult result;
+  std::array<pollfd, 2> fds{pollfd{out_pipe[0], POLLIN, 0}, pollfd{err_pipe[0], POLLIN, 0}};
+  std::array<std::string*, 2> sinks{&result.out, &result.err};
+  int open_count = 2;
+  while (open_count > 0) {
+    if (::poll(fds.data(), fds.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      throw std::system_error(errno, std::generic_category(), "poll");
+    }
+    for (std::size_t i = 0; i < fds.size(); ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buffer[4096];
+      const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        sinks[i]->append(buffer, static_cast<std::size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        ::close(fds[i].fd);
+        fds[i].fd = -1;
+        --open_count;
+      }
+    }
+  }
+
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) throw std::system_error(errno, std::generic_category(), "waitpid");
+  }
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+}  // namespace harness_test

@@ -1,0 +1,25 @@
+#pragma once
+// Runs a program as a child process and collects what it printed.
+
+#include <string>
+#include <vector>
+
+namespace harness_test {
+
+struct ProcessResult {
+  int status = -1;  // exit status; 128 + signal number when killed by a signal
+  std::string out;
+  std::string err;
+};
+
+struct Command {
+  std::string path;                 // the executable
+  std::vector<std::string> argv;    // argv[0] included
+  std::vector<std::string> env;     // the whole environment, "NAME=value"
+  bool stdout_to_dev_full = false;  // standard output refuses every write
+};
+
+// Runs the program to completion; reads both output pipes as it goes.
+ProcessResult run_process(const Command& command);
+
+}  // namespace harness_test

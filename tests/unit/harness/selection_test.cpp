@@ -1,0 +1,129 @@
+// Test selection: filters, --exact, --skip, ignored tests, filtered-out count.
+
+#include "harness/selection.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+harness::TestResult passes() {
+  return {};
+}
+
+constexpr harness::TestEntry entry(std::string_view name, bool ignore = false) {
+  harness::TestEntry test;
+  test.name = name;
+  test.ignore = ignore;
+  test.function = passes;
+  return test;
+}
+
+constexpr std::array kRegistry = {entry("parse_live_stop"), entry("parse_live_stop_all"),
+                                  entry("parse_poll"), entry("parse_send", true),
+                                  entry("reject_unknown")};
+
+struct SelectionCase {
+  friend void PrintTo(const SelectionCase& c, std::ostream* os) { *os << c.name; }
+  std::string name;
+  std::vector<std::string> filters;
+  std::vector<std::string> skip;
+  bool exact;
+  harness::RunIgnored run_ignored;
+  std::vector<std::string> selected;
+  std::vector<bool> ignored;  // of the selected, in order
+};
+
+class Selection : public ::testing::TestWithParam<SelectionCase> {};
+
+TEST_P(Selection, KeepsRegistryOrder) {
+  const SelectionCase& c = GetParam();
+  harness::RunOptions options;
+  options.filters = c.filters;
+  options.skip = c.skip;
+  options.exact = c.exact;
+  options.run_ignored = c.run_ignored;
+  const harness::Selection selection = harness::select_tests(kRegistry, options);
+  std::vector<std::string> names;
+  std::vector<bool> ignored;
+  for (const harness::TestEntry& test : selection.tests) {
+    names.emplace_back(test.name);
+    ignored.push_back(test.ignore);
+  }
+  EXPECT_EQ(names, c.selected);
+  EXPECT_EQ(ignored, c.ignored);
+  EXPECT_EQ(selection.filtered_out, kRegistry.size() - c.selected.size());
+}
+
+using harness::RunIgnored;
+INSTANTIATE_TEST_SUITE_P(
+    Filters, Selection,
+    ::testing::Values(
+        SelectionCase{"all",
+                      {},
+                      {},
+                      false,
+                      RunIgnored::No,
+                      {"parse_live_stop", "parse_live_stop_all", "parse_poll", "parse_send",
+                       "reject_unknown"},
+                      {false, false, false, true, false}},
+        SelectionCase{"substring",
+                      {"live_stop"},
+                      {},
+                      false,
+                      RunIgnored::No,
+                      {"parse_live_stop", "parse_live_stop_all"},
+                      {false, false}},
+        SelectionCase{
+            "exact", {"parse_live_stop"}, {}, true, RunIgnored::No, {"parse_live_stop"}, {false}},
+        SelectionCase{"exact_no_partial", {"parse_live"}, {}, true, RunIgnored::No, {}, {}},
+        SelectionCase{"any_of_several",
+                      {"poll", "reject"},
+                      {},
+                      false,
+                      RunIgnored::No,
+                      {"parse_poll", "reject_unknown"},
+                      {false, false}},
+        SelectionCase{"skip",
+                      {},
+                      {"parse_live"},
+                      false,
+                      RunIgnored::No,
+                      {"parse_poll", "parse_send", "reject_unknown"},
+                      {false, true, false}},
+        SelectionCase{"skip_exact",
+                      {},
+                      {"parse_live_stop"},
+                      true,
+                      RunIgnored::No,
+                      {"parse_live_stop_all", "parse_poll", "parse_send", "reject_unknown"},
+                      {false, false, true, false}},
+        SelectionCase{"filter_then_skip",
+                      {"parse"},
+                      {"all", "send"},
+                      false,
+                      RunIgnored::No,
+                      {"parse_live_stop", "parse_poll"},
+                      {false, false}},
+        SelectionCase{"nothing_matches", {"zzz"}, {}, false, RunIgnored::No, {}, {}},
+        SelectionCase{"only_ignored", {}, {}, false, RunIgnored::Only, {"parse_send"}, {false}},
+        SelectionCase{"include_ignored",
+                      {"send", "poll"},
+                      {},
+                      false,
+                      RunIgnored::Yes,
+                      {"parse_poll", "parse_send"},
+                      {false, false}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Selection, BenchSelectsNothing) {
+  harness::RunOptions options;
+  options.bench = true;
+  const harness::Selection selection = harness::select_tests(kRegistry, options);
+  EXPECT_TRUE(selection.tests.empty());
+  EXPECT_EQ(selection.filtered_out, kRegistry.size());
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+// The terminfo reader: compiled entries, where they are found, and the
+// expansion of parameterised capabilities.
+
+#include "harness/terminfo.hpp"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <vector>
+
+#include "harness/palette.hpp"
+#include "terminfo_builder.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using harness::kExitAttributeMode;
+using harness::kSetAForeground;
+
+// The setaf of 256-colour xterm descriptions.
+constexpr std::string_view kXtermSetaf =
+    "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
+
+TEST(TerminfoEntry, ReadsStringCapabilitiesInBothNumberFormats) {
+  for (const bool wide : {false, true}) {
+    const std::string bytes = harness_test::compiled_terminfo(
+        "demo|a demo terminal",
+        {{0, "bell"}, {kExitAttributeMode, "\x1b[0m"}, {kSetAForeground, std::string(kXtermSetaf)}},
+        wide);
+    const std::optional<harness::TerminfoEntry> entry = harness::TerminfoEntry::parse(bytes);
+    ASSERT_TRUE(entry.has_value()) << "wide numbers: " << wide;
+    EXPECT_EQ(entry->names(), "demo|a demo terminal");
+    EXPECT_EQ(entry->string(0), "bell");
+    EXPECT_EQ(entry->string(kExitAttributeMode), "\x1b[0m");
+    EXPECT_EQ(entry->string(kSetAForeground), std::string(kXtermSetaf));
+    EXPECT_EQ(entry->string(1), std::nullopt);      // absent
+    EXPECT_EQ(entry->string(10000), std::nullopt);  // past the table
+  }
+}
+
+TEST(TerminfoEntry, RejectsWhatIsNotAnEntry) {
+  const std::string good = harness_test::compiled_terminfo("t", {{kExitAttributeMode, "x"}});
+  EXPECT_FALSE(harness::TerminfoEntry::parse("").has_value());
+  EXPECT_FALSE(harness::TerminfoEntry::parse("plain text, not terminfo").has_value());
+  EXPECT_FALSE(harness::TerminfoEntry::parse(good.substr(0, good.size() - 3)).has_value());
+  std::string bad_magic = good;
+  bad_magic[0] = 0x1B;
+  EXPECT_FALSE(harness::TerminfoEntry::parse(bad_magic).has_value());
+}
+
+struct ExpandCase {
+  friend void PrintTo(const ExpandCase& c, std::ostream* os) { *os << c.name; }
+  std::string name;
+  std::string capability;
+  std::vector<int> params;
+  std::optional<std::string> expected;
+};
+
+class Expand : public ::testing::TestWithParam<ExpandCase> {};
+
+TEST_P(Expand, EvaluatesTheCapability) {
+  EXPECT_EQ(harness::expand_capability(GetParam().capability, GetParam().params),
+            GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Capabilities, Expand,
+    ::testing::Values(ExpandCase{"plain", "\x1b[0m", {}, "\x1b[0m"},
+                      ExpandCase{"ansi_setaf", "\x1b[3%p1%dm", {2}, "\x1b[32m"},
+                      ExpandCase{"xterm_low", std::string(kXtermSetaf), {1}, "\x1b[31m"},
+                      ExpandCase{"xterm_bright", std::string(kXtermSetaf), {9}, "\x1b[91m"},
+                      ExpandCase{"xterm_256", std::string(kXtermSetaf), {100}, "\x1b[38;5;100m"},
+                      ExpandCase{"percent", "100%%", {}, "100%"},
+                      ExpandCase{"increment", "%i%p1%d;%p2%dH", {0, 4}, "1;5H"},
+                      ExpandCase{"char_constant", "%'A'%c", {}, "A"},
+                      ExpandCase{"arithmetic", "%p1%{3}%*%{2}%/%{4}%m%d", {5}, "3"},
+                      ExpandCase{"logic", "%p1%p2%A%d%p1%p2%O%d%p1%!%d", {1, 0}, "010"},
+                      ExpandCase{"variables", "%p1%Pa%ga%ga%+%d", {21}, "42"},
+                      ExpandCase{"formatted", "%p1%03d|%p1%x|%p1%:-4d|", {10}, "010|a|10  |"},
+                      ExpandCase{"nested_else", "%?%p1%t%?%p2%tA%eB%;%eC%;", {1, 0}, "B"},
+                      ExpandCase{"false_branch", "%?%p1%tyes%eno%;", {0}, "no"},
+                      ExpandCase{
+                          "delay_dropped", "\x1b[?5h$<100/>\x1b[?5l", {}, "\x1b[?5h\x1b[?5l"},
+                      ExpandCase{"bad_parameter", "%p0%d", {}, std::nullopt},
+                      ExpandCase{"bad_constant", "%{12", {}, std::nullopt},
+                      ExpandCase{"bad_conversion", "%p1%q", {1}, std::nullopt},
+                      ExpandCase{"dangling_percent", "abc%", {}, std::nullopt}),
+    [](const auto& info) { return info.param.name; });
+
+class TerminfoFolders : public ::testing::Test {
+ protected:
+  TerminfoFolders() {
+    std::string pattern = (fs::temp_directory_path() / "harness_terminfo_XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    root_ = pattern;
+  }
+  ~TerminfoFolders() override { fs::remove_all(root_); }
+
+  fs::path write_entry(const fs::path& folder, const std::string& subfolder,
+                       const std::string& term, const std::string& bytes) {
+    fs::create_directories(folder / subfolder);
+    const fs::path path = folder / subfolder / term;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+
+  harness::EnvLookup env(std::map<std::string, std::string> vars) const {
+    return [vars](std::string_view name) -> std::optional<std::string> {
+      const auto it = vars.find(std::string(name));
+      if (it == vars.end()) return std::nullopt;
+      return it->second;
+    };
+  }
+
+  fs::path root_;
+};
+
+TEST_F(TerminfoFolders, SearchesTerminfoThenHomeThenTheListedFolders) {
+  const std::string bytes = harness_test::compiled_terminfo("t", {{kExitAttributeMode, "x"}});
+  const fs::path in_dirs = write_entry(root_ / "dirs", "6d", "myterm", bytes);  // hex layout
+  const fs::path in_home = write_entry(root_ / "home" / ".terminfo", "m", "myterm", bytes);
+  const fs::path in_terminfo = write_entry(root_ / "own", "m", "myterm", bytes);
+  const std::string dirs = (root_ / "nothing").string() + ":" + (root_ / "dirs").string();
+
+  EXPECT_EQ(harness::find_terminfo("myterm", env({{"TERMINFO_DIRS", dirs}})), in_dirs);
+  EXPECT_EQ(harness::find_terminfo(
+                "myterm", env({{"TERMINFO_DIRS", dirs}, {"HOME", (root_ / "home").string()}})),
+            in_home);
+  EXPECT_EQ(harness::find_terminfo("myterm", env({{"TERMINFO_DIRS", dirs},
+                                                  {"HOME", (root_ / "home").string()},
+                                                  {"TERMINFO", (root_ / "own").string()}})),
+            in_terminfo);
+  EXPECT_EQ(harness::find_terminfo("otherterm", env({{"TERMINFO", (root_ / "own").string()},
+                                                     {"TERMINFO_DIRS", dirs}})),
+            std::nullopt);
+  EXPECT_EQ(harness::find_terminfo("../m/myterm", env({{"TERMINFO", (root_ / "own").string()}})),
+            std::nullopt);
+}
+
+TEST_F(TerminfoFolders, PaletteComesFromTheEntryOrFallsBackToAnsi) {
+  write_entry(root_, "c", "colourful",
+              harness_test::compiled_terminfo(
+                  "colourful", {{kExitAttributeMode, "<reset>"}, {kSetAForeground, "<%p1%d>"}}));
+  write_entry(root_, "p", "plain", harness_test::compiled_terminfo("plain", {{0, "bell"}}));
+  const std::string folder = root_.string();
+
+  const harness::Palette colourful =
+      harness::terminal_palette(env({{"TERM", "colourful"}, {"TERMINFO", folder}}));
+  EXPECT_EQ(colourful.green, "<2>");
+  EXPECT_EQ(colourful.red, "<1>");
+  EXPECT_EQ(colourful.yellow, "<3>");
+  EXPECT_EQ(colourful.reset, "<reset>");
+
+  const harness::Palette ansi = harness::ansi_palette();
+  for (const auto& vars : std::vector<std::map<std::string, std::string>>{
+           {{"TERM", "plain"}, {"TERMINFO", folder}},    // no colour capability
+           {{"TERM", "unknown"}, {"TERMINFO", folder}},  // no entry
+           {{"TERMINFO", folder}}}) {                    // no TERM
+    const harness::Palette palette = harness::terminal_palette(env(vars));
+    EXPECT_EQ(palette.green, ansi.green);
+    EXPECT_EQ(palette.reset, ansi.reset);
+  }
+  EXPECT_EQ(ansi.paint(ansi.green, "ok"), "\x1b[32mok\x1b[0m");
+  EXPECT_EQ(harness::Palette{}.paint("", "ok"), "ok");
+}
+
+}  // namespace
