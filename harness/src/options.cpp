@@ -38,9 +38,9 @@ enum class Opt : std::size_t {
   Shuffle,
   ShuffleSeed,
   ForceRunInProcess,
-  ExcludeShouldPanic,
+  ExcludeShouldFail,
 };
-constexpr std::size_t kOptionCount = static_cast<std::size_t>(Opt::ExcludeShouldPanic) + 1;
+constexpr std::size_t kOptionCount = static_cast<std::size_t>(Opt::ExcludeShouldFail) + 1;
 
 struct Spelling {
   std::string_view text;
@@ -74,7 +74,7 @@ constexpr std::array kSpellings = {
     Spelling{"--shuffle", Opt::Shuffle, false},
     Spelling{"--shuffle-seed", Opt::ShuffleSeed, true},
     Spelling{"--force-run-in-process", Opt::ForceRunInProcess, false},
-    Spelling{"--exclude-should-panic", Opt::ExcludeShouldPanic, false},
+    Spelling{"--exclude-should-fail", Opt::ExcludeShouldFail, false},
 };
 
 const Spelling* find_spelling(std::string_view text) {
@@ -356,7 +356,7 @@ std::variant<RunOptions, OptionsError> interpret(const Given& given, const EnvLo
   }
   // Accepted for compatibility of command lines; this harness has no use for them.
   if (auto e = gate(Opt::ForceRunInProcess, "--force-run-in-process")) return *e;
-  if (auto e = gate(Opt::ExcludeShouldPanic, "--exclude-should-panic")) return *e;
+  if (auto e = gate(Opt::ExcludeShouldFail, "--exclude-should-fail")) return *e;
 
   out.filters = given.filters;
   if (auto e = apply_environment(env, given, out)) return *e;
@@ -409,7 +409,7 @@ std::string usage_text(std::string_view program_path) {
       Row{"    --shuffle", "Run the tests in a random order (unstable)"},
       Row{"    --shuffle-seed SEED", "Random order from SEED, a number (unstable)"},
       Row{"    --force-run-in-process", "Accepted and ignored (unstable)"},
-      Row{"    --exclude-should-panic", "Accepted and ignored (unstable)"},
+      Row{"    --exclude-should-fail", "Accepted and ignored (unstable)"},
   };
   constexpr std::size_t kColumn = 30;
 

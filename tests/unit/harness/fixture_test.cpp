@@ -312,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{{"--format", "json"}, "option '--format json'" + kNeedsZ},
         ErrorCase{{"--format", "junit"}, "option '--format junit'" + kNeedsZ},
         ErrorCase{{"--force-run-in-process"}, "option '--force-run-in-process'" + kNeedsZ},
-        ErrorCase{{"--exclude-should-panic"}, "option '--exclude-should-panic'" + kNeedsZ}));
+        ErrorCase{{"--exclude-should-fail"}, "option '--exclude-should-fail'" + kNeedsZ}));
 
 // Each line of the json report is a JSON document of its own.
 TEST(FixtureJson, EveryLineIsValidJson) {

@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                    o.shuffle = true;
                    o.shuffle_seed = 18446744073709551615u;
                  }},
-        Accepted{z({"--force-run-in-process", "--exclude-should-panic"}), kUnstableEnv,
+        Accepted{z({"--force-run-in-process", "--exclude-should-fail"}), kUnstableEnv,
                  [](RunOptions&) {}},
         // Filters: free words anywhere, and every word after the first "--".
         Accepted{{"parse", "--exact", "live"},
@@ -371,9 +371,9 @@ INSTANTIATE_TEST_SUITE_P(
         Rejected{{"--force-run-in-process"},
                  {},
                  "option '--force-run-in-process' is unstable and needs -Z unstable-options"},
-        Rejected{{"--exclude-should-panic"},
+        Rejected{{"--exclude-should-fail"},
                  {},
-                 "option '--exclude-should-panic' is unstable and needs -Z unstable-options"},
+                 "option '--exclude-should-fail' is unstable and needs -Z unstable-options"},
         Rejected{{"--format", "json"},
                  {},
                  "option '--format json' is unstable and needs -Z unstable-options"},
@@ -491,7 +491,7 @@ TEST(UsageText, ListsEveryOptionOnceWithADescription) {
                                             "--shuffle",
                                             "--shuffle-seed SEED",
                                             "--force-run-in-process",
-                                            "--exclude-should-panic"};
+                                            "--exclude-should-fail"};
   // The options section runs from "Options:" to the first empty line.
   std::vector<std::string> section;
   for (std::size_t i = 3; i < lines.size() && !lines[i].empty(); ++i) section.push_back(lines[i]);
