@@ -42,12 +42,7 @@ class PrettyFormatter final : public Formatter {
   }
 
   void run_finished(const RunSummary& summary) override {
-    if (config_.show_output && !summary.successes.empty()) {
-      report::write_outputs_section(out_, "successes", summary.successes);
-    }
-    if (!summary.failures.empty())
-      report::write_outputs_section(out_, "failures", summary.failures);
-    report::write_summary(out_, summary, config_.palette);
+    report::write_closing(out_, summary, config_);
     out_.flush();
   }
 

@@ -122,4 +122,12 @@ void write_summary(ReportStream& out, const RunSummary& summary, const Palette& 
   out.write(text);
 }
 
+void write_closing(ReportStream& out, const RunSummary& summary, const FormatterConfig& config) {
+  if (config.show_output && !summary.successes.empty()) {
+    write_outputs_section(out, "successes", summary.successes);
+  }
+  if (!summary.failures.empty()) write_outputs_section(out, "failures", summary.failures);
+  write_summary(out, summary, config.palette);
+}
+
 }  // namespace harness::report

@@ -39,4 +39,8 @@ void write_outputs_section(ReportStream& out, std::string_view title,
 // The empty line, "test result: ...", the closing empty line.
 void write_summary(ReportStream& out, const RunSummary& summary, const Palette& palette);
 
+// What the pretty and terse reports close with: the successes section (with
+// show_output), the failures section when a test failed, then the summary.
+void write_closing(ReportStream& out, const RunSummary& summary, const FormatterConfig& config);
+
 }  // namespace harness::report

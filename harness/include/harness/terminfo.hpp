@@ -43,8 +43,8 @@ std::optional<std::filesystem::path> find_terminfo(std::string_view term, const 
 std::optional<TerminfoEntry> load_terminfo(const EnvLookup& env);
 
 // Expands a parameterised capability (%p, %d, %{n}, %'c', arithmetic,
-// comparisons, %? %t %e %; and the others) with integer parameters; delay
-// specifications $<..> are dropped. nullopt when the string is malformed.
+// comparisons, %? %t %e %; and the others) with integer parameters; padding
+// delays written $<..> are dropped. nullopt when the string is malformed.
 std::optional<std::string> expand_capability(std::string_view capability,
                                              std::span<const int> params);
 
