@@ -20,6 +20,14 @@ void BM_Command(benchmark::State& state) {
 }
 BENCHMARK(BM_Command);
 
+void BM_LazyCommand(benchmark::State& state) {
+  for (auto _ : state) {
+    cmdline::Command tree = cli::lazy_command();
+    benchmark::DoNotOptimize(tree);
+  }
+}
+BENCHMARK(BM_LazyCommand);
+
 void parse(benchmark::State& state, std::vector<std::string> args) {
   for (auto _ : state) {
     auto result = cli::Cli::parse_args(args);

@@ -62,15 +62,41 @@ Command&& Command::subcommand(Command&& sub) && {
   return std::move(*this);
 }
 
+Command&& Command::defer(Body fill) && noexcept {
+  body_ = fill;
+  return std::move(*this);
+}
+
+Command Command::resolved() const {
+  Command copy = *this;
+  if (copy.body_ == nullptr) return copy;
+  const Body fill = copy.body_;
+  copy.body_ = nullptr;
+  return fill(std::move(copy));
+}
+
+Command&& Command::resolve_all() && {
+  if (body_ != nullptr) {
+    const Body fill = body_;
+    body_ = nullptr;
+    *this = fill(std::move(*this));
+  }
+  for (Command& sub : subcommands_) std::move(sub).resolve_all();
+  return std::move(*this);
+}
+
 Command& Command::add_group(const ArgGroup& group) & {
   const auto first = static_cast<std::uint32_t>(group_members_.size());
-  group_members_.append(group.members().data(), group.members().size());
+  group_members_.insert(group_members_.end(), group.members().begin(), group.members().end());
   groups_.push_back(GroupDecl{group.id(), first, static_cast<std::uint32_t>(group.members().size()),
                               group.is_required(), group.is_multiple()});
   return *this;
 }
 
 Command& Command::add_arg(const Arg& arg) & {
+  // Contents are added once per entered command: one allocation for a
+  // typical argument list rather than a regrowth per argument.
+  if (args_.capacity() == 0) args_.reserve(8);
   args_.push_back(arg);
   return *this;
 }

@@ -89,6 +89,7 @@ std::string own_path(const Command& command, std::string_view path) {
 }  // namespace
 
 std::string render_usage(const Command& command, std::string_view path) {
+  if (command.is_deferred()) return render_usage(command.resolved(), path);
   std::string out = own_path(command, path);
   if (has_options(command)) out += " [OPTIONS]";
   for (const Arg& arg : command.args()) {
@@ -111,6 +112,7 @@ std::string render_version(const Command& command, std::string_view path) {
 }
 
 std::string render_help(const Command& command, std::string_view path, bool long_form) {
+  if (command.is_deferred()) return render_help(command.resolved(), path, long_form);
   std::string out;
   std::string_view about = command.about();
   if (long_form && command.long_about() && !command.long_about()->empty()) {

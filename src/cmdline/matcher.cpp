@@ -89,6 +89,8 @@ class Matcher {
             std::string sub_path = path;
             sub_path += ' ';
             sub_path += sub->name();
+            std::optional<Command> entered;
+            if (sub->is_deferred()) sub = &entered.emplace(sub->resolved());
             if (auto error = match(*sub, sub_path, sub_matches)) return error;
             out.set_subcommand(sub->name(), std::move(sub_matches));
             return std::nullopt;
@@ -411,15 +413,20 @@ class Matcher {
     ++pos_;
     const Command* target = &command;
     std::string target_path = path;
-    std::optional<Command> help_command;  // the built-in `help`, when asked about itself
+    // The commands the names lead through, their deferred contents applied,
+    // and the built-in `help` when asked about itself.
+    std::optional<Command> entered;
     for (; pos_ < words_.size(); ++pos_) {
       const std::string_view name = at(pos_);
       const Command* sub = target->find_subcommand(name);
       if (sub == nullptr && name == builtin::help_command && target->has_subcommands()) {
-        help_command.emplace(Command(builtin::help_command)
-                                 .about(builtin::help_command_about)
-                                 .arg(builtin::help_command_list_arg()));
-        sub = &*help_command;
+        entered.emplace(Command(builtin::help_command)
+                            .about(builtin::help_command_about)
+                            .arg(builtin::help_command_list_arg()));
+        sub = &*entered;
+      } else if (sub != nullptr && sub->is_deferred()) {
+        Command resolved = sub->resolved();  // `sub` may live in `entered`
+        sub = &entered.emplace(std::move(resolved));
       }
       if (sub == nullptr) return invalid_subcommand(*target, target_path, name);
       target = sub;

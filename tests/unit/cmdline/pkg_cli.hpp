@@ -12,6 +12,9 @@
 //       remove <NAME>                  visible alias `rm`
 //     doctor                           exactly one of --fix / --check
 //     gc                               hidden
+//
+// With `deferred`, the contents of install, remote and remote add are
+// deferred to the parser (Command::defer); the tree must behave the same.
 
 #include <string>
 #include <string_view>
@@ -23,10 +26,10 @@ namespace pkg {
 
 using Words = std::vector<std::string_view>;
 
-cmdline::Command command();
+cmdline::Command command(bool deferred = false);
 
 // Matches `words` (the program name first) against a fresh tree.
-cmdline::Result<cmdline::Matches> parse(Words words);
+cmdline::Result<cmdline::Matches> parse(Words words, bool deferred = false);
 
 // Matches `words` and detaches the subcommand they select. A parse error or
 // a missing subcommand fails the running test and yields empty matches.

@@ -21,6 +21,10 @@ namespace cli {
 // A new, independent top-level command `quib` with its 28 subcommands, about
 // text, version and help on an empty command line. Declares only.
 cmdline::Command command();
+// The same tree with each subcommand's contents deferred until matching or
+// help enters it (cmdline::Command::defer): what the parse entry builds per
+// call, at the cost of the top level and one branch.
+cmdline::Command lazy_command();
 
 // The result of a successful parse.
 struct Cli {

@@ -14,6 +14,11 @@
 // set; not inherited) and the `help` subcommand (only where there are
 // subcommands) are not stored: the parser and the help renderer provide them
 // as if they were declared last (see builtin.hpp).
+//
+// A subcommand's contents can be deferred: `defer(fill)` keeps only the
+// function that adds them, and the parser applies it when the command line
+// enters that subcommand (help and usage do the same when they show it). A
+// large tree built per parse then costs its top level plus one branch.
 
 #include <cstdint>
 #include <initializer_list>
@@ -104,6 +109,18 @@ class Command {
   Command&& group(const ArgGroup& group) &&;
   Command&& arg(const Arg& arg) &&;
   Command&& subcommand(Command&& sub) &&;
+  // Defers this command's arguments, groups and subcommands to `fill`, which
+  // receives the command as declared so far and returns it completed. Until
+  // it is applied (resolved(), resolve_all()), args() and subcommands() are
+  // empty. `fill` must be a plain function: trees carry no state.
+  using Body = Command (*)(Command);
+  Command&& defer(Body fill) && noexcept;
+
+  // This command with its deferred contents applied; its own subcommands may
+  // still be deferred. A plain copy when nothing is deferred.
+  Command resolved() const;
+  // Applies every deferred body in the tree, so the whole of it can be read.
+  Command&& resolve_all() &&;
 
   // Lvalue forms of the same, for building step by step.
   Command& add_group(const ArgGroup& group) &;
@@ -123,6 +140,7 @@ class Command {
     return display_name_.empty() ? name_ : std::string_view(display_name_);
   }
   bool is_hidden() const noexcept { return hidden_; }
+  bool is_deferred() const noexcept { return body_ != nullptr; }
   bool is_subcommand_required() const noexcept { return subcommand_required_; }
   bool is_arg_required_else_help() const noexcept { return arg_required_else_help_; }
   std::span<const Alias> aliases() const noexcept { return {aliases_.data(), aliases_.size()}; }
@@ -146,7 +164,7 @@ class Command {
   std::optional<std::string_view> long_about_;
   std::string_view version_;
   std::string display_name_;
-  detail::SmallVec<Arg, 5> args_;
+  std::vector<Arg> args_;
   detail::SmallVec<Alias, 1> aliases_;
   struct GroupDecl {
     std::string_view id;
@@ -156,8 +174,9 @@ class Command {
     bool multiple;
   };
   detail::SmallVec<GroupDecl, 1> groups_;
-  detail::SmallVec<std::string_view, 8> group_members_;
+  std::vector<std::string_view> group_members_;
   std::vector<Command> subcommands_;
+  Body body_ = nullptr;
   bool hidden_ = false;
   bool subcommand_required_ = false;
   bool arg_required_else_help_ = false;

@@ -17,7 +17,8 @@
 //     -h, --help               Print help
 //
 // Each section's descriptions are aligned two spaces past its longest entry.
-// Every text ends with a line break.
+// Every text ends with a line break. A deferred command (Command::defer) is
+// shown with its contents applied.
 
 #include <string>
 #include <string_view>
