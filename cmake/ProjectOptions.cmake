@@ -31,3 +31,13 @@ add_library(project_options INTERFACE)
 target_link_libraries(project_options INTERFACE project_warnings project_sanitizers)
 target_compile_options(project_options INTERFACE
   "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=")
+
+# The product libraries compile as a few unity sources each: their files share
+# most headers, and parsing those headers once per batch rather than once per
+# file is most of a clean build's time. Batches keep two cores busy.
+option(CLI_PARSE_UNITY_BUILD "Compile the product libraries as unity batches" ON)
+function(project_unity_build target batch_size)
+  if(CLI_PARSE_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch_size})
+  endif()
+endfunction()

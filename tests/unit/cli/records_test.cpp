@@ -92,4 +92,29 @@ TEST(Records, MovedValueKeepsItsFields) {
   EXPECT_EQ(moved.get_if<Commands::NewAlarm>()->message, (std::vector<std::string>{"a", "b"}));
 }
 
+TEST(Records, AssignmentReplacesVariantAndFields) {
+  const Commands alarm = Commands::NewAlarm{"s", "t", std::nullopt, {"a", "b"}};
+  const Commands live = Commands::Live{LiveCommands::Start{"x", 5}};
+  Commands target = Commands::Send{"t", "f", std::nullopt, true};
+  target = alarm;  // another variant
+  EXPECT_EQ(target, alarm);
+  target = live;  // a nested union
+  EXPECT_EQ(target, live);
+  EXPECT_EQ(alarm.get_if<Commands::NewAlarm>()->message, (std::vector<std::string>{"a", "b"}));
+
+  Commands same = Commands::Live{LiveCommands::Stop{"y", false}};
+  same = live;  // same variant, other fields
+  EXPECT_EQ(same, live);
+  const Commands& self = same;
+  same = self;
+  EXPECT_EQ(same, live);
+
+  Commands source = alarm;
+  target = std::move(source);
+  EXPECT_EQ(target, alarm);
+  LiveCommands nested = LiveCommands::Start{"x", std::nullopt};
+  nested = LiveCommands::AmendSignoff{};
+  EXPECT_TRUE(nested.holds<LiveCommands::AmendSignoff>());
+}
+
 }  // namespace

@@ -293,7 +293,15 @@ class Commands {
   static constexpr std::size_t variant_count = std::variant_size_v<Variant>;
 
   // Holds a default-constructed Setup.
-  Commands() = default;
+  Commands();
+  // Copying, moving, destroying and comparing are defined once, in the
+  // grammar library: inline they cost every including file the instantiation
+  // of each operation over all the variants.
+  Commands(const Commands& other);
+  Commands(Commands&& other) noexcept;
+  Commands& operator=(const Commands& other);
+  Commands& operator=(Commands&& other) noexcept;
+  ~Commands();
   // Holds `value`; V is one of the variant structs above.
   template <AlternativeOf<Variant> V>
   Commands(V&& value)  // NOLINT(google-explicit-constructor): a variant is a Commands
@@ -322,7 +330,7 @@ class Commands {
   Variant& variant() & noexcept { return value_; }
   Variant&& variant() && noexcept { return std::move(value_); }
 
-  friend bool operator==(const Commands&, const Commands&) = default;
+  friend bool operator==(const Commands& a, const Commands& b) noexcept;
 
   // Appends the 28 subcommands, in declaration order, to `command` (the
   // top-level command being built) and returns it. Declares only; cannot fail.

@@ -144,7 +144,15 @@ class LiveCommands {
   static constexpr std::size_t variant_count = std::variant_size_v<Variant>;
 
   // Holds a default-constructed Start.
-  LiveCommands() = default;
+  LiveCommands();
+  // Copying, moving, destroying and comparing are defined once, in the
+  // grammar library: inline they cost every including file the instantiation
+  // of each operation over all the variants.
+  LiveCommands(const LiveCommands& other);
+  LiveCommands(LiveCommands&& other) noexcept;
+  LiveCommands& operator=(const LiveCommands& other);
+  LiveCommands& operator=(LiveCommands&& other) noexcept;
+  ~LiveCommands();
   // Holds `value`; V is one of the variant structs above.
   template <AlternativeOf<Variant> V>
   LiveCommands(V&& value)  // NOLINT(google-explicit-constructor): a variant is a LiveCommands
@@ -172,7 +180,7 @@ class LiveCommands {
   Variant& variant() & noexcept { return value_; }
   Variant&& variant() && noexcept { return std::move(value_); }
 
-  friend bool operator==(const LiveCommands&, const LiveCommands&) = default;
+  friend bool operator==(const LiveCommands& a, const LiveCommands& b) noexcept;
 
   // Appends the 13 subcommands, in declaration order, to `command` (the `live`
   // command being built) and returns it. Declares only; cannot fail.
