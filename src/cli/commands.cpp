@@ -35,7 +35,9 @@ Commands& Commands::operator=(Commands&& other) noexcept {
   return *this;
 }
 Commands::~Commands() = default;
-bool operator==(const Commands& a, const Commands& b) noexcept { return a.value_ == b.value_; }
+bool operator==(const Commands& a, const Commands& b) noexcept {
+  return a.value_ == b.value_;
+}
 
 LiveCommands::LiveCommands() = default;
 LiveCommands::LiveCommands(const LiveCommands& other) = default;
@@ -49,7 +51,9 @@ LiveCommands& LiveCommands::operator=(LiveCommands&& other) noexcept {
   return *this;
 }
 LiveCommands::~LiveCommands() = default;
-bool operator==(const LiveCommands& a, const LiveCommands& b) noexcept { return a.value_ == b.value_; }
+bool operator==(const LiveCommands& a, const LiveCommands& b) noexcept {
+  return a.value_ == b.value_;
+}
 
 std::string_view Commands::name() const noexcept {
   return detail::VariantTable<Variant>::names[value_.index()];
