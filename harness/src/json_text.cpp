@@ -1,8 +1,11 @@
 #include "harness/json_text.hpp"
 
-#include "harness/utf8.hpp"
+#include "text/utf8.hpp"
 
 namespace harness {
+
+using ::text::append_utf8;
+using ::text::for_each_code_point;
 
 void write_json_string(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";

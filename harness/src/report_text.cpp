@@ -4,9 +4,11 @@
 #include <cstdio>
 
 #include "harness/time_limits.hpp"
-#include "harness/utf8.hpp"
+#include "text/utf8.hpp"
 
 namespace harness::report {
+
+using ::text::to_valid_utf8;
 
 std::string test_label(const TestEntry& test) {
   if (test.compile_fail) return " - compile fail";

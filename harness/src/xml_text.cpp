@@ -2,9 +2,12 @@
 
 #include <cstdio>
 
-#include "harness/utf8.hpp"
+#include "text/utf8.hpp"
 
 namespace harness {
+
+using ::text::append_utf8;
+using ::text::for_each_code_point;
 
 void write_xml_escaped(std::string& out, std::string_view text, bool attribute) {
   for_each_code_point(text, [&out, attribute](char32_t c) {

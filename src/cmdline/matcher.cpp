@@ -10,6 +10,7 @@
 #include "cmdline/help.hpp"
 #include "cmdline/parser.hpp"
 #include "cmdline/suggest.hpp"
+#include "text/utf8.hpp"
 #include "value.hpp"
 
 namespace cmdline {
@@ -168,7 +169,7 @@ class Matcher {
     std::string reason;
     switch (arg.value_type()) {
       case ValueType::Text:
-        if (!detail::is_valid_utf8(word)) {
+        if (!text::is_valid_utf8(word)) {
           Error e(ErrorKind::InvalidUtf8);
           e.add_context(ContextKind::InvalidArg, arg_display(arg));
           add_usage(e, level.command, level.path);
@@ -200,7 +201,7 @@ class Matcher {
     Error e(ErrorKind::ValueValidation);
     e.add_context(ContextKind::InvalidArg, arg_display(arg));
     e.add_context(ContextKind::InvalidValue,
-                  detail::is_valid_utf8(word) ? std::string(word) : text::quoted(word));
+                  text::is_valid_utf8(word) ? std::string(word) : text::quoted(word));
     e.add_context(ContextKind::Reason, std::move(reason));
     add_usage(e, level.command, level.path);
     return e;

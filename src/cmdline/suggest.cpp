@@ -5,37 +5,27 @@
 #include <memory>
 #include <optional>
 
+#include "text/utf8.hpp"
+
 namespace cmdline {
 
 namespace {
 
-// Decodes UTF-8 leniently into `out` (room for at least s.size() code
-// points): a byte that starts no valid sequence stands for itself, so every
-// input has a code-point reading. Returns the number of code points.
+// Decodes `s` into `out` (room for at least s.size() code points). A byte
+// that starts no well-formed sequence stands for itself, outside Unicode, so
+// it equals only the same stray byte. Returns the number of code points.
 std::size_t decode(std::string_view s, char32_t* out) noexcept {
   std::size_t n = 0;
-  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-  const auto* end = p + s.size();
-  while (p < end) {
-    const unsigned char b = *p;
-    const std::size_t len = b < 0x80             ? 1
-                            : (b & 0xE0) == 0xC0 ? 2
-                            : (b & 0xF0) == 0xE0 ? 3
-                            : (b & 0xF8) == 0xF0 ? 4
-                                                 : 0;
-    char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1Fu) : len == 3 ? (b & 0x0Fu) : (b & 0x07u);
-    bool ok = len != 0 && static_cast<std::size_t>(end - p) >= len;
-    for (std::size_t i = 1; ok && i < len; ++i) {
-      if ((p[i] & 0xC0) != 0x80) ok = false;
-      cp = (cp << 6) | (p[i] & 0x3Fu);
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const text::Decoded d = text::decode_utf8(s.substr(i));
+    if (d.length == 0) {
+      out[n++] = 0x110000 + static_cast<unsigned char>(s[i]);
+      ++i;
+    } else {
+      out[n++] = d.code_point;
+      i += d.length;
     }
-    if (!ok) {
-      out[n++] = 0x110000 + b;  // outside Unicode: equal only to the same stray byte
-      ++p;
-      continue;
-    }
-    out[n++] = cp;
-    p += len;
   }
   return n;
 }

@@ -20,8 +20,6 @@ bool parse_unsigned(std::string_view word, std::uint64_t max, std::uint64_t& out
 // "true" or "false".
 bool parse_bool(std::string_view word, bool& out, std::string& reason);
 
-bool is_valid_utf8(std::string_view bytes) noexcept;
-
 std::string_view type_name(ValueType type) noexcept;
 
 }  // namespace cmdline::detail

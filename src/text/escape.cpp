@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "text/utf8.hpp"
+
 namespace text {
 namespace {
 
@@ -52,48 +54,6 @@ const char* short_escape(unsigned char byte) {
   }
 }
 
-struct Decoded {
-  char32_t code_point;
-  std::size_t length;  // 0: the bytes are not well-formed UTF-8
-};
-
-// Decodes the multi-byte sequence at the start of `s`. Only shortest forms of
-// scalar values are accepted, so overlong forms, surrogates, values above
-// U+10FFFF and truncated sequences all come back with length 0.
-Decoded decode_multibyte(std::string_view s) noexcept {
-  const auto lead = static_cast<unsigned char>(s[0]);
-  std::size_t length = 0;
-  char32_t c = 0;
-  // Bounds of the second byte; later ones are always 0x80..0xBF.
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    c = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    c = lead & 0x0F;
-    if (lead == 0xE0) low = 0xA0;   // overlong
-    if (lead == 0xED) high = 0x9F;  // surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    c = lead & 0x07;
-    if (lead == 0xF0) low = 0x90;   // overlong
-    if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
-  } else {
-    return {0, 0};
-  }
-  if (s.size() < length) return {0, 0};
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto byte = static_cast<unsigned char>(s[i]);
-    if (byte < low || byte > high) return {0, 0};
-    low = 0x80;
-    high = 0xBF;
-    c = (c << 6) | (byte & 0x3F);
-  }
-  return {c, length};
-}
-
 }  // namespace
 
 void write_quoted(std::string& out, std::string_view s) {
@@ -118,7 +78,7 @@ void write_quoted(std::string& out, std::string_view s) {
       ++i;
       continue;
     }
-    const Decoded d = decode_multibyte(s.substr(i));
+    const Decoded d = decode_utf8(s.substr(i));
     if (d.length == 0) {
       // Only this byte is given up on: the next one may start a valid sequence.
       write_byte_escape(out, byte);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "harness/json_text.hpp"
-#include "harness/utf8.hpp"
+#include "text/utf8.hpp"
 #include "harness/xml_text.hpp"
 
 namespace {
@@ -22,7 +22,7 @@ struct Utf8Case {
 class Utf8Repair : public ::testing::TestWithParam<Utf8Case> {};
 
 TEST_P(Utf8Repair, ReplacesEachMaximalIllFormedSubsequence) {
-  EXPECT_EQ(harness::to_valid_utf8(GetParam().input), GetParam().expected);
+  EXPECT_EQ(text::to_valid_utf8(GetParam().input), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,10 +1,25 @@
 #pragma once
-// Captured output is arbitrary bytes; reports show it as UTF-8.
+// UTF-8 as the project reads it: only shortest forms of Unicode scalar values
+// are well formed, so overlong forms, surrogates, values past U+10FFFF and
+// truncated sequences are not. One reading for escaping, validation of text
+// values, suggestions and the harness's reports.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace harness {
+namespace text {
+
+// The character at the start of `bytes` (not empty) and its length in bytes;
+// length 0 when no well-formed sequence starts there.
+struct Decoded {
+  char32_t code_point;
+  std::size_t length;
+};
+Decoded decode_utf8(std::string_view bytes) noexcept;
+
+// True when all of `bytes` is well-formed UTF-8.
+bool is_valid_utf8(std::string_view bytes) noexcept;
 
 // Calls `emit(code_point)` for each character of `bytes`, with U+FFFD for each
 // maximal ill-formed subsequence (overlong forms, surrogates, values past
@@ -34,19 +49,15 @@ void for_each_code_point(std::string_view bytes, Emit&& emit) {
       ++i;
       continue;
     }
-    const std::size_t length = valid_sequence_length(bytes.substr(i));
-    if (length == 0) {
+    const Decoded decoded = decode_utf8(bytes.substr(i));
+    if (decoded.length == 0) {
       emit(U'\uFFFD');
       i += invalid_prefix_length(bytes.substr(i));
       continue;
     }
-    char32_t code_point = lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-      code_point = (code_point << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
-    }
-    emit(code_point);
-    i += length;
+    emit(decoded.code_point);
+    i += decoded.length;
   }
 }
 
-}  // namespace harness
+}  // namespace text

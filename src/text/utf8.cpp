@@ -1,6 +1,6 @@
-#include "harness/utf8.hpp"
+#include "text/utf8.hpp"
 
-namespace harness {
+namespace text {
 namespace {
 
 struct LeadInfo {
@@ -34,6 +34,32 @@ std::size_t valid_prefix(std::string_view bytes, const LeadInfo& info) noexcept 
 }
 
 }  // namespace
+
+Decoded decode_utf8(std::string_view bytes) noexcept {
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  if (lead < 0x80) return {lead, 1};
+  const LeadInfo info = lead_info(lead);
+  if (info.length == 0 || valid_prefix(bytes, info) != info.length) return {0, 0};
+  char32_t code_point = lead & (0x7F >> info.length);
+  for (std::size_t k = 1; k < info.length; ++k) {
+    code_point = (code_point << 6) | (static_cast<unsigned char>(bytes[k]) & 0x3F);
+  }
+  return {code_point, info.length};
+}
+
+bool is_valid_utf8(std::string_view bytes) noexcept {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t length = valid_sequence_length(bytes.substr(i));
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
 
 std::size_t valid_sequence_length(std::string_view bytes) noexcept {
   if (bytes.empty()) return 0;
@@ -87,4 +113,4 @@ std::string to_valid_utf8(std::string_view bytes) {
   return out;
 }
 
-}  // namespace harness
+}  // namespace text
