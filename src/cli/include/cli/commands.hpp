@@ -2,7 +2,9 @@
 // Commands: the 28 subcommands of `quib` as a tagged union. Each variant is a
 // struct with its fields in declaration order; the ordinal is the variant's
 // index in that order. `Commands::Stop` and `LiveCommands::Stop` are distinct
-// types with fields of their own.
+// types with fields of their own. The records are declared in CommandRecords
+// and reached through Commands (`Commands::Send`); the union's value
+// operations are those of RecordUnion.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,14 +20,15 @@
 
 #include "cli/live_commands.hpp"
 #include "cli/record.hpp"
+#include "cli/record_union.hpp"
 #include "cmdline/command.hpp"
 #include "cmdline/matches.hpp"
 #include "cmdline/result.hpp"
 
 namespace cli {
 
-class Commands {
- public:
+// The 28 records, apart from the union so that it can be defined over them.
+struct CommandRecords {
   struct Setup {
     static constexpr std::string_view name = "Setup";
     static constexpr std::string_view subcommand = "setup";
@@ -290,47 +293,14 @@ class Commands {
                    Signoff, Stash, Reply, SessionResume, PluginSessionStart, Live, NewAlarm,
                    HookSubagentStart, HookSubagentStop, ListWorking, PsycheWrapper, SpineWrapper,
                    TouchWrapper, HookCheck, HookIdle, HookPrompt, Doctor, EchoCommune>;
-  static constexpr std::size_t variant_count = std::variant_size_v<Variant>;
+};
 
-  // Holds a default-constructed Setup.
-  Commands();
-  // Copying, moving, destroying and comparing are defined once, in the
-  // grammar library: inline they cost every including file the instantiation
-  // of each operation over all the variants.
-  Commands(const Commands& other);
-  Commands(Commands&& other) noexcept;
-  Commands& operator=(const Commands& other);
-  Commands& operator=(Commands&& other) noexcept;
-  ~Commands();
-  // Holds `value`; V is one of the variant structs above.
-  template <AlternativeOf<Variant> V>
-  Commands(V&& value)  // NOLINT(google-explicit-constructor): a variant is a Commands
-      : value_(std::in_place_type<std::remove_cvref_t<V>>, std::forward<V>(value)) {}
+extern template class RecordUnion<CommandRecords::Variant>;
 
-  // The ordinal of the held variant.
-  std::size_t index() const noexcept { return value_.index(); }
-  // The variant name ("CleanupSession") and subcommand name ("cleanup-session")
-  // of the held variant.
-  std::string_view name() const noexcept;
-  std::string_view subcommand_name() const noexcept;
-  template <class V>
-  bool holds() const noexcept {
-    return std::holds_alternative<V>(value_);
-  }
-  // The held V, or null when another variant is held.
-  template <class V>
-  const V* get_if() const noexcept {
-    return std::get_if<V>(&value_);
-  }
-  template <class V>
-  V* get_if() noexcept {
-    return std::get_if<V>(&value_);
-  }
-  const Variant& variant() const& noexcept { return value_; }
-  Variant& variant() & noexcept { return value_; }
-  Variant&& variant() && noexcept { return std::move(value_); }
-
-  friend bool operator==(const Commands& a, const Commands& b) noexcept;
+class Commands : public CommandRecords, public RecordUnion<CommandRecords::Variant> {
+ public:
+  // Holds a default-constructed Setup, or the record it is given.
+  using RecordUnion::RecordUnion;
 
   // Appends the 28 subcommands, in declaration order, to `command` (the
   // top-level command being built) and returns it. Declares only; cannot fail.
@@ -345,9 +315,6 @@ class Commands {
   // MissingRequiredArgument, each with a plain message. A field asked for as
   // another type than the tree declares raises failure::AssertionFailure.
   static cmdline::Result<Commands> from_matches(cmdline::Matches& matches);
-
- private:
-  Variant value_;
 };
 
 }  // namespace cli

@@ -1,7 +1,9 @@
 #pragma once
 // LiveCommands: the 13 subcommands of `quib live` as a tagged union. Each
 // variant is a struct with its fields in declaration order; the ordinal is the
-// variant's index in that order.
+// variant's index in that order. The records are declared in
+// LiveCommandRecords and reached through LiveCommands (`LiveCommands::Start`);
+// the union's value operations are those of RecordUnion.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,14 +17,15 @@
 #include <vector>
 
 #include "cli/record.hpp"
+#include "cli/record_union.hpp"
 #include "cmdline/command.hpp"
 #include "cmdline/matches.hpp"
 #include "cmdline/result.hpp"
 
 namespace cli {
 
-class LiveCommands {
- public:
+// The 13 records, apart from the union so that it can be defined over them.
+struct LiveCommandRecords {
   struct Start {
     static constexpr std::string_view name = "Start";
     static constexpr std::string_view subcommand = "start";
@@ -141,46 +144,14 @@ class LiveCommands {
   using Variant =
       std::variant<Start, Stop, List, Commune, PulseWait, ListPsyches, ContextSave, PsycheDownload,
                    ClearPsyche, Revive, BootSpine, Signoff, AmendSignoff>;
-  static constexpr std::size_t variant_count = std::variant_size_v<Variant>;
+};
 
-  // Holds a default-constructed Start.
-  LiveCommands();
-  // Copying, moving, destroying and comparing are defined once, in the
-  // grammar library: inline they cost every including file the instantiation
-  // of each operation over all the variants.
-  LiveCommands(const LiveCommands& other);
-  LiveCommands(LiveCommands&& other) noexcept;
-  LiveCommands& operator=(const LiveCommands& other);
-  LiveCommands& operator=(LiveCommands&& other) noexcept;
-  ~LiveCommands();
-  // Holds `value`; V is one of the variant structs above.
-  template <AlternativeOf<Variant> V>
-  LiveCommands(V&& value)  // NOLINT(google-explicit-constructor): a variant is a LiveCommands
-      : value_(std::in_place_type<std::remove_cvref_t<V>>, std::forward<V>(value)) {}
+extern template class RecordUnion<LiveCommandRecords::Variant>;
 
-  // The ordinal of the held variant.
-  std::size_t index() const noexcept { return value_.index(); }
-  // The variant name ("Start") and subcommand name ("start") of the held variant.
-  std::string_view name() const noexcept;
-  std::string_view subcommand_name() const noexcept;
-  template <class V>
-  bool holds() const noexcept {
-    return std::holds_alternative<V>(value_);
-  }
-  // The held V, or null when another variant is held.
-  template <class V>
-  const V* get_if() const noexcept {
-    return std::get_if<V>(&value_);
-  }
-  template <class V>
-  V* get_if() noexcept {
-    return std::get_if<V>(&value_);
-  }
-  const Variant& variant() const& noexcept { return value_; }
-  Variant& variant() & noexcept { return value_; }
-  Variant&& variant() && noexcept { return std::move(value_); }
-
-  friend bool operator==(const LiveCommands& a, const LiveCommands& b) noexcept;
+class LiveCommands : public LiveCommandRecords, public RecordUnion<LiveCommandRecords::Variant> {
+ public:
+  // Holds a default-constructed Start, or the record it is given.
+  using RecordUnion::RecordUnion;
 
   // Appends the 13 subcommands, in declaration order, to `command` (the `live`
   // command being built) and returns it. Declares only; cannot fail.
@@ -191,9 +162,6 @@ class LiveCommands {
   // with a plain message. A field asked for as another type than the tree
   // declares raises failure::AssertionFailure (a program defect).
   static cmdline::Result<LiveCommands> from_matches(cmdline::Matches& matches);
-
- private:
-  Variant value_;
 };
 
 }  // namespace cli
