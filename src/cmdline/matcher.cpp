@@ -2,6 +2,7 @@
 // Every problem becomes an Error value; nothing here prints or stops.
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,10 +53,9 @@ bool looks_like_option(std::string_view word) noexcept {
   return word.size() > 1 && word[0] == '-';
 }
 
-template <class Word>
 class Matcher {
  public:
-  explicit Matcher(std::span<const Word> words) noexcept : words_(words) {}
+  explicit Matcher(std::span<const std::string_view> words) noexcept : words_(words) {}
 
   // Matches the words from `pos_` on against `command`, whose usage path is
   // `path`. Returns the error that ended matching, if any.
@@ -115,7 +115,7 @@ class Matcher {
     const Arg* open_list = nullptr;    // a multi-value positional still collecting
   };
 
-  std::string_view at(std::size_t i) const noexcept { return std::string_view(words_[i]); }
+  std::string_view at(std::size_t i) const noexcept { return words_[i]; }
 
   Error error(ErrorKind kind, const Level& level) const {
     Error e(kind);
@@ -507,12 +507,13 @@ class Matcher {
     return e;
   }
 
-  std::span<const Word> words_;
+  std::span<const std::string_view> words_;
   std::size_t pos_ = 1;
 };
 
-template <class Word>
-Result<Matches> parse_words(Command& command, std::span<const Word> args) {
+}  // namespace
+
+Result<Matches> parse(Command& command, std::span<const std::string_view> args) {
   std::string path;
   if (!args.empty() && command.display_name() == command.name()) {
     std::string_view program(args[0]);
@@ -523,21 +524,25 @@ Result<Matches> parse_words(Command& command, std::span<const Word> args) {
   }
   path = command.display_name();
   Matches matches;
-  Matcher<Word> matcher(args);
+  Matcher matcher(args);
   if (std::optional<Error> error = matcher.match(command, path, matches)) {
     return std::move(*error);
   }
   return matches;
 }
 
-}  // namespace
-
 Result<Matches> parse(Command& command, std::span<const std::string> args) {
-  return parse_words(command, args);
-}
-
-Result<Matches> parse(Command& command, std::span<const std::string_view> args) {
-  return parse_words(command, args);
+  // One matcher serves both spellings of a vector: it reads views, kept on
+  // the stack for any usual length.
+  std::array<std::string_view, 16> near;
+  std::vector<std::string_view> far;
+  std::span<std::string_view> views(near.data(), args.size());
+  if (args.size() > near.size()) {
+    far.resize(args.size());
+    views = far;
+  }
+  std::copy(args.begin(), args.end(), views.begin());
+  return parse(command, std::span<const std::string_view>(views));
 }
 
 }  // namespace cmdline

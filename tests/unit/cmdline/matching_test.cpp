@@ -285,6 +285,17 @@ TEST(ProgramName, SpanOfStringsWorksLikeViews) {
   EXPECT_EQ(result->take_subcommand()->matches->take_one<std::uint32_t>("jobs"), 2u);
 }
 
+TEST(ProgramName, ALongVectorOfStringsKeepsEveryWord) {
+  cmdline::Command root = pkg::command();
+  std::vector<std::string> words{"pkg", "exec", "prog"};
+  for (int i = 0; i < 40; ++i) words.push_back("arg" + std::to_string(i));
+  cmdline::Result<Matches> result = cmdline::parse(root, words);
+  ASSERT_TRUE(result) << result.error().debug();
+  const auto args = result->take_subcommand()->matches->take_all<std::string>("args");
+  ASSERT_TRUE(args);
+  EXPECT_EQ(*args, std::vector<std::string>(words.begin() + 3, words.end()));
+}
+
 TEST(ProgramName, AnEmptyVectorIsABareCommandLine) {
   cmdline::Command root = pkg::command();
   cmdline::Result<Matches> result = cmdline::parse(root, std::vector<std::string>{});
