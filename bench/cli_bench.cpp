@@ -1,6 +1,6 @@
-// The grammar end to end: building the quib tree, the parse entry (which
-// rebuilds the tree on every call) on typical vectors and the error path, and
-// rendering a record.
+// The grammar end to end: building the quib tree (as the parse entry does, and
+// with every deferred part applied), the parse entry (which rebuilds the tree
+// on every call) on typical vectors and the error path, and rendering a record.
 
 #include <benchmark/benchmark.h>
 
@@ -20,13 +20,13 @@ void BM_Command(benchmark::State& state) {
 }
 BENCHMARK(BM_Command);
 
-void BM_LazyCommand(benchmark::State& state) {
+void BM_CommandResolved(benchmark::State& state) {
   for (auto _ : state) {
-    cmdline::Command tree = cli::lazy_command();
+    cmdline::Command tree = cli::command().resolve_all();
     benchmark::DoNotOptimize(tree);
   }
 }
-BENCHMARK(BM_LazyCommand);
+BENCHMARK(BM_CommandResolved);
 
 void parse(benchmark::State& state, std::vector<std::string> args) {
   for (auto _ : state) {

@@ -19,10 +19,6 @@ using detail::positional;
 using detail::trailing_list;
 
 Command command() {
-  return lazy_command().resolve_all();
-}
-
-Command lazy_command() {
   return Commands::define_subcommands(Command("quib").group(ArgGroup("Cli").multiple(true)))
       .about("Rurudev quib messaging for Claude Code")
       .long_about(std::nullopt)

@@ -161,13 +161,13 @@ TEST(Grammar, TopLevelCommand) {
 }
 
 TEST(Grammar, EverySubcommandMatchesItsRecord) {
-  const Command quib = cli::command();
+  const Command quib = cli::command().resolve_all();
   check_all<Commands::Variant>(quib,
                                std::make_index_sequence<std::variant_size_v<Commands::Variant>>{});
 }
 
 TEST(Grammar, LiveGroupMatchesItsRecords) {
-  const Command quib = cli::command();
+  const Command quib = cli::command().resolve_all();
   const Command* live = quib.find_subcommand("live");
   ASSERT_NE(live, nullptr);
   EXPECT_TRUE(live->is_subcommand_required());
@@ -183,7 +183,7 @@ TEST(Grammar, LiveGroupMatchesItsRecords) {
 }
 
 TEST(Grammar, HiddenSubcommandsAndAliases) {
-  const Command quib = cli::command();
+  const Command quib = cli::command().resolve_all();
   const std::set<std::string_view> hidden = {"signoff",
                                              "stash",
                                              "reply",
@@ -216,6 +216,22 @@ TEST(Grammar, HiddenSubcommandsAndAliases) {
   }
   EXPECT_EQ(quib.find_subcommand("deliver"), quib.find_subcommand("send"));
   EXPECT_EQ(quib.find_subcommand("ask"), quib.find_subcommand("ring"));
+}
+
+TEST(Grammar, SubcommandContentsWaitUntilEntered) {
+  const Command quib = cli::command();
+  for (const Command& sub : quib.subcommands()) {
+    SCOPED_TRACE(std::string(sub.name()));
+    // Names, texts, aliases and settings are there for lookups, suggestions
+    // and the top-level help; only what a subcommand holds is deferred.
+    EXPECT_FALSE(sub.about().empty());
+    EXPECT_TRUE(sub.args().empty());
+    EXPECT_TRUE(sub.subcommands().empty());
+    const Command resolved = sub.resolved();
+    const bool holds_anything =
+        !resolved.args().empty() || resolved.group_count() != 0 || !resolved.subcommands().empty();
+    EXPECT_EQ(sub.is_deferred(), holds_anything);
+  }
 }
 
 TEST(Grammar, TreesAreIndependent) {

@@ -20,11 +20,11 @@ namespace cli {
 
 // A new, independent top-level command `quib` with its 28 subcommands, about
 // text, version and help on an empty command line. Declares only.
+// Each subcommand's arguments, groups and nested subcommands are deferred
+// (cmdline::Command::defer) until matching or help enters it, so the parse
+// entry builds the top level and one branch per call; resolve_all() gives the
+// whole tree for reading.
 cmdline::Command command();
-// The same tree with each subcommand's contents deferred until matching or
-// help enters it (cmdline::Command::defer): what the parse entry builds per
-// call, at the cost of the top level and one branch.
-cmdline::Command lazy_command();
 
 // The result of a successful parse.
 struct Cli {
