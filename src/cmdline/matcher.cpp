@@ -514,6 +514,7 @@ class Matcher {
 }  // namespace
 
 Result<Matches> parse(Command& command, std::span<const std::string_view> args) {
+  if (command.is_deferred()) command = command.resolved();
   std::string path;
   if (!args.empty() && command.display_name() == command.name()) {
     std::string_view program(args[0]);

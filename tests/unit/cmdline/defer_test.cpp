@@ -104,6 +104,19 @@ TEST(Defer, HelpOfADeferredCommandShowsItsContents) {
   EXPECT_EQ(cmdline::render_help(deferred), cmdline::render_help(eager));
 }
 
+Command add_name(Command c) {
+  return std::move(c).arg(Arg("name").value_name("NAME").required());
+}
+
+TEST(Defer, ADeferredRootIsResolvedByTheParser) {
+  Command root = Command("solo").defer(add_name);
+  const std::vector<std::string_view> words{"solo", "x"};
+  cmdline::Result<Matches> result = cmdline::parse(root, words);
+  ASSERT_TRUE(result) << result.error().debug();
+  EXPECT_EQ(result->take_one<std::string>("name"), "x");
+  EXPECT_FALSE(root.is_deferred());
+}
+
 class DeferredParseTest : public testing::TestWithParam<Words> {};
 
 TEST_P(DeferredParseTest, AnswersLikeTheEagerTree) {
