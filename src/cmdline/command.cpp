@@ -2,6 +2,28 @@
 
 namespace cmdline {
 
+Command::Command(const Command& other)
+    : name_(other.name_),
+      about_(other.about_),
+      long_about_(other.long_about_),
+      version_(other.version_),
+      aliases_(other.aliases_),
+      body_(other.body_),
+      contents_(other.contents_ ? std::make_unique<Contents>(*other.contents_) : nullptr),
+      hidden_(other.hidden_),
+      subcommand_required_(other.subcommand_required_),
+      arg_required_else_help_(other.arg_required_else_help_) {}
+
+Command& Command::operator=(const Command& other) {
+  if (this != &other) *this = Command(other);
+  return *this;
+}
+
+Command::Contents& Command::contents() {
+  if (contents_ == nullptr) contents_ = std::make_unique<Contents>();
+  return *contents_;
+}
+
 Command&& Command::about(std::string_view text) && noexcept {
   about_ = text;
   return std::move(*this);
@@ -81,62 +103,69 @@ Command&& Command::resolve_all() && {
     body_ = nullptr;
     *this = fill(std::move(*this));
   }
-  for (Command& sub : subcommands_) std::move(sub).resolve_all();
+  if (contents_ != nullptr) {
+    for (Command& sub : contents_->subcommands) std::move(sub).resolve_all();
+  }
   return std::move(*this);
 }
 
 Command& Command::add_group(const ArgGroup& group) & {
-  const auto first = static_cast<std::uint32_t>(group_members_.size());
-  group_members_.insert(group_members_.end(), group.members().begin(), group.members().end());
-  groups_.push_back(GroupDecl{group.id(), first, static_cast<std::uint32_t>(group.members().size()),
-                              group.is_required(), group.is_multiple()});
+  Contents& held = contents();
+  const auto first = static_cast<std::uint32_t>(held.group_members.size());
+  held.group_members.insert(held.group_members.end(), group.members().begin(),
+                            group.members().end());
+  held.groups.push_back(Contents::GroupDecl{group.id(), first,
+                                            static_cast<std::uint32_t>(group.members().size()),
+                                            group.is_required(), group.is_multiple()});
   return *this;
 }
 
 Command& Command::add_arg(const Arg& arg) & {
   // Contents are added once per entered command: one allocation for a
   // typical argument list rather than a regrowth per argument.
-  if (args_.capacity() == 0) args_.reserve(8);
-  args_.push_back(arg);
+  std::vector<Arg>& args = contents().args;
+  if (args.capacity() == 0) args.reserve(8);
+  args.push_back(arg);
   return *this;
 }
 
 Command& Command::add_subcommand(Command&& sub) & {
   // Trees are rebuilt per parse: start with room for a whole typical command
   // list, since growing moves every subcommand already attached.
-  if (subcommands_.capacity() == 0) subcommands_.reserve(32);
-  subcommands_.push_back(std::move(sub));
+  std::vector<Command>& subcommands = contents().subcommands;
+  if (subcommands.capacity() == 0) subcommands.reserve(32);
+  subcommands.push_back(std::move(sub));
   return *this;
 }
 
 Command& Command::set_display_name(std::string_view name) & {
-  display_name_.assign(name);
+  contents().display_name.assign(name);
   return *this;
 }
 
 GroupInfo Command::group(std::size_t index) const noexcept {
-  const GroupDecl& decl = groups_[index];
+  const Contents::GroupDecl& decl = contents_->groups[index];
   return GroupInfo{
       decl.id, decl.required, decl.multiple,
-      std::span<const std::string_view>(group_members_.data() + decl.first, decl.count)};
+      std::span<const std::string_view>(contents_->group_members.data() + decl.first, decl.count)};
 }
 
 const Arg* Command::find_arg(std::string_view id) const noexcept {
-  for (const Arg& arg : args_) {
+  for (const Arg& arg : args()) {
     if (arg.id() == id) return &arg;
   }
   return nullptr;
 }
 
 const Arg* Command::find_long(std::string_view long_name) const noexcept {
-  for (const Arg& arg : args_) {
+  for (const Arg& arg : args()) {
     if (!arg.long_name().empty() && arg.long_name() == long_name) return &arg;
   }
   return nullptr;
 }
 
 const Arg* Command::find_short(char short_name) const noexcept {
-  for (const Arg& arg : args_) {
+  for (const Arg& arg : args()) {
     if (arg.short_name() != 0 && arg.short_name() == short_name) return &arg;
   }
   return nullptr;
@@ -151,7 +180,7 @@ bool Command::answers_to(std::string_view name_or_alias) const noexcept {
 }
 
 const Command* Command::find_subcommand(std::string_view name_or_alias) const noexcept {
-  for (const Command& sub : subcommands_) {
+  for (const Command& sub : subcommands()) {
     if (sub.answers_to(name_or_alias)) return &sub;
   }
   return nullptr;

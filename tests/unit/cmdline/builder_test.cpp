@@ -237,6 +237,29 @@ TEST(CommandBuilder, ManyArgumentsAndSubcommandsSurviveCopies) {
   }
 }
 
+TEST(CommandBuilder, CopiesAreIndependent) {
+  Command original = Command("o").arg(Arg("a")).group(ArgGroup("g").arg("a"));
+  original.add_subcommand(Command("s").arg(Arg("x")));
+  Command copy = original;
+  copy.add_arg(Arg("b"));
+  copy.set_display_name("renamed");
+  EXPECT_EQ(ids_of(original), (std::vector<std::string_view>{"a"}));
+  EXPECT_EQ(original.display_name(), "o");
+  EXPECT_EQ(ids_of(copy), (std::vector<std::string_view>{"a", "b"}));
+
+  Command assigned("z");  // holds nothing yet
+  assigned = original;
+  original.add_arg(Arg("c"));
+  EXPECT_EQ(ids_of(assigned), (std::vector<std::string_view>{"a"}));
+  EXPECT_EQ(assigned.group(0).members[0], "a");
+  EXPECT_EQ(ids_of(*assigned.find_subcommand("s")), (std::vector<std::string_view>{"x"}));
+  Command bare("bare");
+  assigned = bare;  // a command holding nothing replaces one that holds
+  EXPECT_TRUE(assigned.args().empty());
+  EXPECT_EQ(assigned.group_count(), 0u);
+  EXPECT_FALSE(assigned.has_subcommands());
+}
+
 TEST(BuiltIns, NamesAndTexts) {
   const Arg help = cmdline::builtin::help_arg();
   EXPECT_EQ(help.long_name(), "help");

@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -88,6 +89,11 @@ struct Alias {
 class Command {
  public:
   explicit Command(std::string_view name) noexcept : name_(name) {}
+  Command(const Command& other);
+  Command(Command&& other) noexcept = default;
+  Command& operator=(const Command& other);
+  Command& operator=(Command&& other) noexcept = default;
+  ~Command();
 
   // Builder.
   Command&& about(std::string_view text) && noexcept;
@@ -136,19 +142,17 @@ class Command {
   bool has_version() const noexcept { return !version_.empty(); }
   // The name usage texts show for this command on its own: the display name
   // when set, else the command's name.
-  std::string_view display_name() const noexcept {
-    return display_name_.empty() ? name_ : std::string_view(display_name_);
-  }
+  std::string_view display_name() const noexcept;
   bool is_hidden() const noexcept { return hidden_; }
   bool is_deferred() const noexcept { return body_ != nullptr; }
   bool is_subcommand_required() const noexcept { return subcommand_required_; }
   bool is_arg_required_else_help() const noexcept { return arg_required_else_help_; }
   std::span<const Alias> aliases() const noexcept { return {aliases_.data(), aliases_.size()}; }
-  std::size_t group_count() const noexcept { return groups_.size(); }
+  std::size_t group_count() const noexcept;
   GroupInfo group(std::size_t index) const noexcept;
-  std::span<const Arg> args() const noexcept { return {args_.data(), args_.size()}; }
-  std::span<const Command> subcommands() const noexcept { return subcommands_; }
-  bool has_subcommands() const noexcept { return !subcommands_.empty(); }
+  std::span<const Arg> args() const noexcept;
+  std::span<const Command> subcommands() const noexcept;
+  bool has_subcommands() const noexcept { return !subcommands().empty(); }
 
   // Lookups by exact, case-sensitive name.
   const Arg* find_arg(std::string_view id) const noexcept;
@@ -163,9 +167,20 @@ class Command {
   std::string_view about_;
   std::optional<std::string_view> long_about_;
   std::string_view version_;
-  std::string display_name_;
-  std::vector<Arg> args_;
   detail::SmallVec<Alias, 1> aliases_;
+  Body body_ = nullptr;
+  // What a command holds beyond its own texts and settings. Deferred
+  // subcommands and leaves hold none, so they are cheap to build, move and
+  // drop, which a tree rebuilt for every parse does for every subcommand.
+  struct Contents;
+  Contents& contents();
+  std::unique_ptr<Contents> contents_;
+  bool hidden_ = false;
+  bool subcommand_required_ = false;
+  bool arg_required_else_help_ = false;
+};
+
+struct Command::Contents {
   struct GroupDecl {
     std::string_view id;
     std::uint32_t first;
@@ -173,13 +188,32 @@ class Command {
     bool required;
     bool multiple;
   };
-  detail::SmallVec<GroupDecl, 1> groups_;
-  std::vector<std::string_view> group_members_;
-  std::vector<Command> subcommands_;
-  Body body_ = nullptr;
-  bool hidden_ = false;
-  bool subcommand_required_ = false;
-  bool arg_required_else_help_ = false;
+  std::string display_name;
+  std::vector<Arg> args;
+  std::vector<GroupDecl> groups;
+  std::vector<std::string_view> group_members;
+  std::vector<Command> subcommands;
 };
+
+inline Command::~Command() = default;
+
+inline std::span<const Arg> Command::args() const noexcept {
+  if (contents_ == nullptr) return {};
+  return contents_->args;
+}
+
+inline std::span<const Command> Command::subcommands() const noexcept {
+  if (contents_ == nullptr) return {};
+  return contents_->subcommands;
+}
+
+inline std::size_t Command::group_count() const noexcept {
+  return contents_ == nullptr ? 0 : contents_->groups.size();
+}
+
+inline std::string_view Command::display_name() const noexcept {
+  if (contents_ == nullptr || contents_->display_name.empty()) return name_;
+  return contents_->display_name;
+}
 
 }  // namespace cmdline
