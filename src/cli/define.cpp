@@ -26,6 +26,9 @@ Command command() {
       .arg_required_else_help(true);
 }
 
+// Each subcommand's groups and arguments sit in its `defer` function: the
+// parser builds them only for the subcommand the command line enters, so a
+// parse costs the 28 names, texts and settings plus one branch.
 Command Commands::define_subcommands(Command command) {
   command.add_subcommand(
       Command("setup")
