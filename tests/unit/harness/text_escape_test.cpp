@@ -5,8 +5,8 @@
 #include <string>
 
 #include "harness/json_text.hpp"
-#include "text/utf8.hpp"
 #include "harness/xml_text.hpp"
+#include "text/utf8.hpp"
 
 namespace {
 
