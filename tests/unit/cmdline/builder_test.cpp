@@ -19,16 +19,11 @@ using cmdline::ArgGroup;
 using cmdline::Command;
 using cmdline::ValueRange;
 using cmdline::ValueType;
+using pkg::ids_of;
 
 std::vector<std::string_view> names_of(const Command& command) {
   std::vector<std::string_view> out;
   for (const Command& sub : command.subcommands()) out.push_back(sub.name());
-  return out;
-}
-
-std::vector<std::string_view> ids_of(const Command& command) {
-  std::vector<std::string_view> out;
-  for (const Arg& arg : command.args()) out.push_back(arg.id());
   return out;
 }
 

@@ -18,13 +18,8 @@ namespace {
 using cmdline::Arg;
 using cmdline::Command;
 using cmdline::Matches;
+using pkg::ids_of;
 using pkg::Words;
-
-std::vector<std::string_view> ids_of(const Command& command) {
-  std::vector<std::string_view> out;
-  for (const Arg& arg : command.args()) out.push_back(arg.id());
-  return out;
-}
 
 // Every level of a tree as its help shows it, plus its argument ids, so that
 // two trees compare equal only when they declare the same things.

@@ -157,6 +157,12 @@ cmdline::Matches parse_sub(Words words) {
   return std::move(*sub->matches);
 }
 
+std::vector<std::string_view> ids_of(const Command& command) {
+  std::vector<std::string_view> out;
+  for (const Arg& arg : command.args()) out.push_back(arg.id());
+  return out;
+}
+
 std::string joined(const Words& words) {
   std::string out;
   for (std::string_view word : words) {

@@ -35,6 +35,9 @@ cmdline::Result<cmdline::Matches> parse(Words words, bool deferred = false);
 // a missing subcommand fails the running test and yields empty matches.
 cmdline::Matches parse_sub(Words words);
 
+// The ids of the command's arguments, in declaration order.
+std::vector<std::string_view> ids_of(const cmdline::Command& command);
+
 // "pkg install foo", for test parameter names and failure messages.
 std::string joined(const Words& words);
 
