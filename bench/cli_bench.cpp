@@ -9,6 +9,7 @@
 
 #include "cli/cli.hpp"
 #include "cli/render.hpp"
+#include "parse_vectors.hpp"
 
 namespace {
 
@@ -28,21 +29,18 @@ void BM_CommandResolved(benchmark::State& state) {
 }
 BENCHMARK(BM_CommandResolved);
 
-void parse(benchmark::State& state, std::vector<std::string> args) {
+// `index` into bench::parse_vectors().
+void parse(benchmark::State& state, std::size_t index) {
+  const std::vector<std::string> args = bench::parse_vectors()[index].words;
   for (auto _ : state) {
     auto result = cli::Cli::parse_args(args);
     benchmark::DoNotOptimize(result);
   }
 }
-BENCHMARK_CAPTURE(parse, send_deferred,
-                  std::vector<std::string>{"quib", "send", "target", "from", "--deferred"});
-BENCHMARK_CAPTURE(parse, poll_flags,
-                  std::vector<std::string>{"quib", "poll", "myid", "listen", "--setup", "--live",
-                                           "--psyche"});
-BENCHMARK_CAPTURE(parse, live_amend_signoff,
-                  std::vector<std::string>{"quib", "live", "amend-signoff", "tolvi", "extra",
-                                           "work", "done"});
-BENCHMARK_CAPTURE(parse, unknown_subcommand, std::vector<std::string>{"quib", "foobar"});
+BENCHMARK_CAPTURE(parse, send_deferred, 0);
+BENCHMARK_CAPTURE(parse, poll_flags, 1);
+BENCHMARK_CAPTURE(parse, live_amend_signoff, 2);
+BENCHMARK_CAPTURE(parse, unknown_subcommand, 3);
 
 void BM_RenderPoll(benchmark::State& state) {
   const cli::Commands poll = cli::Commands::Poll{

@@ -13,22 +13,14 @@
 #include <vector>
 
 #include "cli/cli.hpp"
+#include "parse_vectors.hpp"
 
 int main(int argc, char** argv) {
-  struct Vector {
-    std::string_view name;
-    std::vector<std::string> words;
-  };
-  const std::vector<Vector> vectors = {
-      {"send", {"quib", "send", "target", "from", "--deferred"}},
-      {"poll", {"quib", "poll", "myid", "listen", "--setup", "--live", "--psyche"}},
-      {"live", {"quib", "live", "amend-signoff", "tolvi", "extra", "work", "done"}},
-      {"foobar", {"quib", "foobar"}}};
   if (argc != 3) {
     std::fprintf(stderr, "usage: parse_count send|poll|live|foobar <calls>\n");
     return 2;
   }
-  for (const Vector& vector : vectors) {
+  for (const bench::ParseVector& vector : bench::parse_vectors()) {
     if (vector.name != argv[1]) continue;
     const long calls = std::strtol(argv[2], nullptr, 10);
     long successes = 0;

@@ -89,20 +89,21 @@ Command&& Command::defer(Body fill) && noexcept {
   return std::move(*this);
 }
 
+void Command::apply_body() {
+  if (body_ == nullptr) return;
+  const Body fill = body_;
+  body_ = nullptr;
+  *this = fill(std::move(*this));
+}
+
 Command Command::resolved() const {
   Command copy = *this;
-  if (copy.body_ == nullptr) return copy;
-  const Body fill = copy.body_;
-  copy.body_ = nullptr;
-  return fill(std::move(copy));
+  copy.apply_body();
+  return copy;
 }
 
 Command&& Command::resolve_all() && {
-  if (body_ != nullptr) {
-    const Body fill = body_;
-    body_ = nullptr;
-    *this = fill(std::move(*this));
-  }
+  apply_body();
   if (contents_ != nullptr) {
     for (Command& sub : contents_->subcommands) std::move(sub).resolve_all();
   }

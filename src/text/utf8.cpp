@@ -62,12 +62,7 @@ bool is_valid_utf8(std::string_view bytes) noexcept {
 }
 
 std::size_t valid_sequence_length(std::string_view bytes) noexcept {
-  if (bytes.empty()) return 0;
-  const auto lead = static_cast<unsigned char>(bytes[0]);
-  if (lead < 0x80) return 1;
-  const LeadInfo info = lead_info(lead);
-  if (info.length == 0) return 0;
-  return valid_prefix(bytes, info) == info.length ? info.length : 0;
+  return bytes.empty() ? 0 : decode_utf8(bytes).length;
 }
 
 std::size_t invalid_prefix_length(std::string_view bytes) noexcept {

@@ -174,6 +174,8 @@ class Command {
   // drop, which a tree rebuilt for every parse does for every subcommand.
   struct Contents;
   Contents& contents();
+  // Runs the deferred body, if any, on this command.
+  void apply_body();
   std::unique_ptr<Contents> contents_;
   bool hidden_ = false;
   bool subcommand_required_ = false;

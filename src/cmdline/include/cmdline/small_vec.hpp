@@ -1,7 +1,8 @@
 #pragma once
 // A vector of trivially copyable elements that keeps its first N elements
-// inline. Command trees are rebuilt on every parse, so their per-node lists
-// (arguments, aliases, group members) must not cost a heap allocation each.
+// inline. Command trees are rebuilt on every parse, so the short lists every
+// declared command and group carry (aliases, group members) must not cost a
+// heap allocation each.
 
 #include <algorithm>
 #include <cstddef>
@@ -89,17 +90,9 @@ class SmallVec {
     } else {
       heap_ = nullptr;
       capacity_ = N;
-      // A small inline buffer is copied whole: a fixed-size copy the compiler
-      // inlines beats a call sized at run time.
-      if constexpr (sizeof(inline_) <= 256) {
-        std::memcpy(inline_, other.inline_, sizeof(inline_));
-      } else {
-        // Element by element: sizes are small and known per element, which
-        // the compiler turns into a few wide moves instead of a library call.
-        const T* from = reinterpret_cast<const T*>(other.inline_);
-        T* to = reinterpret_cast<T*>(inline_);
-        for (std::size_t i = 0; i < other.size_; ++i) to[i] = from[i];
-      }
+      // The small inline buffer is copied whole: a fixed-size copy the
+      // compiler inlines beats a call sized at run time.
+      std::memcpy(inline_, other.inline_, sizeof(inline_));
     }
     size_ = other.size_;
     other.size_ = 0;
