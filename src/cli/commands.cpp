@@ -1,15 +1,50 @@
 #include "cli/commands.hpp"
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <variant>
 
 #include "cli/live_commands.hpp"
 #include "cli/record_union.hpp"
 #include "variant_table.hpp"
 
 namespace cli {
+namespace detail {
+
+// Converts to any field type, so that brace-initialising a record with n of
+// them compiles exactly when the record has at least n data members.
+struct AnyField {
+  template <class T>
+  operator T() const;  // NOLINT(google-explicit-constructor): only named in unevaluated checks
+};
+
+template <class R, class... Given>
+constexpr std::size_t member_count() {
+  if constexpr (requires { R{Given{}..., AnyField{}}; }) {
+    return member_count<R, Given..., AnyField>();
+  } else {
+    return sizeof...(Given);
+  }
+}
+
+template <class... Rs>
+constexpr bool tables_list_every_member(const std::variant<Rs...>*) {
+  return ((member_count<Rs>() == field_count<Rs>)&&...);
+}
+
+// Equality, rendering and extraction read only the field tables: a member
+// left out of its table would be silently ignored by all three.
+static_assert(member_count<CommandRecords::Poll>() == 8 &&
+              member_count<CommandRecords::Whoami>() == 0);
+static_assert(tables_list_every_member(static_cast<const CommandRecords::Variant*>(nullptr)),
+              "a record of Commands has a data member missing from its field table");
+static_assert(tables_list_every_member(static_cast<const LiveCommandRecords::Variant*>(nullptr)),
+              "a record of LiveCommands has a data member missing from its field table");
+
+}  // namespace detail
 
 template <class Variant>
 RecordUnion<Variant>::RecordUnion() = default;

@@ -86,11 +86,9 @@ template <class Union, Record R>
 cmdline::Result<Union> read_record(Matches& matches) {
   R record{};
   std::optional<Error> error;
-  std::apply(
-      [&](const auto&... fields) {
-        (void)(read(record.*(fields.member), fields.name, matches, error) && ...);
-      },
-      R::fields());
+  R::fields([&](const auto& f) {
+    if (!error) read(record.*(f.member), f.name, matches, error);
+  });
   if (error) return std::move(*error);
   return Union(std::move(record));
 }

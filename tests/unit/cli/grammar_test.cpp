@@ -90,7 +90,7 @@ void check_declaration(const Command& sub) {
   EXPECT_FALSE(sub.about().empty());
   if constexpr (std::is_same_v<R, Commands::Live>) return;  // checked on its own below
   std::vector<std::string_view> field_names;
-  std::apply([&](const auto&... f) { (field_names.push_back(f.name), ...); }, R::fields());
+  R::fields([&](const auto& f) { field_names.push_back(f.name); });
   if (field_names.empty()) {
     EXPECT_EQ(sub.group_count(), 0U);
     EXPECT_TRUE(sub.args().empty());
@@ -135,7 +135,7 @@ void check_declaration(const Command& sub) {
       EXPECT_EQ(arg.long_help(), std::nullopt);
     }
   };
-  std::apply([&](const auto&... f) { (check_arg(f), ...); }, R::fields());
+  R::fields(check_arg);
 }
 
 template <class Variant, std::size_t... I>

@@ -34,10 +34,10 @@ struct CommandRecords {
     static constexpr std::string_view subcommand = "setup";
     std::string id;
     std::string mode;
-    static constexpr auto fields() {
-      return std::tuple{field("id", &Setup::id), field("mode", &Setup::mode)};
+    static constexpr void fields(auto&& visit) {
+      visit(field("id", &Setup::id));
+      visit(field("mode", &Setup::mode));
     }
-    friend bool operator==(const Setup&, const Setup&) = default;
   };
   struct Poll {
     static constexpr std::string_view name = "Poll";
@@ -50,17 +50,16 @@ struct CommandRecords {
     std::uint64_t timeout = 0;
     std::optional<std::string> session_id;
     std::optional<std::uint64_t> pulse_interval;
-    static constexpr auto fields() {
-      return std::tuple{field("id", &Poll::id),
-                        field("mode", &Poll::mode),
-                        field("setup", &Poll::setup),
-                        field("live", &Poll::live),
-                        field("psyche", &Poll::psyche),
-                        field("timeout", &Poll::timeout),
-                        field("session_id", &Poll::session_id),
-                        field("pulse_interval", &Poll::pulse_interval)};
+    static constexpr void fields(auto&& visit) {
+      visit(field("id", &Poll::id));
+      visit(field("mode", &Poll::mode));
+      visit(field("setup", &Poll::setup));
+      visit(field("live", &Poll::live));
+      visit(field("psyche", &Poll::psyche));
+      visit(field("timeout", &Poll::timeout));
+      visit(field("session_id", &Poll::session_id));
+      visit(field("pulse_interval", &Poll::pulse_interval));
     }
-    friend bool operator==(const Poll&, const Poll&) = default;
   };
   struct Send {
     static constexpr std::string_view name = "Send";
@@ -69,115 +68,108 @@ struct CommandRecords {
     std::optional<std::string> from;
     std::optional<std::string> reply_to;
     bool deferred = false;
-    static constexpr auto fields() {
-      return std::tuple{field("target", &Send::target), field("from", &Send::from),
-                        field("reply_to", &Send::reply_to), field("deferred", &Send::deferred)};
+    static constexpr void fields(auto&& visit) {
+      visit(field("target", &Send::target));
+      visit(field("from", &Send::from));
+      visit(field("reply_to", &Send::reply_to));
+      visit(field("deferred", &Send::deferred));
     }
-    friend bool operator==(const Send&, const Send&) = default;
   };
   struct Ring {
     static constexpr std::string_view name = "Ring";
     static constexpr std::string_view subcommand = "ring";
     std::string target;
     std::optional<std::string> from;
-    static constexpr auto fields() {
-      return std::tuple{field("target", &Ring::target), field("from", &Ring::from)};
+    static constexpr void fields(auto&& visit) {
+      visit(field("target", &Ring::target));
+      visit(field("from", &Ring::from));
     }
-    friend bool operator==(const Ring&, const Ring&) = default;
   };
   struct List {
     static constexpr std::string_view name = "List";
     static constexpr std::string_view subcommand = "list";
     bool online = false;
-    static constexpr auto fields() { return std::tuple{field("online", &List::online)}; }
-    friend bool operator==(const List&, const List&) = default;
+    static constexpr void fields(auto&& visit) { visit(field("online", &List::online)); }
   };
   struct Whoami {
     static constexpr std::string_view name = "Whoami";
     static constexpr std::string_view subcommand = "whoami";
-    static constexpr auto fields() { return std::tuple{}; }
-    friend bool operator==(const Whoami&, const Whoami&) = default;
+    static constexpr void fields(auto&&) {}
   };
   struct Stop {
     static constexpr std::string_view name = "Stop";
     static constexpr std::string_view subcommand = "stop";
     std::optional<std::string> id;
     bool all = false;
-    static constexpr auto fields() {
-      return std::tuple{field("id", &Stop::id), field("all", &Stop::all)};
+    static constexpr void fields(auto&& visit) {
+      visit(field("id", &Stop::id));
+      visit(field("all", &Stop::all));
     }
-    friend bool operator==(const Stop&, const Stop&) = default;
   };
   struct CleanupSession {
     static constexpr std::string_view name = "CleanupSession";
     static constexpr std::string_view subcommand = "cleanup-session";
     std::optional<std::string> session_id;
-    static constexpr auto fields() {
-      return std::tuple{field("session_id", &CleanupSession::session_id)};
+    static constexpr void fields(auto&& visit) {
+      visit(field("session_id", &CleanupSession::session_id));
     }
-    friend bool operator==(const CleanupSession&, const CleanupSession&) = default;
   };
   struct GsdSetup {
     static constexpr std::string_view name = "GsdSetup";
     static constexpr std::string_view subcommand = "gsd-setup";
-    static constexpr auto fields() { return std::tuple{}; }
-    friend bool operator==(const GsdSetup&, const GsdSetup&) = default;
+    static constexpr void fields(auto&&) {}
   };
   struct Reboot {
     static constexpr std::string_view name = "Reboot";
     static constexpr std::string_view subcommand = "reboot";
     std::optional<std::string> id;
-    static constexpr auto fields() { return std::tuple{field("id", &Reboot::id)}; }
-    friend bool operator==(const Reboot&, const Reboot&) = default;
+    static constexpr void fields(auto&& visit) { visit(field("id", &Reboot::id)); }
   };
   struct Signoff {
     static constexpr std::string_view name = "Signoff";
     static constexpr std::string_view subcommand = "signoff";
     std::string id;
     std::optional<std::string> has_psyche;
-    static constexpr auto fields() {
-      return std::tuple{field("id", &Signoff::id), field("has_psyche", &Signoff::has_psyche)};
+    static constexpr void fields(auto&& visit) {
+      visit(field("id", &Signoff::id));
+      visit(field("has_psyche", &Signoff::has_psyche));
     }
-    friend bool operator==(const Signoff&, const Signoff&) = default;
   };
   struct Stash {
     static constexpr std::string_view name = "Stash";
     static constexpr std::string_view subcommand = "stash";
     std::string id;
     std::optional<std::string> has_psyche;
-    static constexpr auto fields() {
-      return std::tuple{field("id", &Stash::id), field("has_psyche", &Stash::has_psyche)};
+    static constexpr void fields(auto&& visit) {
+      visit(field("id", &Stash::id));
+      visit(field("has_psyche", &Stash::has_psyche));
     }
-    friend bool operator==(const Stash&, const Stash&) = default;
   };
   struct Reply {
     static constexpr std::string_view name = "Reply";
     static constexpr std::string_view subcommand = "reply";
     std::string sender;
     std::optional<std::string> my_id;
-    static constexpr auto fields() {
-      return std::tuple{field("sender", &Reply::sender), field("my_id", &Reply::my_id)};
+    static constexpr void fields(auto&& visit) {
+      visit(field("sender", &Reply::sender));
+      visit(field("my_id", &Reply::my_id));
     }
-    friend bool operator==(const Reply&, const Reply&) = default;
   };
   struct SessionResume {
     static constexpr std::string_view name = "SessionResume";
     static constexpr std::string_view subcommand = "session-resume";
-    static constexpr auto fields() { return std::tuple{}; }
-    friend bool operator==(const SessionResume&, const SessionResume&) = default;
+    static constexpr void fields(auto&&) {}
   };
   struct PluginSessionStart {
     static constexpr std::string_view name = "PluginSessionStart";
     static constexpr std::string_view subcommand = "plugin-session-start";
-    static constexpr auto fields() { return std::tuple{}; }
-    friend bool operator==(const PluginSessionStart&, const PluginSessionStart&) = default;
+    static constexpr void fields(auto&&) {}
   };
   struct Live {
     static constexpr std::string_view name = "Live";
     static constexpr std::string_view subcommand = "live";
     LiveCommands command;
-    static constexpr auto fields() { return std::tuple{field("command", &Live::command)}; }
-    friend bool operator==(const Live&, const Live&) = default;
+    static constexpr void fields(auto&& visit) { visit(field("command", &Live::command)); }
   };
   struct NewAlarm {
     static constexpr std::string_view name = "NewAlarm";
@@ -186,31 +178,28 @@ struct CommandRecords {
     std::string time_spec;
     std::optional<std::filesystem::path> message_file;
     std::vector<std::string> message;
-    static constexpr auto fields() {
-      return std::tuple{
-          field("self_id", &NewAlarm::self_id), field("time_spec", &NewAlarm::time_spec),
-          field("message_file", &NewAlarm::message_file), field("message", &NewAlarm::message)};
+    static constexpr void fields(auto&& visit) {
+      visit(field("self_id", &NewAlarm::self_id));
+      visit(field("time_spec", &NewAlarm::time_spec));
+      visit(field("message_file", &NewAlarm::message_file));
+      visit(field("message", &NewAlarm::message));
     }
-    friend bool operator==(const NewAlarm&, const NewAlarm&) = default;
   };
   struct HookSubagentStart {
     static constexpr std::string_view name = "HookSubagentStart";
     static constexpr std::string_view subcommand = "hook-subagent-start";
-    static constexpr auto fields() { return std::tuple{}; }
-    friend bool operator==(const HookSubagentStart&, const HookSubagentStart&) = default;
+    static constexpr void fields(auto&&) {}
   };
   struct HookSubagentStop {
     static constexpr std::string_view name = "HookSubagentStop";
     static constexpr std::string_view subcommand = "hook-subagent-stop";
-    static constexpr auto fields() { return std::tuple{}; }
-    friend bool operator==(const HookSubagentStop&, const HookSubagentStop&) = default;
+    static constexpr void fields(auto&&) {}
   };
   struct ListWorking {
     static constexpr std::string_view name = "ListWorking";
     static constexpr std::string_view subcommand = "list-working";
     std::optional<std::string> self_id;
-    static constexpr auto fields() { return std::tuple{field("self_id", &ListWorking::self_id)}; }
-    friend bool operator==(const ListWorking&, const ListWorking&) = default;
+    static constexpr void fields(auto&& visit) { visit(field("self_id", &ListWorking::self_id)); }
   };
   struct PsycheWrapper {
     static constexpr std::string_view name = "PsycheWrapper";
@@ -219,59 +208,53 @@ struct CommandRecords {
     std::uint64_t period = 0;
     std::uint32_t gen = 0;
     std::string session_name;
-    static constexpr auto fields() {
-      return std::tuple{field("self_id", &PsycheWrapper::self_id),
-                        field("period", &PsycheWrapper::period), field("gen", &PsycheWrapper::gen),
-                        field("session_name", &PsycheWrapper::session_name)};
+    static constexpr void fields(auto&& visit) {
+      visit(field("self_id", &PsycheWrapper::self_id));
+      visit(field("period", &PsycheWrapper::period));
+      visit(field("gen", &PsycheWrapper::gen));
+      visit(field("session_name", &PsycheWrapper::session_name));
     }
-    friend bool operator==(const PsycheWrapper&, const PsycheWrapper&) = default;
   };
   struct SpineWrapper {
     static constexpr std::string_view name = "SpineWrapper";
     static constexpr std::string_view subcommand = "_spine-wrapper";
     std::string spine_id;
     std::string touch_id;
-    static constexpr auto fields() {
-      return std::tuple{field("spine_id", &SpineWrapper::spine_id),
-                        field("touch_id", &SpineWrapper::touch_id)};
+    static constexpr void fields(auto&& visit) {
+      visit(field("spine_id", &SpineWrapper::spine_id));
+      visit(field("touch_id", &SpineWrapper::touch_id));
     }
-    friend bool operator==(const SpineWrapper&, const SpineWrapper&) = default;
   };
   struct TouchWrapper {
     static constexpr std::string_view name = "TouchWrapper";
     static constexpr std::string_view subcommand = "_touch-wrapper";
     std::string spine_id;
     std::string touch_id;
-    static constexpr auto fields() {
-      return std::tuple{field("spine_id", &TouchWrapper::spine_id),
-                        field("touch_id", &TouchWrapper::touch_id)};
+    static constexpr void fields(auto&& visit) {
+      visit(field("spine_id", &TouchWrapper::spine_id));
+      visit(field("touch_id", &TouchWrapper::touch_id));
     }
-    friend bool operator==(const TouchWrapper&, const TouchWrapper&) = default;
   };
   struct HookCheck {
     static constexpr std::string_view name = "HookCheck";
     static constexpr std::string_view subcommand = "hook-check";
-    static constexpr auto fields() { return std::tuple{}; }
-    friend bool operator==(const HookCheck&, const HookCheck&) = default;
+    static constexpr void fields(auto&&) {}
   };
   struct HookIdle {
     static constexpr std::string_view name = "HookIdle";
     static constexpr std::string_view subcommand = "hook-idle";
-    static constexpr auto fields() { return std::tuple{}; }
-    friend bool operator==(const HookIdle&, const HookIdle&) = default;
+    static constexpr void fields(auto&&) {}
   };
   struct HookPrompt {
     static constexpr std::string_view name = "HookPrompt";
     static constexpr std::string_view subcommand = "hook-prompt";
-    static constexpr auto fields() { return std::tuple{}; }
-    friend bool operator==(const HookPrompt&, const HookPrompt&) = default;
+    static constexpr void fields(auto&&) {}
   };
   struct Doctor {
     static constexpr std::string_view name = "Doctor";
     static constexpr std::string_view subcommand = "doctor";
     bool fix = false;
-    static constexpr auto fields() { return std::tuple{field("fix", &Doctor::fix)}; }
-    friend bool operator==(const Doctor&, const Doctor&) = default;
+    static constexpr void fields(auto&& visit) { visit(field("fix", &Doctor::fix)); }
   };
   struct EchoCommune {
     static constexpr std::string_view name = "EchoCommune";
@@ -279,12 +262,11 @@ struct CommandRecords {
     std::string session_uuid;
     std::string self_id;
     std::string psyche_id;
-    static constexpr auto fields() {
-      return std::tuple{field("session_uuid", &EchoCommune::session_uuid),
-                        field("self_id", &EchoCommune::self_id),
-                        field("psyche_id", &EchoCommune::psyche_id)};
+    static constexpr void fields(auto&& visit) {
+      visit(field("session_uuid", &EchoCommune::session_uuid));
+      visit(field("self_id", &EchoCommune::self_id));
+      visit(field("psyche_id", &EchoCommune::psyche_id));
     }
-    friend bool operator==(const EchoCommune&, const EchoCommune&) = default;
   };
 
   // Declaration order; the index of an alternative is its ordinal.
@@ -294,8 +276,6 @@ struct CommandRecords {
                    HookSubagentStart, HookSubagentStop, ListWorking, PsycheWrapper, SpineWrapper,
                    TouchWrapper, HookCheck, HookIdle, HookPrompt, Doctor, EchoCommune>;
 };
-
-extern template class RecordUnion<CommandRecords::Variant>;
 
 class Commands : public CommandRecords, public RecordUnion<CommandRecords::Variant> {
  public:

@@ -31,90 +31,82 @@ struct LiveCommandRecords {
     static constexpr std::string_view subcommand = "start";
     std::string id;
     std::optional<std::uint64_t> period;
-    static constexpr auto fields() {
-      return std::tuple{field("id", &Start::id), field("period", &Start::period)};
+    static constexpr void fields(auto&& visit) {
+      visit(field("id", &Start::id));
+      visit(field("period", &Start::period));
     }
-    friend bool operator==(const Start&, const Start&) = default;
   };
   struct Stop {
     static constexpr std::string_view name = "Stop";
     static constexpr std::string_view subcommand = "stop";
     std::optional<std::string> id;
     bool all = false;
-    static constexpr auto fields() {
-      return std::tuple{field("id", &Stop::id), field("all", &Stop::all)};
+    static constexpr void fields(auto&& visit) {
+      visit(field("id", &Stop::id));
+      visit(field("all", &Stop::all));
     }
-    friend bool operator==(const Stop&, const Stop&) = default;
   };
   struct List {
     static constexpr std::string_view name = "List";
     static constexpr std::string_view subcommand = "list";
-    static constexpr auto fields() { return std::tuple{}; }
-    friend bool operator==(const List&, const List&) = default;
+    static constexpr void fields(auto&&) {}
   };
   struct Commune {
     static constexpr std::string_view name = "Commune";
     static constexpr std::string_view subcommand = "commune";
     std::optional<std::string> self_id;
-    static constexpr auto fields() { return std::tuple{field("self_id", &Commune::self_id)}; }
-    friend bool operator==(const Commune&, const Commune&) = default;
+    static constexpr void fields(auto&& visit) { visit(field("self_id", &Commune::self_id)); }
   };
   struct PulseWait {
     static constexpr std::string_view name = "PulseWait";
     static constexpr std::string_view subcommand = "pulse-wait";
     std::uint64_t seconds = 0;
-    static constexpr auto fields() { return std::tuple{field("seconds", &PulseWait::seconds)}; }
-    friend bool operator==(const PulseWait&, const PulseWait&) = default;
+    static constexpr void fields(auto&& visit) { visit(field("seconds", &PulseWait::seconds)); }
   };
   struct ListPsyches {
     static constexpr std::string_view name = "ListPsyches";
     static constexpr std::string_view subcommand = "list-psyches";
-    static constexpr auto fields() { return std::tuple{}; }
-    friend bool operator==(const ListPsyches&, const ListPsyches&) = default;
+    static constexpr void fields(auto&&) {}
   };
   struct ContextSave {
     static constexpr std::string_view name = "ContextSave";
     static constexpr std::string_view subcommand = "context-save";
     std::string self_id;
     std::vector<std::string> summary;
-    static constexpr auto fields() {
-      return std::tuple{field("self_id", &ContextSave::self_id),
-                        field("summary", &ContextSave::summary)};
+    static constexpr void fields(auto&& visit) {
+      visit(field("self_id", &ContextSave::self_id));
+      visit(field("summary", &ContextSave::summary));
     }
-    friend bool operator==(const ContextSave&, const ContextSave&) = default;
   };
   struct PsycheDownload {
     static constexpr std::string_view name = "PsycheDownload";
     static constexpr std::string_view subcommand = "psyche-download";
     std::optional<std::string> self_id;
-    static constexpr auto fields() {
-      return std::tuple{field("self_id", &PsycheDownload::self_id)};
+    static constexpr void fields(auto&& visit) {
+      visit(field("self_id", &PsycheDownload::self_id));
     }
-    friend bool operator==(const PsycheDownload&, const PsycheDownload&) = default;
   };
   struct ClearPsyche {
     static constexpr std::string_view name = "ClearPsyche";
     static constexpr std::string_view subcommand = "clear-psyche";
     std::optional<std::string> self_id;
-    static constexpr auto fields() { return std::tuple{field("self_id", &ClearPsyche::self_id)}; }
-    friend bool operator==(const ClearPsyche&, const ClearPsyche&) = default;
+    static constexpr void fields(auto&& visit) { visit(field("self_id", &ClearPsyche::self_id)); }
   };
   struct Revive {
     static constexpr std::string_view name = "Revive";
     static constexpr std::string_view subcommand = "revive";
     std::string id;
     std::optional<std::uint64_t> period;
-    static constexpr auto fields() {
-      return std::tuple{field("id", &Revive::id), field("period", &Revive::period)};
+    static constexpr void fields(auto&& visit) {
+      visit(field("id", &Revive::id));
+      visit(field("period", &Revive::period));
     }
-    friend bool operator==(const Revive&, const Revive&) = default;
   };
   struct BootSpine {
     static constexpr std::string_view name = "BootSpine";
     static constexpr std::string_view subcommand = "boot-spine";
     std::string id;
-    static constexpr auto fields() { return std::tuple{field("id", &BootSpine::id)}; }
-    friend bool operator==(const BootSpine&, const BootSpine&) = default;
+    static constexpr void fields(auto&& visit) { visit(field("id", &BootSpine::id)); }
   };
   struct Signoff {
     static constexpr std::string_view name = "Signoff";
@@ -122,22 +114,21 @@ struct LiveCommandRecords {
     std::string id;
     std::optional<std::string> has_psyche;
     std::optional<std::string> message;
-    static constexpr auto fields() {
-      return std::tuple{field("id", &Signoff::id), field("has_psyche", &Signoff::has_psyche),
-                        field("message", &Signoff::message)};
+    static constexpr void fields(auto&& visit) {
+      visit(field("id", &Signoff::id));
+      visit(field("has_psyche", &Signoff::has_psyche));
+      visit(field("message", &Signoff::message));
     }
-    friend bool operator==(const Signoff&, const Signoff&) = default;
   };
   struct AmendSignoff {
     static constexpr std::string_view name = "AmendSignoff";
     static constexpr std::string_view subcommand = "amend-signoff";
     std::string self_id;
     std::vector<std::string> message;
-    static constexpr auto fields() {
-      return std::tuple{field("self_id", &AmendSignoff::self_id),
-                        field("message", &AmendSignoff::message)};
+    static constexpr void fields(auto&& visit) {
+      visit(field("self_id", &AmendSignoff::self_id));
+      visit(field("message", &AmendSignoff::message));
     }
-    friend bool operator==(const AmendSignoff&, const AmendSignoff&) = default;
   };
 
   // Declaration order; the index of an alternative is its ordinal.
@@ -145,8 +136,6 @@ struct LiveCommandRecords {
       std::variant<Start, Stop, List, Commune, PulseWait, ListPsyches, ContextSave, PsycheDownload,
                    ClearPsyche, Revive, BootSpine, Signoff, AmendSignoff>;
 };
-
-extern template class RecordUnion<LiveCommandRecords::Variant>;
 
 class LiveCommands : public LiveCommandRecords, public RecordUnion<LiveCommandRecords::Variant> {
  public:

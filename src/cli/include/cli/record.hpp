@@ -4,15 +4,20 @@
 //
 //   static constexpr std::string_view name = "Send";        // variant name
 //   static constexpr std::string_view subcommand = "send";  // grammar name
-//   static constexpr auto fields() { return std::tuple{field("target", &Send::target), ...}; }
+//   static constexpr void fields(auto&& visit) {    // field table
+//     visit(field("target", &Send::target));
+//     ...
+//   }
 //
-// and that one table, in declaration order, drives rendering, extraction and
-// the consistency checks between records and the command tree.
+// and that one table, in declaration order, drives rendering, equality,
+// extraction and the consistency checks between records and the command tree.
+// Every data member is in the table (checked where the unions are defined).
+// The table is a function that hands each field to a visitor, rather than a
+// tuple of fields: it costs nothing to declare, only where it is read.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <type_traits>
 #include <variant>
 
@@ -35,12 +40,22 @@ constexpr Field<Owner, T> field(std::string_view name, T Owner::*member) noexcep
   return {name, member};
 }
 
+namespace detail {
+struct FieldCounter {
+  std::size_t count = 0;
+  template <class F>
+  constexpr void operator()(const F&) noexcept {
+    ++count;
+  }
+};
+}  // namespace detail
+
 // A parse-result variant: a name, a subcommand name and a field table.
 template <class R>
-concept Record = requires {
+concept Record = requires(detail::FieldCounter& counter) {
   { R::name } -> std::convertible_to<std::string_view>;
   { R::subcommand } -> std::convertible_to<std::string_view>;
-  R::fields();
+  R::fields(counter);
 };
 
 // T, without cv and reference, is one of the alternatives of Variant.
@@ -54,7 +69,21 @@ concept AlternativeOf = is_alternative_v<T, Variant>;
 
 // Number of fields of a record; 0 for a unit variant.
 template <Record R>
-inline constexpr std::size_t field_count = std::tuple_size_v<decltype(R::fields())>;
+inline constexpr std::size_t field_count = [] {
+  detail::FieldCounter counter;
+  R::fields(counter);
+  return counter.count;
+}();
+
+// Same record, every field of the table equal. Records compare through their
+// table rather than a defaulted operator each: declaring 41 defaulted
+// comparisons cost every including file a noticeable part of its build.
+template <Record R>
+bool operator==(const R& a, const R& b) {
+  bool equal = true;
+  R::fields([&](const auto& f) { equal = equal && a.*(f.member) == b.*(f.member); });
+  return equal;
+}
 
 // Appends "Name" (unit variant) or "Name { field: value, ... }" to `out`,
 // values in the notation of text::Debug.
@@ -63,18 +92,13 @@ void write_record(std::string& out, const R& record) {
   out += R::name;
   if constexpr (field_count<R> != 0) {
     out += " { ";
-    std::apply(
-        [&](const auto&... fields) {
-          std::size_t index = 0;
-          auto write_one = [&](const auto& f) {
-            if (index++ != 0) out += ", ";
-            out += f.name;
-            out += ": ";
-            text::write_debug(out, record.*(f.member));
-          };
-          (write_one(fields), ...);
-        },
-        R::fields());
+    std::size_t index = 0;
+    R::fields([&](const auto& f) {
+      if (index++ != 0) out += ", ";
+      out += f.name;
+      out += ": ";
+      text::write_debug(out, record.*(f.member));
+    });
     out += " }";
   }
 }
