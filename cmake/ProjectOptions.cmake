@@ -32,9 +32,12 @@ target_link_libraries(project_options INTERFACE project_warnings project_sanitiz
 target_compile_options(project_options INTERFACE
   "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=")
 
-# The product libraries compile as a few unity sources each: their files share
-# most headers, and parsing those headers once per batch rather than once per
-# file is most of a clean build's time. Batches keep two cores busy.
+# The product libraries compile as unity sources: their files share most
+# headers, and parsing the standard headers is about a second and a half per
+# translation unit, close to half of a clean build when every file paid it.
+# One batch per library (two for the harness, the largest) still keeps two
+# cores busy, since the libraries build side by side. BATCH_SIZE 0 puts the
+# whole library in one batch.
 option(CLI_PARSE_UNITY_BUILD "Compile the product libraries as unity batches" ON)
 function(project_unity_build target batch_size)
   if(CLI_PARSE_UNITY_BUILD)
