@@ -56,6 +56,8 @@ struct ErrorCase {
   Words words;
   ErrorKind kind;
   Context context;
+  // Names the case in test listings, not its bytes.
+  friend void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ErrorTest : public testing::TestWithParam<ErrorCase> {};
@@ -331,6 +333,8 @@ struct DisplayCase {
   std::string_view name;
   Words words;
   std::string_view text;
+  // Names the case in test listings, not its bytes.
+  friend void PrintTo(const DisplayCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DisplayTest : public testing::TestWithParam<DisplayCase> {};

@@ -147,6 +147,8 @@ struct GoldenCase {
   std::string_view name;
   Words words;
   std::string_view text;
+  // Names the case in test listings, not its bytes.
+  friend void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class GoldenTest : public testing::TestWithParam<GoldenCase> {};

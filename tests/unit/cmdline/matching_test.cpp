@@ -248,8 +248,11 @@ TEST(Trailing, AnOptionBeforeTheFirstValueIsStillAnOption) {
 // ---- program name -----------------------------------------------------------
 
 struct ProgramCase {
+  std::string_view name;
   std::string_view argv0;
   std::string_view shown;
+  // Names the case in test listings, not its bytes.
+  friend void PrintTo(const ProgramCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ProgramNameTest : public testing::TestWithParam<ProgramCase> {};
@@ -270,11 +273,14 @@ TEST_P(ProgramNameTest, IsTheLastPathComponent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Argv0, ProgramNameTest,
-                         testing::Values(ProgramCase{"/usr/bin/pkg", "pkg"},
-                                         ProgramCase{"pkg", "pkg"},
-                                         ProgramCase{"./build/pkg-dev", "pkg-dev"},
-                                         ProgramCase{"/opt/tools/bin/p", "p"},
-                                         ProgramCase{"", "pkg"}));
+                         testing::Values(ProgramCase{"AbsolutePath", "/usr/bin/pkg", "pkg"},
+                                         ProgramCase{"BareName", "pkg", "pkg"},
+                                         ProgramCase{"RelativePath", "./build/pkg-dev", "pkg-dev"},
+                                         ProgramCase{"OneLetter", "/opt/tools/bin/p", "p"},
+                                         ProgramCase{"Empty", "", "pkg"}),
+                         [](const testing::TestParamInfo<ProgramCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(ProgramName, SpanOfStringsWorksLikeViews) {
   cmdline::Command root = pkg::command();

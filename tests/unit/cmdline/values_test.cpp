@@ -130,6 +130,8 @@ struct Utf8Case {
   std::string_view name;
   std::string_view bytes;
   bool valid;
+  // Names the case in test listings, not its bytes.
+  friend void PrintTo(const Utf8Case& c, std::ostream* os) { *os << c.name; }
 };
 
 class Utf8Test : public testing::TestWithParam<Utf8Case> {};
@@ -311,6 +313,8 @@ struct MismatchCase {
   pkg::Words words;
   std::string_view id;
   std::function<void(Matches&)> access;
+  // Names the case in test listings, not its bytes.
+  friend void PrintTo(const MismatchCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MismatchTest : public testing::TestWithParam<MismatchCase> {};

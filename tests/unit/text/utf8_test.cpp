@@ -18,6 +18,8 @@ struct DecodeCase {
   char32_t code_point;  // meaningful when length != 0
   std::size_t length;   // 0: ill-formed at the start
   std::size_t invalid;  // bytes the ill-formed run covers (when length == 0)
+  // Names the case in test listings, not its bytes.
+  friend void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DecodeTest : public testing::TestWithParam<DecodeCase> {};
