@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -46,33 +47,74 @@ static_assert(tables_list_every_member(static_cast<const LiveCommandRecords::Var
 
 }  // namespace detail
 
-template <class Variant>
-RecordUnion<Variant>::RecordUnion() = default;
+namespace detail {
 
-template <class Variant>
-RecordUnion<Variant>::RecordUnion(const RecordUnion& other) = default;
+// The value operations of one alternative R on the union's storage. The
+// union picks the entry of its held record from a table of these.
+template <class R>
+void copy_record(void* to, const void* from) {
+  ::new (to) R(*std::launder(static_cast<const R*>(from)));
+}
+template <class R>
+void move_record(void* to, void* from) noexcept {
+  static_assert(std::is_nothrow_move_constructible_v<R>);
+  ::new (to) R(std::move(*std::launder(static_cast<R*>(from))));
+}
+template <class R>
+void destroy_record(void* at) noexcept {
+  std::destroy_at(std::launder(static_cast<R*>(at)));
+}
+template <class R>
+bool equal_records(const void* a, const void* b) noexcept {
+  return *std::launder(static_cast<const R*>(a)) == *std::launder(static_cast<const R*>(b));
+}
 
-template <class Variant>
-RecordUnion<Variant>::RecordUnion(RecordUnion&& other) noexcept = default;
+template <class... Rs>
+struct RecordOps {
+  static constexpr void (*copy[])(void*, const void*) = {&copy_record<Rs>...};
+  static constexpr void (*move[])(void*, void*) noexcept = {&move_record<Rs>...};
+  static constexpr void (*destroy[])(void*) noexcept = {&destroy_record<Rs>...};
+  static constexpr bool (*equal[])(const void*, const void*) noexcept = {&equal_records<Rs>...};
+};
 
-template <class Variant>
-RecordUnion<Variant>::~RecordUnion() = default;
+}  // namespace detail
 
-// Assignment as destruction and move construction. Every alternative moves
-// without throwing, so nothing is lost; the variant's own assignments,
-// expanded for each alternative, took most of this file's build time.
-template <class Variant>
-RecordUnion<Variant>& RecordUnion<Variant>::operator=(RecordUnion&& other) noexcept {
-  static_assert(std::is_nothrow_move_constructible_v<Variant>);
+template <class... Rs>
+RecordUnion<std::variant<Rs...>>::RecordUnion() {
+  ::new (static_cast<void*>(storage_)) std::variant_alternative_t<0, std::variant<Rs...>>();
+}
+
+template <class... Rs>
+RecordUnion<std::variant<Rs...>>::RecordUnion(const RecordUnion& other) : index_(other.index_) {
+  detail::RecordOps<Rs...>::copy[index_](storage_, other.storage_);
+}
+
+template <class... Rs>
+RecordUnion<std::variant<Rs...>>::RecordUnion(RecordUnion&& other) noexcept : index_(other.index_) {
+  detail::RecordOps<Rs...>::move[index_](storage_, other.storage_);
+}
+
+template <class... Rs>
+RecordUnion<std::variant<Rs...>>::~RecordUnion() {
+  detail::RecordOps<Rs...>::destroy[index_](storage_);
+}
+
+// Assignment as destruction and move construction: every alternative moves
+// without throwing, so nothing is lost.
+template <class... Rs>
+RecordUnion<std::variant<Rs...>>& RecordUnion<std::variant<Rs...>>::operator=(
+    RecordUnion&& other) noexcept {
   if (this != &other) {
-    std::destroy_at(&value_);
-    std::construct_at(&value_, std::move(other.value_));
+    detail::RecordOps<Rs...>::destroy[index_](storage_);
+    index_ = other.index_;
+    detail::RecordOps<Rs...>::move[index_](storage_, other.storage_);
   }
   return *this;
 }
 
-template <class Variant>
-RecordUnion<Variant>& RecordUnion<Variant>::operator=(const RecordUnion& other) {
+template <class... Rs>
+RecordUnion<std::variant<Rs...>>& RecordUnion<std::variant<Rs...>>::operator=(
+    const RecordUnion& other) {
   if (this != &other) {
     RecordUnion copy(other);  // may throw, leaving this value as it was
     *this = std::move(copy);
@@ -80,19 +122,20 @@ RecordUnion<Variant>& RecordUnion<Variant>::operator=(const RecordUnion& other) 
   return *this;
 }
 
-template <class Variant>
-bool RecordUnion<Variant>::operator==(const RecordUnion& other) const noexcept {
-  return value_ == other.value_;
+template <class... Rs>
+bool RecordUnion<std::variant<Rs...>>::operator==(const RecordUnion& other) const noexcept {
+  return index_ == other.index_ &&
+         detail::RecordOps<Rs...>::equal[index_](storage_, other.storage_);
 }
 
-template <class Variant>
-std::string_view RecordUnion<Variant>::name() const noexcept {
-  return detail::VariantTable<Variant>::names[value_.index()];
+template <class... Rs>
+std::string_view RecordUnion<std::variant<Rs...>>::name() const noexcept {
+  return detail::VariantTable<std::variant<Rs...>>::names[index_];
 }
 
-template <class Variant>
-std::string_view RecordUnion<Variant>::subcommand_name() const noexcept {
-  return detail::VariantTable<Variant>::subcommands[value_.index()];
+template <class... Rs>
+std::string_view RecordUnion<std::variant<Rs...>>::subcommand_name() const noexcept {
+  return detail::VariantTable<std::variant<Rs...>>::subcommands[index_];
 }
 
 template class RecordUnion<CommandRecords::Variant>;

@@ -1,18 +1,17 @@
 #include "cli/render.hpp"
 
 #include <string>
-#include <variant>
 
 #include "cli/record.hpp"
 
 namespace cli {
 
 void render_to(std::string& out, const LiveCommands& value) {
-  std::visit([&out](const auto& record) { write_record(out, record); }, value.variant());
+  value.visit([&out](const auto& record) { write_record(out, record); });
 }
 
 void render_to(std::string& out, const Commands& value) {
-  std::visit([&out](const auto& record) { write_record(out, record); }, value.variant());
+  value.visit([&out](const auto& record) { write_record(out, record); });
 }
 
 std::string render(const LiveCommands& value) {

@@ -1,13 +1,20 @@
 #pragma once
 // RecordUnion: a tagged union of records (record.hpp) as a value: the held
 // record, its ordinal (its index in declaration order), its names, access by
-// type and equality. Commands and LiveCommands are the two unions.
+// type and equality. Commands and LiveCommands are the two unions; the
+// std::variant they name only lists the alternatives, in order.
 //
-// Construction, copying, moving, destruction and comparison are defined once
-// per union in the grammar library (explicit instantiations): inline, each
-// including file would expand every one of them over every alternative.
+// The union keeps its record in storage of its own and does its value
+// operations through one small function per alternative (commands.cpp), not
+// through std::variant: expanding the standard variant's copy, move,
+// destruction and comparison over 28 alternatives took most of the grammar
+// library's build time. Those operations are defined once per union in the
+// grammar library (explicit instantiations).
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <new>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -18,9 +25,12 @@
 namespace cli {
 
 template <class Variant>
-class RecordUnion {
+class RecordUnion;
+
+template <class... Rs>
+class RecordUnion<std::variant<Rs...>> {
  public:
-  static constexpr std::size_t variant_count = std::variant_size_v<Variant>;
+  static constexpr std::size_t variant_count = sizeof...(Rs);
 
   // Holds a default-constructed first alternative.
   RecordUnion();
@@ -31,39 +41,54 @@ class RecordUnion {
   ~RecordUnion();
 
   // Holds `value`; V is one of the alternatives.
-  template <AlternativeOf<Variant> V>
+  template <AlternativeOf<std::variant<Rs...>> V>
   RecordUnion(V&& value)  // NOLINT(google-explicit-constructor): a record is a union value
-      : value_(std::in_place_type<std::remove_cvref_t<V>>, std::forward<V>(value)) {}
+      : index_(static_cast<std::uint8_t>(index_of<std::remove_cvref_t<V>>)) {
+    ::new (static_cast<void*>(storage_)) std::remove_cvref_t<V>(std::forward<V>(value));
+  }
 
   // The ordinal of the held record.
-  std::size_t index() const noexcept { return value_.index(); }
+  std::size_t index() const noexcept { return index_; }
   // The variant name ("CleanupSession") and subcommand name ("cleanup-session")
   // of the held record.
   std::string_view name() const noexcept;
   std::string_view subcommand_name() const noexcept;
 
-  template <class V>
+  template <AlternativeOf<std::variant<Rs...>> V>
   bool holds() const noexcept {
-    return std::holds_alternative<V>(value_);
+    return index_ == index_of<V>;
   }
   // The held V, or null when another record is held.
-  template <class V>
+  template <AlternativeOf<std::variant<Rs...>> V>
   const V* get_if() const noexcept {
-    return std::get_if<V>(&value_);
+    return holds<V>() ? std::launder(reinterpret_cast<const V*>(storage_)) : nullptr;
   }
-  template <class V>
+  template <AlternativeOf<std::variant<Rs...>> V>
   V* get_if() noexcept {
-    return std::get_if<V>(&value_);
+    return holds<V>() ? std::launder(reinterpret_cast<V*>(storage_)) : nullptr;
   }
-  const Variant& variant() const& noexcept { return value_; }
-  Variant& variant() & noexcept { return value_; }
-  Variant&& variant() && noexcept { return std::move(value_); }
+
+  // Calls f with the held record.
+  template <class Visit>
+  void visit(Visit&& f) const {
+    (void)((holds<Rs>() && (f(*get_if<Rs>()), true)) || ...);
+  }
 
   // Same record, every field equal.
   bool operator==(const RecordUnion& other) const noexcept;
 
  private:
-  Variant value_;
+  // The ordinal of alternative V (V must be one of them).
+  template <class V>
+  static constexpr std::size_t index_of = [] {
+    constexpr bool matches[] = {std::is_same_v<V, Rs>...};
+    return static_cast<std::size_t>(std::find(std::begin(matches), std::end(matches), true) -
+                                    std::begin(matches));
+  }();
+  static_assert(sizeof...(Rs) > 0 && sizeof...(Rs) < 256);
+
+  alignas(Rs...) std::byte storage_[std::max({sizeof(Rs)...})];
+  std::uint8_t index_ = 0;
 };
 
 }  // namespace cli
