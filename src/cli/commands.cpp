@@ -45,10 +45,6 @@ static_assert(tables_list_every_member(static_cast<const CommandRecords::Variant
 static_assert(tables_list_every_member(static_cast<const LiveCommandRecords::Variant*>(nullptr)),
               "a record of LiveCommands has a data member missing from its field table");
 
-}  // namespace detail
-
-namespace detail {
-
 // The value operations of one alternative R on the union's storage. The
 // union picks the entry of its held record from a table of these.
 template <class R>

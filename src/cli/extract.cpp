@@ -30,55 +30,51 @@ Error missing_argument(std::string_view id) {
   return Error::raw(ErrorKind::MissingRequiredArgument, std::move(message));
 }
 
-// One reader per field type. Each returns false, with `error` set, when the
-// field cannot be filled; required values are never assumed.
+// One reader per field type. Each sets `error` when the field cannot be
+// filled; required values are never assumed.
 template <class T>
-bool read_required(T& out, std::string_view id, Matches& matches, std::optional<Error>& error) {
+void read_required(T& out, std::string_view id, Matches& matches, std::optional<Error>& error) {
   std::optional<T> value = matches.take_one<T>(id);
   if (!value) {
     error = missing_argument(id);
-    return false;
+    return;
   }
   out = std::move(*value);
-  return true;
 }
 
-bool read(std::string& out, std::string_view id, Matches& matches, std::optional<Error>& error) {
-  return read_required(out, id, matches, error);
+void read(std::string& out, std::string_view id, Matches& matches, std::optional<Error>& error) {
+  read_required(out, id, matches, error);
 }
-bool read(bool& out, std::string_view id, Matches& matches, std::optional<Error>& error) {
-  return read_required(out, id, matches, error);
+void read(bool& out, std::string_view id, Matches& matches, std::optional<Error>& error) {
+  read_required(out, id, matches, error);
 }
-bool read(std::uint64_t& out, std::string_view id, Matches& matches, std::optional<Error>& error) {
-  return read_required(out, id, matches, error);
+void read(std::uint64_t& out, std::string_view id, Matches& matches, std::optional<Error>& error) {
+  read_required(out, id, matches, error);
 }
-bool read(std::uint32_t& out, std::string_view id, Matches& matches, std::optional<Error>& error) {
-  return read_required(out, id, matches, error);
+void read(std::uint32_t& out, std::string_view id, Matches& matches, std::optional<Error>& error) {
+  read_required(out, id, matches, error);
 }
 
 template <class T>
-bool read(std::optional<T>& out, std::string_view id, Matches& matches, std::optional<Error>&) {
+void read(std::optional<T>& out, std::string_view id, Matches& matches, std::optional<Error>&) {
   out = matches.take_one<T>(id);
-  return true;
 }
 
-bool read(std::vector<std::string>& out, std::string_view id, Matches& matches,
+void read(std::vector<std::string>& out, std::string_view id, Matches& matches,
           std::optional<Error>&) {
   if (std::optional<std::vector<std::string>> values = matches.take_all<std::string>(id)) {
     out = std::move(*values);
   }
-  return true;
 }
 
 // The nested union reads from the same matches: those of `live`.
-bool read(LiveCommands& out, std::string_view, Matches& matches, std::optional<Error>& error) {
+void read(LiveCommands& out, std::string_view, Matches& matches, std::optional<Error>& error) {
   cmdline::Result<LiveCommands> nested = LiveCommands::from_matches(matches);
   if (!nested) {
     error = std::move(nested).error();
-    return false;
+    return;
   }
   out = std::move(nested).value();
-  return true;
 }
 
 // The fields of R in declaration order; the first that fails ends reading.
