@@ -309,23 +309,31 @@ class Matcher {
     const Command& command = level.command;
     const Arg* arg = command.find_long(name);
     if (arg == nullptr) {
-      if (name == builtin::help_long) return display_help(command, level.path, true);
-      if (name == builtin::version_long && command.has_version()) {
-        return display_version(command, level.path);
+      // The built-in flags take no value, like every other flag.
+      const bool help = name == builtin::help_long;
+      const bool version = name == builtin::version_long && command.has_version();
+      if ((help || version) && attached) {
+        return value_for_flag(level, help ? builtin::help_arg() : builtin::version_arg(),
+                              *attached);
       }
+      if (help) return display_help(command, level.path, true);
+      if (version) return display_version(command, level.path);
       return unknown_option(level, word, name);
     }
     if (!arg->takes_value()) {
-      if (attached) {
-        Error e(ErrorKind::TooManyValues);
-        e.add_context(ContextKind::InvalidArg, arg_display(*arg));
-        e.add_context(ContextKind::InvalidValue, std::string(*attached));
-        add_usage(e, command, level.path);
-        return e;
-      }
+      if (attached) return value_for_flag(level, *arg, *attached);
       return set_flag(level, *arg);
     }
     return option_values(level, *arg, attached);
+  }
+
+  // "--flag=value" for a flag that takes none.
+  Error value_for_flag(const Level& level, const Arg& flag, std::string_view value) const {
+    Error e(ErrorKind::TooManyValues);
+    e.add_context(ContextKind::InvalidArg, arg_display(flag));
+    e.add_context(ContextKind::InvalidValue, std::string(value));
+    add_usage(e, level.command, level.path);
+    return e;
   }
 
   std::optional<Error> short_options(Level& level, std::string_view word) {
@@ -386,7 +394,11 @@ class Matcher {
       names.push_back(sub.name());
       for (const Alias& alias : sub.aliases()) names.push_back(alias.name);
     }
-    names.push_back(builtin::help_command);
+    // The built-in `help` exists only where there are subcommands, and is no
+    // tip for the very word that was rejected.
+    if (command.has_subcommands() && word != builtin::help_command) {
+      names.push_back(builtin::help_command);
+    }
     Error e(ErrorKind::InvalidSubcommand);
     e.add_context(ContextKind::InvalidSubcommand, std::string(word));
     std::vector<std::string> similar = suggestions(word, names);

@@ -169,7 +169,17 @@ INSTANTIATE_TEST_SUITE_P(
                   {"pkg", "help", "remote", "rmv"},
                   ErrorKind::InvalidSubcommand,
                   {text(ContextKind::InvalidSubcommand, "rmv"),
-                   list(ContextKind::SuggestedSubcommand, {"rm", "remove"}), usage(remote_usage)}}),
+                   list(ContextKind::SuggestedSubcommand, {"rm", "remove"}), usage(remote_usage)}},
+        // `help` is offered only where a `help` subcommand exists, and never
+        // for the word `help` itself.
+        ErrorCase{"HelpAfterTheBuiltInHelp",
+                  {"pkg", "help", "help", "help"},
+                  ErrorKind::InvalidSubcommand,
+                  {text(ContextKind::InvalidSubcommand, "help"), usage("pkg help [COMMAND]...")}},
+        ErrorCase{"HelpBelowACommandWithoutSubcommands",
+                  {"pkg", "help", "gc", "help"},
+                  ErrorKind::InvalidSubcommand,
+                  {text(ContextKind::InvalidSubcommand, "help"), usage("pkg gc")}}),
     case_name);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -226,7 +236,23 @@ INSTANTIATE_TEST_SUITE_P(
                   {"pkg", "doctor", "--fix="},
                   ErrorKind::TooManyValues,
                   {text(ContextKind::InvalidArg, "--fix"), text(ContextKind::InvalidValue, ""),
-                   usage("pkg doctor [OPTIONS]")}}),
+                   usage("pkg doctor [OPTIONS]")}},
+        // The built-in flags reject a value like the declared ones.
+        ErrorCase{"ValueForHelp",
+                  {"pkg", "--help=x"},
+                  ErrorKind::TooManyValues,
+                  {text(ContextKind::InvalidArg, "--help"), text(ContextKind::InvalidValue, "x"),
+                   usage(root_usage)}},
+        ErrorCase{"EmptyValueForHelpOnASubcommand",
+                  {"pkg", "install", "--help="},
+                  ErrorKind::TooManyValues,
+                  {text(ContextKind::InvalidArg, "--help"), text(ContextKind::InvalidValue, ""),
+                   usage(install_usage)}},
+        ErrorCase{"ValueForVersion",
+                  {"pkg", "--version=1"},
+                  ErrorKind::TooManyValues,
+                  {text(ContextKind::InvalidArg, "--version"), text(ContextKind::InvalidValue, "1"),
+                   usage(root_usage)}}),
     case_name);
 
 INSTANTIATE_TEST_SUITE_P(
