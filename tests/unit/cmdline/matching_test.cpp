@@ -170,6 +170,32 @@ TEST(Options, AMissingValueIsNotTakenFromTheNextOption) {
   EXPECT_EQ(result.error().kind(), ErrorKind::InvalidValue) << result.error().debug();
 }
 
+// A list option's values end at a word naming a subcommand once it has its
+// fewest; before that the word is a value.
+TEST(Options, AListOfValuesStopsAtASubcommandName) {
+  using cmdline::Arg;
+  using cmdline::Command;
+  const auto parse = [](Words words) {
+    Command tool = Command("tool")
+                       .arg(Arg("tags")
+                                .long_name("tags")
+                                .value_name("TAG")
+                                .action(cmdline::Action::Append)
+                                .num_args(cmdline::ValueRange::at_least(1)))
+                       .subcommand(Command("run").about("Run it"));
+    return cmdline::parse(tool, words);
+  };
+  cmdline::Result<Matches> stopped = parse({"tool", "--tags", "a", "b", "run"});
+  ASSERT_TRUE(stopped) << stopped.error().debug();
+  EXPECT_EQ(stopped->take_all<std::string>("tags"), (Strings{"a", "b"}));
+  EXPECT_EQ(stopped->take_subcommand()->name, "run");
+
+  cmdline::Result<Matches> first = parse({"tool", "--tags", "run"});
+  ASSERT_TRUE(first) << first.error().debug();
+  EXPECT_EQ(first->take_all<std::string>("tags"), (Strings{"run"}));
+  EXPECT_FALSE(first->take_subcommand());
+}
+
 // ---- "--" and trailing lists ------------------------------------------------
 
 TEST(DoubleDash, EndsOptions) {

@@ -86,7 +86,8 @@ Command remote_contents(Command c) {
       .subcommand(Command("remove")
                       .about("Remove a source")
                       .visible_alias("rm")
-                      .arg(Arg("name").value_name("NAME").help("Source name").required()));
+                      .arg(Arg("name").value_name("NAME").help("Source name").required()))
+      .subcommand(Command("prune").about("Forget unreachable sources").hide());
 }
 
 }  // namespace

@@ -88,7 +88,8 @@ harness::RunSummary summary_of(const std::vector<CompletedTest>& results) {
 TEST_F(Formats, PrettyParallelWritesWholeLinesOnResult) {
   auto formatter = make(harness::Format::Pretty);
   const std::vector<CompletedTest> results = {
-      completed(1, kFail, Outcome::Failed, "\nthread 'fails' (1) panicked at x:1:1:\nno\n",
+      // Output is shown as UTF-8: the stray byte becomes U+FFFD.
+      completed(1, kFail, Outcome::Failed, "\nthread 'fails' (1) panicked at x:1:1:\nno \xff\n",
                 "thread 'fails' (1) panicked at x:1:1:\nno"),
       completed(0, kPass, Outcome::Ok), completed(2, ignored_entry(), Outcome::Ignored)};
   formatter->run_started(3, std::nullopt);
@@ -105,7 +106,7 @@ TEST_F(Formats, PrettyParallelWritesWholeLinesOnResult) {
             "test skipped ... ignored, later\n"
             "\nfailures:\n"
             "\n---- fails stdout ----\n"
-            "\nthread 'fails' (1) panicked at x:1:1:\nno\n"
+            "\nthread 'fails' (1) panicked at x:1:1:\nno \xef\xbf\xbd\n"
             "\n"
             "\nfailures:\n"
             "    fails\n"
