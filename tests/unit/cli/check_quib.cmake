@@ -1,12 +1,22 @@
 # Runs the quib front-end once and checks its exit status and output.
 # Variables: QUIB, ARGS (a list), EXPECTED_STATUS, EXPECTED_STREAM (stdout or
-# stderr), MATCH (EXACT or PREFIX), EXPECTED_TEXT (line breaks written \n).
+# stderr), MATCH (EXACT or PREFIX), EXPECTED_TEXT (line breaks written \n),
+# and optionally STDOUT_TO, a file that takes standard output instead.
 
-execute_process(
-  COMMAND ${QUIB} ${ARGS}
-  RESULT_VARIABLE status
-  OUTPUT_VARIABLE out
-  ERROR_VARIABLE err)
+if(STDOUT_TO)
+  execute_process(
+    COMMAND ${QUIB} ${ARGS}
+    RESULT_VARIABLE status
+    OUTPUT_FILE ${STDOUT_TO}
+    ERROR_VARIABLE err)
+  set(out "")
+else()
+  execute_process(
+    COMMAND ${QUIB} ${ARGS}
+    RESULT_VARIABLE status
+    OUTPUT_VARIABLE out
+    ERROR_VARIABLE err)
+endif()
 
 string(REPLACE "\\n" "\n" expected "${EXPECTED_TEXT}")
 if(EXPECTED_STREAM STREQUAL "stdout")
