@@ -24,6 +24,14 @@ namespace {
 // The status for output that could not be written (sysexits' EX_IOERR).
 constexpr int kWriteFailed = 74;
 
+// What this front-end adds to the grammar's help: how it ends.
+constexpr std::string_view kFrontEndNotes =
+    "\nFront-end notes:\n"
+    "  Prints the parsed command on one line (status 0), a help or version text\n"
+    "  (status 0), or a parse error on standard error (status 2). Output that\n"
+    "  cannot be written is reported as \"error: cannot write to ...\" on standard\n"
+    "  error with status 74.\n";
+
 // Writes and flushes `text`; the reason when the stream refused it.
 std::optional<std::string> write_all(std::FILE* stream, std::string_view text) {
   errno = 0;
@@ -47,6 +55,7 @@ int run(int argc, char** argv) {
   } else {
     const cmdline::Error& error = result.error();
     text = error.render();
+    if (error.kind() == cmdline::ErrorKind::DisplayHelp) text += kFrontEndNotes;
     if (!error.is_display()) {
       stream = stderr;
       status = 2;

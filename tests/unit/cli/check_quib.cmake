@@ -1,6 +1,6 @@
 # Runs the quib front-end once and checks its exit status and output.
 # Variables: QUIB, ARGS (a list), EXPECTED_STATUS, EXPECTED_STREAM (stdout or
-# stderr), MATCH (EXACT or PREFIX), EXPECTED_TEXT (line breaks written \n),
+# stderr), MATCH (EXACT, PREFIX or SUFFIX), EXPECTED_TEXT (line breaks written \n),
 # and optionally STDOUT_TO, a file that takes standard output instead.
 
 if(STDOUT_TO)
@@ -36,6 +36,14 @@ endif()
 if(MATCH STREQUAL "EXACT")
   if(NOT text STREQUAL expected)
     message(FATAL_ERROR "${EXPECTED_STREAM} was:\n${text}\nexpected:\n${expected}")
+  endif()
+elseif(MATCH STREQUAL "SUFFIX")
+  string(LENGTH "${text}" text_length)
+  string(LENGTH "${expected}" expected_length)
+  math(EXPR at "${text_length} - ${expected_length}")
+  string(FIND "${text}" "${expected}" found REVERSE)
+  if(at LESS 0 OR NOT found EQUAL at)
+    message(FATAL_ERROR "${EXPECTED_STREAM} does not end with:\n${expected}\nit was:\n${text}")
   endif()
 else()
   string(FIND "${text}" "${expected}" at)
