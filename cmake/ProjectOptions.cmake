@@ -23,6 +23,11 @@ if(CLI_PARSE_SANITIZE)
     -fsanitize=${CLI_PARSE_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   target_link_options(project_sanitizers INTERFACE -fsanitize=${CLI_PARSE_SANITIZE})
 endif()
+# A fuzz build instruments every target for coverage, so that a fuzz target
+# sees the branches of the libraries it links, not just its own file.
+if(CLI_PARSE_BUILD_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  target_compile_options(project_sanitizers INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 
 # Everything the project builds links this: warnings, sanitizers, and the
 # mapping of the source root to "" so that recorded source locations read as
