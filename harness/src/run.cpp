@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -71,6 +72,9 @@ std::string suite_name(const std::string& program) {
 }  // namespace
 
 void run(std::span<const TestEntry> registry) {
+  // A reader that went away is a write error on the report, reported and
+  // ended with status 101 like any other, not a silent death by signal.
+  std::signal(SIGPIPE, SIG_IGN);
   const std::vector<std::string> args = process_arguments();
   const std::string program = args.empty() ? std::string() : args.front();
   const EnvLookup env = process_environment();

@@ -115,28 +115,41 @@ class Run {
     std::ostream& err = settings_.err != nullptr ? *settings_.err : std::cerr;
     if (options_.logfile) {
       errno = 0;
-      log_.open(*options_.logfile, std::ios::out | std::ios::trunc);
-      if (!log_) {
+      log_file_.open(*options_.logfile, std::ios::out | std::ios::trunc);
+      if (!log_file_) {
         const int reason = errno;
         err << "error: cannot open log file '" << *options_.logfile << "'";
         if (reason != 0) err << ": " << std::generic_category().message(reason);
         err << '\n' << std::flush;
         return 101;
       }
+      log_.emplace(log_file_);
     }
     formatter_->run_started(tests_.size(), seed_);
     const Clock::time_point start = Clock::now();
     run_all();
     summary_.elapsed = Clock::now() - start;
     capture_.reset();
+    // A run cut short by a refused thread did not finish: the lines already
+    // reported stand, but no summary claims a result for it.
+    if (spawn_error_) {
+      report_.flush();
+      failure::fail("failed to spawn thread to run test: " + *spawn_error_);
+    }
     formatter_->run_finished(summary_);
     report_.flush();
-    if (spawn_error_) failure::fail("failed to spawn thread to run test: " + *spawn_error_);
+    int status = summary_.failed == 0 ? 0 : 101;
     if (report_.error()) {
       err << "error: io error when listing tests: " << *report_.error() << '\n' << std::flush;
-      return 101;
+      status = 101;
     }
-    return summary_.failed == 0 ? 0 : 101;
+    if (log_ && log_->error()) {
+      err << "error: io error when writing log file '" << *options_.logfile
+          << "': " << *log_->error() << '\n'
+          << std::flush;
+      status = 101;
+    }
+    return status;
   }
 
  private:
@@ -179,7 +192,7 @@ class Run {
 
   bool stopping() const {
     return spawn_error_.has_value() || report_.error().has_value() ||
-           (options_.fail_fast && summary_.failed > 0);
+           (log_ && log_->error().has_value()) || (options_.fail_fast && summary_.failed > 0);
   }
 
   void start(std::size_t id) {
@@ -256,8 +269,10 @@ class Run {
       }
     }
     formatter_->test_finished(result);
-    if (log_.is_open()) {
-      log_ << log_word(result.outcome) << ' ' << result.test.name << '\n' << std::flush;
+    if (log_) {
+      log_->write(std::string(log_word(result.outcome)) + ' ' + std::string(result.test.name) +
+                  '\n');
+      log_->flush();
     }
     switch (result.outcome) {
       case Outcome::Ok:
@@ -287,7 +302,8 @@ class Run {
   std::vector<RunningTest> running_;
   std::optional<OutputCapture> capture_;
   std::optional<std::string> spawn_error_;
-  std::ofstream log_;
+  std::ofstream log_file_;
+  std::optional<ReportStream> log_;  // over log_file_ once it is open
   RunSummary summary_;
 };
 

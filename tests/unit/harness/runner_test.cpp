@@ -298,13 +298,17 @@ TEST(Runner, OtherThreadFailuresEndTheRunWithAnAssertionFailure) {
     if (calls++ == 0) return std::thread(std::move(body));
     throw std::system_error(EPERM, std::generic_category(), "refused");
   };
+  std::ostringstream out;
+  settings.out = &out;
   try {
-    run(registry, threads(2), settings);
+    harness::run_tests(registry, threads(2), settings);
     FAIL() << "expected an assertion failure";
   } catch (const failure::AssertionFailure& failure) {
     EXPECT_EQ(failure.message(),
               "failed to spawn thread to run test: Operation not permitted (os error 1)");
   }
+  // The run did not finish: what was reported stays, no summary follows.
+  EXPECT_EQ(out.str(), "\nrunning 2 tests\ntest first ... ok\n");
 }
 
 TestResult throws_runtime_error() {
