@@ -1,10 +1,11 @@
 #include "harness/terminfo.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
+#include <limits>
 #include <system_error>
 #include <variant>
 
@@ -51,6 +52,76 @@ using Value = std::variant<int, std::string>;
 
 int as_int(const Value& v) {
   return std::holds_alternative<int>(v) ? std::get<int>(v) : 0;
+}
+
+// Capability arithmetic is on 32-bit two's complement numbers and wraps, so
+// that no string an entry holds can overflow or trap: it goes through
+// unsigned numbers, and the conversion back is modular.
+static_assert(std::numeric_limits<int>::digits == 31);
+
+int from_bits(std::uint32_t n) {
+  return static_cast<int>(n);
+}
+
+std::uint32_t to_bits(int value) {
+  return static_cast<std::uint32_t>(value);
+}
+
+int binary_operation(char op, int a, int b) {
+  switch (op) {
+    case '+':
+      return from_bits(to_bits(a) + to_bits(b));
+    case '-':
+      return from_bits(to_bits(a) - to_bits(b));
+    case '*':
+      return from_bits(to_bits(a) * to_bits(b));
+    case '/':
+      // The one quotient that does not fit, INT_MIN / -1, wraps to INT_MIN.
+      if (b == 0) return 0;
+      return b == -1 ? from_bits(0u - to_bits(a)) : a / b;
+    case 'm':
+      return b == 0 || b == -1 ? 0 : a % b;
+    case '&':
+      return a & b;
+    case '|':
+      return a | b;
+    case '^':
+      return a ^ b;
+    case '=':
+      return a == b;
+    case '>':
+      return a > b;
+    case '<':
+      return a < b;
+    case 'A':
+      return a != 0 && b != 0;
+    case 'O':
+      return a != 0 || b != 0;
+    default:
+      return 0;
+  }
+}
+
+// Reads the digits of a field width or precision at `at`; nullopt when the
+// number is larger than kMaxConversionField.
+std::optional<int> field_number(std::string_view s, std::size_t& at) {
+  int value = 0;
+  while (at < s.size() && std::isdigit(static_cast<unsigned char>(s[at]))) {
+    value = value * 10 + (s[at++] - '0');
+    if (value > kMaxConversionField) return std::nullopt;
+  }
+  return value;
+}
+
+// printf with a format whose width and precision are bounded; the result is
+// as long as it needs to be.
+template <typename T>
+std::optional<std::string> printf_text(const std::string& format, T value) {
+  const int length = std::snprintf(nullptr, 0, format.c_str(), value);
+  if (length < 0) return std::nullopt;
+  std::string text(static_cast<std::size_t>(length), '\0');
+  std::snprintf(text.data(), text.size() + 1, format.c_str(), value);
+  return text;
 }
 
 // Skips from just after a %t (or %e) whose branch is not taken, to just after
@@ -109,21 +180,28 @@ std::optional<TerminfoEntry> TerminfoEntry::parse(std::string_view bytes) {
   if (!need(static_cast<std::size_t>(table_size))) return std::nullopt;
   const std::string_view table = bytes.substr(at, static_cast<std::size_t>(table_size));
 
-  entry.strings_.resize(static_cast<std::size_t>(string_count));
+  // The strings stay in the one table they came in: entries where many
+  // offsets share a long tail must not be copied once per offset.
+  entry.table_ = std::string(table);
+  const std::size_t last_nul = entry.table_.rfind('\0');
+  entry.offsets_.assign(static_cast<std::size_t>(string_count), -1);
   for (int i = 0; i < string_count; ++i) {
     const int offset = read_short(bytes, offsets_at + 2 * static_cast<std::size_t>(i));
     if (offset < 0 || static_cast<std::size_t>(offset) >= table.size()) continue;
-    const std::string_view rest = table.substr(static_cast<std::size_t>(offset));
-    const std::size_t end = rest.find('\0');
-    if (end == std::string_view::npos) return std::nullopt;
-    entry.strings_[static_cast<std::size_t>(i)] = std::string(rest.substr(0, end));
+    // A string must end inside the table.
+    if (last_nul == std::string::npos || static_cast<std::size_t>(offset) > last_nul) {
+      return std::nullopt;
+    }
+    entry.offsets_[static_cast<std::size_t>(i)] = offset;
   }
   return entry;
 }
 
 std::optional<std::string> TerminfoEntry::string(std::size_t index) const {
-  if (index >= strings_.size()) return std::nullopt;
-  return strings_[index];
+  if (index >= offsets_.size() || offsets_[index] < 0) return std::nullopt;
+  const std::string_view rest =
+      std::string_view(table_).substr(static_cast<std::size_t>(offsets_[index]));
+  return std::string(rest.substr(0, rest.find('\0')));
 }
 
 std::optional<std::filesystem::path> find_terminfo(std::string_view term, const EnvLookup& env) {
@@ -146,8 +224,17 @@ std::optional<TerminfoEntry> load_terminfo(const EnvLookup& env) {
   const std::optional<std::filesystem::path> path = find_terminfo(*term, env);
   if (!path) return std::nullopt;
   std::ifstream in(*path, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) return std::nullopt;
+  if (!in) return std::nullopt;
+  // One byte past the limit tells an oversized file, whatever its size was
+  // when it was found: it can still be growing.
+  std::string bytes;
+  std::array<char, 4096> chunk{};
+  while (in && bytes.size() <= kMaxTerminfoEntrySize) {
+    const std::size_t want = std::min(chunk.size(), kMaxTerminfoEntrySize + 1 - bytes.size());
+    in.read(chunk.data(), static_cast<std::streamsize>(want));
+    bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad() || bytes.size() > kMaxTerminfoEntrySize) return std::nullopt;
   return TerminfoEntry::parse(bytes);
 }
 
@@ -228,15 +315,15 @@ std::optional<std::string> expand_capability(std::string_view s, std::span<const
         break;
       }
       case '{': {
-        int value = 0;
+        std::uint32_t value = 0;
         bool digits = false;
         while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
-          value = value * 10 + (s[i++] - '0');
+          value = value * 10 + static_cast<std::uint32_t>(s[i++] - '0');
           digits = true;
         }
         if (!digits || i >= s.size() || s[i] != '}') return std::nullopt;
         ++i;
-        stack.emplace_back(value);
+        stack.emplace_back(from_bits(value));
         break;
       }
       case 'l': {
@@ -260,51 +347,7 @@ std::optional<std::string> expand_capability(std::string_view s, std::span<const
       case 'O': {
         const int b = pop_int();
         const int a = pop_int();
-        int r = 0;
-        switch (op) {
-          case '+':
-            r = a + b;
-            break;
-          case '-':
-            r = a - b;
-            break;
-          case '*':
-            r = a * b;
-            break;
-          case '/':
-            r = b == 0 ? 0 : a / b;
-            break;
-          case 'm':
-            r = b == 0 ? 0 : a % b;
-            break;
-          case '&':
-            r = a & b;
-            break;
-          case '|':
-            r = a | b;
-            break;
-          case '^':
-            r = a ^ b;
-            break;
-          case '=':
-            r = a == b;
-            break;
-          case '>':
-            r = a > b;
-            break;
-          case '<':
-            r = a < b;
-            break;
-          case 'A':
-            r = a != 0 && b != 0;
-            break;
-          case 'O':
-            r = a != 0 || b != 0;
-            break;
-          default:
-            break;
-        }
-        stack.emplace_back(r);
+        stack.emplace_back(binary_operation(op, a, b));
         break;
       }
       case '!':
@@ -314,8 +357,8 @@ std::optional<std::string> expand_capability(std::string_view s, std::span<const
         stack.emplace_back(~pop_int());
         break;
       case 'i':
-        ++params[0];
-        ++params[1];
+        params[0] = from_bits(to_bits(params[0]) + 1);
+        params[1] = from_bits(to_bits(params[1]) + 1);
         break;
       case '?':
         break;
@@ -328,32 +371,51 @@ std::optional<std::string> expand_capability(std::string_view s, std::span<const
       case ';':
         break;
       default: {
-        // %[[:]flags][width[.precision]][doxX]
-        std::string format = "%";
+        // %[[:]flags][width[.precision]][doxXs]
         std::size_t j = i - 1;
         if (s[j] == ':') ++j;
+        std::string flags;
         while (j < s.size() && std::string_view("-+# ").find(s[j]) != std::string_view::npos) {
-          format += s[j++];
+          flags += s[j++];
         }
-        while (j < s.size() && (std::isdigit(static_cast<unsigned char>(s[j])) || s[j] == '.')) {
-          format += s[j++];
+        // A width written with a leading zero pads with zeros.
+        if (j < s.size() && s[j] == '0') flags += '0';
+        const std::optional<int> width = field_number(s, j);
+        if (!width) return std::nullopt;
+        std::optional<int> precision;
+        if (j < s.size() && s[j] == '.') {
+          precision = field_number(s, ++j);
+          if (!precision) return std::nullopt;
         }
         if (j >= s.size() || std::string_view("doxXs").find(s[j]) == std::string_view::npos) {
           return std::nullopt;
         }
         const char conversion = s[j];
         i = j + 1;
-        char buffer[64];
         if (conversion == 's') {
+          // By hand: printf leaves most flags undefined for %s.
           const Value v = pop();
-          const auto* text = std::get_if<std::string>(&v);
-          format += 's';
-          std::snprintf(buffer, sizeof buffer, format.c_str(), text ? text->c_str() : "");
-        } else {
-          format += conversion;
-          std::snprintf(buffer, sizeof buffer, format.c_str(), pop_int());
+          const auto* held = std::get_if<std::string>(&v);
+          std::string text = held ? *held : std::string();
+          if (precision) text.resize(std::min(text.size(), static_cast<std::size_t>(*precision)));
+          const auto field = static_cast<std::size_t>(*width);
+          const std::string padding(field > text.size() ? field - text.size() : 0, ' ');
+          out += flags.find('-') != std::string::npos ? text + padding : padding + text;
+          break;
         }
-        out += buffer;
+        // '#' means nothing to %d (and printf leaves it undefined).
+        if (conversion == 'd') {
+          flags.erase(std::remove(flags.begin(), flags.end(), '#'), flags.end());
+        }
+        std::string format = "%" + flags;
+        if (*width > 0) format += std::to_string(*width);
+        if (precision) format += "." + std::to_string(*precision);
+        format += conversion;
+        const int value = pop_int();
+        const std::optional<std::string> text =
+            conversion == 'd' ? printf_text(format, value) : printf_text(format, to_bits(value));
+        if (!text) return std::nullopt;
+        out += *text;
         break;
       }
     }

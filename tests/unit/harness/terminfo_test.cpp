@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "harness/palette.hpp"
@@ -68,26 +70,59 @@ TEST_P(Expand, EvaluatesTheCapability) {
 
 INSTANTIATE_TEST_SUITE_P(
     Capabilities, Expand,
-    ::testing::Values(ExpandCase{"plain", "\x1b[0m", {}, "\x1b[0m"},
-                      ExpandCase{"ansi_setaf", "\x1b[3%p1%dm", {2}, "\x1b[32m"},
-                      ExpandCase{"xterm_low", std::string(kXtermSetaf), {1}, "\x1b[31m"},
-                      ExpandCase{"xterm_bright", std::string(kXtermSetaf), {9}, "\x1b[91m"},
-                      ExpandCase{"xterm_256", std::string(kXtermSetaf), {100}, "\x1b[38;5;100m"},
-                      ExpandCase{"percent", "100%%", {}, "100%"},
-                      ExpandCase{"increment", "%i%p1%d;%p2%dH", {0, 4}, "1;5H"},
-                      ExpandCase{"char_constant", "%'A'%c", {}, "A"},
-                      ExpandCase{"arithmetic", "%p1%{3}%*%{2}%/%{4}%m%d", {5}, "3"},
-                      ExpandCase{"logic", "%p1%p2%A%d%p1%p2%O%d%p1%!%d", {1, 0}, "010"},
-                      ExpandCase{"variables", "%p1%Pa%ga%ga%+%d", {21}, "42"},
-                      ExpandCase{"formatted", "%p1%03d|%p1%x|%p1%:-4d|", {10}, "010|a|10  |"},
-                      ExpandCase{"nested_else", "%?%p1%t%?%p2%tA%eB%;%eC%;", {1, 0}, "B"},
-                      ExpandCase{"false_branch", "%?%p1%tyes%eno%;", {0}, "no"},
-                      ExpandCase{
-                          "delay_dropped", "\x1b[?5h$<100/>\x1b[?5l", {}, "\x1b[?5h\x1b[?5l"},
-                      ExpandCase{"bad_parameter", "%p0%d", {}, std::nullopt},
-                      ExpandCase{"bad_constant", "%{12", {}, std::nullopt},
-                      ExpandCase{"bad_conversion", "%p1%q", {1}, std::nullopt},
-                      ExpandCase{"dangling_percent", "abc%", {}, std::nullopt}),
+    ::testing::Values(
+        ExpandCase{"plain", "\x1b[0m", {}, "\x1b[0m"},
+        ExpandCase{"ansi_setaf", "\x1b[3%p1%dm", {2}, "\x1b[32m"},
+        ExpandCase{"xterm_low", std::string(kXtermSetaf), {1}, "\x1b[31m"},
+        ExpandCase{"xterm_bright", std::string(kXtermSetaf), {9}, "\x1b[91m"},
+        ExpandCase{"xterm_256", std::string(kXtermSetaf), {100}, "\x1b[38;5;100m"},
+        ExpandCase{"percent", "100%%", {}, "100%"},
+        ExpandCase{"increment", "%i%p1%d;%p2%dH", {0, 4}, "1;5H"},
+        ExpandCase{"char_constant", "%'A'%c", {}, "A"},
+        ExpandCase{"arithmetic", "%p1%{3}%*%{2}%/%{4}%m%d", {5}, "3"},
+        ExpandCase{"logic", "%p1%p2%A%d%p1%p2%O%d%p1%!%d", {1, 0}, "010"},
+        ExpandCase{"variables", "%p1%Pa%ga%ga%+%d", {21}, "42"},
+        ExpandCase{"formatted", "%p1%03d|%p1%x|%p1%:-4d|", {10}, "010|a|10  |"},
+        ExpandCase{"nested_else", "%?%p1%t%?%p2%tA%eB%;%eC%;", {1, 0}, "B"},
+        ExpandCase{"false_branch", "%?%p1%tyes%eno%;", {0}, "no"},
+        ExpandCase{"delay_dropped", "\x1b[?5h$<100/>\x1b[?5l", {}, "\x1b[?5h\x1b[?5l"},
+        ExpandCase{"negative_hex", "%p1%x", {-1}, "ffffffff"},
+        ExpandCase{"width_and_precision", "%p1%:-6.3d|%p1%#6x|", {255}, "255   |  0xff|"},
+        ExpandCase{"empty_precision", "[%p1%.d]", {0}, "[]"},
+        ExpandCase{"string_fields", "[%p1%:-3s][%p1%2.1s]", {1}, "[   ][  ]"},
+        // Arithmetic wraps modulo 2^32; dividing by zero gives 0.
+        ExpandCase{"int_min_div_minus_one", "%{2147483647}%{1}%+%{0}%{1}%-%/%d", {}, "-2147483648"},
+        ExpandCase{"int_min_mod_minus_one", "%{2147483647}%{1}%+%{0}%{1}%-%m%d", {}, "0"},
+        ExpandCase{"div_by_zero", "%p1%{0}%/%d", {7}, "0"},
+        ExpandCase{"mod_by_zero", "%p1%{0}%m%d", {7}, "0"},
+        ExpandCase{"constant_wraps", "%{99999999999}%d", {}, "1215752191"},
+        ExpandCase{"sum_wraps", "%{2147483647}%p1%+%d", {2}, "-2147483647"},
+        ExpandCase{"difference_wraps", "%{0}%{2147483647}%-%p1%-%d", {2}, "2147483647"},
+        ExpandCase{"product_wraps", "%{65536}%p1%*%d", {65537}, "65536"},
+        ExpandCase{"increment_wraps", "%i%p1%d", {2147483647}, "-2147483648"},
+        // Fields wider than the cap make the string malformed.
+        ExpandCase{"huge_width", "%p1%2000000000d", {1}, std::nullopt},
+        ExpandCase{"width_at_cap",
+                   "%p1%" + std::to_string(harness::kMaxConversionField) + "d",
+                   {7},
+                   std::string(harness::kMaxConversionField - 1, ' ') + "7"},
+        ExpandCase{"width_over_cap",
+                   "%p1%" + std::to_string(harness::kMaxConversionField + 1) + "d",
+                   {7},
+                   std::nullopt},
+        ExpandCase{"precision_at_cap",
+                   "%p1%." + std::to_string(harness::kMaxConversionField) + "x",
+                   {255},
+                   std::string(harness::kMaxConversionField - 2, '0') + "ff"},
+        ExpandCase{"precision_over_cap",
+                   "%p1%." + std::to_string(harness::kMaxConversionField + 1) + "x",
+                   {255},
+                   std::nullopt},
+        ExpandCase{"two_points", "%p1%1.2.3d", {1}, std::nullopt},
+        ExpandCase{"bad_parameter", "%p0%d", {}, std::nullopt},
+        ExpandCase{"bad_constant", "%{12", {}, std::nullopt},
+        ExpandCase{"bad_conversion", "%p1%q", {1}, std::nullopt},
+        ExpandCase{"dangling_percent", "abc%", {}, std::nullopt}),
     [](const auto& info) { return info.param.name; });
 
 class TerminfoFolders : public ::testing::Test {
@@ -166,5 +201,60 @@ TEST_F(TerminfoFolders, PaletteComesFromTheEntryOrFallsBackToAnsi) {
   EXPECT_EQ(ansi.paint(ansi.green, "ok"), "\x1b[32mok\x1b[0m");
   EXPECT_EQ(harness::Palette{}.paint("", "ok"), "ok");
 }
+
+// An entry is read only up to a size limit: past it, the palette falls back to
+// ANSI as for a missing entry. The padding is sparse, so a large file is cheap.
+TEST_F(TerminfoFolders, RefusesAnEntryOverTheSizeLimit) {
+  struct SizeCase {
+    std::uintmax_t size;
+    bool loads;
+  };
+  const harness::Palette ansi = harness::ansi_palette();
+  for (const SizeCase& c :
+       {SizeCase{harness::kMaxTerminfoEntrySize, true},
+        SizeCase{harness::kMaxTerminfoEntrySize + 1, false}, SizeCase{300'000'000, false}}) {
+    const fs::path path =
+        write_entry(root_, "b", "big",
+                    harness_test::compiled_terminfo(
+                        "big", {{kExitAttributeMode, "<reset>"}, {kSetAForeground, "<%p1%d>"}}));
+    fs::resize_file(path, c.size);
+    const harness::Palette palette =
+        harness::terminal_palette(env({{"TERM", "big"}, {"TERMINFO", root_.string()}}));
+    EXPECT_EQ(palette.green, c.loads ? "<2>" : ansi.green) << "size " << c.size;
+    EXPECT_EQ(palette.reset, c.loads ? "<reset>" : ansi.reset) << "size " << c.size;
+  }
+}
+
+// The palettes of common system entries, as this reader has always built
+// them: a change of the reader must not change a well-formed entry's colours.
+struct SystemPaletteCase {
+  friend void PrintTo(const SystemPaletteCase& c, std::ostream* os) { *os << c.term; }
+  std::string term;
+  harness::Palette expected;
+};
+
+class SystemPalette : public ::testing::TestWithParam<SystemPaletteCase> {};
+
+TEST_P(SystemPalette, MatchesTheInstalledEntry) {
+  const std::string term = GetParam().term;
+  const harness::EnvLookup env = [term](std::string_view name) -> std::optional<std::string> {
+    if (name == "TERM") return term;
+    return std::nullopt;
+  };
+  if (!harness::find_terminfo(term, env)) GTEST_SKIP() << term << " is not installed";
+  const harness::Palette palette = harness::terminal_palette(env);
+  EXPECT_EQ(palette.green, GetParam().expected.green);
+  EXPECT_EQ(palette.red, GetParam().expected.red);
+  EXPECT_EQ(palette.yellow, GetParam().expected.yellow);
+  EXPECT_EQ(palette.reset, GetParam().expected.reset);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminfo, SystemPalette,
+    ::testing::Values(
+        SystemPaletteCase{"xterm", {"\x1b[32m", "\x1b[31m", "\x1b[33m", "\x1b(B\x1b[m"}},
+        SystemPaletteCase{"linux", {"\x1b[32m", "\x1b[31m", "\x1b[33m", "\x1b[m\x0f"}},
+        SystemPaletteCase{"screen", {"\x1b[32m", "\x1b[31m", "\x1b[33m", "\x1b[m\x0f"}}),
+    [](const auto& info) { return info.param.term; });
 
 }  // namespace
