@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +39,7 @@ struct Case {
   bool parallel = false;              // several tests at once: lines in completion order
   bool dev_full = false;              // standard output cannot be written
   bool logfile = false;               // the run writes {dir}/log.txt
+  bool stdout_unread = false;         // standard output is a pipe nobody reads
 };
 
 std::string read_file(const fs::path& path) {
@@ -144,6 +146,7 @@ class FixtureRun {
     command.env.push_back("PATH=/usr/bin:/bin");
     for (const std::string& var : test_case.env) command.env.push_back(expand(var));
     command.stdout_to_dev_full = test_case.dev_full;
+    command.stdout_unread = test_case.stdout_unread;
     return run_process(command);
   }
 
@@ -222,6 +225,11 @@ std::vector<Case> cases() {
       {"logfile_unwritable", {"--logfile", "{dir}/missing/log.txt", "pass"}},
       {"write_error", {"--test-threads=1", "pass"}, {}, false, true},
       {"list_write_error", {"--list"}, {}, false, true},
+      {"broken_pipe", {"--test-threads=1", "pass"}, {}, false, false, false, true},
+      {"logfile_write_error", {"--test-threads=1", "--logfile", "/dev/full", "pass"}},
+      // A refusal other than running out of threads ends the run unfinished:
+      // no summary follows the lines already reported.
+      {"spawn_refused", {"--test-threads=2", "pass"}, {"HARNESS_MIN_STACK=18446744073709551615"}},
   };
 }
 
@@ -359,6 +367,54 @@ TEST(FixtureJunit, IsWellFormedAndCountsAgree) {
   EXPECT_EQ(lint.status, 0) << lint.err;
   EXPECT_EQ(lint.err, "");
 }
+
+// A hostile terminal description (a crafted setaf, or an entry file too large
+// to read) must neither crash nor stall the run: the tests report as usual, in
+// the colours the entry defines where they are well-defined, in ANSI otherwise.
+struct HostileEntryCase {
+  friend void PrintTo(const HostileEntryCase& c, std::ostream* os) { *os << c.name; }
+  std::string name;
+  std::string setaf;
+  std::string green;        // what the result word "ok" is painted with
+  std::uintmax_t size = 0;  // when not 0, the entry file is padded to this size
+};
+
+class FixtureHostileTerminfo : public ::testing::TestWithParam<HostileEntryCase> {};
+
+TEST_P(FixtureHostileTerminfo, RunsWithSafeColours) {
+  const HostileEntryCase& c = GetParam();
+  FixtureRun run;
+  fs::create_directories(run.dir() / "terminfo" / "h");
+  const fs::path entry = run.dir() / "terminfo" / "h" / "hostile";
+  std::ofstream(entry, std::ios::binary) << compiled_terminfo(
+      "hostile", {{harness::kExitAttributeMode, "\x1b[0m"}, {harness::kSetAForeground, c.setaf}});
+  if (c.size != 0) fs::resize_file(entry, c.size);
+
+  const ProcessResult result = run.run({"hostile",
+                                        {"--color", "always", "--test-threads", "1", "pass"},
+                                        {"TERM=hostile", "TERMINFO={dir}/terminfo"}});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  const std::string ok = c.green + "ok\x1b[0m";
+  EXPECT_NE(result.out.find("test pass_one ... " + ok + "\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("test result: " + ok + ". 2 passed;"), std::string::npos) << result.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Harness, FixtureHostileTerminfo,
+    ::testing::Values(HostileEntryCase{"int_min_div_minus_one",
+                                       "\x1b[3%p1%d;%{2147483647}%{1}%+%{0}%{1}%-%/%dm",
+                                       "\x1b[32;-2147483648m"},
+                      HostileEntryCase{"int_min_mod_minus_one",
+                                       "\x1b[3%p1%d;%{2147483647}%{1}%+%{0}%{1}%-%m%dm",
+                                       "\x1b[32;0m"},
+                      HostileEntryCase{"overflowing_constant", "\x1b[3%p1%d;%{99999999999}%dm",
+                                       "\x1b[32;1215752191m"},
+                      HostileEntryCase{"overflowing_sum", "\x1b[3%p1%d;%{2147483647}%p1%+%dm",
+                                       "\x1b[32;-2147483647m"},
+                      HostileEntryCase{"huge_width", "\x1b[3%p1%2000000000dm", "\x1b[32m"},
+                      HostileEntryCase{"oversized_entry", "<%p1%d>", "\x1b[32m", 300'000'000}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace harness_test

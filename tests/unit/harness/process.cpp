@@ -33,6 +33,11 @@ ProcessResult run_process(const Command& command) {
   std::array<int, 2> err_pipe{};
   check(::pipe2(out_pipe.data(), O_CLOEXEC), "pipe");
   check(::pipe2(err_pipe.data(), O_CLOEXEC), "pipe");
+  // Closed before the child starts, so its very first write finds no reader.
+  if (command.stdout_unread) {
+    ::close(out_pipe[0]);
+    out_pipe[0] = -1;
+  }
 
   posix_spawn_file_actions_t actions;
   check(::posix_spawn_file_actions_init(&actions), "file actions");
@@ -61,7 +66,7 @@ ProcessResult run_process(const Command& command) {
   ProcessResult result;
   std::array<pollfd, 2> fds{pollfd{out_pipe[0], POLLIN, 0}, pollfd{err_pipe[0], POLLIN, 0}};
   std::array<std::string*, 2> sinks{&result.out, &result.err};
-  int open_count = 2;
+  int open_count = out_pipe[0] < 0 ? 1 : 2;
   while (open_count > 0) {
     if (::poll(fds.data(), fds.size(), -1) < 0) {
       if (errno == EINTR) continue;

@@ -17,6 +17,7 @@ struct Command {
   std::vector<std::string> argv;    // argv[0] included
   std::vector<std::string> env;     // the whole environment, "NAME=value"
   bool stdout_to_dev_full = false;  // standard output refuses every write
+  bool stdout_unread = false;       // standard output is a pipe nobody reads: EPIPE
 };
 
 // Runs the program to completion; reads both output pipes as it goes.
