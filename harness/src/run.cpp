@@ -19,6 +19,7 @@
 #include "harness/report_stream.hpp"
 #include "harness/runner.hpp"
 #include "harness/thread_setup.hpp"
+#include "text/decimal.hpp"
 
 namespace harness {
 namespace {
@@ -54,12 +55,10 @@ bool backtrace_enabled(const EnvLookup& env) {
 
 void apply_min_stack(const EnvLookup& env) {
   const std::optional<std::string> value = env("HARNESS_MIN_STACK");
-  if (!value || value->empty()) return;
+  if (!value) return;
   std::size_t bytes = 0;
-  for (const char c : *value) {
-    if (c < '0' || c > '9') return;  // not a size: leave the default alone
-    bytes = bytes * 10 + static_cast<std::size_t>(c - '0');
-  }
+  // Not a size (or larger than any): leave the default alone.
+  if (text::read_decimal(*value, bytes) != text::DecimalError::None) return;
   raise_default_stack_size(bytes);
 }
 

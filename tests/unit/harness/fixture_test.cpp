@@ -230,6 +230,10 @@ std::vector<Case> cases() {
       // A refusal other than running out of threads ends the run unfinished:
       // no summary follows the lines already reported.
       {"spawn_refused", {"--test-threads=2", "pass"}, {"HARNESS_MIN_STACK=18446744073709551615"}},
+      // Too large to be a size: ignored like any other text that is not one.
+      {"min_stack_not_a_size",
+       {"--test-threads=1", "pass"},
+       {"HARNESS_MIN_STACK=99999999999999999999999"}},
   };
 }
 

@@ -17,7 +17,7 @@
 
 #include <utility>
 
-#include "formatters.hpp"
+#include "harness/formatter.hpp"
 #include "harness/json_text.hpp"
 #include "report_text.hpp"
 

@@ -24,7 +24,7 @@
 #include "harness/shuffle.hpp"
 #include "harness/thread_setup.hpp"
 #include "harness/time_limits.hpp"
-#include "report_text.hpp"
+#include "reports/report_text.hpp"
 
 namespace harness {
 namespace {

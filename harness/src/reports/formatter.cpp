@@ -2,9 +2,13 @@
 
 #include <utility>
 
-#include "formatters.hpp"
-
 namespace harness {
+
+// Each format's factory lives in that format's own file.
+std::unique_ptr<Formatter> make_pretty_formatter(FormatterConfig config, ReportStream& out);
+std::unique_ptr<Formatter> make_terse_formatter(FormatterConfig config, ReportStream& out);
+std::unique_ptr<Formatter> make_json_formatter(FormatterConfig config, ReportStream& out);
+std::unique_ptr<Formatter> make_junit_formatter(FormatterConfig config, ReportStream& out);
 
 std::unique_ptr<Formatter> make_formatter(Format format, FormatterConfig config,
                                           ReportStream& out) {

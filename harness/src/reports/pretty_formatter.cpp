@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "formatters.hpp"
+#include "harness/formatter.hpp"
 #include "report_text.hpp"
 
 namespace harness {

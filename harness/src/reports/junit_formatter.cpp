@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "formatters.hpp"
+#include "harness/formatter.hpp"
 #include "harness/xml_text.hpp"
 #include "report_text.hpp"
 

@@ -1,0 +1,539 @@
+#include "harness/options.hpp"
+
+#include <array>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "failure/assertion.hpp"
+#include "text/decimal.hpp"
+
+namespace harness {
+namespace {
+
+// One entry per option, in the order the options are declared; aliases share
+// an id, so giving both spellings counts as giving the option twice.
+enum class Opt : std::size_t {
+  IncludeIgnored,
+  Ignored,
+  Test,
+  Bench,
+  List,
+  FailFast,
+  Help,
+  Logfile,
+  NoCapture,
+  TestThreads,
+  Skip,
+  Quiet,
+  Exact,
+  Color,
+  Format,
+  ShowOutput,
+  Unstable,
+  ReportTime,
+  EnsureTime,
+  Shuffle,
+  ShuffleSeed,
+  ForceRunInProcess,
+  ExcludeShouldFail,
+};
+
+struct Given;
+
+// An option's effect on the run: reads its value, if any, into `out`.
+using Apply = std::optional<OptionsError> (*)(const Given& given, RunOptions& out);
+
+// One row per option, in declaration order. Parsing, the unstable gate and
+// the rows of --help all read this table, so help cannot drift from what is
+// accepted.
+struct OptionSpec {
+  Opt id;
+  std::string_view short_name;    // "-h"; empty when there is none
+  std::string_view long_name;     // "--help"; empty when there is none
+  std::string_view value_name;    // "PATH"; empty for a flag
+  bool unstable;                  // needs -Z unstable-options
+  std::string_view help;          // its --help row ("(unstable)" is added)
+  std::string_view hidden_alias;  // a spelling --help does not show
+  Apply apply;
+};
+
+// The command line once its shape is known, before any value is looked at.
+struct Given {
+  static constexpr std::size_t kCount = static_cast<std::size_t>(Opt::ExcludeShouldFail) + 1;
+  std::array<bool, kCount> present{};
+  std::array<std::string, kCount> value{};  // for options taking one, except --skip
+  std::vector<std::string> skip;
+  std::vector<std::string> filters;
+
+  bool has(Opt id) const { return present[static_cast<std::size_t>(id)]; }
+  const std::string& value_of(Opt id) const { return value[static_cast<std::size_t>(id)]; }
+};
+
+OptionsError error(std::string message) {
+  return OptionsError{std::move(message)};
+}
+
+// How a number that cannot be read is described in the messages.
+std::string_view decimal_reason(text::DecimalError why) {
+  switch (why) {
+    case text::DecimalError::Empty:
+      return "cannot parse integer from empty string";
+    case text::DecimalError::InvalidDigit:
+      return "invalid digit found in string";
+    case text::DecimalError::TooLarge:
+    case text::DecimalError::None:
+      break;
+  }
+  return "number too large to fit in target type";
+}
+
+std::optional<OptionsError> apply_include_ignored(const Given& given, RunOptions& out) {
+  if (given.has(Opt::Ignored)) {
+    return error("the options --include-ignored and --ignored are mutually exclusive");
+  }
+  out.run_ignored = RunIgnored::Yes;
+  return std::nullopt;
+}
+
+std::optional<OptionsError> apply_test_threads(const Given& given, RunOptions& out) {
+  std::size_t count = 0;
+  if (const auto why = text::read_decimal(given.value_of(Opt::TestThreads), count);
+      why != text::DecimalError::None) {
+    return error("argument for --test-threads must be a number > 0 (error: " +
+                 std::string(decimal_reason(why)) + ")");
+  }
+  if (count == 0) return error("argument for --test-threads must not be 0");
+  out.test_threads = count;
+  return std::nullopt;
+}
+
+std::optional<OptionsError> apply_color(const Given& given, RunOptions& out) {
+  const std::string& color = given.value_of(Opt::Color);
+  if (color == "auto") {
+    out.color = ColorMode::Auto;
+  } else if (color == "always") {
+    out.color = ColorMode::Always;
+  } else if (color == "never") {
+    out.color = ColorMode::Never;
+  } else {
+    return error("argument for --color must be auto, always, or never (was " + color + ")");
+  }
+  return std::nullopt;
+}
+
+// An explicit --format wins over -q. The machine formats are unstable.
+std::optional<OptionsError> apply_format(const Given& given, RunOptions& out) {
+  const std::string& format = given.value_of(Opt::Format);
+  if (format == "pretty") {
+    out.format = Format::Pretty;
+  } else if (format == "terse") {
+    out.format = Format::Terse;
+  } else if (format == "json" || format == "junit") {
+    if (!given.has(Opt::Unstable)) {
+      return error("option '--format " + format + "' is unstable and needs -Z unstable-options");
+    }
+    out.format = format == "json" ? Format::Json : Format::Junit;
+  } else {
+    return error("argument for --format must be pretty, terse, json or junit (was " + format + ")");
+  }
+  return std::nullopt;
+}
+
+std::optional<OptionsError> apply_shuffle_seed(const Given& given, RunOptions& out) {
+  std::uint64_t seed = 0;
+  if (const auto why = text::read_decimal(given.value_of(Opt::ShuffleSeed), seed);
+      why != text::DecimalError::None) {
+    return error("argument for --shuffle-seed must be a number (error: " +
+                 std::string(decimal_reason(why)) + ")");
+  }
+  out.shuffle_seed = seed;
+  out.shuffle = true;
+  return std::nullopt;
+}
+
+// A flag whose only effect is to set `Field` of the options.
+template <auto Field>
+std::optional<OptionsError> set(const Given&, RunOptions& out) {
+  out.*Field = true;
+  return std::nullopt;
+}
+
+std::optional<OptionsError> nothing(const Given&, RunOptions&) {
+  return std::nullopt;
+}
+
+constexpr std::array kOptions = {
+    OptionSpec{Opt::IncludeIgnored, "", "--include-ignored", "", false, "Run ignored tests as well",
+               "", apply_include_ignored},
+    OptionSpec{Opt::Ignored, "", "--ignored", "", false, "Run only the ignored tests", "",
+               [](const Given&, RunOptions& out) -> std::optional<OptionsError> {
+                 out.run_ignored = RunIgnored::Only;
+                 return std::nullopt;
+               }},
+    OptionSpec{Opt::Test, "", "--test", "", false, "Run tests, not benchmarks (the default)", "",
+               nothing},
+    OptionSpec{Opt::Bench, "", "--bench", "", false,
+               "Run benchmarks instead (this program has none)", "", set<&RunOptions::bench>},
+    OptionSpec{Opt::List, "", "--list", "", false, "List the selected tests; run nothing", "",
+               set<&RunOptions::list>},
+    OptionSpec{Opt::FailFast, "", "--fail-fast", "", true, "Start no test after the first failure",
+               "", set<&RunOptions::fail_fast>},
+    OptionSpec{Opt::Help, "-h", "--help", "", false, "Print this help; run nothing", "",
+               set<&RunOptions::help>},
+    OptionSpec{Opt::Logfile, "", "--logfile", "PATH", false,
+               "Also log the results to PATH (deprecated)", "",
+               [](const Given& given, RunOptions& out) -> std::optional<OptionsError> {
+                 out.logfile = given.value_of(Opt::Logfile);
+                 return std::nullopt;
+               }},
+    OptionSpec{Opt::NoCapture, "", "--no-capture", "", false,
+               "Let tests print directly; capture nothing", "--nocapture",
+               [](const Given&, RunOptions& out) -> std::optional<OptionsError> {
+                 out.capture = false;
+                 return std::nullopt;
+               }},
+    OptionSpec{Opt::TestThreads, "", "--test-threads", "N", false,
+               "Run up to N tests at the same time (N > 0)", "", apply_test_threads},
+    OptionSpec{Opt::Skip, "", "--skip", "FILTER", false,
+               "Skip tests whose names contain FILTER; repeatable", "", nothing},
+    OptionSpec{Opt::Quiet, "-q", "--quiet", "", false, "One character per test (--format terse)",
+               "",
+               [](const Given&, RunOptions& out) -> std::optional<OptionsError> {
+                 out.format = Format::Terse;
+                 return std::nullopt;
+               }},
+    OptionSpec{Opt::Exact, "", "--exact", "", false, "Filters must equal the whole test name", "",
+               set<&RunOptions::exact>},
+    OptionSpec{Opt::Color, "", "--color", "WHEN", false,
+               "Colour: auto, always or never (default auto)", "", apply_color},
+    OptionSpec{Opt::Format, "", "--format", "FORMAT", false,
+               "pretty, terse, json or junit (default pretty)", "", apply_format},
+    OptionSpec{Opt::ShowOutput, "", "--show-output", "", false,
+               "Also show the output of passed tests", "", set<&RunOptions::show_output>},
+    // Checked before the others (see interpret), as it decides the gate.
+    OptionSpec{Opt::Unstable, "-Z", "", "unstable-options", false,
+               "Allow unstable options (needs HARNESS_UNSTABLE=1)", "", nothing},
+    OptionSpec{Opt::ReportTime, "", "--report-time", "", true, "Show each test's run time", "",
+               set<&RunOptions::report_time>},
+    OptionSpec{Opt::EnsureTime, "", "--ensure-time", "", true, "Fail a test over its critical time",
+               "", set<&RunOptions::ensure_time>},
+    OptionSpec{Opt::Shuffle, "", "--shuffle", "", true, "Run the tests in a random order", "",
+               set<&RunOptions::shuffle>},
+    OptionSpec{Opt::ShuffleSeed, "", "--shuffle-seed", "SEED", true,
+               "Random order from SEED, a number", "", apply_shuffle_seed},
+    // Accepted for compatibility of command lines; this harness has no use for them.
+    OptionSpec{Opt::ForceRunInProcess, "", "--force-run-in-process", "", true,
+               "Accepted and ignored", "", nothing},
+    OptionSpec{Opt::ExcludeShouldFail, "", "--exclude-should-fail", "", true,
+               "Accepted and ignored", "", nothing},
+};
+
+constexpr bool in_declaration_order() {
+  for (std::size_t i = 0; i < kOptions.size(); ++i) {
+    if (static_cast<std::size_t>(kOptions[i].id) != i) return false;
+  }
+  return kOptions.size() == Given::kCount;
+}
+static_assert(in_declaration_order(), "kOptions holds every option once, in the order of Opt");
+
+const OptionSpec* find_option(std::string_view spelling) {
+  for (const OptionSpec& option : kOptions) {
+    if (spelling == option.short_name || spelling == option.long_name ||
+        spelling == option.hidden_alias) {
+      return spelling.empty() ? nullptr : &option;
+    }
+  }
+  return nullptr;
+}
+
+std::optional<OptionsError> read_words(const std::vector<std::string>& args, Given& given) {
+  bool options_ended = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& word = args[i];
+    if (options_ended || word.size() < 2 || word[0] != '-') {
+      given.filters.push_back(word);
+      continue;
+    }
+    if (word == "--") {
+      options_ended = true;
+      continue;
+    }
+
+    std::string_view name = word;
+    std::optional<std::string> inline_value;
+    if (word[1] == 'Z') {
+      // -Zvalue and -Z=value as well as -Z value.
+      name = "-Z";
+      std::string_view rest = std::string_view(word).substr(2);
+      if (!rest.empty() && rest.front() == '=') rest.remove_prefix(1);
+      if (word.size() > 2) inline_value = std::string(rest);
+    } else if (const std::size_t eq = word.find('='); eq != std::string::npos) {
+      name = std::string_view(word).substr(0, eq);
+      inline_value = word.substr(eq + 1);
+    }
+
+    const OptionSpec* option = find_option(name);
+    if (option == nullptr) {
+      return error("Unrecognized option: '" + std::string(name) + "'");
+    }
+    const bool takes_value = !option->value_name.empty();
+    if (!takes_value && inline_value) {
+      return error("Option '" + std::string(name) + "' does not take an argument");
+    }
+    std::string value;
+    if (takes_value) {
+      if (inline_value) {
+        value = std::move(*inline_value);
+      } else if (i + 1 < args.size()) {
+        value = args[++i];
+      } else {
+        return error("Argument to option '" + std::string(name) + "' missing");
+      }
+    }
+
+    const auto index = static_cast<std::size_t>(option->id);
+    if (option->id == Opt::Skip) {
+      given.skip.push_back(std::move(value));
+    } else if (given.present[index]) {
+      return error("Option '" + std::string(name) + "' given more than once");
+    } else {
+      given.value[index] = std::move(value);
+    }
+    given.present[index] = true;
+  }
+  return std::nullopt;
+}
+
+// "<warn_ms>,<critical_ms>", the warning time not above the critical time.
+std::variant<TimeThreshold, std::string> parse_threshold(std::string_view text) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string_view::npos) return std::string("no comma between the two times");
+  // Milliseconds are counted in a signed type: keep the value within it.
+  using Rep = std::chrono::milliseconds::rep;
+  constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<Rep>::max());
+  auto part = [&](std::string_view digits, std::string_view what,
+                  std::string& why) -> std::optional<std::chrono::milliseconds> {
+    std::uint64_t ms = 0;
+    if (const auto reason = text::read_decimal(digits, ms, kMax);
+        reason != text::DecimalError::None) {
+      why = std::string(what) + ": " + std::string(decimal_reason(reason));
+      return std::nullopt;
+    }
+    return std::chrono::milliseconds(static_cast<Rep>(ms));
+  };
+  std::string why;
+  const auto warn = part(text.substr(0, comma), "warning time", why);
+  if (!warn) return why;
+  const auto critical = part(text.substr(comma + 1), "critical time", why);
+  if (!critical) return why;
+  if (*warn > *critical) return std::string("warning time exceeds critical time");
+  return TimeThreshold{*warn, *critical};
+}
+
+std::optional<OptionsError> read_threshold(const EnvLookup& env, std::string_view name,
+                                           TimeThreshold& threshold) {
+  const std::optional<std::string> text = env(name);
+  if (!text) return std::nullopt;
+  auto parsed = parse_threshold(*text);
+  if (const auto* why = std::get_if<std::string>(&parsed)) {
+    return error(std::string(name) + " must be <warn_ms>,<critical_ms> (was '" + *text +
+                 "', error: " + *why + ")");
+  }
+  threshold = std::get<TimeThreshold>(parsed);
+  return std::nullopt;
+}
+
+std::optional<OptionsError> apply_environment(const EnvLookup& env, const Given& given,
+                                              RunOptions& out) {
+  if (!out.test_threads) {
+    if (const auto setting = env("HARNESS_TEST_THREADS")) {
+      std::size_t count = 0;
+      if (text::read_decimal(*setting, count) != text::DecimalError::None || count == 0) {
+        failure::fail("HARNESS_TEST_THREADS is `" + *setting + "`, should be a positive integer.");
+      }
+      out.test_threads = count;
+    }
+  }
+  if (out.capture) {
+    if (const auto setting = env("HARNESS_NOCAPTURE"); setting && *setting != "0") {
+      out.capture = false;
+    }
+  }
+  if (!out.shuffle) {
+    if (const auto setting = env("HARNESS_SHUFFLE"); setting && *setting != "0") out.shuffle = true;
+  }
+  if (!given.has(Opt::ShuffleSeed)) {
+    if (const auto setting = env("HARNESS_SHUFFLE_SEED")) {
+      std::uint64_t seed = 0;
+      if (const auto why = text::read_decimal(*setting, seed); why != text::DecimalError::None) {
+        return error("HARNESS_SHUFFLE_SEED must be a number (was '" + *setting +
+                     "', error: " + std::string(decimal_reason(why)) + ")");
+      }
+      out.shuffle_seed = seed;
+      out.shuffle = true;
+    }
+  }
+  // The thresholds matter only when run times are reported or enforced.
+  if (out.report_time || out.ensure_time) {
+    if (auto e = read_threshold(env, "HARNESS_TIME_UNIT", out.time_thresholds.unit)) return e;
+    if (auto e = read_threshold(env, "HARNESS_TIME_INTEGRATION", out.time_thresholds.integration)) {
+      return e;
+    }
+    if (auto e = read_threshold(env, "HARNESS_TIME_DOCTEST", out.time_thresholds.doc)) return e;
+  }
+  return std::nullopt;
+}
+
+std::variant<RunOptions, OptionsError> interpret(const Given& given, const EnvLookup& env) {
+  RunOptions out;
+  if (given.has(Opt::Help)) {
+    out.help = true;
+    return out;
+  }
+
+  // -Z decides whether the unstable options are allowed, so it is checked
+  // before them.
+  if (given.has(Opt::Unstable)) {
+    if (env("HARNESS_UNSTABLE") != std::optional<std::string>("1")) {
+      return error(
+          "the -Z flag is only accepted when HARNESS_UNSTABLE=1 enables unstable features");
+    }
+    if (given.value_of(Opt::Unstable) != "unstable-options") {
+      return error("unrecognized -Z value '" + given.value_of(Opt::Unstable) +
+                   "' (the only one is unstable-options)");
+    }
+  }
+  for (const OptionSpec& option : kOptions) {
+    if (!given.has(option.id)) continue;
+    if (option.unstable && !given.has(Opt::Unstable)) {
+      return error("option '" + std::string(option.long_name) +
+                   "' is unstable and needs -Z unstable-options");
+    }
+    if (auto e = option.apply(given, out)) return *e;
+  }
+  out.skip = given.skip;
+  out.filters = given.filters;
+  if (auto e = apply_environment(env, given, out)) return *e;
+  return out;
+}
+
+}  // namespace
+
+EnvLookup process_environment() {
+  return [](std::string_view name) -> std::optional<std::string> {
+    const char* value = std::getenv(std::string(name).c_str());
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+  };
+}
+
+std::variant<RunOptions, OptionsError> parse_options(const std::vector<std::string>& args,
+                                                     const EnvLookup& env) {
+  Given given;
+  if (auto e = read_words(args, given)) return *e;
+  return interpret(given, env);
+}
+
+std::string usage_text(std::string_view program_path) {
+  constexpr std::size_t kColumn = 30;
+
+  std::string text = "Usage: ";
+  text += program_path;
+  text += " [OPTIONS] [FILTERS...]\n\nOptions:\n";
+  for (const OptionSpec& option : kOptions) {
+    // "-h, --help", "    --logfile PATH", "-Z unstable-options"
+    std::string left;
+    if (option.long_name.empty()) {
+      left = option.short_name;
+    } else {
+      left = option.short_name.empty() ? "    " : std::string(option.short_name) + ", ";
+      left += option.long_name;
+    }
+    if (!option.value_name.empty()) left += ' ' + std::string(option.value_name);
+    text += "  ";
+    text += left;
+    text.append(left.size() + 2 < kColumn ? kColumn - left.size() - 2 : 1, ' ');
+    text += option.help;
+    if (option.unstable) text += " (unstable)";
+    text += '\n';
+  }
+
+  const TimeThresholds defaults;
+  auto pair = [](const TimeThreshold& t) {
+    return std::to_string(t.warn.count()) + "," + std::to_string(t.critical.count());
+  };
+
+  text += R"(
+Options take their argument as the next word or joined with '=' (--skip=FILTER);
+-Z also as -Zunstable-options. Unstable options, and the json and junit formats,
+need -Z unstable-options.
+
+Filters:
+  Every argument that is not an option is a filter. Without filters every test
+  is selected; with filters, the tests whose names contain at least one of them.
+  Then tests whose names contain a --skip filter are left out. With --exact a
+  filter or skip filter must equal the whole name instead. Every word after
+  "--" is a filter, even one that starts with '-'.
+
+Parallelism:
+  Each test runs on a thread of its own, named after the test. The number of
+  tests run at the same time is --test-threads, else HARNESS_TEST_THREADS, else
+  the number of hardware threads available, else 1.
+
+Ordering:
+  Tests start in the order of the program's registry. With one thread
+  (--test-threads 1) each "test <name> ... " line is written before its test
+  starts, so results come in registry order; with more threads they come as
+  tests finish. --shuffle starts the tests in a random order instead and prints
+  the seed, so that --shuffle-seed SEED repeats that order.
+
+Output capture:
+  Whatever a test writes to standard output or standard error is captured and
+  shown only if the test fails (with --show-output, for passed tests too).
+  --no-capture lets tests print directly, interleaved with the report.
+
+Formats:
+  pretty  one line per test, the failures with their output, and a summary
+  terse   one character per test, then the failures and the summary
+  json    one JSON object per line, for tools (unstable)
+  junit   a JUnit XML document, for CI servers (unstable)
+
+Colour:
+  auto colours the report when output is captured and standard output is a
+  terminal; always and never force colour on or off. Colours come from the
+  terminal description for TERM when one is found, ANSI escapes otherwise.
+
+Exit status:
+  0    no selected test failed (also after --list and --help)
+  101  a test failed, or the command line or environment was wrong
+
+Environment:
+  HARNESS_TEST_THREADS=N       tests run at the same time when --test-threads
+                               is absent (a positive integer)
+  HARNESS_NOCAPTURE=1          any value but 0 acts as --no-capture
+  HARNESS_SHUFFLE=1            any value but 0 acts as --shuffle
+  HARNESS_SHUFFLE_SEED=SEED    shuffle with this seed (a number) when
+                               --shuffle-seed is absent
+)";
+  text += "  HARNESS_TIME_UNIT=W,C        warning and critical run time in ms of unit\n";
+  text += "                               tests (default " + pair(defaults.unit) + ")\n";
+  text += "  HARNESS_TIME_INTEGRATION=W,C the same for integration tests\n";
+  text += "                               (default " + pair(defaults.integration) + ")\n";
+  text += "  HARNESS_TIME_DOCTEST=W,C     the same for documentation tests\n";
+  text += "                               (default " + pair(defaults.doc) + ")\n";
+  text += R"(                               The times are used only with --report-time
+                               or --ensure-time.
+  HARNESS_UNSTABLE=1           allows -Z unstable-options
+  HARNESS_BACKTRACE=1          any value but 0 prints a backtrace of the
+                               failing check in its failure report
+  HARNESS_MIN_STACK=BYTES      minimum stack size of the test threads
+  TERM                         terminal type, for colour
+  TERMINFO, TERMINFO_DIRS      where terminal descriptions are looked up
+)";
+  return text;
+}
+
+}  // namespace harness
