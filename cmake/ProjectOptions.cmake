@@ -23,10 +23,28 @@ if(CLI_PARSE_SANITIZE)
     -fsanitize=${CLI_PARSE_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   target_link_options(project_sanitizers INTERFACE -fsanitize=${CLI_PARSE_SANITIZE})
 endif()
-# A fuzz build instruments every target for coverage, so that a fuzz target
-# sees the branches of the libraries it links, not just its own file.
-if(CLI_PARSE_BUILD_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  target_compile_options(project_sanitizers INTERFACE -fsanitize=fuzzer-no-link)
+# Fuzzing needs clang's libFuzzer. A fuzz build instruments every target for
+# coverage, so that a fuzz target sees the branches of the libraries it links,
+# not just its own file.
+set(CLI_PARSE_FUZZ_ENABLED OFF)
+if(CLI_PARSE_BUILD_FUZZ)
+  include(CheckCXXSourceCompiles)
+  set(CMAKE_REQUIRED_FLAGS -fsanitize=fuzzer)
+  set(CMAKE_REQUIRED_LINK_OPTIONS -fsanitize=fuzzer)
+  check_cxx_source_compiles([[
+    #include <cstddef>
+    #include <cstdint>
+    extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t*, std::size_t) { return 0; }
+  ]] CLI_PARSE_HAS_LIBFUZZER)
+  unset(CMAKE_REQUIRED_FLAGS)
+  unset(CMAKE_REQUIRED_LINK_OPTIONS)
+  if(CLI_PARSE_HAS_LIBFUZZER)
+    set(CLI_PARSE_FUZZ_ENABLED ON)
+    target_compile_options(project_sanitizers INTERFACE -fsanitize=fuzzer-no-link)
+  else()
+    message(STATUS "fuzz: libFuzzer not found (clang with Debian's libclang-rt-14-dev); "
+      "fuzz targets skipped")
+  endif()
 endif()
 
 # Everything the project builds links this: warnings, sanitizers, and the
