@@ -1,6 +1,7 @@
 // The parse tests of the quib grammar: each feeds a fixed argument vector to
 // the parse entry and checks the record that comes back, field by field, in a
-// fixed order. A failing check names itself by its position in this file.
+// fixed order. A failing check names itself by its position in this file; each
+// test is defined with HARNESS_TEST and named once in the registry at the end.
 
 #include <array>
 #include <cstdint>
@@ -14,7 +15,7 @@
 #include "cli/render.hpp"
 #include "harness/check.hpp"
 #include "harness/run.hpp"
-#include "harness/test_entry.hpp"
+#include "harness/test.hpp"
 
 namespace {
 
@@ -28,7 +29,6 @@ using harness::check_msg;
 using harness::fail_with;
 using harness::none;
 using harness::some;
-using harness::TestResult;
 using harness::unwrap;
 
 // The live subcommand V inside `command`, or null when `command` is not
@@ -43,7 +43,7 @@ std::vector<std::string> words(std::initializer_list<const char*> items) {
   return {items.begin(), items.end()};
 }
 
-TestResult parse_setup() {
+HARNESS_TEST(parse_setup) {
   Cli cli = unwrap(Cli::parse_args({"quib", "setup", "testid"}));
   const Commands command = unwrap(std::move(cli.command));
   if (const auto* setup = command.get_if<Commands::Setup>()) {
@@ -55,7 +55,7 @@ TestResult parse_setup() {
   return {};
 }
 
-TestResult parse_setup_with_mode() {
+HARNESS_TEST(parse_setup_with_mode) {
   Cli cli = unwrap(Cli::parse_args({"quib", "setup", "testid", "wait"}));
   const Commands command = unwrap(std::move(cli.command));
   if (const auto* setup = command.get_if<Commands::Setup>()) {
@@ -67,7 +67,7 @@ TestResult parse_setup_with_mode() {
   return {};
 }
 
-TestResult parse_poll_minimal() {
+HARNESS_TEST(parse_poll_minimal) {
   Cli cli = unwrap(Cli::parse_args({"quib", "poll", "myid"}));
   const Commands command = unwrap(std::move(cli.command));
   if (const auto* poll = command.get_if<Commands::Poll>()) {
@@ -83,7 +83,7 @@ TestResult parse_poll_minimal() {
   return {};
 }
 
-TestResult parse_poll_all_flags() {
+HARNESS_TEST(parse_poll_all_flags) {
   Cli cli =
       unwrap(Cli::parse_args({"quib", "poll", "myid", "listen", "--setup", "--live", "--psyche"}));
   const Commands command = unwrap(std::move(cli.command));
@@ -100,7 +100,7 @@ TestResult parse_poll_all_flags() {
   return {};
 }
 
-TestResult parse_poll_session_id() {
+HARNESS_TEST(parse_poll_session_id) {
   Cli cli = unwrap(Cli::parse_args({"quib", "poll", "myid", "--session-id", "abc-123-uuid"}));
   const Commands command = unwrap(std::move(cli.command));
   if (const auto* poll = command.get_if<Commands::Poll>()) {
@@ -112,7 +112,7 @@ TestResult parse_poll_session_id() {
   return {};
 }
 
-TestResult parse_doctor() {
+HARNESS_TEST(parse_doctor) {
   Cli cli = unwrap(Cli::parse_args({"quib", "doctor"}));
   const Commands command = unwrap(std::move(cli.command));
   if (const auto* doctor = command.get_if<Commands::Doctor>()) {
@@ -123,7 +123,7 @@ TestResult parse_doctor() {
   return {};
 }
 
-TestResult parse_doctor_fix() {
+HARNESS_TEST(parse_doctor_fix) {
   Cli cli = unwrap(Cli::parse_args({"quib", "doctor", "--fix"}));
   const Commands command = unwrap(std::move(cli.command));
   if (const auto* doctor = command.get_if<Commands::Doctor>()) {
@@ -134,7 +134,7 @@ TestResult parse_doctor_fix() {
   return {};
 }
 
-TestResult parse_send() {
+HARNESS_TEST(parse_send) {
   Cli cli = unwrap(Cli::parse_args({"quib", "send", "target", "from"}));
   const Commands command = unwrap(std::move(cli.command));
   if (const auto* send = command.get_if<Commands::Send>()) {
@@ -148,7 +148,7 @@ TestResult parse_send() {
   return {};
 }
 
-TestResult parse_send_without_from() {
+HARNESS_TEST(parse_send_without_from) {
   Cli cli = unwrap(Cli::parse_args({"quib", "send", "target"}));
   const Commands command = unwrap(std::move(cli.command));
   if (const auto* send = command.get_if<Commands::Send>()) {
@@ -162,7 +162,7 @@ TestResult parse_send_without_from() {
   return {};
 }
 
-TestResult parse_send_with_reply_to() {
+HARNESS_TEST(parse_send_with_reply_to) {
   Cli cli = unwrap(Cli::parse_args({"quib", "send", "target", "--reply-to", "myid"}));
   const Commands command = unwrap(std::move(cli.command));
   if (const auto* send = command.get_if<Commands::Send>()) {
@@ -176,7 +176,7 @@ TestResult parse_send_with_reply_to() {
   return {};
 }
 
-TestResult parse_send_deferred() {
+HARNESS_TEST(parse_send_deferred) {
   Cli cli = unwrap(Cli::parse_args({"quib", "send", "target", "from", "--deferred"}));
   const Commands command = unwrap(std::move(cli.command));
   if (const auto* send = command.get_if<Commands::Send>()) {
@@ -190,7 +190,7 @@ TestResult parse_send_deferred() {
   return {};
 }
 
-TestResult parse_deliver_alias() {
+HARNESS_TEST(parse_deliver_alias) {
   Cli cli = unwrap(Cli::parse_args({"quib", "deliver", "target", "from"}));
   const Commands command = unwrap(std::move(cli.command));
   if (const auto* send = command.get_if<Commands::Send>()) {
@@ -204,7 +204,7 @@ TestResult parse_deliver_alias() {
   return {};
 }
 
-TestResult parse_ring() {
+HARNESS_TEST(parse_ring) {
   Cli cli = unwrap(Cli::parse_args({"quib", "ring", "target", "from"}));
   const Commands command = unwrap(std::move(cli.command));
   if (const auto* ring = command.get_if<Commands::Ring>()) {
@@ -216,7 +216,7 @@ TestResult parse_ring() {
   return {};
 }
 
-TestResult parse_ring_without_from() {
+HARNESS_TEST(parse_ring_without_from) {
   Cli cli = unwrap(Cli::parse_args({"quib", "ring", "target"}));
   const Commands command = unwrap(std::move(cli.command));
   if (const auto* ring = command.get_if<Commands::Ring>()) {
@@ -228,7 +228,7 @@ TestResult parse_ring_without_from() {
   return {};
 }
 
-TestResult parse_ask_alias() {
+HARNESS_TEST(parse_ask_alias) {
   Cli cli = unwrap(Cli::parse_args({"quib", "ask", "target", "from"}));
   const Commands command = unwrap(std::move(cli.command));
   if (const auto* ring = command.get_if<Commands::Ring>()) {
@@ -240,7 +240,7 @@ TestResult parse_ask_alias() {
   return {};
 }
 
-TestResult parse_reply_deprecated() {
+HARNESS_TEST(parse_reply_deprecated) {
   Cli cli = unwrap(Cli::parse_args({"quib", "reply", "sender", "myid"}));
   const Commands command = unwrap(std::move(cli.command));
   if (const auto* reply = command.get_if<Commands::Reply>()) {
@@ -252,7 +252,7 @@ TestResult parse_reply_deprecated() {
   return {};
 }
 
-TestResult parse_list() {
+HARNESS_TEST(parse_list) {
   Cli cli = unwrap(Cli::parse_args({"quib", "list"}));
   const Commands command = unwrap(std::move(cli.command));
   const auto* list = command.get_if<Commands::List>();
@@ -261,7 +261,7 @@ TestResult parse_list() {
   return {};
 }
 
-TestResult parse_stop_id() {
+HARNESS_TEST(parse_stop_id) {
   Cli cli = unwrap(Cli::parse_args({"quib", "stop", "myid"}));
   const Commands command = unwrap(std::move(cli.command));
   if (const auto* stop = command.get_if<Commands::Stop>()) {
@@ -273,7 +273,7 @@ TestResult parse_stop_id() {
   return {};
 }
 
-TestResult parse_stop_all() {
+HARNESS_TEST(parse_stop_all) {
   Cli cli = unwrap(Cli::parse_args({"quib", "stop", "--all"}));
   const Commands command = unwrap(std::move(cli.command));
   if (const auto* stop = command.get_if<Commands::Stop>()) {
@@ -285,7 +285,7 @@ TestResult parse_stop_all() {
   return {};
 }
 
-TestResult parse_cleanup_session() {
+HARNESS_TEST(parse_cleanup_session) {
   Cli cli = unwrap(Cli::parse_args({"quib", "cleanup-session"}));
   const Commands command = unwrap(std::move(cli.command));
   if (const auto* cleanup_session = command.get_if<Commands::CleanupSession>()) {
@@ -296,7 +296,7 @@ TestResult parse_cleanup_session() {
   return {};
 }
 
-TestResult parse_cleanup_session_with_id() {
+HARNESS_TEST(parse_cleanup_session_with_id) {
   Cli cli = unwrap(Cli::parse_args({"quib", "cleanup-session", "sess123"}));
   const Commands command = unwrap(std::move(cli.command));
   if (const auto* cleanup_session = command.get_if<Commands::CleanupSession>()) {
@@ -307,7 +307,7 @@ TestResult parse_cleanup_session_with_id() {
   return {};
 }
 
-TestResult parse_gsd_setup() {
+HARNESS_TEST(parse_gsd_setup) {
   Cli cli = unwrap(Cli::parse_args({"quib", "gsd-setup"}));
   const Commands command = unwrap(std::move(cli.command));
   const auto* gsd_setup = command.get_if<Commands::GsdSetup>();
@@ -315,7 +315,7 @@ TestResult parse_gsd_setup() {
   return {};
 }
 
-TestResult parse_reboot() {
+HARNESS_TEST(parse_reboot) {
   Cli cli = unwrap(Cli::parse_args({"quib", "reboot", "myid"}));
   const Commands command = unwrap(std::move(cli.command));
   if (const auto* reboot = command.get_if<Commands::Reboot>()) {
@@ -326,7 +326,7 @@ TestResult parse_reboot() {
   return {};
 }
 
-TestResult parse_reboot_without_id() {
+HARNESS_TEST(parse_reboot_without_id) {
   Cli cli = unwrap(Cli::parse_args({"quib", "reboot"}));
   const Commands command = unwrap(std::move(cli.command));
   if (const auto* reboot = command.get_if<Commands::Reboot>()) {
@@ -337,7 +337,7 @@ TestResult parse_reboot_without_id() {
   return {};
 }
 
-TestResult parse_stash() {
+HARNESS_TEST(parse_stash) {
   Cli cli = unwrap(Cli::parse_args({"quib", "stash", "myid"}));
   const Commands command = unwrap(std::move(cli.command));
   if (const auto* stash = command.get_if<Commands::Stash>()) {
@@ -349,7 +349,7 @@ TestResult parse_stash() {
   return {};
 }
 
-TestResult parse_stash_with_psyche() {
+HARNESS_TEST(parse_stash_with_psyche) {
   Cli cli = unwrap(Cli::parse_args({"quib", "stash", "myid", "has_psyche"}));
   const Commands command = unwrap(std::move(cli.command));
   if (const auto* stash = command.get_if<Commands::Stash>()) {
@@ -361,7 +361,7 @@ TestResult parse_stash_with_psyche() {
   return {};
 }
 
-TestResult parse_session_resume() {
+HARNESS_TEST(parse_session_resume) {
   Cli cli = unwrap(Cli::parse_args({"quib", "session-resume"}));
   const Commands command = unwrap(std::move(cli.command));
   const auto* session_resume = command.get_if<Commands::SessionResume>();
@@ -369,7 +369,7 @@ TestResult parse_session_resume() {
   return {};
 }
 
-TestResult parse_live_start() {
+HARNESS_TEST(parse_live_start) {
   Cli cli = unwrap(Cli::parse_args({"quib", "live", "start", "waffle"}));
   const Commands command = unwrap(std::move(cli.command));
   if (const auto* start = live_command<LiveCommands::Start>(command)) {
@@ -381,7 +381,7 @@ TestResult parse_live_start() {
   return {};
 }
 
-TestResult parse_live_start_period() {
+HARNESS_TEST(parse_live_start_period) {
   Cli cli = unwrap(Cli::parse_args({"quib", "live", "start", "waffle", "--period", "600"}));
   const Commands command = unwrap(std::move(cli.command));
   if (const auto* start = live_command<LiveCommands::Start>(command)) {
@@ -393,7 +393,7 @@ TestResult parse_live_start_period() {
   return {};
 }
 
-TestResult parse_live_stop() {
+HARNESS_TEST(parse_live_stop) {
   Cli cli = unwrap(Cli::parse_args({"quib", "live", "stop", "myid"}));
   const Commands command = unwrap(std::move(cli.command));
   if (const auto* stop = live_command<LiveCommands::Stop>(command)) {
@@ -405,7 +405,7 @@ TestResult parse_live_stop() {
   return {};
 }
 
-TestResult parse_live_stop_all() {
+HARNESS_TEST(parse_live_stop_all) {
   Cli cli = unwrap(Cli::parse_args({"quib", "live", "stop", "--all"}));
   const Commands command = unwrap(std::move(cli.command));
   if (const auto* stop = live_command<LiveCommands::Stop>(command)) {
@@ -417,7 +417,7 @@ TestResult parse_live_stop_all() {
   return {};
 }
 
-TestResult parse_live_list() {
+HARNESS_TEST(parse_live_list) {
   Cli cli = unwrap(Cli::parse_args({"quib", "live", "list"}));
   const Commands command = unwrap(std::move(cli.command));
   if (live_command<LiveCommands::List>(command) == nullptr) {
@@ -427,7 +427,7 @@ TestResult parse_live_list() {
   return {};
 }
 
-TestResult parse_live_commune() {
+HARNESS_TEST(parse_live_commune) {
   Cli cli = unwrap(Cli::parse_args({"quib", "live", "commune", "selfid"}));
   const Commands command = unwrap(std::move(cli.command));
   if (const auto* commune = live_command<LiveCommands::Commune>(command)) {
@@ -438,7 +438,7 @@ TestResult parse_live_commune() {
   return {};
 }
 
-TestResult parse_live_commune_no_id() {
+HARNESS_TEST(parse_live_commune_no_id) {
   Cli cli = unwrap(Cli::parse_args({"quib", "live", "commune"}));
   const Commands command = unwrap(std::move(cli.command));
   if (const auto* commune = live_command<LiveCommands::Commune>(command)) {
@@ -449,7 +449,7 @@ TestResult parse_live_commune_no_id() {
   return {};
 }
 
-TestResult parse_live_amend_signoff() {
+HARNESS_TEST(parse_live_amend_signoff) {
   Cli cli =
       unwrap(Cli::parse_args({"quib", "live", "amend-signoff", "tolvi", "extra", "work", "done"}));
   const Commands command = unwrap(std::move(cli.command));
@@ -462,7 +462,7 @@ TestResult parse_live_amend_signoff() {
   return {};
 }
 
-TestResult parse_live_pulse_wait() {
+HARNESS_TEST(parse_live_pulse_wait) {
   Cli cli = unwrap(Cli::parse_args({"quib", "live", "pulse-wait", "120"}));
   const Commands command = unwrap(std::move(cli.command));
   if (const auto* pulse_wait = live_command<LiveCommands::PulseWait>(command)) {
@@ -473,7 +473,7 @@ TestResult parse_live_pulse_wait() {
   return {};
 }
 
-TestResult parse_live_list_psyches() {
+HARNESS_TEST(parse_live_list_psyches) {
   Cli cli = unwrap(Cli::parse_args({"quib", "live", "list-psyches"}));
   const Commands command = unwrap(std::move(cli.command));
   if (live_command<LiveCommands::ListPsyches>(command) == nullptr) {
@@ -483,7 +483,7 @@ TestResult parse_live_list_psyches() {
   return {};
 }
 
-TestResult parse_live_context_save() {
+HARNESS_TEST(parse_live_context_save) {
   Cli cli = unwrap(Cli::parse_args({"quib", "live", "context-save", "selfid", "summary", "text"}));
   const Commands command = unwrap(std::move(cli.command));
   if (const auto* context_save = live_command<LiveCommands::ContextSave>(command)) {
@@ -495,7 +495,7 @@ TestResult parse_live_context_save() {
   return {};
 }
 
-TestResult parse_live_psyche_download() {
+HARNESS_TEST(parse_live_psyche_download) {
   Cli cli = unwrap(Cli::parse_args({"quib", "live", "psyche-download", "selfid"}));
   const Commands command = unwrap(std::move(cli.command));
   if (const auto* psyche_download = live_command<LiveCommands::PsycheDownload>(command)) {
@@ -506,7 +506,7 @@ TestResult parse_live_psyche_download() {
   return {};
 }
 
-TestResult parse_live_clear_psyche() {
+HARNESS_TEST(parse_live_clear_psyche) {
   Cli cli = unwrap(Cli::parse_args({"quib", "live", "clear-psyche", "selfid"}));
   const Commands command = unwrap(std::move(cli.command));
   if (const auto* clear_psyche = live_command<LiveCommands::ClearPsyche>(command)) {
@@ -517,7 +517,7 @@ TestResult parse_live_clear_psyche() {
   return {};
 }
 
-TestResult parse_live_revive() {
+HARNESS_TEST(parse_live_revive) {
   Cli cli = unwrap(Cli::parse_args({"quib", "live", "revive", "myid"}));
   const Commands command = unwrap(std::move(cli.command));
   if (const auto* revive = live_command<LiveCommands::Revive>(command)) {
@@ -529,7 +529,7 @@ TestResult parse_live_revive() {
   return {};
 }
 
-TestResult parse_live_revive_period() {
+HARNESS_TEST(parse_live_revive_period) {
   Cli cli = unwrap(Cli::parse_args({"quib", "live", "revive", "myid", "--period", "300"}));
   const Commands command = unwrap(std::move(cli.command));
   if (const auto* revive = live_command<LiveCommands::Revive>(command)) {
@@ -541,78 +541,60 @@ TestResult parse_live_revive_period() {
   return {};
 }
 
-TestResult reject_unknown_subcommand() {
+HARNESS_TEST(reject_unknown_subcommand) {
   const auto result = Cli::parse_args({"quib", "foobar"});
   check_msg(!result.has_value(), "unknown subcommand 'foobar' should fail to parse");
   return {};
 }
 
-constexpr std::string_view source_file = "tests/cli_parse.cpp";
-
-// One registry row: the test named `name` at `line`, its name starting at
-// column 12 (after "TestResult ").
-constexpr harness::TestEntry entry(std::string_view name, std::uint32_t line,
-                                   harness::TestFn function) {
-  harness::TestEntry e;
-  e.name = name;
-  e.source_file = source_file;
-  e.start_line = line;
-  e.start_col = 12;
-  e.end_line = line;
-  e.end_col = static_cast<std::uint32_t>(12 + name.size());
-  e.kind = harness::TestKind::Integration;
-  e.function = function;
-  return e;
-}
-
 // In ascending byte order of the names: the order of listing and running.
-constexpr harness::Registry<43> registry = {
-
-    entry("parse_ask_alias", 231, parse_ask_alias),
-    entry("parse_cleanup_session", 288, parse_cleanup_session),
-    entry("parse_cleanup_session_with_id", 299, parse_cleanup_session_with_id),
-    entry("parse_deliver_alias", 193, parse_deliver_alias),
-    entry("parse_doctor", 115, parse_doctor),
-    entry("parse_doctor_fix", 126, parse_doctor_fix),
-    entry("parse_gsd_setup", 310, parse_gsd_setup),
-    entry("parse_list", 255, parse_list),
-    entry("parse_live_amend_signoff", 452, parse_live_amend_signoff),
-    entry("parse_live_clear_psyche", 509, parse_live_clear_psyche),
-    entry("parse_live_commune", 430, parse_live_commune),
-    entry("parse_live_commune_no_id", 441, parse_live_commune_no_id),
-    entry("parse_live_context_save", 486, parse_live_context_save),
-    entry("parse_live_list", 420, parse_live_list),
-    entry("parse_live_list_psyches", 476, parse_live_list_psyches),
-    entry("parse_live_psyche_download", 498, parse_live_psyche_download),
-    entry("parse_live_pulse_wait", 465, parse_live_pulse_wait),
-    entry("parse_live_revive", 520, parse_live_revive),
-    entry("parse_live_revive_period", 532, parse_live_revive_period),
-    entry("parse_live_start", 372, parse_live_start),
-    entry("parse_live_start_period", 384, parse_live_start_period),
-    entry("parse_live_stop", 396, parse_live_stop),
-    entry("parse_live_stop_all", 408, parse_live_stop_all),
-    entry("parse_poll_all_flags", 86, parse_poll_all_flags),
-    entry("parse_poll_minimal", 70, parse_poll_minimal),
-    entry("parse_poll_session_id", 103, parse_poll_session_id),
-    entry("parse_reboot", 318, parse_reboot),
-    entry("parse_reboot_without_id", 329, parse_reboot_without_id),
-    entry("parse_reply_deprecated", 243, parse_reply_deprecated),
-    entry("parse_ring", 207, parse_ring),
-    entry("parse_ring_without_from", 219, parse_ring_without_from),
-    entry("parse_send", 137, parse_send),
-    entry("parse_send_deferred", 179, parse_send_deferred),
-    entry("parse_send_with_reply_to", 165, parse_send_with_reply_to),
-    entry("parse_send_without_from", 151, parse_send_without_from),
-    entry("parse_session_resume", 364, parse_session_resume),
-    entry("parse_setup", 46, parse_setup),
-    entry("parse_setup_with_mode", 58, parse_setup_with_mode),
-    entry("parse_stash", 340, parse_stash),
-    entry("parse_stash_with_psyche", 352, parse_stash_with_psyche),
-    entry("parse_stop_all", 276, parse_stop_all),
-    entry("parse_stop_id", 264, parse_stop_id),
-    entry("reject_unknown_subcommand", 544, reject_unknown_subcommand),
-};
-static_assert(harness::is_sorted_by_name(registry), "the registry must be in name order");
+constexpr auto registry =
+    harness::registry_of(harness::TestKind::Integration, {
+                                                             parse_ask_alias,
+                                                             parse_cleanup_session,
+                                                             parse_cleanup_session_with_id,
+                                                             parse_deliver_alias,
+                                                             parse_doctor,
+                                                             parse_doctor_fix,
+                                                             parse_gsd_setup,
+                                                             parse_list,
+                                                             parse_live_amend_signoff,
+                                                             parse_live_clear_psyche,
+                                                             parse_live_commune,
+                                                             parse_live_commune_no_id,
+                                                             parse_live_context_save,
+                                                             parse_live_list,
+                                                             parse_live_list_psyches,
+                                                             parse_live_psyche_download,
+                                                             parse_live_pulse_wait,
+                                                             parse_live_revive,
+                                                             parse_live_revive_period,
+                                                             parse_live_start,
+                                                             parse_live_start_period,
+                                                             parse_live_stop,
+                                                             parse_live_stop_all,
+                                                             parse_poll_all_flags,
+                                                             parse_poll_minimal,
+                                                             parse_poll_session_id,
+                                                             parse_reboot,
+                                                             parse_reboot_without_id,
+                                                             parse_reply_deprecated,
+                                                             parse_ring,
+                                                             parse_ring_without_from,
+                                                             parse_send,
+                                                             parse_send_deferred,
+                                                             parse_send_with_reply_to,
+                                                             parse_send_without_from,
+                                                             parse_session_resume,
+                                                             parse_setup,
+                                                             parse_setup_with_mode,
+                                                             parse_stash,
+                                                             parse_stash_with_psyche,
+                                                             parse_stop_all,
+                                                             parse_stop_id,
+                                                             reject_unknown_subcommand,
+                                                         });
+static_assert(harness::names_in_order<registry>());
 
 }  // namespace
 

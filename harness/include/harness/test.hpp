@@ -1,0 +1,126 @@
+#pragma once
+// Writing a test: define it with HARNESS_TEST, then name it once in the
+// registry. The compiler records where the test's name stands; no position
+// is typed by hand.
+//
+//   HARNESS_TEST(parse_setup) {
+//     harness::check_eq(...);
+//     return {};
+//   }
+//
+//   constexpr auto registry = harness::registry_of(harness::TestKind::Integration, {
+//       parse_setup,  // in ascending byte order of the names
+//   });
+//   static_assert(harness::names_in_order<registry>());
+//
+// HARNESS_TEST(name) defines the test function and a constexpr TestEntry
+// `name` holding its name, its source file (the path the build records,
+// relative to the project root), and the line and columns of `name` in the
+// HARNESS_TEST line. Write it as `HARNESS_TEST(name)`, without spaces inside
+// the parentheses: the column is worked out from that spelling.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <utility>
+
+#include "failure/location.hpp"
+#include "harness/test_entry.hpp"
+
+namespace harness::detail {
+
+template <std::size_t N>
+constexpr TestEntry test_entry(std::string_view name, TestFn function, std::string_view file,
+                               std::uint32_t line, std::uint32_t column) {
+  TestEntry entry;
+  entry.name = name;
+  entry.source_file = file;
+  entry.start_line = line;
+  entry.start_col = column;
+  entry.end_line = line;
+  entry.end_col = column + static_cast<std::uint32_t>(N);
+  entry.function = function;
+  return entry;
+}
+
+// A position taken inside a macro expansion is that of the invocation, not the
+// argument: g++ its first character, clang its closing parenthesis. Either way
+// the argument's column follows from the spelling `HARNESS_TEST(name)`.
+#if defined(__clang__)
+#define HARNESS_DETAIL_NAME_COLUMN(name) \
+  (::failure::Location::current().column - (sizeof(#name) - 1))
+#else
+#define HARNESS_DETAIL_NAME_COLUMN(name) \
+  (::failure::Location::current().column + (sizeof("HARNESS_TEST(") - 1))
+#endif
+
+// A name spelled out as template arguments, so that a diagnostic shows it.
+template <char... Letters>
+struct Name {};
+
+template <const auto& Entries, std::size_t Index, std::size_t... I>
+auto spelled(std::index_sequence<I...>) -> Name<Entries[Index].name[I]...>;
+
+template <const auto& Entries, std::size_t Index>
+using NameOf =
+    decltype(spelled<Entries, Index>(std::make_index_sequence<Entries[Index].name.size()>()));
+
+template <class T>
+inline constexpr bool always_false = false;
+
+// Instantiated only for a pair out of order: the compiler's message shows the
+// two names in the instantiation of this template.
+template <class Earlier, class Later>
+struct RegistryNamesOutOfOrder {
+  static_assert(always_false<Earlier>,
+                "registry names must stand in ascending byte order: the two names in this "
+                "instantiation are out of order");
+  static constexpr bool value = false;
+};
+
+// The index of the first entry not above its predecessor; 0 when sorted.
+constexpr std::size_t first_out_of_order(std::span<const TestEntry> registry) {
+  for (std::size_t i = 1; i < registry.size(); ++i) {
+    if (!(registry[i - 1].name < registry[i].name)) return i;
+  }
+  return 0;
+}
+
+}  // namespace harness::detail
+
+#define HARNESS_TEST(name)                                                                \
+  ::harness::TestResult name##_test_body();                                               \
+  constexpr ::harness::TestEntry name = ::harness::detail::test_entry<sizeof(#name) - 1>( \
+      #name, name##_test_body, __FILE__, __LINE__, HARNESS_DETAIL_NAME_COLUMN(name));     \
+  ::harness::TestResult name##_test_body()
+
+namespace harness {
+
+// The entries as a registry, every one of the given kind.
+template <std::size_t N>
+constexpr Registry<N> registry_of(TestKind kind, const TestEntry (&entries)[N]) {
+  Registry<N> registry{};
+  for (std::size_t i = 0; i < N; ++i) {
+    registry[i] = entries[i];
+    registry[i].kind = kind;
+  }
+  return registry;
+}
+
+// True when the names of `Entries` (a registry with static storage) stand in
+// strictly ascending byte order; otherwise compilation stops with a message
+// that names the first pair out of order.
+template <const auto& Entries>
+constexpr bool names_in_order() {
+  constexpr std::size_t i = detail::first_out_of_order(Entries);
+  if constexpr (i == 0) {
+    return true;
+  } else {
+    return detail::RegistryNamesOutOfOrder<detail::NameOf<Entries, i - 1>,
+                                           detail::NameOf<Entries, i>>::value;
+  }
+}
+
+}  // namespace harness
