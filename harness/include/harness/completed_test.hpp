@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ struct RunSummary {
   std::size_t ignored = 0;
   std::size_t measured = 0;
   std::size_t filtered_out = 0;
+  // Selected tests that never reported: a time limit ended the run first.
+  std::size_t not_finished = 0;
+  std::uint64_t rounds = 0;  // with --repeat: the rounds run; 0 otherwise
   std::vector<CompletedTest> failures;   // completion order
   std::vector<CompletedTest> successes;  // completion order
   std::chrono::nanoseconds elapsed{};

@@ -44,6 +44,9 @@ struct RunOptions {
   ColorMode color = ColorMode::Auto;
   Format format = Format::Pretty;
   std::optional<std::string> logfile;
+  // A test still running this long fails, and the run ends without it.
+  std::optional<std::chrono::seconds> timeout;  // --timeout, else HARNESS_TIMEOUT
+  std::uint64_t repeat = 1;                     // --repeat: rounds of the selection
   // Unstable, accepted only with `-Z unstable-options`.
   bool fail_fast = false;
   bool report_time = false;

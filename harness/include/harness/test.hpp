@@ -8,9 +8,10 @@
 //     return {};
 //   }
 //
-//   constexpr auto registry = harness::registry_of(harness::TestKind::Integration, {
+//   constexpr harness::TestEntry tests[] = {
 //       parse_setup,  // in ascending byte order of the names
-//   });
+//   };
+//   constexpr auto registry = harness::registry_of(harness::TestKind::Integration, tests);
 //   static_assert(harness::names_in_order<registry>());
 //
 // HARNESS_TEST(name) defines the test function and a constexpr TestEntry

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "crash_report.hpp"
 #include "execute.hpp"
 #include "failure/assertion.hpp"
 #include "harness/capture.hpp"
@@ -62,11 +63,20 @@ class ResultQueue {
   std::deque<CompletedTest> results_;
 };
 
+// What test threads share with the harness thread. A test abandoned at its
+// time limit may still be running when the run is over, so its thread holds
+// this, not the run.
+struct Channel {
+  ResultQueue queue;
+  std::atomic<bool> note_shown{false};
+};
+
 struct RunningTest {
   std::size_t id;
   TestEntry test;
+  std::size_t slot;    // its place in the crash report
   std::thread thread;  // not joinable when the test ran on the harness thread
-  Clock::time_point deadline;
+  Clock::time_point started;
   bool reported_slow = false;
 };
 
@@ -91,20 +101,20 @@ class Run {
   Run(const RunOptions& options, const RunSettings& settings, Selection selection)
       : options_(options),
         settings_(settings),
-        tests_(std::move(selection.tests)),
+        selection_(std::move(selection.tests)),
         report_(settings.out != nullptr ? *settings.out : std::cout) {
     summary_.filtered_out = selection.filtered_out;
     if (options.shuffle || options.shuffle_seed) {
       seed_ = options.shuffle_seed ? *options.shuffle_seed
                                    : (settings.seed ? settings.seed() : fresh_seed());
-      shuffle_tests(tests_, *seed_);
     }
     unsigned hardware = settings.hardware_threads;
     if (hardware == 0) hardware = available_parallelism();
     concurrency_ = options.test_threads.value_or(hardware == 0 ? 1 : hardware);
+    slot_used_.assign(std::min(concurrency_, std::max<std::size_t>(selection_.size(), 1)), false);
     context_.capture = options.capture;
     context_.backtrace = settings.backtrace;
-    context_.note_shown = &note_shown_;
+    context_.note_shown = &channel_->note_shown;
     formatter_ = make_formatter(options.format, formatter_config(), report_);
   }
 
@@ -125,10 +135,17 @@ class Run {
       }
       log_.emplace(log_file_);
     }
-    formatter_->run_started(tests_.size(), seed_);
+    crash_report_.emplace(slot_used_.size());
     const Clock::time_point start = Clock::now();
-    run_all();
+    for (std::uint64_t round = 0; round < options_.repeat && !stopping(); ++round) {
+      run_round(round);
+    }
     summary_.elapsed = Clock::now() - start;
+    crash_report_.reset();
+    if (abandoned_) {
+      // The stuck tests may still write: their output keeps its route.
+      static_cast<void>(capture_.release());  // left in place on purpose
+    }
     capture_.reset();
     // A run cut short by a refused thread did not finish: the lines already
     // reported stand, but no summary claims a result for it.
@@ -169,34 +186,62 @@ class Run {
     return config;
   }
 
-  void run_all() {
+  // One pass over the selection; a shuffled run takes a fresh order each
+  // round (seed, seed + 1, ...), so that any round can be repeated alone.
+  void run_round(std::uint64_t round) {
+    std::vector<TestEntry> tests = selection_;
+    std::optional<std::uint64_t> seed;
+    if (seed_) {
+      seed = *seed_ + round;
+      shuffle_tests(tests, *seed);
+    }
+    if (options_.repeat > 1) summary_.rounds = round + 1;
+    formatter_->run_started(tests.size(), seed);
+    const std::size_t first_id = round * selection_.size();
     std::size_t next = 0;
     while (true) {
-      while (!stopping() && next < tests_.size() && running_.size() < concurrency_) {
-        start(next);
+      while (!stopping() && next < tests.size() && running_.size() < concurrency_) {
+        start(first_id + next, tests[next]);
         ++next;
       }
-      if (running_.empty()) return;
-      std::optional<CompletedTest> result = queue_.pop(next_deadline());
+      if (running_.empty()) break;
+      std::optional<CompletedTest> result = channel_->queue.pop(next_deadline());
       if (!result) {
+        if (end_overdue_tests()) {
+          summary_.not_finished += tests.size() - next;
+          break;
+        }
         report_slow_tests();
         continue;
       }
       const auto it = std::find_if(running_.begin(), running_.end(),
                                    [&](const RunningTest& r) { return r.id == result->id; });
       if (it->thread.joinable()) it->thread.join();
+      release_slot(it->slot);
       running_.erase(it);
       finish(std::move(*result));
     }
+    // Rounds after an abandoned one never start.
+    if (abandoned_) summary_.not_finished += (options_.repeat - round - 1) * selection_.size();
   }
 
   bool stopping() const {
-    return spawn_error_.has_value() || report_.error().has_value() ||
+    return abandoned_ || spawn_error_.has_value() || report_.error().has_value() ||
            (log_ && log_->error().has_value()) || (options_.fail_fast && summary_.failed > 0);
   }
 
-  void start(std::size_t id) {
-    const TestEntry& test = tests_[id];
+  std::size_t take_slot() {
+    const auto free = std::find(slot_used_.begin(), slot_used_.end(), false);
+    if (free == slot_used_.end()) return slot_used_.size();  // not reported; cannot happen
+    *free = true;
+    return static_cast<std::size_t>(free - slot_used_.begin());
+  }
+  void release_slot(std::size_t slot) {
+    crash_report_->clear(slot);
+    if (slot < slot_used_.size()) slot_used_[slot] = false;
+  }
+
+  void start(std::size_t id, const TestEntry& test) {
     formatter_->test_started(test);
     if (test.ignore) {
       CompletedTest result;
@@ -214,13 +259,16 @@ class Run {
       finish(std::move(result));
       return;
     }
-    if (options_.capture && !capture_) capture_.emplace();
+    if (options_.capture && !capture_) capture_ = std::make_unique<OutputCapture>();
 
-    RunningTest& running = running_.emplace_back(
-        RunningTest{id, test, std::thread(), Clock::now() + settings_.slow_after, false});
-    std::function<void()> body = [this, id, test] {
+    const std::size_t slot = take_slot();
+    crash_report_->set(slot, test.name);
+    RunningTest& running =
+        running_.emplace_back(RunningTest{id, test, slot, std::thread(), Clock::now(), false});
+    std::function<void()> body = [channel = channel_, context = context_, id, test] {
       set_thread_name(test.name);
-      queue_.push(execute_test(id, test, context_));
+      const CrashScope scope(test.name);
+      channel->queue.push(execute_test(id, test, context));
     };
     try {
       running.thread =
@@ -228,21 +276,28 @@ class Run {
     } catch (const std::system_error& error) {
       if (error.code() == std::errc::resource_unavailable_try_again) {
         running.reported_slow = true;  // nobody is left to watch it
-        queue_.push(execute_test(id, test, context_));
+        const CrashScope scope(test.name);
+        channel_->queue.push(execute_test(id, test, context_));
       } else {
+        release_slot(slot);
         running_.pop_back();
         spawn_error_ = describe(error);
       }
     }
   }
 
+  // The next moment something is due: a slow-test line (only while several
+  // tests run at once) or the end of a time limit.
   std::optional<Clock::time_point> next_deadline() const {
-    if (concurrency_ <= 1) return std::nullopt;
     std::optional<Clock::time_point> earliest;
+    const auto consider = [&earliest](Clock::time_point at) {
+      if (!earliest || at < *earliest) earliest = at;
+    };
     for (const RunningTest& running : running_) {
-      if (!running.reported_slow && (!earliest || running.deadline < *earliest)) {
-        earliest = running.deadline;
-      }
+      if (concurrency_ > 1 && !running.reported_slow)
+        consider(running.started + settings_.slow_after);
+      if (options_.timeout && running.thread.joinable())
+        consider(running.started + *options_.timeout);
     }
     return earliest;
   }
@@ -250,10 +305,41 @@ class Run {
   void report_slow_tests() {
     const Clock::time_point now = Clock::now();
     for (RunningTest& running : running_) {
-      if (running.reported_slow || running.deadline > now) continue;
+      if (running.reported_slow || running.started + settings_.slow_after > now) continue;
       running.reported_slow = true;
       formatter_->test_slow(running.test, settings_.slow_after);
     }
+  }
+
+  // Fails the tests past their time limit and gives up on every running
+  // test: their threads are left behind, and the run ends with what was
+  // reported. True when that happened.
+  bool end_overdue_tests() {
+    if (!options_.timeout) return false;
+    const Clock::time_point now = Clock::now();
+    std::vector<CompletedTest> overdue;
+    for (const RunningTest& running : running_) {
+      if (!running.thread.joinable() || running.started + *options_.timeout > now) continue;
+      CompletedTest result;
+      result.id = running.id;
+      result.test = running.test;
+      result.outcome = Outcome::Failed;
+      result.time_limit_exceeded = true;
+      result.duration = now - running.started;
+      result.note = "exceeded the time limit of " + std::to_string(options_.timeout->count()) + "s";
+      result.failure = result.note;
+      overdue.push_back(std::move(result));
+    }
+    if (overdue.empty()) return false;
+    abandoned_ = true;
+    summary_.not_finished += running_.size() - overdue.size();
+    for (RunningTest& running : running_) {
+      if (running.thread.joinable()) running.thread.detach();
+      release_slot(running.slot);
+    }
+    running_.clear();
+    for (CompletedTest& result : overdue) finish(std::move(result));
+    return true;
   }
 
   void finish(CompletedTest result) {
@@ -291,16 +377,18 @@ class Run {
 
   const RunOptions& options_;
   const RunSettings& settings_;
-  std::vector<TestEntry> tests_;
+  const std::vector<TestEntry> selection_;
   ReportStream report_;
   std::unique_ptr<Formatter> formatter_;
   std::optional<std::uint64_t> seed_;
   std::size_t concurrency_ = 1;
-  std::atomic<bool> note_shown_{false};
+  std::shared_ptr<Channel> channel_ = std::make_shared<Channel>();
   ExecuteContext context_;
-  ResultQueue queue_;
   std::vector<RunningTest> running_;
-  std::optional<OutputCapture> capture_;
+  std::vector<bool> slot_used_;
+  std::optional<CrashReport> crash_report_;
+  std::unique_ptr<OutputCapture> capture_;
+  bool abandoned_ = false;  // a time limit ended the run with tests still running
   std::optional<std::string> spawn_error_;
   std::ofstream log_file_;
   std::optional<ReportStream> log_;  // over log_file_ once it is open

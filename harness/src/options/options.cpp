@@ -32,6 +32,8 @@ enum class Opt : std::size_t {
   Color,
   Format,
   ShowOutput,
+  Timeout,
+  Repeat,
   Unstable,
   ReportTime,
   EnsureTime,
@@ -107,6 +109,37 @@ std::optional<OptionsError> apply_test_threads(const Given& given, RunOptions& o
   }
   if (count == 0) return error("argument for --test-threads must not be 0");
   out.test_threads = count;
+  return std::nullopt;
+}
+
+// About 31 years: a deadline this far ahead stays within the clock's range.
+constexpr std::uint64_t kMaxTimeoutSeconds = 1'000'000'000;
+
+// A count from 1 to `max` for `option` (its message names it), from `text`.
+std::optional<OptionsError> read_positive(std::string_view option, const std::string& text,
+                                          std::uint64_t& out, std::uint64_t max = UINT64_MAX) {
+  if (const auto why = text::read_decimal(text, out, max); why != text::DecimalError::None) {
+    return error("argument for " + std::string(option) +
+                 " must be a number > 0 (error: " + std::string(decimal_reason(why)) + ")");
+  }
+  if (out == 0) return error("argument for " + std::string(option) + " must not be 0");
+  return std::nullopt;
+}
+
+std::optional<OptionsError> apply_timeout(const Given& given, RunOptions& out) {
+  std::uint64_t seconds = 0;
+  if (auto e =
+          read_positive("--timeout", given.value_of(Opt::Timeout), seconds, kMaxTimeoutSeconds)) {
+    return e;
+  }
+  out.timeout = std::chrono::seconds(seconds);
+  return std::nullopt;
+}
+
+std::optional<OptionsError> apply_repeat(const Given& given, RunOptions& out) {
+  std::uint64_t rounds = 0;
+  if (auto e = read_positive("--repeat", given.value_of(Opt::Repeat), rounds)) return e;
+  out.repeat = rounds;
   return std::nullopt;
 }
 
@@ -213,6 +246,10 @@ constexpr std::array kOptions = {
                "pretty, terse, json or junit (default pretty)", "", apply_format},
     OptionSpec{Opt::ShowOutput, "", "--show-output", "", false,
                "Also show the output of passed tests", "", set<&RunOptions::show_output>},
+    OptionSpec{Opt::Timeout, "", "--timeout", "SECONDS", false,
+               "A test running longer fails and ends the run", "", apply_timeout},
+    OptionSpec{Opt::Repeat, "", "--repeat", "N", false,
+               "Run the selected tests N times, in N rounds", "", apply_repeat},
     // Checked before the others (see interpret), as it decides the gate.
     OptionSpec{Opt::Unstable, "-Z", "", "unstable-options", false,
                "Allow unstable options (needs HARNESS_UNSTABLE=1)", "", nothing},
@@ -357,6 +394,19 @@ std::optional<OptionsError> apply_environment(const EnvLookup& env, const Given&
       out.test_threads = count;
     }
   }
+  if (!out.timeout) {
+    if (const auto setting = env("HARNESS_TIMEOUT")) {
+      std::uint64_t seconds = 0;
+      if (const auto why = text::read_decimal(*setting, seconds, kMaxTimeoutSeconds);
+          why != text::DecimalError::None || seconds == 0) {
+        return error("HARNESS_TIMEOUT must be a number of seconds > 0 (was '" + *setting + "'" +
+                     (why == text::DecimalError::None
+                          ? std::string(")")
+                          : ", error: " + std::string(decimal_reason(why)) + ")"));
+      }
+      out.timeout = std::chrono::seconds(seconds);
+    }
+  }
   if (out.capture) {
     if (const auto setting = env("HARNESS_NOCAPTURE"); setting && *setting != "0") {
       out.capture = false;
@@ -494,6 +544,24 @@ Output capture:
   Whatever a test writes to standard output or standard error is captured and
   shown only if the test fails (with --show-output, for passed tests too).
   --no-capture lets tests print directly, interleaved with the report.
+  Capture cannot save the output of a test that crashes the process: run it
+  with --test-threads 1 --no-capture to see its output as it is written.
+
+Crashes and hangs:
+  A test that kills the process with a signal (SIGSEGV, SIGBUS, SIGFPE,
+  SIGILL, SIGABRT) is named on standard error with the signal, and the
+  process then dies by that signal. With --timeout SECONDS (or
+  HARNESS_TIMEOUT) a test still running after SECONDS is reported FAILED,
+  the failures and the summary follow for what was reported so far (tests not
+  finished are counted as such), and the run ends with status 101 without
+  waiting for it. Without a limit, a test running for over 60 seconds beside
+  others gets a line saying so.
+
+Repeating:
+  --repeat N runs the selection N times, one round after another, to chase
+  a failure that depends on timing. Shuffled runs take a new order each round
+  (seed, seed+1, ...); with --fail-fast no round starts after a failure. The
+  summary says how many rounds ran.
 
 Formats:
   pretty  one line per test, the failures with their output, and a summary
@@ -514,6 +582,8 @@ Environment:
   HARNESS_TEST_THREADS=N       tests run at the same time when --test-threads
                                is absent (a positive integer)
   HARNESS_NOCAPTURE=1          any value but 0 acts as --no-capture
+  HARNESS_TIMEOUT=SECONDS      a time limit for every test when --timeout is
+                               absent (a positive integer)
   HARNESS_SHUFFLE=1            any value but 0 acts as --shuffle
   HARNESS_SHUFFLE_SEED=SEED    shuffle with this seed (a number) when
                                --shuffle-seed is absent

@@ -71,8 +71,12 @@ class JsonFormatter final : public Formatter {
             ",\"failed\":" + std::to_string(summary.failed) +
             ",\"ignored\":" + std::to_string(summary.ignored) +
             ",\"measured\":" + std::to_string(summary.measured) +
-            ",\"filtered_out\":" + std::to_string(summary.filtered_out) +
-            ",\"exec_time\":" + report::seconds(summary.elapsed, 3);
+            ",\"filtered_out\":" + std::to_string(summary.filtered_out);
+    if (summary.not_finished != 0) {
+      line += ",\"not_finished\":" + std::to_string(summary.not_finished);
+    }
+    if (summary.rounds != 0) line += ",\"rounds\":" + std::to_string(summary.rounds);
+    line += ",\"exec_time\":" + report::seconds(summary.elapsed, 3);
     emit(line);
   }
 

@@ -120,7 +120,12 @@ void write_summary(ReportStream& out, const RunSummary& summary, const Palette& 
   text += ". " + std::to_string(summary.passed) + " passed; " + std::to_string(summary.failed) +
           " failed; " + std::to_string(summary.ignored) + " ignored; " +
           std::to_string(summary.measured) + " measured; " + std::to_string(summary.filtered_out) +
-          " filtered out; finished in " + seconds(summary.elapsed, 2) + "s\n\n";
+          " filtered out; ";
+  if (summary.not_finished != 0) text += std::to_string(summary.not_finished) + " not finished; ";
+  if (summary.rounds != 0) {
+    text += std::to_string(summary.rounds) + (summary.rounds == 1 ? " round; " : " rounds; ");
+  }
+  text += "finished in " + seconds(summary.elapsed, 2) + "s\n\n";
   out.write(text);
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -138,9 +139,12 @@ class FixtureRun {
 
   const fs::path& dir() const { return dir_; }
 
-  ProcessResult run(const Case& test_case) const {
+  ProcessResult run(const Case& test_case,
+                    const std::string& program = HARNESS_FIXTURE_PATH) const {
     Command command;
-    command.path = HARNESS_FIXTURE_PATH;
+    command.path = program;
+    // A harness that fails to end must fail the test, not hang it.
+    command.kill_after = std::chrono::seconds(60);
     command.argv.push_back("harness_fixture");
     for (const std::string& arg : test_case.args) command.argv.push_back(expand(arg));
     command.env.push_back("PATH=/usr/bin:/bin");
@@ -237,6 +241,20 @@ std::vector<Case> cases() {
   };
 }
 
+// The transcript of `test_case` run by `program` against its golden file
+// tests/fixtures/golden/<prefix><name>.txt.
+void expect_golden(const Case& test_case, const FixtureRun& run, const ProcessResult& result,
+                   const std::string& prefix) {
+  const std::string actual = transcript(test_case, result, run);
+  const fs::path golden = fs::path(HARNESS_GOLDEN_DIR) / (prefix + test_case.name + ".txt");
+  if (std::getenv("UPDATE_GOLDEN") != nullptr) {
+    std::ofstream(golden, std::ios::binary) << actual;
+    GTEST_SKIP() << "rewrote " << golden;
+  }
+  ASSERT_TRUE(fs::exists(golden)) << golden << " is missing; run with UPDATE_GOLDEN=1";
+  EXPECT_EQ(actual, read_file(golden));
+}
+
 class FixtureGolden : public ::testing::TestWithParam<Case> {};
 
 TEST_P(FixtureGolden, MatchesGoldenFile) {
@@ -248,19 +266,48 @@ TEST_P(FixtureGolden, MatchesGoldenFile) {
       "fixterm|terminal of the tests", {{harness::kExitAttributeMode, "\x1b[m(reset)"},
                                         {harness::kSetAForeground, "\x1b[%p1%{10}%+%dm"}});
 
-  const ProcessResult result = run.run(test_case);
-  const std::string actual = transcript(test_case, result, run);
-  const fs::path golden = fs::path(HARNESS_GOLDEN_DIR) / ("harness_" + test_case.name + ".txt");
-  if (std::getenv("UPDATE_GOLDEN") != nullptr) {
-    std::ofstream(golden, std::ios::binary) << actual;
-    GTEST_SKIP() << "rewrote " << golden;
-  }
-  ASSERT_TRUE(fs::exists(golden)) << golden << " is missing; run with UPDATE_GOLDEN=1";
-  EXPECT_EQ(actual, read_file(golden));
+  expect_golden(test_case, run, run.run(test_case), "harness_");
 }
 
 INSTANTIATE_TEST_SUITE_P(Harness, FixtureGolden, ::testing::ValuesIn(cases()),
                          [](const auto& info) { return info.param.name; });
+
+// Runs whose tests crash, hang or repeat (tests/fixtures/harness_fixture_crash.cpp).
+class CrashFixtureGolden : public ::testing::TestWithParam<Case> {};
+
+TEST_P(CrashFixtureGolden, MatchesGoldenFile) {
+  FixtureRun run;
+  expect_golden(GetParam(), run, run.run(GetParam(), HARNESS_CRASH_FIXTURE_PATH), "harness_crash_");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Harness, CrashFixtureGolden,
+    ::testing::Values(
+        // The report lines written before the crash stay; standard error names
+        // the test and the signal, and the process dies by that signal.
+        Case{"null_deref", {"--test-threads=1", "a_passes", "crash_null_deref"}},
+        // The stuck test fails at its limit and the run ends without it: the
+        // test after it never starts.
+        Case{"time_limit",
+             {"--test-threads=1", "--timeout", "1", "a_passes", "b_hangs", "c_fails"}},
+        Case{"time_limit_parallel",
+             {"--test-threads=2", "--timeout=1", "b_hangs", "c_fails"},
+             {},
+             true},
+        Case{"time_limit_from_environment",
+             {"--test-threads=1", "b_hangs", "a_passes"},
+             {"HARNESS_TIMEOUT=1"}},
+        Case{"repeat", {"--test-threads=1", "--repeat", "3", "a_passes"}},
+        Case{"repeat_shuffled",
+             {"--test-threads=1", "--repeat=2", "-Zunstable-options", "--shuffle-seed", "5",
+              "a_passes", "c_fails"},
+             {"HARNESS_UNSTABLE=1"}},
+        // No round starts after the one with a failure.
+        Case{"repeat_fail_fast",
+             {"--test-threads=1", "--repeat=3", "-Zunstable-options", "--fail-fast", "a_passes",
+              "c_fails"},
+             {"HARNESS_UNSTABLE=1"}}),
+    [](const auto& info) { return info.param.name; });
 
 // Every command-line error: status 101, nothing on standard output, the
 // message on standard error, and no test run.

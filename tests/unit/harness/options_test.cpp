@@ -51,7 +51,8 @@ std::string describe(const RunOptions& o) {
       << " report_time=" << o.report_time << " ensure_time=" << o.ensure_time
       << " shuffle=" << o.shuffle
       << " shuffle_seed=" << (o.shuffle_seed ? std::to_string(*o.shuffle_seed) : "none")
-      << " times=";
+      << " timeout=" << (o.timeout ? std::to_string(o.timeout->count()) : "none")
+      << " repeat=" << o.repeat << " times=";
   threshold(o.time_thresholds.unit);
   threshold(o.time_thresholds.integration);
   threshold(o.time_thresholds.doc);
@@ -202,6 +203,16 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{{}, {{"HARNESS_NOCAPTURE", "yes"}}, [](RunOptions& o) { o.capture = false; }},
         Accepted{{}, {{"HARNESS_NOCAPTURE", ""}}, [](RunOptions& o) { o.capture = false; }},
         Accepted{{}, {{"HARNESS_NOCAPTURE", "0"}}, [](RunOptions&) {}},
+        Accepted{
+            {"--timeout", "5"}, {}, [](RunOptions& o) { o.timeout = std::chrono::seconds(5); }},
+        Accepted{{},
+                 {{"HARNESS_TIMEOUT", "7"}},
+                 [](RunOptions& o) { o.timeout = std::chrono::seconds(7); }},
+        // The option wins; the setting is not even read.
+        Accepted{{"--timeout=5"},
+                 {{"HARNESS_TIMEOUT", "x"}},
+                 [](RunOptions& o) { o.timeout = std::chrono::seconds(5); }},
+        Accepted{{"--repeat", "200"}, {}, [](RunOptions& o) { o.repeat = 200; }},
         Accepted{{}, {{"HARNESS_SHUFFLE", "1"}}, [](RunOptions& o) { o.shuffle = true; }},
         Accepted{{}, {{"HARNESS_SHUFFLE", "0"}}, [](RunOptions&) {}},
         Accepted{{},
@@ -303,6 +314,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Rejected{{"--test-threads", "0"}, {}, "argument for --test-threads must not be 0"},
         Rejected{{"--test-threads=000"}, {}, "argument for --test-threads must not be 0"},
+        Rejected{{"--timeout", "0"}, {}, "argument for --timeout must not be 0"},
+        Rejected{{"--timeout", "99999999999"},
+                 {},
+                 "argument for --timeout must be a number > 0 (error: number too large to fit in "
+                 "target type)"},
+        Rejected{{"--repeat", "x"},
+                 {},
+                 "argument for --repeat must be a number > 0 (error: invalid digit found in "
+                 "string)"},
         Rejected{{"--test-threads", "abc"},
                  {},
                  "argument for --test-threads must be a number > 0 (error: invalid digit found in "
@@ -404,6 +424,13 @@ INSTANTIATE_TEST_SUITE_P(
     Environment, RejectedTest,
     testing::Values(
         Rejected{{},
+                 {{"HARNESS_TIMEOUT", "0"}},
+                 "HARNESS_TIMEOUT must be a number of seconds > 0 (was '0')"},
+        Rejected{{},
+                 {{"HARNESS_TIMEOUT", "1s"}},
+                 "HARNESS_TIMEOUT must be a number of seconds > 0 (was '1s', error: invalid digit "
+                 "found in string)"},
+        Rejected{{},
                  {{"HARNESS_SHUFFLE_SEED", "abc"}},
                  "HARNESS_SHUFFLE_SEED must be a number (was 'abc', error: invalid digit found in "
                  "string)"},
@@ -485,6 +512,8 @@ TEST(UsageText, ListsEveryOptionOnceWithADescription) {
                                             "--color WHEN",
                                             "--format FORMAT",
                                             "--show-output",
+                                            "--timeout SECONDS",
+                                            "--repeat N",
                                             "-Z unstable-options",
                                             "--report-time",
                                             "--ensure-time",
@@ -518,14 +547,16 @@ TEST(UsageText, ExplainsTheTopicsAndNamesEverySetting) {
   const std::string text = usage_text("p");
   for (const char* heading :
        {"\nFilters:\n", "\nParallelism:\n", "\nOrdering:\n", "\nOutput capture:\n", "\nFormats:\n",
-        "\nColour:\n", "\nExit status:\n", "\nEnvironment:\n"}) {
+        "\nColour:\n", "\nCrashes and hangs:\n", "\nRepeating:\n", "\nExit status:\n",
+        "\nEnvironment:\n"}) {
     EXPECT_NE(text.find(heading), std::string::npos) << heading;
   }
   const std::string environment = text.substr(text.find("\nEnvironment:\n"));
   for (const char* name :
-       {"HARNESS_TEST_THREADS", "HARNESS_NOCAPTURE", "HARNESS_SHUFFLE=", "HARNESS_SHUFFLE_SEED",
-        "HARNESS_TIME_UNIT", "HARNESS_TIME_INTEGRATION", "HARNESS_TIME_DOCTEST", "HARNESS_UNSTABLE",
-        "HARNESS_BACKTRACE", "HARNESS_MIN_STACK", "TERM ", "TERMINFO", "TERMINFO_DIRS"}) {
+       {"HARNESS_TEST_THREADS", "HARNESS_NOCAPTURE", "HARNESS_TIMEOUT",
+        "HARNESS_SHUFFLE=", "HARNESS_SHUFFLE_SEED", "HARNESS_TIME_UNIT", "HARNESS_TIME_INTEGRATION",
+        "HARNESS_TIME_DOCTEST", "HARNESS_UNSTABLE", "HARNESS_BACKTRACE", "HARNESS_MIN_STACK",
+        "TERM ", "TERMINFO", "TERMINFO_DIRS"}) {
     EXPECT_NE(environment.find(name), std::string::npos) << name;
   }
   // The documented default thresholds are the real defaults.

@@ -1,6 +1,7 @@
 #pragma once
 // Runs a program as a child process and collects what it printed.
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct Command {
   std::vector<std::string> env;     // the whole environment, "NAME=value"
   bool stdout_to_dev_full = false;  // standard output refuses every write
   bool stdout_unread = false;       // standard output is a pipe nobody reads: EPIPE
+  // When not zero, a program still running this long is killed (SIGKILL), so
+  // that a harness that fails to end cannot hang the test that runs it.
+  std::chrono::seconds kill_after{0};
 };
 
 // Runs the program to completion; reads both output pipes as it goes.

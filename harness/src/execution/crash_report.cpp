@@ -1,0 +1,177 @@
+#include "crash_report.hpp"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+namespace harness {
+namespace detail {
+
+// One running test, as the signal handler reads it.
+struct CrashSlot {
+  std::atomic<const char*> data{nullptr};
+  std::atomic<std::size_t> size{0};
+};
+
+}  // namespace detail
+namespace {
+
+using Slot = detail::CrashSlot;
+
+struct Signal {
+  int number;
+  const char* name;
+  const char* meaning;
+};
+
+constexpr std::array<Signal, 5> kSignals = {{
+    {SIGSEGV, "SIGSEGV", "invalid memory reference"},
+    {SIGBUS, "SIGBUS", "bus error"},
+    {SIGFPE, "SIGFPE", "arithmetic error"},
+    {SIGILL, "SIGILL", "illegal instruction"},
+    {SIGABRT, "SIGABRT", "aborted"},
+}};
+
+// Read by the handler; written only while no signal of interest is expected
+// to be handled (installation and removal).
+std::atomic<Slot*> g_slots{nullptr};
+std::atomic<std::size_t> g_slot_count{0};
+
+// The test of the calling thread, for "test <name> crashed".
+thread_local std::string_view t_test_name;
+
+// Enough for the handler's few calls, also after a stack overflow.
+constexpr std::size_t kAltStackSize = 64 * 1024;
+
+// Async-signal-safe output: write(2) only, no allocation.
+void put(const char* text, std::size_t size) noexcept {
+  while (size > 0) {
+    const ssize_t n = ::write(STDERR_FILENO, text, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+void put(const char* text) noexcept {
+  put(text, std::strlen(text));
+}
+
+void on_fatal_signal(int number) {
+  const int saved_errno = errno;
+  const Signal* signal = nullptr;
+  for (const Signal& s : kSignals) {
+    if (s.number == number) signal = &s;
+  }
+  const std::string_view own = t_test_name;
+  put("\nerror: ");
+  if (!own.empty()) {
+    put("test ");
+    put(own.data(), own.size());
+    put(" crashed with signal ");
+  } else {
+    put("the test process got signal ");
+  }
+  put(signal != nullptr ? signal->name : "?");
+  put(" (");
+  put(signal != nullptr ? signal->meaning : "fatal signal");
+  put(")\n");
+
+  Slot* slots = g_slots.load(std::memory_order_acquire);
+  const std::size_t count = g_slot_count.load(std::memory_order_acquire);
+  bool any = false;
+  for (std::size_t i = 0; slots != nullptr && i < count; ++i) {
+    const char* data = slots[i].data.load(std::memory_order_acquire);
+    if (data == nullptr) continue;
+    put(any ? ", " : "note: tests running at the time: ");
+    put(data, slots[i].size.load(std::memory_order_acquire));
+    any = true;
+  }
+  if (any) put("\n");
+  put("note: captured output is lost with the process; run the test with "
+      "`--test-threads 1 --no-capture` to see its output as it is written\n");
+
+  // Die as the signal would have killed the process without this report.
+  struct sigaction plain {};
+  plain.sa_handler = SIG_DFL;
+  ::sigemptyset(&plain.sa_mask);
+  ::sigaction(number, &plain, nullptr);
+  errno = saved_errno;
+  ::raise(number);
+}
+
+}  // namespace
+
+struct CrashReport::Slots {
+  std::unique_ptr<Slot[]> slots;
+  std::size_t count = 0;
+  Slot* previous_slots = nullptr;
+  std::size_t previous_count = 0;
+  std::array<struct sigaction, kSignals.size()> previous_actions{};
+};
+
+CrashReport::CrashReport(std::size_t slots) : slots_(std::make_unique<Slots>()) {
+  slots_->count = slots;
+  slots_->slots = std::make_unique<Slot[]>(slots);
+  slots_->previous_slots = g_slots.load();
+  slots_->previous_count = g_slot_count.load();
+  g_slot_count.store(0);
+  g_slots.store(slots_->slots.get(), std::memory_order_release);
+  g_slot_count.store(slots, std::memory_order_release);
+
+  struct sigaction action {};
+  action.sa_handler = on_fatal_signal;
+  ::sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_ONSTACK;
+  for (std::size_t i = 0; i < kSignals.size(); ++i) {
+    ::sigaction(kSignals[i].number, &action, &slots_->previous_actions[i]);
+  }
+}
+
+CrashReport::~CrashReport() {
+  for (std::size_t i = 0; i < kSignals.size(); ++i) {
+    ::sigaction(kSignals[i].number, &slots_->previous_actions[i], nullptr);
+  }
+  g_slot_count.store(0);
+  g_slots.store(slots_->previous_slots, std::memory_order_release);
+  g_slot_count.store(slots_->previous_count, std::memory_order_release);
+}
+
+void CrashReport::set(std::size_t slot, std::string_view name) noexcept {
+  if (slot >= slots_->count) return;
+  slots_->slots[slot].size.store(name.size(), std::memory_order_release);
+  slots_->slots[slot].data.store(name.data(), std::memory_order_release);
+}
+
+void CrashReport::clear(std::size_t slot) noexcept {
+  if (slot >= slots_->count) return;
+  slots_->slots[slot].data.store(nullptr, std::memory_order_release);
+}
+
+CrashScope::CrashScope(std::string_view test_name) noexcept : previous_name_(t_test_name) {
+  t_test_name = test_name;
+  stack_.reset(new (std::nothrow) char[kAltStackSize]);
+  if (!stack_) return;
+  stack_t current{};
+  // A thread that already has an alternate stack (a sanitizer's) keeps it.
+  if (::sigaltstack(nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE) == 0) return;
+  stack_t own{};
+  own.ss_sp = stack_.get();
+  own.ss_size = kAltStackSize;
+  stack_installed_ = ::sigaltstack(&own, nullptr) == 0;
+}
+
+CrashScope::~CrashScope() {
+  if (stack_installed_) {
+    stack_t off{};
+    off.ss_flags = SS_DISABLE;
+    ::sigaltstack(&off, nullptr);
+  }
+  t_test_name = previous_name_;
+}
+
+}  // namespace harness

@@ -1,0 +1,50 @@
+#pragma once
+// A test that crashes the process takes the report with it: its captured
+// output, the failures section, the summary. What can still be said is said
+// from the signal handler: which signal, and which tests were running.
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+namespace harness {
+
+// While alive, SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT write on standard
+// error the signal's name and the names of the running tests (with
+// async-signal-safe calls only), then end the process by that same signal, as
+// it would have ended without the report. One at a time; the handlers found
+// before it are restored when it ends.
+class CrashReport {
+ public:
+  // At most `slots` tests run at the same time.
+  explicit CrashReport(std::size_t slots);
+  ~CrashReport();
+  CrashReport(const CrashReport&) = delete;
+  CrashReport& operator=(const CrashReport&) = delete;
+
+  // Slot `slot` runs the test `name` (whose text outlives the run) / runs none.
+  void set(std::size_t slot, std::string_view name) noexcept;
+  void clear(std::size_t slot) noexcept;
+
+ private:
+  struct Slots;
+  std::unique_ptr<Slots> slots_;
+};
+
+// On the thread that runs a test, for the life of the test: names the test
+// for the report, and gives the thread an alternate signal stack so that a
+// test that overflows its stack is still reported.
+class CrashScope {
+ public:
+  explicit CrashScope(std::string_view test_name) noexcept;
+  ~CrashScope();
+  CrashScope(const CrashScope&) = delete;
+  CrashScope& operator=(const CrashScope&) = delete;
+
+ private:
+  std::unique_ptr<char[]> stack_;
+  bool stack_installed_ = false;
+  std::string_view previous_name_;
+};
+
+}  // namespace harness
