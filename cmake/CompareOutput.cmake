@@ -2,7 +2,7 @@
 # error with a reviewed expected run. Script mode:
 #
 #   cmake -D PROGRAM=<path> [-D ARGS=<list>] -D EXPECTED_STATUS=<n>
-#         -D GOLDEN=<path without extension> [-D CLEAR_ENV_PREFIX=<prefix>]
+#         -D GOLDEN=<path without extension> [-D CLEAR_ENV=<name prefixes>]
 #         [-D ENV=<list of NAME=VALUE>] -P CompareOutput.cmake
 #
 # <GOLDEN>.stdout holds the expected standard output; <GOLDEN>.stderr the
@@ -10,8 +10,9 @@
 # Before comparing, what differs from run to run is replaced: the elapsed
 # time "finished in 0.01s" reads "finished in <t>s" and the thread id in
 # "thread 'name' (12345) panicked" reads "(<tid>)". Environment variables whose
-# names start with CLEAR_ENV_PREFIX are removed for the run, so a developer's
-# settings cannot change the output; then those of ENV are set.
+# names start with one of CLEAR_ENV (prefixes joined by '|') are removed for
+# the run, so a developer's or a CI service's settings cannot change the
+# output; then those of ENV are set.
 #
 # With UPDATE_GOLDEN=1 in the environment the normalised run is written to the
 # golden files instead (review the change before committing it).
@@ -24,9 +25,9 @@ foreach(variable PROGRAM EXPECTED_STATUS GOLDEN)
   endif()
 endforeach()
 
-if(CLEAR_ENV_PREFIX)
+if(CLEAR_ENV)
   execute_process(COMMAND "${CMAKE_COMMAND}" -E environment OUTPUT_VARIABLE environment)
-  string(REGEX MATCHALL "(^|\n)${CLEAR_ENV_PREFIX}[A-Za-z0-9_]*=" assignments "${environment}")
+  string(REGEX MATCHALL "(^|\n)(${CLEAR_ENV})[A-Za-z0-9_]*=" assignments "${environment}")
   foreach(assignment IN LISTS assignments)
     string(REGEX REPLACE "^\n|=$" "" name "${assignment}")
     unset(ENV{${name}})

@@ -2,12 +2,15 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <variant>
 #include <vector>
 
@@ -62,6 +65,34 @@ void apply_min_stack(const EnvLookup& env) {
   raise_default_stack_size(bytes);
 }
 
+bool is_set(const EnvLookup& env, std::string_view name) {
+  const std::optional<std::string> value = env(name);
+  return value && !value->empty();
+}
+
+// Set, and not to "0" (which the colour conventions read as "no").
+bool forces(const EnvLookup& env, std::string_view name) {
+  const std::optional<std::string> value = env(name);
+  return value && !value->empty() && *value != "0";
+}
+
+// A runner that shards tests asks for this file as the sign that sharding is
+// understood; creating it is the harness's answer.
+bool touch_status_files(const RunOptions& options) {
+  for (const std::string& path : options.shard_status_files) {
+    errno = 0;
+    std::ofstream file(path, std::ios::app);
+    if (!file) {
+      const int reason = errno;
+      std::cerr << "error: cannot create the shard status file '" << path << "'";
+      if (reason != 0) std::cerr << ": " << std::generic_category().message(reason);
+      std::cerr << '\n';
+      return false;
+    }
+  }
+  return true;
+}
+
 std::string suite_name(const std::string& program) {
   const std::size_t slash = program.rfind('/');
   std::string name = slash == std::string::npos ? program : program.substr(slash + 1);
@@ -99,7 +130,12 @@ void run(std::span<const TestEntry> registry) {
     if (list_tests(registry, options, settings) != 0) exit_failed();
     return;
   }
-  settings.out_is_terminal = options.color == ColorMode::Auto && ::isatty(STDOUT_FILENO) == 1;
+  if (!touch_status_files(options)) exit_failed();
+  settings.out_is_terminal =
+      options.color == ColorMode::Auto && ::isatty(STDOUT_FILENO) == 1 && terminal_has_colours(env);
+  settings.no_color = is_set(env, "NO_COLOR");
+  settings.force_color = forces(env, "CLICOLOR_FORCE") || forces(env, "FORCE_COLOR");
+  settings.workflow_commands = env("GITHUB_ACTIONS") == std::optional<std::string>("true");
   settings.palette = [env] { return terminal_palette(env); };
   settings.backtrace = backtrace_enabled(env);
   settings.suite_name = suite_name(program);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "harness/test_entry.hpp"
@@ -27,6 +28,15 @@ struct CompletedTest {
   // failed and did not, an exceeded time limit): the line shown after the output.
   std::string note;
   bool time_limit_exceeded = false;
+  // Where a failure happened: the failing check, or the test's own name when
+  // no check failed (an exception, a returned error, a time limit).
+  std::string_view failure_file;
+  std::uint32_t failure_line = 0;
+  std::uint32_t failure_column = 0;
+  // What the failure says, without the report's "thread ... panicked at" line.
+  std::string message;
+  // The failure was not a failed check: the test threw something else.
+  bool errored = false;
   std::chrono::nanoseconds duration{};
 };
 
@@ -38,7 +48,7 @@ struct RunSummary {
   std::size_t filtered_out = 0;
   // Selected tests that never reported: a time limit ended the run first.
   std::size_t not_finished = 0;
-  std::uint64_t rounds = 0;  // with --repeat: the rounds run; 0 otherwise
+  std::uint64_t rounds = 0;              // with --repeat: the rounds run; 0 otherwise
   std::vector<CompletedTest> failures;   // completion order
   std::vector<CompletedTest> successes;  // completion order
   std::chrono::nanoseconds elapsed{};

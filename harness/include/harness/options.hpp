@@ -47,6 +47,21 @@ struct RunOptions {
   // A test still running this long fails, and the run ends without it.
   std::optional<std::chrono::seconds> timeout;  // --timeout, else HARNESS_TIMEOUT
   std::uint64_t repeat = 1;                     // --repeat: rounds of the selection
+  // Report files written beside the console report (stable, no -Z):
+  // --junit-path, else HARNESS_JUNIT_PATH, else XML_OUTPUT_FILE; --json-path,
+  // else HARNESS_JSON_PATH.
+  std::optional<std::string> junit_path;
+  std::optional<std::string> json_path;
+  // One shard of the selection, from the test runner's environment
+  // (TEST_/GTEST_ TOTAL_SHARDS and SHARD_INDEX): index < total.
+  struct Shard {
+    std::uint64_t index = 0;
+    std::uint64_t total = 1;
+  };
+  std::optional<Shard> shard;
+  // Files to create before the tests run, telling the runner that sharding
+  // is understood (TEST_SHARD_STATUS_FILE, GTEST_SHARD_STATUS_FILE).
+  std::vector<std::string> shard_status_files;
   // Unstable, accepted only with `-Z unstable-options`.
   bool fail_fast = false;
   bool report_time = false;

@@ -21,6 +21,11 @@ struct Palette {
 // Plain ANSI SGR escapes.
 Palette ansi_palette();
 
+// Whether the terminal named by $TERM shows colours: not when TERM is unset,
+// empty or "dumb", nor when its description lacks a foreground colour
+// (setaf); a terminal without a description is taken to understand ANSI.
+bool terminal_has_colours(const EnvLookup& env);
+
 // Colours of the terminal named by $TERM through its terminfo entry (setaf and
 // sgr0) when one is found and has them; ansi_palette() otherwise.
 Palette terminal_palette(const EnvLookup& env);

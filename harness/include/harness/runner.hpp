@@ -24,7 +24,13 @@ struct RunSettings {
   // A test still running this long after its start gets a line in the report
   // (only while several tests run at once).
   std::chrono::milliseconds slow_after{60'000};
-  bool out_is_terminal = false;  // decides colour in ColorMode::Auto
+  // Colour in ColorMode::Auto: on when capturing to a terminal that has
+  // colours, or when forced; never with no_color.
+  bool out_is_terminal = false;  // standard output is a terminal with colours
+  bool force_color = false;      // CLICOLOR_FORCE / FORCE_COLOR
+  bool no_color = false;         // NO_COLOR
+  // After the report, one workflow command per failure (GitHub Actions).
+  bool workflow_commands = false;
   // The colours used when colour is on; empty: ANSI escapes.
   std::function<Palette()> palette;
   bool backtrace = false;            // failure reports carry a backtrace

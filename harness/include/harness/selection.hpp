@@ -19,7 +19,8 @@ struct Selection {
 
 // Keeps the tests whose names contain (with `exact`: equal) at least one
 // filter, or all without filters; drops those matching a skip filter; with
-// RunIgnored::Only keeps only ignored tests. `bench` selects nothing: a
+// RunIgnored::Only keeps only ignored tests; with a shard, every total-th of
+// the tests kept so far, from the shard's index. `bench` selects nothing: a
 // registry holds no benchmarks.
 Selection select_tests(std::span<const TestEntry> registry, const RunOptions& options);
 

@@ -26,6 +26,7 @@ struct Panic {
   std::uint32_t line = 0;
   std::uint32_t column = 0;
   std::vector<void*> frames;
+  bool errored = false;  // something other than a failed check was thrown
 };
 
 // A failure with no check to point at is reported at the test's own name.
@@ -42,13 +43,17 @@ std::optional<Panic> call(const TestEntry& test) {
     return Panic{failure.message(), failure.where().file, failure.where().line,
                  failure.where().column, failure.frames()};
   } catch (const std::exception& error) {
-    return panic_at_test(test,
-                         "test threw `" + demangle(typeid(error).name()) + "`: " + error.what());
+    Panic panic =
+        panic_at_test(test, "test threw `" + demangle(typeid(error).name()) + "`: " + error.what());
+    panic.errored = true;
+    return panic;
   } catch (...) {
     const std::type_info* type = abi::__cxa_current_exception_type();
-    return panic_at_test(test,
-                         "test threw a non-standard exception" +
-                             (type ? " of type `" + demangle(type->name()) + "`" : std::string()));
+    Panic panic = panic_at_test(
+        test, "test threw a non-standard exception" +
+                  (type ? " of type `" + demangle(type->name()) + "`" : std::string()));
+    panic.errored = true;
+    return panic;
   }
 }
 
@@ -87,6 +92,11 @@ CompletedTest execute_test(std::size_t id, const TestEntry& test, const ExecuteC
     }
     // Without the leading empty line and the closing line break.
     result.failure = report.substr(1, report.size() - 2);
+    result.message = panic->message;
+    result.failure_file = panic->file;
+    result.failure_line = panic->line;
+    result.failure_column = panic->column;
+    result.errored = panic->errored;
   }
 
   const ShouldFail& expected = test.should_fail;
@@ -103,7 +113,14 @@ CompletedTest execute_test(std::size_t id, const TestEntry& test, const ExecuteC
   } else {
     result.outcome = Outcome::Ok;
   }
-  if (!result.note.empty()) result.failure = result.note;
+  if (!result.note.empty()) {
+    result.failure = result.note;
+    result.message = result.note;
+    result.failure_file = test.source_file;
+    result.failure_line = test.start_line;
+    result.failure_column = test.start_col;
+    result.errored = false;
+  }
   return result;
 }
 

@@ -25,6 +25,7 @@
 #include "harness/shuffle.hpp"
 #include "harness/thread_setup.hpp"
 #include "harness/time_limits.hpp"
+#include "harness/workflow_command.hpp"
 #include "reports/report_text.hpp"
 
 namespace harness {
@@ -154,6 +155,10 @@ class Run {
       failure::fail("failed to spawn thread to run test: " + *spawn_error_);
     }
     formatter_->run_finished(summary_);
+    const bool textual = options_.format == Format::Pretty || options_.format == Format::Terse;
+    if (settings_.workflow_commands && textual) {
+      for (const CompletedTest& failure : summary_.failures) report_.write(workflow_error(failure));
+    }
     report_.flush();
     int status = summary_.failed == 0 ? 0 : 101;
     if (report_.error()) {
@@ -177,9 +182,11 @@ class Run {
     config.report_time = options_.report_time || options_.ensure_time;
     config.thresholds = options_.time_thresholds;
     config.suite_name = settings_.suite_name;
+    const bool auto_colour =
+        !settings_.no_color &&
+        (settings_.force_color || (options_.capture && settings_.out_is_terminal));
     const bool colour =
-        options_.color == ColorMode::Always ||
-        (options_.color == ColorMode::Auto && options_.capture && settings_.out_is_terminal);
+        options_.color == ColorMode::Always || (options_.color == ColorMode::Auto && auto_colour);
     const bool textual = options_.format == Format::Pretty || options_.format == Format::Terse;
     if (colour && textual)
       config.palette = settings_.palette ? settings_.palette() : ansi_palette();
@@ -328,6 +335,10 @@ class Run {
       result.duration = now - running.started;
       result.note = "exceeded the time limit of " + std::to_string(options_.timeout->count()) + "s";
       result.failure = result.note;
+      result.message = result.note;
+      result.failure_file = running.test.source_file;
+      result.failure_line = running.test.start_line;
+      result.failure_column = running.test.start_col;
       overdue.push_back(std::move(result));
     }
     if (overdue.empty()) return false;
@@ -352,6 +363,10 @@ class Run {
                       "s, longer than its critical time of " + report::seconds(limits.critical, 3) +
                       "s";
         result.failure = result.note;
+        result.message = result.note;
+        result.failure_file = result.test.source_file;
+        result.failure_line = result.test.start_line;
+        result.failure_column = result.test.start_col;
       }
     }
     formatter_->test_finished(result);

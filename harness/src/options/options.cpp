@@ -34,6 +34,8 @@ enum class Opt : std::size_t {
   ShowOutput,
   Timeout,
   Repeat,
+  JunitPath,
+  JsonPath,
   Unstable,
   ReportTime,
   EnsureTime,
@@ -250,6 +252,18 @@ constexpr std::array kOptions = {
                "A test running longer fails and ends the run", "", apply_timeout},
     OptionSpec{Opt::Repeat, "", "--repeat", "N", false,
                "Run the selected tests N times, in N rounds", "", apply_repeat},
+    OptionSpec{Opt::JunitPath, "", "--junit-path", "PATH", false,
+               "Also write a JUnit XML report to PATH", "",
+               [](const Given& given, RunOptions& out) -> std::optional<OptionsError> {
+                 out.junit_path = given.value_of(Opt::JunitPath);
+                 return std::nullopt;
+               }},
+    OptionSpec{Opt::JsonPath, "", "--json-path", "PATH", false,
+               "Also write the JSON event stream to PATH", "",
+               [](const Given& given, RunOptions& out) -> std::optional<OptionsError> {
+                 out.json_path = given.value_of(Opt::JsonPath);
+                 return std::nullopt;
+               }},
     // Checked before the others (see interpret), as it decides the gate.
     OptionSpec{Opt::Unstable, "-Z", "", "unstable-options", false,
                "Allow unstable options (needs HARNESS_UNSTABLE=1)", "", nothing},
@@ -383,6 +397,50 @@ std::optional<OptionsError> read_threshold(const EnvLookup& env, std::string_vie
   return std::nullopt;
 }
 
+// The shard to run: Bazel's TEST_ settings, else GoogleTest's GTEST_ ones;
+// the two of a pair are given together or not at all. An empty setting counts
+// as unset.
+std::optional<OptionsError> read_shard(const EnvLookup& env, RunOptions& out) {
+  for (const char* prefix : {"TEST_", "GTEST_"}) {
+    const std::string total_name = std::string(prefix) + "TOTAL_SHARDS";
+    const std::string index_name = std::string(prefix) + "SHARD_INDEX";
+    const std::optional<std::string> total_text = env(total_name);
+    const std::optional<std::string> index_text = env(index_name);
+    const bool has_total = total_text && !total_text->empty();
+    const bool has_index = index_text && !index_text->empty();
+    if (!has_total && !has_index) continue;
+    if (has_total != has_index) {
+      return error(std::string(has_total ? index_name : total_name) + " must be set with " +
+                   (has_total ? total_name : index_name));
+    }
+    RunOptions::Shard shard;
+    if (const auto why = text::read_decimal(*total_text, shard.total);
+        why != text::DecimalError::None || shard.total == 0) {
+      return error(total_name + " must be a number > 0 (was '" + *total_text + "'" +
+                   (why == text::DecimalError::None
+                        ? std::string(")")
+                        : ", error: " + std::string(decimal_reason(why)) + ")"));
+    }
+    if (const auto why = text::read_decimal(*index_text, shard.index);
+        why != text::DecimalError::None) {
+      return error(index_name + " must be a number (was '" + *index_text +
+                   "', error: " + std::string(decimal_reason(why)) + ")");
+    }
+    if (shard.index >= shard.total) {
+      return error(index_name + " must be less than " + total_name + " (was " + *index_text +
+                   " of " + *total_text + ")");
+    }
+    out.shard = shard;
+    break;
+  }
+  for (const char* name : {"TEST_SHARD_STATUS_FILE", "GTEST_SHARD_STATUS_FILE"}) {
+    if (const auto setting = env(name); setting && !setting->empty()) {
+      out.shard_status_files.push_back(*setting);
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<OptionsError> apply_environment(const EnvLookup& env, const Given& given,
                                               RunOptions& out) {
   if (!out.test_threads) {
@@ -405,6 +463,24 @@ std::optional<OptionsError> apply_environment(const EnvLookup& env, const Given&
                           : ", error: " + std::string(decimal_reason(why)) + ")"));
       }
       out.timeout = std::chrono::seconds(seconds);
+    }
+  }
+  if (auto e = read_shard(env, out)) return e;
+  if (const auto setting = env("TESTBRIDGE_TEST_ONLY"); setting && !setting->empty()) {
+    out.filters.push_back(*setting);
+  }
+  if (!out.junit_path) {
+    // Bazel names the file it collects as XML_OUTPUT_FILE.
+    for (const char* name : {"HARNESS_JUNIT_PATH", "XML_OUTPUT_FILE"}) {
+      if (const auto setting = env(name); setting && !setting->empty()) {
+        out.junit_path = *setting;
+        break;
+      }
+    }
+  }
+  if (!out.json_path) {
+    if (const auto setting = env("HARNESS_JSON_PATH"); setting && !setting->empty()) {
+      out.json_path = *setting;
     }
   }
   if (out.capture) {
@@ -571,8 +647,28 @@ Formats:
 
 Colour:
   auto colours the report when output is captured and standard output is a
-  terminal; always and never force colour on or off. Colours come from the
-  terminal description for TERM when one is found, ANSI escapes otherwise.
+  terminal that has colours: not with an empty or unset TERM, TERM=dumb, or a
+  terminal description without colours. A non-empty NO_COLOR turns colour
+  off; a non-empty CLICOLOR_FORCE or FORCE_COLOR (other than 0) turns it on
+  even without a terminal, for CI logs that show it (NO_COLOR wins over
+  them). always and never force colour on or off whatever the environment.
+  Colours come from the terminal description for TERM when one is found,
+  ANSI escapes otherwise.
+
+Report files:
+  --junit-path PATH and --json-path PATH also write the JUnit XML document or
+  the JSON event stream to PATH while the console shows the usual report.
+  Each file is written whole at the end of the run (also when tests failed),
+  through a temporary file renamed into place; a path that cannot be written
+  is an error before any test runs.
+
+Sharding:
+  With TEST_TOTAL_SHARDS and TEST_SHARD_INDEX (Bazel), else GTEST_TOTAL_SHARDS
+  and GTEST_SHARD_INDEX, the run takes every N-th test of the selection,
+  counted in registry order after the filters, starting at the index, so that
+  the shards of a run together run each selected test once. The file named by
+  TEST_SHARD_STATUS_FILE or GTEST_SHARD_STATUS_FILE is created (touched)
+  before the tests run. TESTBRIDGE_TEST_ONLY is one more filter.
 
 Exit status:
   0    no selected test failed (also after --list and --help)
@@ -602,6 +698,21 @@ Environment:
   HARNESS_MIN_STACK=BYTES      minimum stack size of the test threads
   TERM                         terminal type, for colour
   TERMINFO, TERMINFO_DIRS      where terminal descriptions are looked up
+  NO_COLOR                     any non-empty value: no colour in auto mode
+  CLICOLOR_FORCE, FORCE_COLOR  non-empty and not 0: colour in auto mode,
+                               also without a terminal
+  HARNESS_JUNIT_PATH=PATH      as --junit-path when it is absent
+  XML_OUTPUT_FILE=PATH         as --junit-path when both are absent (Bazel)
+  HARNESS_JSON_PATH=PATH       as --json-path when it is absent
+  TEST_TOTAL_SHARDS, TEST_SHARD_INDEX
+                               run one shard of the selection (Bazel)
+  GTEST_TOTAL_SHARDS, GTEST_SHARD_INDEX
+                               the same, when the two above are unset
+  TEST_SHARD_STATUS_FILE, GTEST_SHARD_STATUS_FILE
+                               created before the tests run
+  TESTBRIDGE_TEST_ONLY=FILTER  one more name filter (Bazel's --test_filter)
+  GITHUB_ACTIONS=true          each failure also prints a workflow command
+                               (::error file=...,line=...) for annotations
 )";
   return text;
 }

@@ -1,6 +1,7 @@
 #include "harness/selection.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 namespace harness {
@@ -19,6 +20,7 @@ bool matches_any(std::string_view name, const std::vector<std::string>& filters,
 
 Selection select_tests(std::span<const TestEntry> registry, const RunOptions& options) {
   Selection selection;
+  std::uint64_t position = 0;  // among the tests the filters keep, for sharding
   if (!options.bench) {
     for (const TestEntry& entry : registry) {
       if (!options.filters.empty() && !matches_any(entry.name, options.filters, options.exact)) {
@@ -26,6 +28,7 @@ Selection select_tests(std::span<const TestEntry> registry, const RunOptions& op
       }
       if (matches_any(entry.name, options.skip, options.exact)) continue;
       if (options.run_ignored == RunIgnored::Only && !entry.ignore) continue;
+      if (options.shard && position++ % options.shard->total != options.shard->index) continue;
       TestEntry copy = entry;
       if (options.run_ignored != RunIgnored::No) copy.ignore = false;
       selection.tests.push_back(copy);

@@ -25,6 +25,13 @@ Palette ansi_palette() {
   return Palette{"\x1b[32m", "\x1b[31m", "\x1b[33m", "\x1b[0m"};
 }
 
+bool terminal_has_colours(const EnvLookup& env) {
+  const std::optional<std::string> term = env("TERM");
+  if (!term || term->empty() || *term == "dumb") return false;
+  const std::optional<TerminfoEntry> entry = load_terminfo(env);
+  return !entry || entry->string(kSetAForeground).has_value();
+}
+
 Palette terminal_palette(const EnvLookup& env) {
   const std::optional<TerminfoEntry> entry = load_terminfo(env);
   if (!entry) return ansi_palette();

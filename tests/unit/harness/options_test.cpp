@@ -52,7 +52,8 @@ std::string describe(const RunOptions& o) {
       << " shuffle=" << o.shuffle
       << " shuffle_seed=" << (o.shuffle_seed ? std::to_string(*o.shuffle_seed) : "none")
       << " timeout=" << (o.timeout ? std::to_string(o.timeout->count()) : "none")
-      << " repeat=" << o.repeat << " times=";
+      << " repeat=" << o.repeat << " junit_path=" << o.junit_path.value_or("none")
+      << " json_path=" << o.json_path.value_or("none") << " times=";
   threshold(o.time_thresholds.unit);
   threshold(o.time_thresholds.integration);
   threshold(o.time_thresholds.doc);
@@ -213,6 +214,22 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"HARNESS_TIMEOUT", "x"}},
                  [](RunOptions& o) { o.timeout = std::chrono::seconds(5); }},
         Accepted{{"--repeat", "200"}, {}, [](RunOptions& o) { o.repeat = 200; }},
+        Accepted{{"--junit-path", "r.xml", "--json-path=e.json"},
+                 {},
+                 [](RunOptions& o) {
+                   o.junit_path = "r.xml";
+                   o.json_path = "e.json";
+                 }},
+        // The option, else the harness's own setting, else Bazel's.
+        Accepted{{"--junit-path=a.xml"},
+                 {{"HARNESS_JUNIT_PATH", "b.xml"}, {"XML_OUTPUT_FILE", "c.xml"}},
+                 [](RunOptions& o) { o.junit_path = "a.xml"; }},
+        Accepted{{},
+                 {{"HARNESS_JUNIT_PATH", "b.xml"}, {"XML_OUTPUT_FILE", "c.xml"}},
+                 [](RunOptions& o) { o.junit_path = "b.xml"; }},
+        Accepted{{}, {{"XML_OUTPUT_FILE", "c.xml"}}, [](RunOptions& o) { o.junit_path = "c.xml"; }},
+        Accepted{
+            {}, {{"HARNESS_JSON_PATH", "e.json"}}, [](RunOptions& o) { o.json_path = "e.json"; }},
         Accepted{{}, {{"HARNESS_SHUFFLE", "1"}}, [](RunOptions& o) { o.shuffle = true; }},
         Accepted{{}, {{"HARNESS_SHUFFLE", "0"}}, [](RunOptions&) {}},
         Accepted{{},
@@ -514,6 +531,8 @@ TEST(UsageText, ListsEveryOptionOnceWithADescription) {
                                             "--show-output",
                                             "--timeout SECONDS",
                                             "--repeat N",
+                                            "--junit-path PATH",
+                                            "--json-path PATH",
                                             "-Z unstable-options",
                                             "--report-time",
                                             "--ensure-time",

@@ -1,0 +1,22 @@
+#pragma once
+// GitHub Actions workflow commands: a line in the log that the service turns
+// into an annotation on the pull request, placed at a file and line.
+
+#include <string>
+#include <string_view>
+
+#include "harness/completed_test.hpp"
+
+namespace harness {
+
+// "::error file=<file>,line=<n>,col=<n>,title=<test>::<message>\n" for a
+// failed test, placed at its failing check (or at the test's name), escaped
+// by the workflow-command rules: '%', CR and LF in the message; also ':' and
+// ',' in the properties.
+std::string workflow_error(const CompletedTest& failure);
+
+// The escapes themselves: of a message, and of a property value.
+std::string escape_workflow_data(std::string_view text);
+std::string escape_workflow_property(std::string_view text);
+
+}  // namespace harness
