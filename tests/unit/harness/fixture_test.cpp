@@ -41,6 +41,7 @@ struct Case {
   bool dev_full = false;              // standard output cannot be written
   bool logfile = false;               // the run writes {dir}/log.txt
   bool stdout_unread = false;         // standard output is a pipe nobody reads
+  bool terminal = false;              // standard output is a terminal
 };
 
 std::string read_file(const fs::path& path) {
@@ -151,6 +152,7 @@ class FixtureRun {
     for (const std::string& var : test_case.env) command.env.push_back(expand(var));
     command.stdout_to_dev_full = test_case.dev_full;
     command.stdout_unread = test_case.stdout_unread;
+    command.stdout_to_terminal = test_case.terminal;
     return run_process(command);
   }
 
@@ -234,6 +236,9 @@ std::vector<Case> cases() {
       // A refusal other than running out of threads ends the run unfinished:
       // no summary follows the lines already reported.
       {"spawn_refused", {"--test-threads=2", "pass"}, {"HARNESS_MIN_STACK=18446744073709551615"}},
+      // On GitHub Actions each failure also becomes an annotation at its check.
+      {"github_actions", {"--test-threads=1", "fail"}, {"GITHUB_ACTIONS=true"}},
+      {"testbridge_filter", {"--test-threads=1"}, {"TESTBRIDGE_TEST_ONLY=pass_"}},
       // Too large to be a size: ignored like any other text that is not one.
       {"min_stack_not_a_size",
        {"--test-threads=1", "pass"},
@@ -363,6 +368,15 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{{"-Z", "everything"},
                   "unrecognized -Z value 'everything' (the only one is unstable-options)",
                   {"HARNESS_UNSTABLE=1"}},
+        ErrorCase{{},
+                  "TEST_SHARD_INDEX must be less than TEST_TOTAL_SHARDS (was 3 of 3)",
+                  {"TEST_TOTAL_SHARDS=3", "TEST_SHARD_INDEX=3"}},
+        ErrorCase{{},
+                  "GTEST_TOTAL_SHARDS must be a number > 0 (was 'x', error: invalid digit found "
+                  "in string)",
+                  {"GTEST_TOTAL_SHARDS=x", "GTEST_SHARD_INDEX=0"}},
+        ErrorCase{
+            {}, "TEST_TOTAL_SHARDS must be set with TEST_SHARD_INDEX", {"TEST_SHARD_INDEX=1"}},
         ErrorCase{{"--fail-fast"}, "option '--fail-fast'" + kNeedsZ},
         ErrorCase{{"--report-time"}, "option '--report-time'" + kNeedsZ},
         ErrorCase{{"--ensure-time"}, "option '--ensure-time'" + kNeedsZ},
@@ -465,6 +479,115 @@ INSTANTIATE_TEST_SUITE_P(
                                        "\x1b[32;-2147483647m"},
                       HostileEntryCase{"huge_width", "\x1b[3%p1%2000000000dm", "\x1b[32m"},
                       HostileEntryCase{"oversized_entry", "<%p1%d>", "\x1b[32m", 300'000'000}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace harness_test
+
+namespace harness_test {
+namespace {
+
+// The result names of a pretty run with one thread, in order.
+std::vector<std::string> result_names(const std::string& out) {
+  std::vector<std::string> names;
+  for (const std::string& line : split_lines(out)) {
+    if (!line.starts_with("test ") || line.find(" ... ") == std::string::npos) continue;
+    names.push_back(line.substr(5, line.find(" ... ") - 5));
+  }
+  return names;
+}
+
+struct ShardCase {
+  friend void PrintTo(const ShardCase& c, std::ostream* os) { *os << c.prefix; }
+  std::string prefix;  // TEST_ (Bazel) or GTEST_
+  std::vector<std::string> args;
+};
+
+class FixtureShards : public ::testing::TestWithParam<ShardCase> {};
+
+// The shards of a run, taken together, run every selected test exactly once,
+// each runner's status file is created, and each shard counts the others'
+// tests as filtered out.
+TEST_P(FixtureShards, TogetherRunEverySelectedTestOnce) {
+  const ShardCase& c = GetParam();
+  FixtureRun run;
+  std::vector<std::string> args = {"--test-threads=1", "--include-ignored"};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  const ProcessResult whole = run.run({"whole", args});
+  std::vector<std::string> expected = result_names(whole.out);
+  ASSERT_GE(expected.size(), 3u) << whole.out;
+
+  std::vector<std::string> seen;
+  for (int index = 0; index < 3; ++index) {
+    const std::string status = "{dir}/status" + std::to_string(index);
+    const ProcessResult shard =
+        run.run({"shard",
+                 args,
+                 {c.prefix + "TOTAL_SHARDS=3", c.prefix + "SHARD_INDEX=" + std::to_string(index),
+                  c.prefix + "SHARD_STATUS_FILE=" + status}});
+    EXPECT_TRUE(fs::exists(run.expand(status))) << status;
+    const std::vector<std::string> names = result_names(shard.out);
+    EXPECT_FALSE(names.empty()) << shard.out;
+    seen.insert(seen.end(), names.begin(), names.end());
+  }
+  std::sort(expected.begin(), expected.end());
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Harness, FixtureShards,
+                         ::testing::Values(ShardCase{"TEST_", {}}, ShardCase{"GTEST_", {}},
+                                           // Counted after the filters.
+                                           ShardCase{"TEST_", {"pass", "fail"}}),
+                         [](const auto& info) {
+                           return info.param.prefix + std::to_string(info.param.args.size());
+                         });
+
+struct ColourCase {
+  friend void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.name; }
+  std::string name;
+  bool terminal;
+  std::vector<std::string> env;
+  bool coloured;
+  std::vector<std::string> args = {};
+};
+
+class FixtureColour : public ::testing::TestWithParam<ColourCase> {};
+
+TEST_P(FixtureColour, FollowsTheTerminalConventions) {
+  const ColourCase& c = GetParam();
+  FixtureRun run;
+  // A terminal whose description has no colours.
+  fs::create_directories(run.dir() / "terminfo" / "p");
+  std::ofstream(run.dir() / "terminfo" / "p" / "plainterm", std::ios::binary)
+      << compiled_terminfo("plainterm|a terminal without colours", {{0, "\a"}});
+  Case test_case{c.name, {"--test-threads=1", "pass_one"}, c.env};
+  test_case.args.insert(test_case.args.end(), c.args.begin(), c.args.end());
+  test_case.terminal = c.terminal;
+  const ProcessResult result = run.run(test_case);
+  ASSERT_EQ(result.status, 0) << result.err;
+  ASSERT_NE(result.out.find("test result: "), std::string::npos) << result.out;
+  EXPECT_EQ(result.out.find('\x1b') != std::string::npos, c.coloured) << result.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Harness, FixtureColour,
+    ::testing::Values(
+        ColourCase{"terminal", true, {"TERM=xterm"}, true},
+        ColourCase{"terminal_no_color", true, {"TERM=xterm", "NO_COLOR=1"}, false},
+        ColourCase{"terminal_empty_no_color", true, {"TERM=xterm", "NO_COLOR="}, true},
+        ColourCase{"terminal_dumb", true, {"TERM=dumb"}, false},
+        ColourCase{"terminal_without_term", true, {}, false},
+        ColourCase{
+            "terminal_without_colours", true, {"TERM=plainterm", "TERMINFO={dir}/terminfo"}, false},
+        ColourCase{"terminal_no_capture", true, {"TERM=xterm"}, false, {"--no-capture"}},
+        ColourCase{"pipe", false, {"TERM=xterm"}, false},
+        ColourCase{"pipe_force_color", false, {"FORCE_COLOR=1"}, true},
+        ColourCase{"pipe_clicolor_force", false, {"CLICOLOR_FORCE=1"}, true},
+        ColourCase{"pipe_force_color_0", false, {"FORCE_COLOR=0"}, false},
+        ColourCase{"pipe_no_color_wins", false, {"FORCE_COLOR=1", "NO_COLOR=1"}, false},
+        ColourCase{"never_wins", false, {"FORCE_COLOR=1"}, false, {"--color=never"}},
+        ColourCase{"always_wins", true, {"TERM=dumb", "NO_COLOR=1"}, true, {"--color=always"}}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -53,7 +53,11 @@ std::string describe(const RunOptions& o) {
       << " shuffle_seed=" << (o.shuffle_seed ? std::to_string(*o.shuffle_seed) : "none")
       << " timeout=" << (o.timeout ? std::to_string(o.timeout->count()) : "none")
       << " repeat=" << o.repeat << " junit_path=" << o.junit_path.value_or("none")
-      << " json_path=" << o.json_path.value_or("none") << " times=";
+      << " json_path=" << o.json_path.value_or("none") << " shard="
+      << (o.shard ? std::to_string(o.shard->index) + "/" + std::to_string(o.shard->total) : "none")
+      << " status_files=";
+  list(o.shard_status_files);
+  out << " times=";
   threshold(o.time_thresholds.unit);
   threshold(o.time_thresholds.integration);
   threshold(o.time_thresholds.doc);
@@ -214,6 +218,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"HARNESS_TIMEOUT", "x"}},
                  [](RunOptions& o) { o.timeout = std::chrono::seconds(5); }},
         Accepted{{"--repeat", "200"}, {}, [](RunOptions& o) { o.repeat = 200; }},
+        // Bazel's test filter is one more filter.
+        Accepted{{"parse_send"},
+                 {{"TESTBRIDGE_TEST_ONLY", "parse_live"}},
+                 [](RunOptions& o) {
+                   o.filters = {"parse_send", "parse_live"};
+                 }},
         Accepted{{"--junit-path", "r.xml", "--json-path=e.json"},
                  {},
                  [](RunOptions& o) {

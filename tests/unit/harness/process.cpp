@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <stdlib.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,10 +45,32 @@ ProcessResult run_process(const Command& command) {
     out_pipe[0] = -1;
   }
 
+  // A terminal for standard output: the child opens the secondary side, the
+  // output is read from the primary one, unprocessed (no CR added).
+  int terminal = -1;
+  std::array<char, 128> terminal_name{};
+  if (command.stdout_to_terminal) {
+    terminal = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (terminal < 0) throw std::system_error(errno, std::generic_category(), "posix_openpt");
+    check(::grantpt(terminal), "grantpt");
+    check(::unlockpt(terminal), "unlockpt");
+    check(::ptsname_r(terminal, terminal_name.data(), terminal_name.size()), "ptsname_r");
+    termios raw{};
+    check(::tcgetattr(terminal, &raw), "tcgetattr");
+    ::cfmakeraw(&raw);
+    check(::tcsetattr(terminal, TCSANOW, &raw), "tcsetattr");
+    ::close(out_pipe[0]);
+    out_pipe[0] = terminal;
+  }
+
   posix_spawn_file_actions_t actions;
   check(::posix_spawn_file_actions_init(&actions), "file actions");
   if (command.stdout_to_dev_full) {
     check(::posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0), "open");
+  } else if (terminal >= 0) {
+    check(
+        ::posix_spawn_file_actions_addopen(&actions, 1, terminal_name.data(), O_RDWR | O_NOCTTY, 0),
+        "open");
   } else {
     check(::posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1), "dup2");
   }

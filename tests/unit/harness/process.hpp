@@ -19,6 +19,7 @@ struct Command {
   std::vector<std::string> env;     // the whole environment, "NAME=value"
   bool stdout_to_dev_full = false;  // standard output refuses every write
   bool stdout_unread = false;       // standard output is a pipe nobody reads: EPIPE
+  bool stdout_to_terminal = false;  // standard output is a pseudo-terminal (isatty)
   // When not zero, a program still running this long is killed (SIGKILL), so
   // that a harness that fails to end cannot hang the test that runs it.
   std::chrono::seconds kill_after{0};

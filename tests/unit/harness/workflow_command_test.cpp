@@ -1,0 +1,27 @@
+// Workflow commands for GitHub Actions: placed at the failing check, and
+// escaped so that a message cannot end the command or add properties.
+
+#include "harness/workflow_command.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(WorkflowCommand, EscapesByTheCommandRules) {
+  EXPECT_EQ(harness::escape_workflow_data("100% a:b,c\r\nd"), "100%25 a:b,c%0D%0Ad");
+  EXPECT_EQ(harness::escape_workflow_property("100% a:b,c\r\nd"), "100%25 a%3Ab%2Cc%0D%0Ad");
+}
+
+TEST(WorkflowCommand, PlacesTheErrorAtTheFailure) {
+  harness::CompletedTest failure;
+  failure.test.name = "parse_send_deferred";
+  failure.failure_file = "tests/cli_parse.cpp";
+  failure.failure_line = 186;
+  failure.failure_column = 5;
+  failure.message = "assertion `left == right` failed\n  left: 1\n right: 2";
+  EXPECT_EQ(harness::workflow_error(failure),
+            "::error file=tests/cli_parse.cpp,line=186,col=5,title=parse_send_deferred::"
+            "assertion `left == right` failed%0A  left: 1%0A right: 2\n");
+}
+
+}  // namespace
