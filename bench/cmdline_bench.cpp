@@ -80,7 +80,7 @@ BENCHMARK(BM_BuildAndMatch);
 
 void BM_MatchOnly(benchmark::State& state) {
   const std::vector<std::string> args = {"tool", "bravo", "target", "from", "--force"};
-  Command tree = build_tree();
+  const Command tree = build_tree();
   for (auto _ : state) {
     auto result = cmdline::parse(tree, args);
     benchmark::DoNotOptimize(result);

@@ -10,132 +10,44 @@ namespace cmdline {
 
 namespace {
 
-constexpr std::array<std::string_view, error_kind_count> kind_names = {
-    "InvalidValue",
-    "UnknownArgument",
-    "InvalidSubcommand",
-    "NoEquals",
-    "ValueValidation",
-    "TooManyValues",
-    "TooFewValues",
-    "WrongNumberOfValues",
-    "ArgumentConflict",
-    "MissingRequiredArgument",
-    "MissingSubcommand",
-    "InvalidUtf8",
-    "DisplayHelp",
-    "DisplayHelpOnMissingArgumentOrSubcommand",
-    "DisplayVersion",
-    "Io",
-    "Format",
-};
+#define CMDLINE_NAME(name) std::string_view(#name),
+constexpr std::array kind_names{CMDLINE_ERROR_KINDS(CMDLINE_NAME)};
+constexpr std::array context_kind_names{CMDLINE_CONTEXT_KINDS(CMDLINE_NAME)};
+#undef CMDLINE_NAME
 
-std::string_view color_name(ColorChoice choice) noexcept {
-  switch (choice) {
-    case ColorChoice::Always:
-      return "Always";
-    case ColorChoice::Never:
-      return "Never";
-    case ColorChoice::Auto:
-      break;
+template <class Kind, std::size_t N>
+std::string_view name_in(const std::array<std::string_view, N>& names, Kind kind) noexcept {
+  const auto index = static_cast<std::size_t>(kind);
+  return index < names.size() ? names[index] : std::string_view("Unknown");
+}
+
+// The display text of a mistake: its description, the usage when known and
+// the hint.
+std::string error_text(std::string_view description, const std::string* usage,
+                       const std::optional<std::string>& help_flag) {
+  std::string out = "error: ";
+  out += description;
+  if (usage != nullptr) {
+    out += "\n\n";
+    out += *usage;
   }
-  return "Auto";
-}
-
-void write_optional(std::string& out, const std::optional<std::string>& value) {
-  if (!value) {
-    out += "None";
-    return;
+  if (help_flag) {
+    out += "\n\nFor more information, try '";
+    out += *help_flag;
+    out += "'.";
   }
-  out += "Some(";
-  text::write_quoted(out, *value);
-  out += ')';
-}
-
-void write_value(std::string& out, const ContextValue& value) {
-  if (const auto* s = std::get_if<std::string>(&value)) {
-    out += "String(";
-    text::write_quoted(out, *s);
-    out += ')';
-  } else if (const auto* list = std::get_if<std::vector<std::string>>(&value)) {
-    out += "Strings(";
-    text::write_debug(out, *list);
-    out += ')';
-  } else if (const auto* n = std::get_if<std::int64_t>(&value)) {
-    out += "Number(";
-    out += std::to_string(*n);
-    out += ')';
-  } else if (const auto* styled = std::get_if<Styled>(&value)) {
-    out += "Styled(";
-    text::write_quoted(out, styled->text);
-    out += ')';
-  }
-}
-
-const std::string* as_text(const ContextValue* value) noexcept {
-  if (value == nullptr) return nullptr;
-  if (const auto* s = std::get_if<std::string>(value)) return s;
-  if (const auto* styled = std::get_if<Styled>(value)) return &styled->text;
-  return nullptr;
-}
-
-const std::vector<std::string>* as_list(const ContextValue* value) noexcept {
-  return value == nullptr ? nullptr : std::get_if<std::vector<std::string>>(value);
-}
-
-void append_quoted_list(std::string& out, const std::vector<std::string>& items) {
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i != 0) out += ", ";
-    out += '\'';
-    out += items[i];
-    out += '\'';
-  }
-}
-
-void append_tip(std::string& out, std::string_view what, const std::vector<std::string>* similar) {
-  if (similar == nullptr || similar->empty()) return;
-  out += "\n\n  tip: ";
-  out += similar->size() == 1 ? "a similar " : "some similar ";
-  out += what;
-  out += similar->size() == 1 ? " exists: " : "s exist: ";
-  append_quoted_list(out, *similar);
+  out += '\n';
+  return out;
 }
 
 }  // namespace
 
 std::string_view kind_name(ErrorKind kind) noexcept {
-  const auto index = static_cast<std::size_t>(kind);
-  return index < kind_names.size() ? kind_names[index] : std::string_view("Unknown");
+  return name_in(kind_names, kind);
 }
 
 std::string_view context_kind_name(ContextKind kind) noexcept {
-  switch (kind) {
-    case ContextKind::InvalidSubcommand:
-      return "InvalidSubcommand";
-    case ContextKind::InvalidArg:
-      return "InvalidArg";
-    case ContextKind::PriorArg:
-      return "PriorArg";
-    case ContextKind::ValidSubcommand:
-      return "ValidSubcommand";
-    case ContextKind::InvalidValue:
-      return "InvalidValue";
-    case ContextKind::ExpectedNumValues:
-      return "ExpectedNumValues";
-    case ContextKind::ActualNumValues:
-      return "ActualNumValues";
-    case ContextKind::SuggestedSubcommand:
-      return "SuggestedSubcommand";
-    case ContextKind::SuggestedArg:
-      return "SuggestedArg";
-    case ContextKind::Command:
-      return "Command";
-    case ContextKind::Usage:
-      return "Usage";
-    case ContextKind::Reason:
-      return "Reason";
-  }
-  return "Unknown";
+  return name_in(context_kind_names, kind);
 }
 
 Error Error::raw(ErrorKind kind, std::string message) {
@@ -160,14 +72,8 @@ void Error::complete(const Command& command) {
   color_when_ = ColorChoice::Auto;
   color_help_when_ = ColorChoice::Auto;
   if (raw_ && message_) {
-    std::string formatted = "error: ";
-    formatted += *message_;
-    formatted += "\n\nUsage: ";
-    formatted += render_usage(command);
-    formatted += "\n\nFor more information, try '";
-    formatted += *help_flag_;
-    formatted += "'.\n";
-    message_ = std::move(formatted);
+    const std::string usage = "Usage: " + render_usage(command);
+    message_ = error_text(*message_, &usage, help_flag_);
     raw_ = false;
   }
 }
@@ -188,107 +94,136 @@ int Error::exit_code() const noexcept {
 }
 
 std::string Error::render() const {
-  const bool display_kind = kind_ == ErrorKind::DisplayHelp || kind_ == ErrorKind::DisplayVersion ||
-                            kind_ == ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand;
-  if (message_ && (display_kind || !raw_)) return *message_;
+  // Requests and completed messages are whole texts already.
+  const bool request = is_display() || kind_ == ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand;
+  if (message_ && (request || !raw_)) return *message_;
 
-  std::string out = "error: ";
-  const std::string* arg = as_text(find(ContextKind::InvalidArg));
-  const std::string* value = as_text(find(ContextKind::InvalidValue));
-  const std::string arg_text = arg != nullptr ? *arg : std::string();
-  switch (kind_) {
-    case ErrorKind::InvalidSubcommand: {
-      const std::string* word = as_text(find(ContextKind::InvalidSubcommand));
-      out += "unrecognized subcommand '";
-      out += word != nullptr ? *word : std::string();
-      out += '\'';
-      append_tip(out, "subcommand", as_list(find(ContextKind::SuggestedSubcommand)));
-      break;
+  // Context values by kind; absent ones read as nothing.
+  const auto text = [this](ContextKind kind) -> const std::string* {
+    const ContextValue* value = find(kind);
+    if (value == nullptr) return nullptr;
+    if (const auto* s = std::get_if<std::string>(value)) return s;
+    if (const auto* styled = std::get_if<Styled>(value)) return &styled->text;
+    return nullptr;
+  };
+  const auto text_or_empty = [&](ContextKind kind) {
+    const std::string* s = text(kind);
+    return s != nullptr ? *s : std::string();
+  };
+  const auto list = [this](ContextKind kind) -> const std::vector<std::string>* {
+    const ContextValue* value = find(kind);
+    return value == nullptr ? nullptr : std::get_if<std::vector<std::string>>(value);
+  };
+  const auto number = [this](ContextKind kind) {
+    const ContextValue* value = find(kind);
+    const auto* n = value == nullptr ? nullptr : std::get_if<std::int64_t>(value);
+    return n == nullptr ? std::string("?") : std::to_string(*n);
+  };
+  // "\n\n  tip: a similar argument exists: '--tag'", when there is any.
+  const auto tip = [&](std::string& out, std::string_view what, ContextKind kind) {
+    const std::vector<std::string>* similar = list(kind);
+    if (similar == nullptr || similar->empty()) return;
+    out += "\n\n  tip: ";
+    out += similar->size() == 1 ? "a similar " : "some similar ";
+    out += what;
+    out += similar->size() == 1 ? " exists: " : "s exist: ";
+    for (std::size_t i = 0; i < similar->size(); ++i) {
+      if (i != 0) out += ", ";
+      out += '\'' + (*similar)[i] + '\'';
     }
+  };
+
+  const std::string arg = text_or_empty(ContextKind::InvalidArg);
+  const std::string value = text_or_empty(ContextKind::InvalidValue);
+  std::string description;
+  switch (kind_) {
+    case ErrorKind::InvalidSubcommand:
+      description =
+          "unrecognized subcommand '" + text_or_empty(ContextKind::InvalidSubcommand) + "'";
+      tip(description, "subcommand", ContextKind::SuggestedSubcommand);
+      break;
     case ErrorKind::UnknownArgument:
-      out += "unexpected argument '" + arg_text + "' found";
-      append_tip(out, "argument", as_list(find(ContextKind::SuggestedArg)));
+      description = "unexpected argument '" + arg + "' found";
+      tip(description, "argument", ContextKind::SuggestedArg);
       break;
     case ErrorKind::InvalidValue:
-      out += "a value is required for '" + arg_text + "' but none was supplied";
+      description = "a value is required for '" + arg + "' but none was supplied";
       break;
-    case ErrorKind::ValueValidation: {
-      const std::string* reason = as_text(find(ContextKind::Reason));
-      out += "invalid value '" + (value != nullptr ? *value : std::string()) + "' for '" +
-             arg_text + "'";
-      if (reason != nullptr) out += ": " + *reason;
+    case ErrorKind::ValueValidation:
+      description = "invalid value '" + value + "' for '" + arg + "'";
+      if (const std::string* reason = text(ContextKind::Reason)) description += ": " + *reason;
       break;
-    }
     case ErrorKind::TooManyValues:
-      out += "unexpected value '" + (value != nullptr ? *value : std::string()) + "' for '" +
-             arg_text + "' found; no more were expected";
+      description =
+          "unexpected value '" + value + "' for '" + arg + "' found; no more were expected";
       break;
     case ErrorKind::TooFewValues:
-    case ErrorKind::WrongNumberOfValues: {
-      const auto* expected = find(ContextKind::ExpectedNumValues);
-      const auto* actual = find(ContextKind::ActualNumValues);
-      const auto number = [](const ContextValue* v) {
-        const auto* n = v == nullptr ? nullptr : std::get_if<std::int64_t>(v);
-        return n == nullptr ? std::string("?") : std::to_string(*n);
-      };
-      out += "'" + arg_text + "' takes " + number(expected) + " values; " + number(actual) +
-             " were given";
+    case ErrorKind::WrongNumberOfValues:
+      description = "'" + arg + "' takes " + number(ContextKind::ExpectedNumValues) + " values; " +
+                    number(ContextKind::ActualNumValues) + " were given";
       break;
-    }
     case ErrorKind::ArgumentConflict: {
-      const std::string* prior = as_text(find(ContextKind::PriorArg));
-      if (prior != nullptr && *prior != arg_text) {
-        out += "the argument '" + arg_text + "' cannot be used with '" + *prior + "'";
+      const std::string* prior = text(ContextKind::PriorArg);
+      if (prior != nullptr && *prior != arg) {
+        description = "the argument '" + arg + "' cannot be used with '" + *prior + "'";
       } else {
-        out += "the argument '" + arg_text + "' cannot be used multiple times";
+        description = "the argument '" + arg + "' cannot be used multiple times";
       }
       break;
     }
-    case ErrorKind::MissingRequiredArgument: {
-      out += "the following required arguments were not provided:";
-      if (const auto* missing = as_list(find(ContextKind::InvalidArg))) {
-        for (const std::string& m : *missing) out += "\n  " + m;
+    case ErrorKind::MissingRequiredArgument:
+      description = "the following required arguments were not provided:";
+      if (const auto* missing = list(ContextKind::InvalidArg)) {
+        for (const std::string& m : *missing) description += "\n  " + m;
       }
       break;
-    }
-    case ErrorKind::MissingSubcommand: {
-      const std::string* command = as_text(find(ContextKind::Command));
-      out += "'" + (command != nullptr ? *command : std::string()) +
-             "' requires a subcommand but one was not provided";
-      if (const auto* valid = as_list(find(ContextKind::ValidSubcommand))) {
-        out += "\n  [subcommands: ";
+    case ErrorKind::MissingSubcommand:
+      description = "'" + text_or_empty(ContextKind::Command) +
+                    "' requires a subcommand but one was not provided";
+      if (const auto* valid = list(ContextKind::ValidSubcommand)) {
+        description += "\n  [subcommands: ";
         for (std::size_t i = 0; i < valid->size(); ++i) {
-          if (i != 0) out += ", ";
-          out += (*valid)[i];
+          if (i != 0) description += ", ";
+          description += (*valid)[i];
         }
-        out += ']';
+        description += ']';
       }
       break;
-    }
     case ErrorKind::InvalidUtf8:
-      out += "invalid UTF-8 was detected in the value of '" + arg_text + "'";
+      description = "invalid UTF-8 was detected in the value of '" + arg + "'";
       break;
     case ErrorKind::NoEquals:
-      out += "equal sign is needed when assigning values to '" + arg_text + "'";
+      description = "equal sign is needed when assigning values to '" + arg + "'";
       break;
     default:
-      out += message_ ? *message_ : std::string(kind_name(kind_));
+      description = message_ ? *message_ : std::string(kind_name(kind_));
       break;
   }
-  if (const std::string* usage = as_text(find(ContextKind::Usage))) {
-    out += "\n\n";
-    out += *usage;
-  }
-  if (help_flag_) {
-    out += "\n\nFor more information, try '";
-    out += *help_flag_;
-    out += "'.";
-  }
-  out += '\n';
-  return out;
+  return error_text(description, text(ContextKind::Usage), help_flag_);
 }
 
 std::string Error::debug() const {
+  const auto optional = [](std::string& out, const std::optional<std::string>& value) {
+    if (!value) {
+      out += "None";
+      return;
+    }
+    out += "Some(";
+    text::write_quoted(out, *value);
+    out += ')';
+  };
+  const auto color = [](ColorChoice choice) -> std::string_view {
+    switch (choice) {
+      case ColorChoice::Always:
+        return "Always";
+      case ColorChoice::Never:
+        return "Never";
+      case ColorChoice::Auto:
+        break;
+    }
+    return "Auto";
+  };
+
   std::string out = "Error { kind: ";
   out += kind_name(kind_);
   out += ", context: Context { keys: [";
@@ -299,24 +234,38 @@ std::string Error::debug() const {
   out += "], values: [";
   for (std::size_t i = 0; i < context_.size(); ++i) {
     if (i != 0) out += ", ";
-    write_value(out, context_[i].second);
+    const ContextValue& value = context_[i].second;
+    if (const auto* s = std::get_if<std::string>(&value)) {
+      out += "String(";
+      text::write_quoted(out, *s);
+    } else if (const auto* list = std::get_if<std::vector<std::string>>(&value)) {
+      out += "Strings(";
+      text::write_debug(out, *list);
+    } else if (const auto* n = std::get_if<std::int64_t>(&value)) {
+      out += "Number(";
+      out += std::to_string(*n);
+    } else {
+      out += "Styled(";
+      text::write_quoted(out, std::get<Styled>(value).text);
+    }
+    out += ')';
   }
   out += "] }, message: ";
-  write_optional(out, message_);
+  optional(out, message_);
   out += ", source: ";
-  write_optional(out, source_);
+  optional(out, source_);
   out += ", help_flag: ";
-  write_optional(out, help_flag_);
+  optional(out, help_flag_);
   out += ", styles: Styles { bold_headers: ";
   out += styles_.bold_headers ? "true" : "false";
   out += ", underline_literals: ";
   out += styles_.underline_literals ? "true" : "false";
   out += " }, color_when: ";
-  out += color_name(color_when_);
+  out += color(color_when_);
   out += ", color_help_when: ";
-  out += color_name(color_help_when_);
+  out += color(color_help_when_);
   out += ", backtrace: ";
-  write_optional(out, backtrace_);
+  optional(out, backtrace_);
   out += " }";
   return out;
 }

@@ -2,9 +2,13 @@
 
 #include <vector>
 
+#include "arg_name.hpp"
 #include "cmdline/builtin.hpp"
 
 namespace cmdline {
+
+using detail::arg_name;
+using detail::NameForm;
 
 namespace {
 
@@ -33,37 +37,6 @@ void write_section(std::string& out, std::string_view title, const std::vector<E
   }
 }
 
-std::string positional_name(const Arg& arg) {
-  std::string out;
-  out += arg.is_required() ? '<' : '[';
-  out += arg.value_name();
-  out += arg.is_required() ? '>' : ']';
-  if (arg.is_multiple()) out += "...";
-  return out;
-}
-
-std::string option_name(const Arg& arg) {
-  std::string out;
-  if (arg.short_name() != 0) {
-    out += '-';
-    out += arg.short_name();
-    if (!arg.long_name().empty()) out += ", ";
-  } else {
-    out += "    ";  // aligns "--long" under the long names of "-s, --long" entries
-  }
-  if (!arg.long_name().empty()) {
-    out += "--";
-    out += arg.long_name();
-  }
-  if (arg.takes_value()) {
-    out += " <";
-    out += arg.value_name();
-    out += '>';
-    if (arg.values().max > 1) out += "...";
-  }
-  return out;
-}
-
 std::string description(const Arg& arg, bool long_form) {
   std::string out(long_form && arg.long_help() ? *arg.long_help() : arg.help());
   if (arg.has_default() && arg.takes_value()) {
@@ -88,6 +61,38 @@ std::string own_path(const Command& command, std::string_view path) {
 
 }  // namespace
 
+std::string detail::arg_name(const Arg& arg, NameForm form) {
+  std::string out;
+  if (arg.is_positional()) {
+    out += arg.is_required() ? '<' : '[';
+    out += arg.value_name();
+    out += arg.is_required() ? '>' : ']';
+    if (arg.is_multiple()) out += "...";
+    return out;
+  }
+  const bool has_long = !arg.long_name().empty();
+  const bool has_short = arg.short_name() != 0;
+  if (form == NameForm::Help) {
+    // A long name alone is indented to align under those of "-s, --long".
+    out += has_short ? std::string{'-', arg.short_name()} : std::string("    ");
+    if (has_short && has_long) out += ", ";
+  } else if (!has_long) {
+    out += '-';
+    out += arg.short_name();
+  }
+  if (has_long) {
+    out += "--";
+    out += arg.long_name();
+  }
+  if (arg.takes_value()) {
+    out += " <";
+    out += arg.value_name();
+    out += '>';
+    if (form == NameForm::Help && arg.values().max > 1) out += "...";
+  }
+  return out;
+}
+
 std::string render_usage(const Command& command, std::string_view path) {
   if (command.is_deferred()) return render_usage(command.resolved(), path);
   std::string out = own_path(command, path);
@@ -95,7 +100,7 @@ std::string render_usage(const Command& command, std::string_view path) {
   for (const Arg& arg : command.args()) {
     if (!arg.is_positional()) continue;
     out += ' ';
-    out += positional_name(arg);
+    out += arg_name(arg, NameForm::Help);
   }
   if (command.has_subcommands()) {
     out += command.is_subcommand_required() ? " <COMMAND>" : " [COMMAND]";
@@ -147,20 +152,14 @@ std::string render_help(const Command& command, std::string_view path, bool long
 
   std::vector<Entry> positionals;
   std::vector<Entry> options;
-  for (const Arg& arg : command.args()) {
-    if (arg.is_positional()) {
-      positionals.push_back({positional_name(arg), description(arg, long_form)});
-    } else {
-      options.push_back({option_name(arg), description(arg, long_form)});
-    }
-  }
-  if (command.find_long(builtin::help_long) == nullptr) {
-    const Arg help = builtin::help_arg();
-    options.push_back({option_name(help), std::string(help.help())});
-  }
+  const auto list = [&](const Arg& arg) {
+    (arg.is_positional() ? positionals : options)
+        .push_back({arg_name(arg, NameForm::Help), description(arg, long_form)});
+  };
+  for (const Arg& arg : command.args()) list(arg);
+  if (command.find_long(builtin::help_long) == nullptr) list(builtin::help_arg());
   if (command.has_version() && command.find_long(builtin::version_long) == nullptr) {
-    const Arg version = builtin::version_arg();
-    options.push_back({option_name(version), std::string(version.help())});
+    list(builtin::version_arg());
   }
   write_section(out, "Arguments", positionals);
   write_section(out, "Options", options);

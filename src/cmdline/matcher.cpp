@@ -2,11 +2,11 @@
 // Every problem becomes an Error value; nothing here prints or stops.
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "arg_name.hpp"
 #include "cmdline/builtin.hpp"
 #include "cmdline/help.hpp"
 #include "cmdline/parser.hpp"
@@ -18,30 +18,27 @@ namespace cmdline {
 
 namespace {
 
-// How an argument is named in error messages: "--timeout <TIMEOUT>",
-// "--fix", "-m <MESSAGE>", "<ID>", "[MESSAGE]...".
+// How errors name an argument.
 std::string arg_display(const Arg& arg) {
-  std::string out;
-  if (arg.is_positional()) {
-    out += arg.is_required() ? '<' : '[';
-    out += arg.value_name();
-    out += arg.is_required() ? '>' : ']';
-    if (arg.is_multiple()) out += "...";
-    return out;
-  }
-  if (!arg.long_name().empty()) {
-    out += "--";
-    out += arg.long_name();
-  } else {
-    out += '-';
-    out += arg.short_name();
-  }
-  if (arg.takes_value()) {
-    out += " <";
-    out += arg.value_name();
-    out += '>';
-  }
-  return out;
+  return detail::arg_name(arg, detail::NameForm::Error);
+}
+
+// The error that ends matching at `command`, named `path` in its usage: the
+// context, then the usage, completed against the command.
+Error usage_error(ErrorKind kind, Context context, const Command& command,
+                  const std::string& path) {
+  context.emplace_back(ContextKind::Usage, Styled{"Usage: " + render_usage(command, path)});
+  Error e(kind, std::move(context));
+  e.complete(command);
+  return e;
+}
+
+// A request answered with a whole text: help or version.
+Error answer(ErrorKind kind, std::string text, const Command& command) {
+  Error e(kind);
+  e.set_message(std::move(text));
+  e.complete(command);
+  return e;
 }
 
 // A set-true flag stores a bool whatever value type it declares.
@@ -61,11 +58,12 @@ class Matcher {
   // `path`. Returns the error that ended matching, if any.
   std::optional<Error> match(const Command& command, const std::string& path, Matches& out) {
     Level level{command, path, out};
-    out.reserve(command.args().size());
-    for (const Arg& arg : command.args()) out.declare(arg.id(), stored_type(arg));
+    // Every declared argument gets an entry, so that reading one with the
+    // wrong type is caught even when the command line leaves it out.
+    for (const Arg& arg : command.args()) out.entry_for(arg.id(), stored_type(arg));
 
     while (pos_ < words_.size()) {
-      const std::string_view word = at(pos_);
+      const std::string_view word = words_[pos_];
       if (!level.only_values) {
         if (word == "--") {
           level.only_values = true;
@@ -76,7 +74,6 @@ class Matcher {
           if (auto error = long_option(level, word)) return error;
           continue;
         }
-        if (word.size() == 2 && word == "--") continue;
         if (looks_like_option(word)) {
           if (auto error = short_options(level, word)) return error;
           continue;
@@ -115,16 +112,9 @@ class Matcher {
     const Arg* open_list = nullptr;    // a multi-value positional still collecting
   };
 
-  std::string_view at(std::size_t i) const noexcept { return words_[i]; }
-
-  Error error(ErrorKind kind, const Level& level) const {
-    Error e(kind);
-    e.complete(level.command);
-    return e;
-  }
-  void add_usage(Error& e, const Command& command, const std::string& path) const {
-    e.add_context(ContextKind::Usage, Styled{"Usage: " + render_usage(command, path)});
-    e.complete(command);
+  // The error that ends matching at this level.
+  static Error fail(const Level& level, ErrorKind kind, Context context) {
+    return usage_error(kind, std::move(context), level.command, level.path);
   }
 
   const Arg* next_positional(const Level& level) const noexcept {
@@ -140,13 +130,11 @@ class Matcher {
   std::optional<Error> positional(Level& level, std::string_view word) {
     const Arg* arg = next_positional(level);
     if (arg == nullptr) {
-      Error e(ErrorKind::UnknownArgument);
-      e.add_context(ContextKind::InvalidArg, std::string(word));
-      add_usage(e, level.command, level.path);
-      return e;
+      return fail(level, ErrorKind::UnknownArgument,
+                  {{ContextKind::InvalidArg, std::string(word)}});
     }
     Matches::Entry& entry = level.out.entry_for(arg->id(), stored_type(*arg));
-    if (entry.count == 0) {
+    if (entry.count() == 0) {
       if (auto e = check_group_conflict(level, *arg)) return e;
     }
     if (auto e = store(level, *arg, entry, word)) return e;
@@ -164,26 +152,22 @@ class Matcher {
   // Converts `word` by the argument's type and records it.
   std::optional<Error> store(const Level& level, const Arg& arg, Matches::Entry& entry,
                              std::string_view word) {
-    if (entry.source == ValueSource::Default && entry.count != 0) entry.clear();
     entry.source = ValueSource::CommandLine;
     std::string reason;
     switch (arg.value_type()) {
       case ValueType::Text:
         if (!text::is_valid_utf8(word)) {
-          Error e(ErrorKind::InvalidUtf8);
-          e.add_context(ContextKind::InvalidArg, arg_display(arg));
-          add_usage(e, level.command, level.path);
-          return e;
+          return fail(level, ErrorKind::InvalidUtf8, {{ContextKind::InvalidArg, arg_display(arg)}});
         }
-        entry.add_text(std::string(word));
+        entry.texts.emplace_back(word);
         return std::nullopt;
       case ValueType::Path:
-        entry.add_text(std::string(word));
+        entry.texts.emplace_back(word);
         return std::nullopt;
       case ValueType::Bool: {
         bool value = false;
         if (detail::parse_bool(word, value, reason)) {
-          entry.add_number(value ? 1 : 0);
+          entry.numbers.push_back(value ? 1 : 0);
           return std::nullopt;
         }
         break;
@@ -192,31 +176,27 @@ class Matcher {
       case ValueType::U64: {
         std::uint64_t value = 0;
         if (detail::parse_unsigned(word, detail::max_of(arg.value_type()), value, reason)) {
-          entry.add_number(value);
+          entry.numbers.push_back(value);
           return std::nullopt;
         }
         break;
       }
     }
-    Error e(ErrorKind::ValueValidation);
-    e.add_context(ContextKind::InvalidArg, arg_display(arg));
-    e.add_context(ContextKind::InvalidValue,
-                  text::is_valid_utf8(word) ? std::string(word) : text::quoted(word));
-    e.add_context(ContextKind::Reason, std::move(reason));
-    add_usage(e, level.command, level.path);
-    return e;
+    return fail(level, ErrorKind::ValueValidation,
+                {{ContextKind::InvalidArg, arg_display(arg)},
+                 {ContextKind::InvalidValue,
+                  text::is_valid_utf8(word) ? std::string(word) : text::quoted(word)},
+                 {ContextKind::Reason, std::move(reason)}});
   }
 
   // An option seen again where it takes a single occurrence.
   std::optional<Error> check_repeat(const Level& level, const Arg& arg,
                                     const Matches::Entry& entry) const {
     if (arg.action() == Action::Append) return std::nullopt;
-    if (entry.source != ValueSource::CommandLine || entry.count == 0) return std::nullopt;
-    Error e(ErrorKind::ArgumentConflict);
-    e.add_context(ContextKind::InvalidArg, arg_display(arg));
-    e.add_context(ContextKind::PriorArg, arg_display(arg));
-    add_usage(e, level.command, level.path);
-    return e;
+    if (entry.source != ValueSource::CommandLine || entry.count() == 0) return std::nullopt;
+    return fail(
+        level, ErrorKind::ArgumentConflict,
+        {{ContextKind::InvalidArg, arg_display(arg)}, {ContextKind::PriorArg, arg_display(arg)}});
   }
 
   // An argument given while another member of one of its single-member
@@ -232,13 +212,11 @@ class Matcher {
       }
       for (std::string_view member : group.members) {
         if (member == arg.id() || level.out.source(member) != ValueSource::CommandLine) continue;
-        const Arg* prior = command.find_arg(member);
-        if (prior == nullptr) continue;
-        Error e(ErrorKind::ArgumentConflict);
-        e.add_context(ContextKind::InvalidArg, arg_display(arg));
-        e.add_context(ContextKind::PriorArg, arg_display(*prior));
-        add_usage(e, command, level.path);
-        return e;
+        // Given on the command line, so declared here.
+        const Arg& prior = *command.find_arg(member);
+        return fail(level, ErrorKind::ArgumentConflict,
+                    {{ContextKind::InvalidArg, arg_display(arg)},
+                     {ContextKind::PriorArg, arg_display(prior)}});
       }
     }
     return std::nullopt;
@@ -250,7 +228,7 @@ class Matcher {
                                      std::optional<std::string_view> attached) {
     Matches::Entry& entry = level.out.entry_for(arg.id(), stored_type(arg));
     if (auto e = check_repeat(level, arg, entry)) return e;
-    if (entry.count == 0) {
+    if (entry.count() == 0) {
       if (auto e = check_group_conflict(level, arg)) return e;
     }
     const ValueRange range = arg.values();
@@ -261,7 +239,7 @@ class Matcher {
     }
     // "--opt=value" carries exactly its own value.
     while (!attached && taken < range.max && pos_ < words_.size()) {
-      const std::string_view next = at(pos_);
+      const std::string_view next = words_[pos_];
       if (looks_like_option(next)) break;
       if (taken >= range.min && level.command.has_subcommands() &&
           level.command.find_subcommand(next) != nullptr) {
@@ -272,18 +250,13 @@ class Matcher {
       ++taken;
     }
     if (taken == 0) {
-      Error e(ErrorKind::InvalidValue);
-      e.add_context(ContextKind::InvalidArg, arg_display(arg));
-      add_usage(e, level.command, level.path);
-      return e;
+      return fail(level, ErrorKind::InvalidValue, {{ContextKind::InvalidArg, arg_display(arg)}});
     }
     if (taken < range.min) {
-      Error e(ErrorKind::TooFewValues);
-      e.add_context(ContextKind::InvalidArg, arg_display(arg));
-      e.add_context(ContextKind::ExpectedNumValues, static_cast<std::int64_t>(range.min));
-      e.add_context(ContextKind::ActualNumValues, static_cast<std::int64_t>(taken));
-      add_usage(e, level.command, level.path);
-      return e;
+      return fail(level, ErrorKind::TooFewValues,
+                  {{ContextKind::InvalidArg, arg_display(arg)},
+                   {ContextKind::ExpectedNumValues, static_cast<std::int64_t>(range.min)},
+                   {ContextKind::ActualNumValues, static_cast<std::int64_t>(taken)}});
     }
     return std::nullopt;
   }
@@ -292,9 +265,8 @@ class Matcher {
     Matches::Entry& entry = level.out.entry_for(arg.id(), stored_type(arg));
     if (auto e = check_repeat(level, arg, entry)) return e;
     if (auto e = check_group_conflict(level, arg)) return e;
-    entry.clear();
     entry.source = ValueSource::CommandLine;
-    entry.add_number(1);
+    entry.numbers.push_back(1);
     return std::nullopt;
   }
 
@@ -329,11 +301,9 @@ class Matcher {
 
   // "--flag=value" for a flag that takes none.
   Error value_for_flag(const Level& level, const Arg& flag, std::string_view value) const {
-    Error e(ErrorKind::TooManyValues);
-    e.add_context(ContextKind::InvalidArg, arg_display(flag));
-    e.add_context(ContextKind::InvalidValue, std::string(value));
-    add_usage(e, level.command, level.path);
-    return e;
+    return fail(level, ErrorKind::TooManyValues,
+                {{ContextKind::InvalidArg, arg_display(flag)},
+                 {ContextKind::InvalidValue, std::string(value)}});
   }
 
   std::optional<Error> short_options(Level& level, std::string_view word) {
@@ -369,8 +339,7 @@ class Matcher {
 
   std::optional<Error> unknown_option(const Level& level, std::string_view word,
                                       std::string_view long_name) const {
-    Error e(ErrorKind::UnknownArgument);
-    e.add_context(ContextKind::InvalidArg, std::string(word));
+    Context context{{ContextKind::InvalidArg, std::string(word)}};
     if (!long_name.empty()) {
       std::vector<std::string_view> names;
       for (const Arg& arg : level.command.args()) {
@@ -379,17 +348,15 @@ class Matcher {
       std::vector<std::string> similar = suggestions(long_name, names);
       if (!similar.empty()) {
         for (std::string& s : similar) s.insert(0, "--");
-        e.add_context(ContextKind::SuggestedArg, std::move(similar));
+        context.emplace_back(ContextKind::SuggestedArg, std::move(similar));
       }
     }
-    add_usage(e, level.command, level.path);
-    return e;
+    return fail(level, ErrorKind::UnknownArgument, std::move(context));
   }
 
   Error invalid_subcommand(const Command& command, const std::string& path,
                            std::string_view word) const {
     std::vector<std::string_view> names;
-    names.reserve(command.subcommands().size() + 4);
     for (const Command& sub : command.subcommands()) {
       names.push_back(sub.name());
       for (const Alias& alias : sub.aliases()) names.push_back(alias.name);
@@ -399,26 +366,20 @@ class Matcher {
     if (command.has_subcommands() && word != builtin::help_command) {
       names.push_back(builtin::help_command);
     }
-    Error e(ErrorKind::InvalidSubcommand);
-    e.add_context(ContextKind::InvalidSubcommand, std::string(word));
+    Context context{{ContextKind::InvalidSubcommand, std::string(word)}};
     std::vector<std::string> similar = suggestions(word, names);
-    if (!similar.empty()) e.add_context(ContextKind::SuggestedSubcommand, std::move(similar));
-    add_usage(e, command, path);
-    return e;
+    if (!similar.empty()) {
+      context.emplace_back(ContextKind::SuggestedSubcommand, std::move(similar));
+    }
+    return usage_error(ErrorKind::InvalidSubcommand, std::move(context), command, path);
   }
 
   Error display_help(const Command& command, const std::string& path, bool long_form) const {
-    Error e(ErrorKind::DisplayHelp);
-    e.set_message(render_help(command, path, long_form));
-    e.complete(command);
-    return e;
+    return answer(ErrorKind::DisplayHelp, render_help(command, path, long_form), command);
   }
 
   Error display_version(const Command& command, const std::string& path) const {
-    Error e(ErrorKind::DisplayVersion);
-    e.set_message(render_version(command, path));
-    e.complete(command);
-    return e;
+    return answer(ErrorKind::DisplayVersion, render_version(command, path), command);
   }
 
   // "help [NAME]...": the help of the command the names lead to.
@@ -430,7 +391,7 @@ class Matcher {
     // and the built-in `help` when asked about itself.
     std::optional<Command> entered;
     for (; pos_ < words_.size(); ++pos_) {
-      const std::string_view name = at(pos_);
+      const std::string_view name = words_[pos_];
       const Command* sub = target->find_subcommand(name);
       if (sub == nullptr && name == builtin::help_command && target->has_subcommands()) {
         entered.emplace(Command(builtin::help_command)
@@ -455,22 +416,18 @@ class Matcher {
     Matches& out = level.out;
     if (!has_subcommand) {
       if (command.is_arg_required_else_help() && !out.any_given()) {
-        Error e(ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand);
-        e.set_message(render_help(command, level.path, false));
-        e.complete(command);
-        return e;
+        return answer(ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand,
+                      render_help(command, level.path, false), command);
       }
       if (command.is_subcommand_required()) {
-        Error e(ErrorKind::MissingSubcommand);
-        e.add_context(ContextKind::Command, level.path);
         std::vector<std::string> valid;
         for (const Command& sub : command.subcommands()) {
           if (!sub.is_hidden()) valid.emplace_back(sub.name());
         }
         valid.emplace_back(builtin::help_command);
-        e.add_context(ContextKind::ValidSubcommand, std::move(valid));
-        add_usage(e, command, level.path);
-        return e;
+        return fail(
+            level, ErrorKind::MissingSubcommand,
+            {{ContextKind::Command, level.path}, {ContextKind::ValidSubcommand, std::move(valid)}});
       }
     }
     std::vector<std::string> missing;
@@ -495,28 +452,20 @@ class Matcher {
       }
     }
     if (!missing.empty()) {
-      Error e(ErrorKind::MissingRequiredArgument);
-      e.add_context(ContextKind::InvalidArg, std::move(missing));
-      add_usage(e, command, level.path);
-      return e;
+      return fail(level, ErrorKind::MissingRequiredArgument,
+                  {{ContextKind::InvalidArg, std::move(missing)}});
     }
     for (const Arg& arg : command.args()) {
       Matches::Entry& entry = out.entry_for(arg.id(), stored_type(arg));
-      if (entry.count != 0) continue;
-      entry.source = ValueSource::Default;
+      if (entry.count() != 0) continue;  // given, so its source is the command line
       if (arg.action() == Action::SetTrue) {
-        entry.add_number(0);
+        entry.numbers.push_back(0);
       } else if (arg.has_default()) {
-        if (auto e = store_default(level, arg, entry)) return e;
+        if (auto e = store(level, arg, entry, arg.default_value())) return e;
+        entry.source = ValueSource::Default;  // stored like a given value
       }
     }
     return std::nullopt;
-  }
-
-  std::optional<Error> store_default(const Level& level, const Arg& arg, Matches::Entry& entry) {
-    std::optional<Error> e = store(level, arg, entry, arg.default_value());
-    entry.source = ValueSource::Default;
-    return e;
   }
 
   std::span<const std::string_view> words_;
@@ -525,36 +474,28 @@ class Matcher {
 
 }  // namespace
 
-Result<Matches> parse(Command& command, std::span<const std::string_view> args) {
-  if (command.is_deferred()) command = command.resolved();
-  std::string path;
-  if (!args.empty() && command.display_name() == command.name()) {
-    std::string_view program(args[0]);
+Result<Matches> parse(const Command& command, std::span<const std::string_view> args) {
+  // The tree stays as given: a deferred root is resolved into a copy of its
+  // own level, and the program name only names the root in the texts.
+  std::optional<Command> resolved;
+  const Command& root = command.is_deferred() ? resolved.emplace(command.resolved()) : command;
+  std::string path(root.display_name());
+  if (!args.empty() && root.display_name() == root.name()) {
+    std::string_view program = args[0];
     if (const auto slash = program.find_last_of('/'); slash != std::string_view::npos) {
       program.remove_prefix(slash + 1);
     }
-    if (!program.empty() && program != command.name()) command.set_display_name(program);
+    if (!program.empty()) path = program;
   }
-  path = command.display_name();
   Matches matches;
-  Matcher matcher(args);
-  if (std::optional<Error> error = matcher.match(command, path, matches)) {
+  if (std::optional<Error> error = Matcher(args).match(root, path, matches)) {
     return std::move(*error);
   }
   return matches;
 }
 
-Result<Matches> parse(Command& command, std::span<const std::string> args) {
-  // One matcher serves both spellings of a vector: it reads views, kept on
-  // the stack for any usual length.
-  std::array<std::string_view, 16> near;
-  std::vector<std::string_view> far;
-  std::span<std::string_view> views(near.data(), args.size());
-  if (args.size() > near.size()) {
-    far.resize(args.size());
-    views = far;
-  }
-  std::copy(args.begin(), args.end(), views.begin());
+Result<Matches> parse(const Command& command, std::span<const std::string> args) {
+  const std::vector<std::string_view> views(args.begin(), args.end());
   return parse(command, std::span<const std::string_view>(views));
 }
 

@@ -1,37 +1,13 @@
 #include "cmdline/matches.hpp"
 
+#include <iterator>
+
 #include "failure/assertion.hpp"
 #include "value.hpp"
 
 namespace cmdline {
 
 Matches::~Matches() = default;
-
-void Matches::Entry::add_text(std::string value) {
-  if (count == 0) {
-    text = std::move(value);
-  } else {
-    more_texts.push_back(std::move(value));
-  }
-  ++count;
-}
-
-void Matches::Entry::add_number(std::uint64_t value) {
-  if (count == 0) {
-    number = value;
-  } else {
-    more_numbers.push_back(value);
-  }
-  ++count;
-}
-
-void Matches::Entry::clear() noexcept {
-  count = 0;
-  text.clear();
-  number = 0;
-  more_texts.clear();
-  more_numbers.clear();
-}
 
 std::optional<SubcommandMatch> Matches::take_subcommand() noexcept {
   if (!sub_) return std::nullopt;
@@ -48,22 +24,13 @@ Matches::Entry& Matches::entry_for(std::string_view id, ValueType type) {
   return entry;
 }
 
-void Matches::declare(std::string_view id, ValueType type) {
-  Entry& entry = entries_.emplace_back();
-  entry.id = id;
-  entry.type = type;
-}
-
 void Matches::set_subcommand(std::string_view name, Matches sub) {
   sub_name_ = name;
   sub_ = std::make_unique<Matches>(std::move(sub));
 }
 
 Matches::Entry* Matches::find(std::string_view id) noexcept {
-  for (Entry& entry : entries_) {
-    if (entry.id == id) return &entry;
-  }
-  return nullptr;
+  return const_cast<Entry*>(std::as_const(*this).find(id));
 }
 
 const Matches::Entry* Matches::find(std::string_view id) const noexcept {
@@ -75,23 +42,24 @@ const Matches::Entry* Matches::find(std::string_view id) const noexcept {
 
 bool Matches::contains(std::string_view id) const noexcept {
   const Entry* entry = find(id);
-  return entry != nullptr && !entry->taken && entry->count != 0;
+  return entry != nullptr && !entry->taken && entry->count() != 0;
 }
 
 std::optional<ValueSource> Matches::source(std::string_view id) const noexcept {
   const Entry* entry = find(id);
-  if (entry == nullptr || entry->count == 0) return std::nullopt;
+  // Only an entry with values is ever taken, and take_all leaves it empty.
+  if (entry == nullptr || (entry->count() == 0 && !entry->taken)) return std::nullopt;
   return entry->source;
 }
 
 std::size_t Matches::value_count(std::string_view id) const noexcept {
   const Entry* entry = find(id);
-  return entry == nullptr || entry->taken ? 0 : entry->count;
+  return entry == nullptr || entry->taken ? 0 : entry->count();
 }
 
 bool Matches::any_given() const noexcept {
   for (const Entry& entry : entries_) {
-    if (entry.source == ValueSource::CommandLine && entry.count != 0) return true;
+    if (entry.source == ValueSource::CommandLine && entry.count() != 0) return true;
   }
   return false;
 }
@@ -140,7 +108,7 @@ Matches::Entry* Matches::take_checked(std::string_view id, ValueType wanted,
     message += '`';
     failure::fail(std::move(message), where);
   }
-  if (entry->taken || entry->count == 0) return nullptr;
+  if (entry->taken || entry->count() == 0) return nullptr;
   entry->taken = true;
   return entry;
 }
@@ -150,7 +118,7 @@ std::optional<std::string> Matches::take_one<std::string>(std::string_view id,
                                                           failure::Location where) {
   Entry* entry = take_checked(id, requested_type<std::string>(), where);
   if (entry == nullptr) return std::nullopt;
-  return std::move(entry->text);
+  return std::move(entry->texts.front());
 }
 
 template <>
@@ -158,14 +126,14 @@ std::optional<std::filesystem::path> Matches::take_one<std::filesystem::path>(
     std::string_view id, failure::Location where) {
   Entry* entry = take_checked(id, requested_type<std::filesystem::path>(), where);
   if (entry == nullptr) return std::nullopt;
-  return std::filesystem::path(std::move(entry->text));
+  return std::filesystem::path(std::move(entry->texts.front()));
 }
 
 template <>
 std::optional<bool> Matches::take_one<bool>(std::string_view id, failure::Location where) {
   Entry* entry = take_checked(id, requested_type<bool>(), where);
   if (entry == nullptr) return std::nullopt;
-  return entry->number != 0;
+  return entry->numbers.front() != 0;
 }
 
 template <>
@@ -173,7 +141,7 @@ std::optional<std::uint32_t> Matches::take_one<std::uint32_t>(std::string_view i
                                                               failure::Location where) {
   Entry* entry = take_checked(id, requested_type<std::uint32_t>(), where);
   if (entry == nullptr) return std::nullopt;
-  return static_cast<std::uint32_t>(entry->number);
+  return static_cast<std::uint32_t>(entry->numbers.front());
 }
 
 template <>
@@ -181,7 +149,7 @@ std::optional<std::uint64_t> Matches::take_one<std::uint64_t>(std::string_view i
                                                               failure::Location where) {
   Entry* entry = take_checked(id, requested_type<std::uint64_t>(), where);
   if (entry == nullptr) return std::nullopt;
-  return entry->number;
+  return entry->numbers.front();
 }
 
 template <>
@@ -189,11 +157,7 @@ std::optional<std::vector<std::string>> Matches::take_all<std::string>(std::stri
                                                                        failure::Location where) {
   Entry* entry = take_checked(id, requested_type<std::string>(), where);
   if (entry == nullptr) return std::nullopt;
-  std::vector<std::string> values;
-  values.reserve(entry->count);
-  values.push_back(std::move(entry->text));
-  for (std::string& more : entry->more_texts) values.push_back(std::move(more));
-  return values;
+  return std::move(entry->texts);
 }
 
 template <>
@@ -201,11 +165,8 @@ std::optional<std::vector<std::filesystem::path>> Matches::take_all<std::filesys
     std::string_view id, failure::Location where) {
   Entry* entry = take_checked(id, requested_type<std::filesystem::path>(), where);
   if (entry == nullptr) return std::nullopt;
-  std::vector<std::filesystem::path> values;
-  values.reserve(entry->count);
-  values.emplace_back(std::move(entry->text));
-  for (std::string& more : entry->more_texts) values.emplace_back(std::move(more));
-  return values;
+  return std::vector<std::filesystem::path>(std::make_move_iterator(entry->texts.begin()),
+                                            std::make_move_iterator(entry->texts.end()));
 }
 
 }  // namespace cmdline

@@ -2,42 +2,31 @@
 
 #include <limits>
 
+#include "text/decimal.hpp"
+
 namespace cmdline::detail {
 
 std::uint64_t max_of(ValueType type) noexcept {
-  switch (type) {
-    case ValueType::U32:
-      return std::numeric_limits<std::uint32_t>::max();
-    case ValueType::Bool:
-      return 1;
-    default:
-      return std::numeric_limits<std::uint64_t>::max();
-  }
+  return type == ValueType::U32 ? std::numeric_limits<std::uint32_t>::max()
+                                : std::numeric_limits<std::uint64_t>::max();
 }
 
 bool parse_unsigned(std::string_view word, std::uint64_t max, std::uint64_t& out,
                     std::string& reason) {
-  if (word.empty()) {
-    reason = "expected a decimal number, found nothing";
-    return false;
-  }
-  for (char c : word) {
-    if (c < '0' || c > '9') {
+  switch (text::read_decimal(word, out, max)) {
+    case text::DecimalError::None:
+      return true;
+    case text::DecimalError::Empty:
+      reason = "expected a decimal number, found nothing";
+      return false;
+    case text::DecimalError::InvalidDigit:
       reason = "expected a decimal number, found a character that is not a digit";
       return false;
-    }
+    case text::DecimalError::TooLarge:
+      break;
   }
-  std::uint64_t value = 0;
-  for (char c : word) {
-    const auto digit = static_cast<std::uint64_t>(c - '0');
-    if (value > (max - digit) / 10) {
-      reason = "number is larger than " + std::to_string(max);
-      return false;
-    }
-    value = value * 10 + digit;
-  }
-  out = value;
-  return true;
+  reason = "number is larger than " + std::to_string(max);
+  return false;
 }
 
 bool parse_bool(std::string_view word, bool& out, std::string& reason) {

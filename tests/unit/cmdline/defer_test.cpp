@@ -104,12 +104,13 @@ Command add_name(Command c) {
 }
 
 TEST(Defer, ADeferredRootIsResolvedByTheParser) {
-  Command root = Command("solo").defer(add_name);
+  const Command root = Command("solo").defer(add_name);
   const std::vector<std::string_view> words{"solo", "x"};
   cmdline::Result<Matches> result = cmdline::parse(root, words);
   ASSERT_TRUE(result) << result.error().debug();
   EXPECT_EQ(result->take_one<std::string>("name"), "x");
-  EXPECT_FALSE(root.is_deferred());
+  EXPECT_TRUE(root.is_deferred()) << "parsing leaves the tree as it was";
+  EXPECT_TRUE(root.args().empty());
 }
 
 class DeferredParseTest : public testing::TestWithParam<Words> {};

@@ -309,12 +309,17 @@ INSTANTIATE_TEST_SUITE_P(Argv0, ProgramNameTest,
                          });
 
 TEST(ProgramName, SpanOfStringsWorksLikeViews) {
-  cmdline::Command root = pkg::command();
+  const cmdline::Command root = pkg::command();
   const std::vector<std::string> words{"/tmp/x/pk", "install", "foo", "-j", "2"};
   cmdline::Result<Matches> result = cmdline::parse(root, words);
   ASSERT_TRUE(result) << result.error().debug();
-  EXPECT_EQ(root.display_name(), "pk");
   EXPECT_EQ(result->take_subcommand()->matches->take_one<std::uint32_t>("jobs"), 2u);
+
+  const std::vector<std::string> version{"/tmp/x/pk", "--version"};
+  cmdline::Result<Matches> request = cmdline::parse(root, version);
+  ASSERT_FALSE(request);
+  EXPECT_EQ(request.error().render(), "pk 1.2.3\n");
+  EXPECT_EQ(root.display_name(), "pkg") << "the program name only names the root in texts";
 }
 
 TEST(ProgramName, ALongVectorOfStringsKeepsEveryWord) {

@@ -140,8 +140,7 @@ Command command(bool deferred) {
 }
 
 cmdline::Result<cmdline::Matches> parse(Words words, bool deferred) {
-  Command root = command(deferred);
-  return cmdline::parse(root, words);
+  return cmdline::parse(command(deferred), words);
 }
 
 cmdline::Matches parse_sub(Words words) {

@@ -20,9 +20,7 @@
 // enters that subcommand (help and usage do the same when they show it). A
 // large tree built per parse then costs its top level plus one branch.
 
-#include <cstdint>
 #include <initializer_list>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -31,7 +29,6 @@
 #include <vector>
 
 #include "cmdline/arg.hpp"
-#include "cmdline/small_vec.hpp"
 
 namespace cmdline {
 
@@ -40,7 +37,7 @@ namespace cmdline {
 // and, without `multiple`, that at most one member is present.
 class ArgGroup {
  public:
-  constexpr explicit ArgGroup(std::string_view id) noexcept : id_(id) {}
+  explicit ArgGroup(std::string_view id) noexcept : id_(id) {}
   ArgGroup&& required(bool on = true) && noexcept {
     required_ = on;
     return std::move(*this);
@@ -50,7 +47,7 @@ class ArgGroup {
     return std::move(*this);
   }
   ArgGroup&& args(std::initializer_list<std::string_view> ids) && {
-    members_.append(ids.begin(), ids.size());
+    members_.insert(members_.end(), ids.begin(), ids.end());
     return std::move(*this);
   }
   ArgGroup&& arg(std::string_view id) && {
@@ -61,13 +58,11 @@ class ArgGroup {
   std::string_view id() const noexcept { return id_; }
   bool is_required() const noexcept { return required_; }
   bool is_multiple() const noexcept { return multiple_; }
-  std::span<const std::string_view> members() const noexcept {
-    return {members_.data(), members_.size()};
-  }
+  std::span<const std::string_view> members() const noexcept { return members_; }
 
  private:
   std::string_view id_;
-  detail::SmallVec<std::string_view, 8> members_;
+  std::vector<std::string_view> members_;
   bool required_ = false;
   bool multiple_ = false;
 };
@@ -89,11 +84,6 @@ struct Alias {
 class Command {
  public:
   explicit Command(std::string_view name) noexcept : name_(name) {}
-  Command(const Command& other);
-  Command(Command&& other) noexcept = default;
-  Command& operator=(const Command& other);
-  Command& operator=(Command&& other) noexcept = default;
-  ~Command();
 
   // Builder.
   Command&& about(std::string_view text) && noexcept;
@@ -103,7 +93,7 @@ class Command {
   Command&& version(std::string_view text) && noexcept;
   // The program name that usage and version texts show; when unset the parser
   // takes the last path component of the first word of the vector.
-  Command&& display_name(std::string_view name) &&;
+  Command&& display_name(std::string_view name) && noexcept;
   Command&& alias(std::string_view name) &&;          // hidden alias
   Command&& visible_alias(std::string_view name) &&;  // listed in help
   Command&& hide(bool on = true) && noexcept;
@@ -132,7 +122,7 @@ class Command {
   Command& add_group(const ArgGroup& group) &;
   Command& add_arg(const Arg& arg) &;
   Command& add_subcommand(Command&& sub) &;
-  Command& set_display_name(std::string_view name) &;
+  Command& set_display_name(std::string_view name) & noexcept;
 
   // Accessors.
   std::string_view name() const noexcept { return name_; }
@@ -142,17 +132,20 @@ class Command {
   bool has_version() const noexcept { return !version_.empty(); }
   // The name usage texts show for this command on its own: the display name
   // when set, else the command's name.
-  std::string_view display_name() const noexcept;
+  std::string_view display_name() const noexcept {
+    return display_name_.empty() ? name_ : display_name_;
+  }
   bool is_hidden() const noexcept { return hidden_; }
   bool is_deferred() const noexcept { return body_ != nullptr; }
   bool is_subcommand_required() const noexcept { return subcommand_required_; }
   bool is_arg_required_else_help() const noexcept { return arg_required_else_help_; }
-  std::span<const Alias> aliases() const noexcept { return {aliases_.data(), aliases_.size()}; }
-  std::size_t group_count() const noexcept;
+  std::span<const Alias> aliases() const noexcept { return aliases_; }
+  std::size_t group_count() const noexcept { return groups_.size(); }
+  // Precondition: index < group_count().
   GroupInfo group(std::size_t index) const noexcept;
-  std::span<const Arg> args() const noexcept;
-  std::span<const Command> subcommands() const noexcept;
-  bool has_subcommands() const noexcept { return !subcommands().empty(); }
+  std::span<const Arg> args() const noexcept { return args_; }
+  std::span<const Command> subcommands() const noexcept { return subcommands_; }
+  bool has_subcommands() const noexcept { return !subcommands_.empty(); }
 
   // Lookups by exact, case-sensitive name.
   const Arg* find_arg(std::string_view id) const noexcept;
@@ -163,59 +156,22 @@ class Command {
   bool answers_to(std::string_view name_or_alias) const noexcept;
 
  private:
+  // Runs the deferred body, if any, on this command.
+  void apply_body();
+
   std::string_view name_;
   std::string_view about_;
   std::optional<std::string_view> long_about_;
   std::string_view version_;
-  detail::SmallVec<Alias, 1> aliases_;
+  std::string_view display_name_;
+  std::vector<Alias> aliases_;
+  std::vector<ArgGroup> groups_;
+  std::vector<Arg> args_;
+  std::vector<Command> subcommands_;
   Body body_ = nullptr;
-  // What a command holds beyond its own texts and settings. Deferred
-  // subcommands and leaves hold none, so they are cheap to build, move and
-  // drop, which a tree rebuilt for every parse does for every subcommand.
-  struct Contents;
-  Contents& contents();
-  // Runs the deferred body, if any, on this command.
-  void apply_body();
-  std::unique_ptr<Contents> contents_;
   bool hidden_ = false;
   bool subcommand_required_ = false;
   bool arg_required_else_help_ = false;
 };
-
-struct Command::Contents {
-  struct GroupDecl {
-    std::string_view id;
-    std::uint32_t first;
-    std::uint32_t count;
-    bool required;
-    bool multiple;
-  };
-  std::string display_name;
-  std::vector<Arg> args;
-  std::vector<GroupDecl> groups;
-  std::vector<std::string_view> group_members;
-  std::vector<Command> subcommands;
-};
-
-inline Command::~Command() = default;
-
-inline std::span<const Arg> Command::args() const noexcept {
-  if (contents_ == nullptr) return {};
-  return contents_->args;
-}
-
-inline std::span<const Command> Command::subcommands() const noexcept {
-  if (contents_ == nullptr) return {};
-  return contents_->subcommands;
-}
-
-inline std::size_t Command::group_count() const noexcept {
-  return contents_ == nullptr ? 0 : contents_->groups.size();
-}
-
-inline std::string_view Command::display_name() const noexcept {
-  if (contents_ == nullptr || contents_->display_name.empty()) return name_;
-  return contents_->display_name;
-}
 
 }  // namespace cmdline

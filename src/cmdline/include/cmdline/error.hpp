@@ -4,7 +4,6 @@
 // shows every field (what a failing test prints) and a display text for a
 // person ("error: ...", the usage, a hint), see `render`.
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,44 +18,53 @@ namespace cmdline {
 
 class Command;
 
-// Numbered from 0 in this order.
-enum class ErrorKind : std::uint8_t {
-  InvalidValue,
-  UnknownArgument,
-  InvalidSubcommand,
-  NoEquals,
-  ValueValidation,
-  TooManyValues,
-  TooFewValues,
-  WrongNumberOfValues,
-  ArgumentConflict,
-  MissingRequiredArgument,
-  MissingSubcommand,
-  InvalidUtf8,
-  DisplayHelp,
-  DisplayHelpOnMissingArgumentOrSubcommand,
-  DisplayVersion,
-  Io,
-  Format,
-};
-inline constexpr std::size_t error_kind_count = 17;
-std::string_view kind_name(ErrorKind kind) noexcept;
+// The kinds of error, numbered from 0 in this order. This list is the only
+// place they are named: the enumerators, their count and the names the debug
+// text shows all come from it.
+#define CMDLINE_ERROR_KINDS(X)                \
+  X(InvalidValue)                             \
+  X(UnknownArgument)                          \
+  X(InvalidSubcommand)                        \
+  X(NoEquals)                                 \
+  X(ValueValidation)                          \
+  X(TooManyValues)                            \
+  X(TooFewValues)                             \
+  X(WrongNumberOfValues)                      \
+  X(ArgumentConflict)                         \
+  X(MissingRequiredArgument)                  \
+  X(MissingSubcommand)                        \
+  X(InvalidUtf8)                              \
+  X(DisplayHelp)                              \
+  X(DisplayHelpOnMissingArgumentOrSubcommand) \
+  X(DisplayVersion)                           \
+  X(Io)                                       \
+  X(Format)
 
-// What a context entry describes.
-enum class ContextKind : std::uint8_t {
-  InvalidSubcommand,    // the word that named no subcommand
-  InvalidArg,           // the offending argument as written, or the missing ones
-  PriorArg,             // an argument given earlier that conflicts
-  ValidSubcommand,      // the subcommands that exist
-  InvalidValue,         // the rejected value
-  ExpectedNumValues,    // how many values were expected
-  ActualNumValues,      // how many were given
-  SuggestedSubcommand,  // similar subcommand names
-  SuggestedArg,         // similar option names
-  Command,              // the command concerned, as its usage names it
-  Usage,                // the usage text of the command concerned
-  Reason,               // why a value was rejected
-};
+// What a context entry describes, listed the same way.
+#define CMDLINE_CONTEXT_KINDS(X)                                                      \
+  X(InvalidSubcommand)   /* the word that named no subcommand */                      \
+  X(InvalidArg)          /* the offending argument as written, or the missing ones */ \
+  X(PriorArg)            /* an argument given earlier that conflicts */               \
+  X(ValidSubcommand)     /* the subcommands that exist */                             \
+  X(InvalidValue)        /* the rejected value */                                     \
+  X(ExpectedNumValues)   /* how many values were expected */                          \
+  X(ActualNumValues)     /* how many were given */                                    \
+  X(SuggestedSubcommand) /* similar subcommand names */                               \
+  X(SuggestedArg)        /* similar option names */                                   \
+  X(Command)             /* the command concerned, as its usage names it */           \
+  X(Usage)               /* the usage text of the command concerned */                \
+  X(Reason)              /* why a value was rejected */
+
+#define CMDLINE_ENUMERATOR(name) name,
+#define CMDLINE_ONE(name) +1
+enum class ErrorKind : std::uint8_t { CMDLINE_ERROR_KINDS(CMDLINE_ENUMERATOR) };
+inline constexpr std::size_t error_kind_count = 0 CMDLINE_ERROR_KINDS(CMDLINE_ONE);
+enum class ContextKind : std::uint8_t { CMDLINE_CONTEXT_KINDS(CMDLINE_ENUMERATOR) };
+#undef CMDLINE_ONE
+#undef CMDLINE_ENUMERATOR
+
+// The kind's name as listed above; "Unknown" for a value outside the list.
+std::string_view kind_name(ErrorKind kind) noexcept;
 std::string_view context_kind_name(ContextKind kind) noexcept;
 
 // A context value: a text, a list of texts, a number or a styled text (the
@@ -66,6 +74,7 @@ struct Styled {
   friend bool operator==(const Styled&, const Styled&) = default;
 };
 using ContextValue = std::variant<std::string, std::vector<std::string>, std::int64_t, Styled>;
+using Context = std::vector<std::pair<ContextKind, ContextValue>>;
 
 // How the display text would be styled; parsing never colours anything.
 enum class ColorChoice : std::uint8_t { Auto, Always, Never };
@@ -79,6 +88,8 @@ class Error {
  public:
   // An error with a kind and no context, message or command.
   explicit Error(ErrorKind kind) noexcept : kind_(kind) {}
+  // An error with a kind and its context, in the order given.
+  Error(ErrorKind kind, Context context) noexcept : kind_(kind), context_(std::move(context)) {}
   // An error carrying only a plain message, as extraction raises it; `complete`
   // turns it into a full error text.
   static Error raw(ErrorKind kind, std::string message);
@@ -93,9 +104,7 @@ class Error {
   void complete(const Command& command);
 
   ErrorKind kind() const noexcept { return kind_; }
-  const std::vector<std::pair<ContextKind, ContextValue>>& context() const noexcept {
-    return context_;
-  }
+  const Context& context() const noexcept { return context_; }
   // The first value of that kind, if any.
   const ContextValue* find(ContextKind kind) const noexcept;
   const std::optional<std::string>& message() const noexcept { return message_; }
@@ -125,8 +134,12 @@ class Error {
   friend bool operator==(const Error&, const Error&) = default;
 
  private:
+  // The fields in the order the debug text shows them. This parser never sets
+  // `source` or `backtrace` and leaves the styles and colour choices at their
+  // defaults; they are kept because the debug text, which a failing test
+  // prints, shows every one of them.
   ErrorKind kind_;
-  std::vector<std::pair<ContextKind, ContextValue>> context_;
+  Context context_;
   std::optional<std::string> message_;
   std::optional<std::string> source_;
   std::optional<std::string> help_flag_;

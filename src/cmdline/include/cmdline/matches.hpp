@@ -67,23 +67,14 @@ class Matches {
     ValueType type = ValueType::Text;
     ValueSource source = ValueSource::Default;
     bool taken = false;
-    std::uint32_t count = 0;
-    // The first value inline (most arguments hold one), later ones in lists.
-    std::string text;          // Text and Path values
-    std::uint64_t number = 0;  // Bool, U32 and U64 values
-    std::vector<std::string> more_texts;
-    std::vector<std::uint64_t> more_numbers;
+    std::vector<std::string> texts;      // Text and Path values
+    std::vector<std::uint64_t> numbers;  // Bool, U32 and U64 values
 
-    void add_text(std::string value);
-    void add_number(std::uint64_t value);
-    void clear() noexcept;
+    std::size_t count() const noexcept { return texts.size() + numbers.size(); }
   };
+  // The entry of `id`, added with `type` when there is none yet.
   Entry& entry_for(std::string_view id, ValueType type);
-  // Adds an entry for a declared argument; ids must be new (declaration
-  // order, once each), so no lookup is needed.
-  void declare(std::string_view id, ValueType type);
   void set_subcommand(std::string_view name, Matches sub);
-  void reserve(std::size_t entries) { entries_.reserve(entries); }
 
  private:
   Entry* find(std::string_view id) noexcept;

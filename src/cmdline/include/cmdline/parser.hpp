@@ -11,14 +11,15 @@
 
 namespace cmdline {
 
-// Matches `args` against `command`. The first element is the program name: it
-// is never matched, and its last path component becomes the command's display
-// name unless one is set; deferred contents of `command` itself are applied
-// to it. Never prints, exits or aborts; every problem, and
-// every help or version request, comes back as the error. The command must
-// outlive nothing that is returned: matches and errors own their data (texts
-// given to the builder excepted, which are views).
-Result<Matches> parse(Command& command, std::span<const std::string> args);
-Result<Matches> parse(Command& command, std::span<const std::string_view> args);
+// Matches `args` against `command`, which it leaves as it is. The first
+// element is the program name: it is never matched, and its last path
+// component names the command in usage and version texts unless a display
+// name is set; deferred contents of `command` itself are applied to a copy.
+// Never prints, exits or aborts; every problem, and every help or version
+// request, comes back as the error. Matches and errors own their data (texts
+// given to the builder excepted, which are views), so the command need not
+// outlive them.
+Result<Matches> parse(const Command& command, std::span<const std::string> args);
+Result<Matches> parse(const Command& command, std::span<const std::string_view> args);
 
 }  // namespace cmdline

@@ -10,7 +10,7 @@ namespace cmdline {
 
 // Jaro similarity of two texts, compared by Unicode code point (bytes of
 // invalid UTF-8 count one each): 1 for equal texts, 0 when nothing matches.
-double jaro(std::string_view a, std::string_view b) noexcept;
+double jaro(std::string_view a, std::string_view b);
 
 // The candidates whose similarity to `word` is above `threshold`, most
 // similar first (ties keep candidate order).
