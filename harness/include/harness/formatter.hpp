@@ -23,6 +23,10 @@ struct FormatterConfig {
   TimeThresholds thresholds;
   Palette palette;         // empty: no colour
   std::string suite_name;  // JUnit suite and class name
+  // The JUnit suite's timestamp and hostname: the runner fills them, tests
+  // give fixed values.
+  std::chrono::system_clock::time_point run_started_at{};
+  std::string hostname;
 };
 
 class Formatter {

@@ -1,6 +1,9 @@
 #include "harness/runner.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -26,6 +29,7 @@
 #include "harness/thread_setup.hpp"
 #include "harness/time_limits.hpp"
 #include "harness/workflow_command.hpp"
+#include "reports/report_file.hpp"
 #include "reports/report_text.hpp"
 
 namespace harness {
@@ -85,6 +89,13 @@ std::string describe(const std::system_error& error) {
   return error.code().message() + " (os error " + std::to_string(error.code().value()) + ")";
 }
 
+// The machine's name for the JUnit report; "localhost" when it has none.
+std::string host_name() {
+  std::array<char, 256> name{};
+  if (::gethostname(name.data(), name.size() - 1) != 0 || name[0] == '\0') return "localhost";
+  return name.data();
+}
+
 std::string_view log_word(Outcome outcome) {
   switch (outcome) {
     case Outcome::Ok:
@@ -116,7 +127,21 @@ class Run {
     context_.capture = options.capture;
     context_.backtrace = settings.backtrace;
     context_.note_shown = &channel_->note_shown;
-    formatter_ = make_formatter(options.format, formatter_config(), report_);
+    const FormatterConfig config = formatter_config();
+    console_ = make_formatter(options.format, config, report_);
+    std::vector<Formatter*> formatters = {console_.get()};
+    FormatterConfig file_config = config;
+    file_config.palette = {};
+    if (options.junit_path) {
+      report_files_.push_back(std::make_unique<ReportFile>(Format::Junit, file_config,
+                                                           *options.junit_path, "JUnit report"));
+    }
+    if (options.json_path) {
+      report_files_.push_back(std::make_unique<ReportFile>(Format::Json, file_config,
+                                                           *options.json_path, "JSON report"));
+    }
+    for (const auto& file : report_files_) formatters.push_back(&file->formatter());
+    formatter_ = make_fan_out(std::move(formatters));
   }
 
   Run(const Run&) = delete;
@@ -124,6 +149,14 @@ class Run {
 
   int execute() {
     std::ostream& err = settings_.err != nullptr ? *settings_.err : std::cerr;
+    for (const auto& file : report_files_) {
+      if (const std::optional<std::string> reason = file->check_writable()) {
+        err << "error: cannot write the " << file->title() << " to '" << file->path()
+            << "': " << *reason << '\n'
+            << std::flush;
+        return 101;
+      }
+    }
     if (options_.logfile) {
       errno = 0;
       log_file_.open(*options_.logfile, std::ios::out | std::ios::trunc);
@@ -165,6 +198,14 @@ class Run {
       err << "error: io error when listing tests: " << *report_.error() << '\n' << std::flush;
       status = 101;
     }
+    for (const auto& file : report_files_) {
+      if (const std::optional<std::string> reason = file->commit()) {
+        err << "error: io error when writing the " << file->title() << " '" << file->path()
+            << "': " << *reason << '\n'
+            << std::flush;
+        status = 101;
+      }
+    }
     if (log_ && log_->error()) {
       err << "error: io error when writing log file '" << *options_.logfile
           << "': " << *log_->error() << '\n'
@@ -182,6 +223,8 @@ class Run {
     config.report_time = options_.report_time || options_.ensure_time;
     config.thresholds = options_.time_thresholds;
     config.suite_name = settings_.suite_name;
+    config.run_started_at = started_at_;
+    config.hostname = host_name();
     const bool auto_colour =
         !settings_.no_color &&
         (settings_.force_color || (options_.capture && settings_.out_is_terminal));
@@ -394,7 +437,10 @@ class Run {
   const RunSettings& settings_;
   const std::vector<TestEntry> selection_;
   ReportStream report_;
-  std::unique_ptr<Formatter> formatter_;
+  const std::chrono::system_clock::time_point started_at_ = std::chrono::system_clock::now();
+  std::unique_ptr<Formatter> console_;
+  std::vector<std::unique_ptr<ReportFile>> report_files_;  // --junit-path, --json-path
+  std::unique_ptr<Formatter> formatter_;                   // all of the above
   std::optional<std::uint64_t> seed_;
   std::size_t concurrency_ = 1;
   std::shared_ptr<Channel> channel_ = std::make_shared<Channel>();

@@ -5,13 +5,17 @@
 //   {"type":"test","event":"started","name":T}
 //   {"type":"test","event":"ok","name":T[,"exec_time":SECS][,"stdout":OUT]}
 //       exec_time with --report-time; stdout with --show-output when not empty
-//   {"type":"test","event":"failed","name":T,"stdout":OUT,"message":MSG[,"exec_time":SECS]}
+//   {"type":"test","event":"failed","name":T,"stdout":OUT,"message":MSG,
+//    "file":F,"line":L,"column":C[,"exec_time":SECS]}
 //       stdout: the captured output, failure report included; message: the
-//       failure report, or why the test failed when it wrote none
+//       failure report, or why the test failed when it wrote none; file,
+//       line, column: the check that failed, or the test's own name when
+//       none did
 //   {"type":"test","event":"ignored","name":T[,"message":REASON]}
 //   {"type":"test","event":"timeout","name":T}   still running past the slow limit
 //   {"type":"suite","event":"ok"|"failed","passed":N,"failed":N,"ignored":N,
-//    "measured":N,"filtered_out":N,"exec_time":SECS}
+//    "measured":N,"filtered_out":N[,"not_finished":N][,"rounds":N],"exec_time":SECS}
+//       not_finished when a time limit ended the run; rounds with --repeat
 //
 // SECS are seconds as a decimal number; texts are valid UTF-8.
 
@@ -54,6 +58,9 @@ class JsonFormatter final : public Formatter {
         line = test_event("failed", result.test.name);
         add_text(line, "stdout", result.output);
         add_text(line, "message", result.failure);
+        add_text(line, "file", result.failure_file);
+        line += ",\"line\":" + std::to_string(result.failure_line) +
+                ",\"column\":" + std::to_string(result.failure_column);
         add_time(line, result);
         break;
       case Outcome::Ignored:

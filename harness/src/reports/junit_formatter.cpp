@@ -1,7 +1,11 @@
 // The junit report: one JUnit XML document, written when the run ends, with
-// the test cases in start order.
+// the test cases in start order. harness/schema/junit.xsd describes it.
+
+#include <time.h>
 
 #include <algorithm>
+#include <array>
+#include <ctime>
 #include <utility>
 #include <vector>
 
@@ -11,6 +15,53 @@
 
 namespace harness {
 namespace {
+
+// ISO 8601 without a zone designator, the form JUnit readers expect; UTC.
+std::string utc_timestamp(std::chrono::system_clock::time_point at) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(at);
+  std::tm parts{};
+  std::array<char, 64> text{};
+  if (::gmtime_r(&seconds, &parts) == nullptr ||
+      std::strftime(text.data(), text.size(), "%Y-%m-%dT%H:%M:%S", &parts) == 0) {
+    return "1970-01-01T00:00:00";
+  }
+  return text.data();
+}
+
+std::string_view first_line(std::string_view text) {
+  return text.substr(0, text.find_first_of("\r\n"));
+}
+
+// The thrown type as the message names it ("test threw `std::runtime_error`:
+// ..."), so that a dashboard can group errors by it.
+std::string_view thrown_type(std::string_view message) {
+  const std::size_t open = message.find('`');
+  const std::size_t close = open == std::string_view::npos ? open : message.find('`', open + 1);
+  if (close == std::string_view::npos) return "exception";
+  return message.substr(open + 1, close - open - 1);
+}
+
+void add_attribute(std::string& doc, std::string_view name, std::string_view value) {
+  doc += ' ';
+  doc += name;
+  doc += "=\"";
+  write_xml_escaped(doc, value, true);
+  doc += '"';
+}
+
+struct Counts {
+  std::size_t tests = 0;
+  std::size_t failures = 0;
+  std::size_t errors = 0;
+  std::size_t skipped = 0;
+};
+
+void add_counts(std::string& doc, const Counts& counts, std::chrono::nanoseconds elapsed) {
+  doc += " errors=\"" + std::to_string(counts.errors) + "\" failures=\"" +
+         std::to_string(counts.failures) + "\" tests=\"" + std::to_string(counts.tests) +
+         "\" skipped=\"" + std::to_string(counts.skipped) + "\" time=\"" +
+         report::seconds(elapsed, 3) + "\"";
+}
 
 class JunitFormatter final : public Formatter {
  public:
@@ -27,14 +78,23 @@ class JunitFormatter final : public Formatter {
   void run_finished(const RunSummary& summary) override {
     std::sort(results_.begin(), results_.end(),
               [](const CompletedTest& a, const CompletedTest& b) { return a.id < b.id; });
-    std::string doc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites>\n";
-    doc += "  <testsuite name=\"";
-    write_xml_escaped(doc, config_.suite_name, true);
-    doc += "\" package=\"";
-    write_xml_escaped(doc, config_.suite_name, true);
-    doc += "\" id=\"0\" errors=\"0\" failures=\"" + std::to_string(summary.failed) + "\" tests=\"" +
-           std::to_string(results_.size()) + "\" skipped=\"" + std::to_string(summary.ignored) +
-           "\" time=\"" + report::seconds(summary.elapsed, 3) + "\">\n";
+    // Counted from the test cases, so that the totals always agree with them.
+    Counts counts;
+    counts.tests = results_.size();
+    for (const CompletedTest& result : results_) {
+      if (result.outcome == Outcome::Ignored) ++counts.skipped;
+      if (result.outcome == Outcome::Failed) ++(result.errored ? counts.errors : counts.failures);
+    }
+    std::string doc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites";
+    add_counts(doc, counts, summary.elapsed);
+    doc += ">\n  <testsuite";
+    add_attribute(doc, "name", config_.suite_name);
+    add_attribute(doc, "package", config_.suite_name);
+    doc += " id=\"0\"";
+    add_counts(doc, counts, summary.elapsed);
+    add_attribute(doc, "timestamp", utc_timestamp(config_.run_started_at));
+    add_attribute(doc, "hostname", config_.hostname);
+    doc += ">\n";
     if (shuffle_seed_) {
       doc += "    <properties>\n      <property name=\"shuffle_seed\" value=\"" +
              std::to_string(*shuffle_seed_) + "\"/>\n    </properties>\n";
@@ -57,28 +117,41 @@ class JunitFormatter final : public Formatter {
       class_name += name.substr(0, split);
       case_name = name.substr(split + 2);
     }
-    doc += "    <testcase classname=\"";
-    write_xml_escaped(doc, class_name, true);
-    doc += "\" name=\"";
-    write_xml_escaped(doc, case_name, true);
+    // A failure points at the check that failed, anything else at the test.
+    const bool failed = result.outcome == Outcome::Failed && !result.failure_file.empty();
+    const std::string_view file = failed ? result.failure_file : result.test.source_file;
+    const std::uint32_t line = failed ? result.failure_line : result.test.start_line;
+
+    doc += "    <testcase";
+    add_attribute(doc, "classname", class_name);
+    add_attribute(doc, "name", case_name);
     doc +=
-        "\" time=\"" +
+        " time=\"" +
         report::seconds(
             result.outcome == Outcome::Ignored ? std::chrono::nanoseconds(0) : result.duration, 3) +
         "\"";
+    if (!file.empty()) add_attribute(doc, "file", file);
+    if (line != 0) doc += " line=\"" + std::to_string(line) + "\"";
     if (result.outcome == Outcome::Ok && result.output.empty()) {
       doc += "/>\n";
       return;
     }
     doc += ">\n";
     if (result.outcome == Outcome::Ignored) {
-      doc += "      <skipped/>\n";
+      doc += "      <skipped";
+      if (result.test.ignore_message) add_attribute(doc, "message", *result.test.ignore_message);
+      doc += "/>\n";
     } else if (result.outcome == Outcome::Failed) {
-      doc += "      <failure type=\"assertion\" message=\"";
-      write_xml_escaped(doc, result.failure, true);
-      doc += "\">";
+      const std::string_view element = result.errored ? "error" : "failure";
+      doc += "      <";
+      doc += element;
+      add_attribute(doc, "message", first_line(result.message));
+      add_attribute(doc, "type", result.errored ? thrown_type(result.message) : "assertion");
+      doc += '>';
       write_xml_escaped(doc, result.failure, false);
-      doc += "</failure>\n";
+      doc += "</";
+      doc += element;
+      doc += ">\n";
     }
     if (!result.output.empty()) {
       doc += "      <system-out>";

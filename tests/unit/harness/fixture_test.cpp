@@ -66,6 +66,8 @@ std::string normalise(std::string text) {
       {std::regex(R"(<\d+\.\d{3}s>)"), "<<t>s>"},
       {std::regex(R"("exec_time":\d+\.\d+)"), "\"exec_time\":<t>"},
       {std::regex(R"( time="\d+\.\d+")"), " time=\"<t>\""},
+      {std::regex(R"( timestamp="\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d")"), " timestamp=\"<ts>\""},
+      {std::regex(R"( hostname="[^"]*")"), " hostname=\"<host>\""},
       {std::regex(R"(ran for \d+\.\d+s)"), "ran for <t>s"},
   };
   for (const auto& [pattern, replacement] : rules) {
@@ -419,7 +421,8 @@ TEST(FixtureJunit, IsWellFormedAndCountsAgree) {
   const std::string& doc = result.out;
   EXPECT_EQ(attribute(doc, "testsuite", "tests"), std::to_string(count(doc, "<testcase ")));
   EXPECT_EQ(attribute(doc, "testsuite", "failures"), std::to_string(count(doc, "<failure ")));
-  EXPECT_EQ(attribute(doc, "testsuite", "skipped"), std::to_string(count(doc, "<skipped/>")));
+  EXPECT_EQ(attribute(doc, "testsuite", "skipped"), std::to_string(count(doc, "<skipped")));
+  EXPECT_EQ(attribute(doc, "testsuite", "errors"), std::to_string(count(doc, "<error ")));
   EXPECT_EQ(count(doc, "<testcase "), 10u);
 
   if (::access("/usr/bin/xmllint", X_OK) != 0) {

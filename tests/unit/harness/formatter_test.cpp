@@ -46,6 +46,30 @@ CompletedTest completed(std::size_t id, const TestEntry& test, Outcome outcome,
   return result;
 }
 
+// A failure at tests/y.cpp:7:9 with its report and message as the runner
+// gives them.
+CompletedTest failed_at_check(std::size_t id, const TestEntry& test, std::string output,
+                              const std::string& message) {
+  CompletedTest result =
+      completed(id, test, Outcome::Failed, std::move(output), "thread...\n" + message);
+  result.message = message;
+  result.failure_file = "tests/y.cpp";
+  result.failure_line = 7;
+  result.failure_column = 9;
+  return result;
+}
+
+// A test that threw something other than a failed check: reported at its name.
+CompletedTest errored(std::size_t id, const TestEntry& test, const std::string& message) {
+  CompletedTest result = completed(id, test, Outcome::Failed, "", "thread...\n" + message);
+  result.message = message;
+  result.failure_file = test.source_file;
+  result.failure_line = test.start_line;
+  result.failure_column = test.start_col;
+  result.errored = true;
+  return result;
+}
+
 class Formats : public ::testing::Test {
  protected:
   std::unique_ptr<harness::Formatter> make(harness::Format format,
@@ -157,10 +181,9 @@ TEST_F(Formats, JsonEventsFollowTheSchema) {
   harness::FormatterConfig config;
   config.report_time = true;
   auto formatter = make(harness::Format::Json, config);
-  const std::vector<CompletedTest> results = {
-      completed(0, kPass, Outcome::Ok, "said \"hi\"\n"),
-      completed(1, kFail, Outcome::Failed, "\nthread...\nno\n", "thread...\nno"),
-      completed(2, ignored_entry(), Outcome::Ignored)};
+  const std::vector<CompletedTest> results = {completed(0, kPass, Outcome::Ok, "said \"hi\"\n"),
+                                              failed_at_check(1, kFail, "\nthread...\nno\n", "no"),
+                                              completed(2, ignored_entry(), Outcome::Ignored)};
   formatter->run_started(3, 99);
   formatter->test_started(kPass);
   formatter->test_slow(kPass, 60000ms);
@@ -173,7 +196,8 @@ TEST_F(Formats, JsonEventsFollowTheSchema) {
             "{\"type\":\"test\",\"event\":\"ok\",\"name\":\"passes\",\"exec_time\":0.002}\n"
             "{\"type\":\"test\",\"event\":\"failed\",\"name\":\"fails\",\"stdout\":\"\\nthread..."
             "\\nno\\n\","
-            "\"message\":\"thread...\\nno\",\"exec_time\":0.002}\n"
+            "\"message\":\"thread...\\nno\",\"file\":\"tests/y.cpp\",\"line\":7,\"column\":9,"
+            "\"exec_time\":0.002}\n"
             "{\"type\":\"test\",\"event\":\"ignored\",\"name\":\"skipped\",\"message\":\"later\"}\n"
             "{\"type\":\"suite\",\"event\":\"failed\",\"passed\":1,\"failed\":1,\"ignored\":1,"
             "\"measured\":0,\"filtered_out\":2,\"exec_time\":1.234}\n");
@@ -183,36 +207,95 @@ TEST_F(Formats, JsonEventsFollowTheSchema) {
   }
 }
 
-TEST_F(Formats, JunitDocumentListsCasesInStartOrder) {
+harness::FormatterConfig junit_config() {
   harness::FormatterConfig config;
   config.suite_name = "cli_parse";
-  auto formatter = make(harness::Format::Junit, config);
+  config.run_started_at = std::chrono::sys_days{std::chrono::year{2026} / 12 / 16} + 4h + 30min;
+  config.hostname = "build<1>";
+  return config;
+}
+
+// Failures point at the failing check, everything else at the test; errors
+// are counted apart from failures; the suite says when and where it ran.
+TEST_F(Formats, JunitDocumentListsCasesInStartOrder) {
+  auto formatter = make(harness::Format::Junit, junit_config());
+  TestEntry plain_skip = ignored_entry();
+  plain_skip.name = "skipped_plain";
+  plain_skip.ignore_message = std::nullopt;
   const std::vector<CompletedTest> results = {
-      completed(2, ignored_entry(), Outcome::Ignored),
-      completed(1, kFail, Outcome::Failed, "out\n\nthread...\nno\n", "thread...\nno"),
-      completed(0, kPass, Outcome::Ok)};
-  formatter->run_started(3, std::nullopt);
+      completed(3, ignored_entry(), Outcome::Ignored),
+      failed_at_check(1, kFail, "out\n\nthread...\nno\n",
+                      "assertion `left == right` failed\n  left: 1\n right: 2"),
+      completed(0, kPass, Outcome::Ok),
+      errored(2, entry("throws"), "test threw `std::runtime_error`: boom"),
+      completed(4, plain_skip, Outcome::Ignored)};
+  formatter->run_started(5, std::nullopt);
   for (const CompletedTest& result : results) formatter->test_finished(result);
   formatter->run_finished(summary_of(results));
-  EXPECT_EQ(
-      text(),
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<testsuites>\n"
-      "  <testsuite name=\"cli_parse\" package=\"cli_parse\" id=\"0\" errors=\"0\" "
-      "failures=\"1\" tests=\"3\" skipped=\"1\" time=\"1.234\">\n"
-      "    <testcase classname=\"cli_parse\" name=\"passes\" time=\"0.002\"/>\n"
-      "    <testcase classname=\"cli_parse\" name=\"fails\" time=\"0.002\">\n"
-      "      <failure type=\"assertion\" message=\"thread...&#10;no\">thread...\nno</failure>\n"
-      "      <system-out>out\n\nthread...\nno\n</system-out>\n"
-      "    </testcase>\n"
-      "    <testcase classname=\"cli_parse\" name=\"skipped\" time=\"0.000\">\n"
-      "      <skipped/>\n"
-      "    </testcase>\n"
-      "    <system-out/>\n"
-      "    <system-err/>\n"
-      "  </testsuite>\n"
-      "</testsuites>\n");
+  EXPECT_EQ(text(),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<testsuites errors=\"1\" failures=\"1\" tests=\"5\" skipped=\"2\" time=\"1.234\">\n"
+            "  <testsuite name=\"cli_parse\" package=\"cli_parse\" id=\"0\" errors=\"1\" "
+            "failures=\"1\" tests=\"5\" skipped=\"2\" time=\"1.234\" "
+            "timestamp=\"2026-12-16T04:30:00\" hostname=\"build&lt;1&gt;\">\n"
+            "    <testcase classname=\"cli_parse\" name=\"passes\" time=\"0.002\" "
+            "file=\"tests/x.cpp\" line=\"3\"/>\n"
+            "    <testcase classname=\"cli_parse\" name=\"fails\" time=\"0.002\" "
+            "file=\"tests/y.cpp\" line=\"7\">\n"
+            "      <failure message=\"assertion `left == right` failed\" type=\"assertion\">"
+            "thread...\nassertion `left == right` failed\n  left: 1\n right: 2</failure>\n"
+            "      <system-out>out\n\nthread...\nno\n</system-out>\n"
+            "    </testcase>\n"
+            "    <testcase classname=\"cli_parse\" name=\"throws\" time=\"0.002\" "
+            "file=\"tests/x.cpp\" line=\"3\">\n"
+            "      <error message=\"test threw `std::runtime_error`: boom\" "
+            "type=\"std::runtime_error\">thread...\ntest threw `std::runtime_error`: boom</error>\n"
+            "    </testcase>\n"
+            "    <testcase classname=\"cli_parse\" name=\"skipped\" time=\"0.000\" "
+            "file=\"tests/x.cpp\" line=\"3\">\n"
+            "      <skipped message=\"later\"/>\n"
+            "    </testcase>\n"
+            "    <testcase classname=\"cli_parse\" name=\"skipped_plain\" time=\"0.000\" "
+            "file=\"tests/x.cpp\" line=\"3\">\n"
+            "      <skipped/>\n"
+            "    </testcase>\n"
+            "    <system-out/>\n"
+            "    <system-err/>\n"
+            "  </testsuite>\n"
+            "</testsuites>\n");
 }
+
+struct ErrorTypeCase {
+  friend void PrintTo(const ErrorTypeCase& c, std::ostream* os) { *os << c.message; }
+  std::string message;
+  std::string element;  // the <error> start tag
+};
+
+class JunitErrorType : public ::testing::TestWithParam<ErrorTypeCase> {};
+
+TEST_P(JunitErrorType, NamesWhatWasThrown) {
+  std::ostringstream out;
+  harness::ReportStream report(out);
+  auto formatter = harness::make_formatter(harness::Format::Junit, junit_config(), report);
+  const CompletedTest result = errored(0, kFail, GetParam().message);
+  formatter->test_finished(result);
+  formatter->run_finished(summary_of({result}));
+  EXPECT_NE(out.str().find("\n      " + GetParam().element + "thread...\n"), std::string::npos)
+      << out.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, JunitErrorType,
+    ::testing::Values(
+        ErrorTypeCase{"test threw `std::out_of_range`: index `7` is past the end\nmore",
+                      "<error message=\"test threw `std::out_of_range`: index `7` is past the "
+                      "end\" type=\"std::out_of_range\">"},
+        ErrorTypeCase{"test threw a non-standard exception of type `int`",
+                      "<error message=\"test threw a non-standard exception of type `int`\" "
+                      "type=\"int\">"},
+        ErrorTypeCase{"test threw a non-standard exception",
+                      "<error message=\"test threw a non-standard exception\" "
+                      "type=\"exception\">"}));
 
 TEST_F(Formats, NoteFollowsTheOutputOfAFailureWithoutReport) {
   auto formatter = make(harness::Format::Pretty);

@@ -715,8 +715,11 @@ TEST(Runner, JunitReportEscapesEverything) {
   EXPECT_NE(doc.find("name=\"invalid\xEF\xBF\xBD(utf8\""), std::string::npos);
   EXPECT_NE(doc.find("classname=\"suite&quot;name::mod::inner\" name=\"quote&quot;name\""),
             std::string::npos);
-  EXPECT_NE(doc.find("name=\"tag&lt;x&gt;\" time=\"0.000\">\n      <skipped/>\n"),
-            std::string::npos);
+  EXPECT_NE(
+      doc.find("name=\"tag&lt;x&gt;\" time=\"0.000\" file=\"tests/unit/harness/runner_test.cpp\" "
+               "line=\"1\">\n      <skipped message=\"why &lt;not&gt; &amp; &quot;so&quot;\"/>\n"),
+      std::string::npos)
+      << doc;
   EXPECT_NE(doc.find("<system-out>ctl \\u{1}\\u{2} bell \\u{7} bad \xEF\xBF\xBD\xEF\xBF\xBD end "
                      "]]&gt; &lt;x&gt; &amp; \"q\"\n"),
             std::string::npos);

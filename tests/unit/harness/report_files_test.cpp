@@ -1,0 +1,513 @@
+// Report files written beside the console report (--junit-path, --json-path
+// and their environment settings), seen as a user sees them: the fixture
+// programs run as child processes, and every JUnit file is checked against the
+// harness's own schema. In-process runs cover a destination that changes
+// while the tests run.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "harness/runner.hpp"
+#include "harness/xml_text.hpp"
+#include "json_check.hpp"
+#include "process.hpp"
+
+namespace harness_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSchema = HARNESS_JUNIT_SCHEMA;
+const std::string kXmllint = "/usr/bin/xmllint";
+const std::string kSource = "tests/fixtures/harness_fixture.cpp";
+
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string pattern = (fs::temp_directory_path() / "harness_reports_XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~ScratchDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  const fs::path& path() const { return path_; }
+
+  std::string expand(std::string text) const {
+    const std::string dir = path_.string();
+    for (std::size_t at = text.find("{dir}"); at != std::string::npos;
+         at = text.find("{dir}", at + dir.size())) {
+      text.replace(at, 5, dir);
+    }
+    return text;
+  }
+
+ private:
+  fs::path path_;
+};
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The names in `dir`, sorted: what a run left behind.
+std::vector<std::string> entries(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> split_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::size_t count(const std::string& text, std::string_view what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The value of attribute `name` on the first `element` of `doc`.
+std::string attribute(const std::string& doc, const std::string& element, const std::string& name) {
+  const std::size_t start = doc.find("<" + element + " ");
+  if (start == std::string::npos) return "<no " + element + ">";
+  const std::size_t end = doc.find('>', start);
+  const std::size_t at = doc.find(" " + name + "=\"", start);
+  if (at == std::string::npos || at > end) return "<no " + name + ">";
+  const std::size_t begin = at + name.size() + 3;
+  return doc.substr(begin, doc.find('"', begin) - begin);
+}
+
+// Thread ids and run times vary; the rest must not.
+std::string normalise(std::string text) {
+  text = std::regex_replace(text, std::regex(R"(\(\d+\) panicked at)"), "(<tid>) panicked at");
+  text = std::regex_replace(text, std::regex(R"(finished in \d+\.\d\ds)"), "finished in <t>s");
+  return std::regex_replace(text, std::regex(R"( time="\d+\.\d+")"), " time=\"<t>\"");
+}
+
+ProcessResult run_fixture(const ScratchDir& dir, const std::vector<std::string>& args,
+                          const std::vector<std::string>& env = {},
+                          const std::string& program = HARNESS_FIXTURE_PATH) {
+  Command command;
+  command.path = program;
+  // A harness that fails to end must fail the test, not hang it.
+  command.kill_after = std::chrono::seconds(60);
+  command.argv.push_back("harness_fixture");
+  for (const std::string& arg : args) command.argv.push_back(dir.expand(arg));
+  command.env.push_back("PATH=/usr/bin:/bin");
+  for (const std::string& var : env) command.env.push_back(dir.expand(var));
+  return run_process(command);
+}
+
+bool have_xmllint() {
+  return ::access(kXmllint.c_str(), X_OK) == 0;
+}
+
+::testing::AssertionResult matches_schema(const fs::path& file) {
+  const ProcessResult lint =
+      run_process({kXmllint, {"xmllint", "--noout", "--schema", kSchema, file.string()}, {}});
+  if (lint.status == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "xmllint status " << lint.status << ":\n" << lint.err;
+}
+
+std::string utc_now() {
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  ::gmtime_r(&now, &parts);
+  std::array<char, 64> text{};
+  std::strftime(text.data(), text.size(), "%Y-%m-%dT%H:%M:%S", &parts);
+  return text.data();
+}
+
+std::string escaped_host_name() {
+  std::array<char, 256> name{};
+  if (::gethostname(name.data(), name.size() - 1) != 0 || name[0] == '\0') return "localhost";
+  std::string out;
+  harness::write_xml_escaped(out, name.data(), true);
+  return out;
+}
+
+// The event line of `event` for test `name`; empty when there is none.
+std::string event_line(const std::vector<std::string>& lines, const std::string& event,
+                       const std::string& name) {
+  const std::string head = R"({"type":"test","event":")" + event + R"(","name":")" + name + R"(")";
+  for (const std::string& line : lines) {
+    if (line.starts_with(head)) return line;
+  }
+  return "";
+}
+
+// Both files at once, beside a console that shows exactly what it shows
+// without them, also when tests fail.
+TEST(ReportFiles, AreWrittenBesideTheUsualConsoleReport) {
+  ScratchDir dir;
+  const ProcessResult plain = run_fixture(dir, {"--test-threads=1"});
+  const std::string before = utc_now();
+  const ProcessResult result = run_fixture(
+      dir, {"--test-threads=1", "--junit-path", "{dir}/r.xml", "--json-path", "{dir}/r.json"});
+  const std::string after = utc_now();
+
+  EXPECT_EQ(result.status, 101);
+  EXPECT_EQ(normalise(result.out), normalise(plain.out));
+  EXPECT_NE(result.out.find("\ntest result: FAILED. 5 passed; 3 failed;"), std::string::npos)
+      << result.out;
+  EXPECT_EQ(result.err, "");
+  ASSERT_EQ(entries(dir.path()), (std::vector<std::string>{"r.json", "r.xml"}));
+
+  const std::string raw = read_file(dir.path() / "r.xml");
+  const std::string doc = normalise(raw);
+  const std::string at = "\" file=\"" + kSource + "\" line=\"";
+  // A failure names the check that failed; an error, a skip and a pass name the test.
+  for (const std::string& expected : std::vector<std::string>{
+           "<testsuites errors=\"1\" failures=\"2\" tests=\"10\" skipped=\"2\" time=\"<t>\">\n"
+           "  <testsuite name=\"harness_fixture\" package=\"harness_fixture\" id=\"0\" "
+           "errors=\"1\" failures=\"2\" tests=\"10\" skipped=\"2\" time=\"<t>\" timestamp=\"",
+           "name=\"fail_check_eq\" time=\"<t>" + at +
+               "37\">\n      <failure message=\"assertion `left == right` failed: sender "
+               "differs\" type=\"assertion\">thread 'fail_check_eq' (<tid>) panicked at " +
+               kSource + ":37:12:\nassertion `left == right` failed: sender differs\n",
+           "name=\"fail_unwrap\" time=\"<t>" + at +
+               "43\">\n      <failure message=\"called `Option::unwrap()` on a `None` value\" "
+               "type=\"assertion\">",
+           "name=\"throws_runtime_error\" time=\"<t>" + at +
+               "74\">\n      <error message=\"test threw `std::runtime_error`: boom\" "
+               "type=\"std::runtime_error\">thread 'throws_runtime_error' (<tid>) panicked at " +
+               kSource + ":74:12:\ntest threw `std::runtime_error`: boom</error>\n",
+           "name=\"ignored_plain\" time=\"<t>" + at + "47\">\n      <skipped/>\n",
+           "name=\"ignored_with_reason\" time=\"<t>" + at +
+               "51\">\n      <skipped message=\"needs the network\"/>\n",
+           "name=\"pass_one\" time=\"<t>" + at + "56\"/>\n",
+       }) {
+    EXPECT_NE(doc.find(expected), std::string::npos) << expected << "\nnot in:\n" << doc;
+  }
+  const std::string timestamp = attribute(raw, "testsuite", "timestamp");
+  EXPECT_LE(before, timestamp);
+  EXPECT_LE(timestamp, after);
+  EXPECT_EQ(attribute(raw, "testsuite", "hostname"), escaped_host_name());
+
+  const std::vector<std::string> lines = split_lines(read_file(dir.path() / "r.json"));
+  EXPECT_EQ(lines.size(), 1 + 2 * 10 + 1u);  // suite start, start and result per test, suite end
+  for (const std::string& line : lines) EXPECT_TRUE(is_valid_json(line)) << line;
+  for (const auto& [name, position] :
+       {std::pair{"fail_check_eq", R"("line":37,"column":12)"},
+        std::pair{"fail_unwrap", R"("line":43,"column":12)"},
+        std::pair{"throws_runtime_error", R"("line":74,"column":12)"}}) {
+    const std::string line = event_line(lines, "failed", name);
+    EXPECT_NE(line.find(R"(,"file":")" + kSource + R"(",)" + position), std::string::npos) << line;
+  }
+  EXPECT_NE(lines.back().find(R"("event":"failed","passed":5,"failed":3,"ignored":2,)"),
+            std::string::npos)
+      << lines.back();
+
+  if (!have_xmllint()) {
+    GTEST_SKIP() << "xmllint (libxml2-utils) is not installed: schema validation skipped";
+  }
+  EXPECT_TRUE(matches_schema(dir.path() / "r.xml"));
+}
+
+// The file holds the very document the console format writes to standard output.
+struct SameDocumentCase {
+  friend void PrintTo(const SameDocumentCase& c, std::ostream* os) { *os << c.format; }
+  std::string format;
+  std::string path_option;
+};
+
+class ReportFileDocument : public ::testing::TestWithParam<SameDocumentCase> {};
+
+TEST_P(ReportFileDocument, EqualsTheConsoleFormat) {
+  ScratchDir dir;
+  const ProcessResult result =
+      run_fixture(dir,
+                  {"--test-threads=2", "-Zunstable-options", "--format", GetParam().format,
+                   GetParam().path_option, "{dir}/report"},
+                  {"HARNESS_UNSTABLE=1"});
+  EXPECT_EQ(result.status, 101);
+  EXPECT_EQ(result.err, "");
+  EXPECT_NE(result.out.find("throws_runtime_error"), std::string::npos) << result.out;
+  ASSERT_EQ(entries(dir.path()), std::vector<std::string>{"report"});
+  EXPECT_EQ(read_file(dir.path() / "report"), result.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Harness, ReportFileDocument,
+                         ::testing::Values(SameDocumentCase{"junit", "--junit-path"},
+                                           SameDocumentCase{"json", "--json-path"}),
+                         [](const auto& info) { return info.param.format; });
+
+// Every kind of run gives a JUnit file that validates against the schema and
+// whose totals agree with its test cases.
+struct SchemaCase {
+  friend void PrintTo(const SchemaCase& c, std::ostream* os) { *os << c.name; }
+  std::string name;
+  std::vector<std::string> args;
+  int status;
+  std::size_t tests;
+  std::size_t failures;
+  std::size_t errors;
+  std::size_t skipped;
+  std::vector<std::string> env = {};
+  std::string program = HARNESS_FIXTURE_PATH;
+};
+
+class JunitSchema : public ::testing::TestWithParam<SchemaCase> {};
+
+TEST_P(JunitSchema, ValidatesAndCountsAgree) {
+  const SchemaCase& c = GetParam();
+  ScratchDir dir;
+  std::vector<std::string> args = c.args;
+  args.insert(args.end(), {"--junit-path", "{dir}/r.xml"});
+  const ProcessResult result = run_fixture(dir, args, c.env, c.program);
+  EXPECT_EQ(result.status, c.status) << result.err;
+  ASSERT_EQ(entries(dir.path()), std::vector<std::string>{"r.xml"});
+
+  const std::string doc = read_file(dir.path() / "r.xml");
+  EXPECT_EQ(count(doc, "<testcase "), c.tests);
+  EXPECT_EQ(count(doc, "<failure "), c.failures);
+  EXPECT_EQ(count(doc, "<error "), c.errors);
+  EXPECT_EQ(count(doc, "<skipped"), c.skipped);
+  for (const std::string element : {"testsuites", "testsuite"}) {
+    EXPECT_EQ(attribute(doc, element, "tests"), std::to_string(c.tests)) << element;
+    EXPECT_EQ(attribute(doc, element, "failures"), std::to_string(c.failures)) << element;
+    EXPECT_EQ(attribute(doc, element, "errors"), std::to_string(c.errors)) << element;
+    EXPECT_EQ(attribute(doc, element, "skipped"), std::to_string(c.skipped)) << element;
+  }
+
+  if (!have_xmllint()) {
+    GTEST_SKIP() << "xmllint (libxml2-utils) is not installed: schema validation skipped";
+  }
+  EXPECT_TRUE(matches_schema(dir.path() / "r.xml"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Harness, JunitSchema,
+    ::testing::Values(SchemaCase{"passing", {"pass"}, 0, 2, 0, 0, 0},
+                      SchemaCase{"failing", {"fail"}, 101, 3, 2, 0, 0},  // expect_failure passes
+                      SchemaCase{"ignored_and_throwing", {"ignored", "throws"}, 101, 3, 0, 1, 2},
+                      // The seed is a property of the suite.
+                      SchemaCase{"shuffled_whole_run",
+                                 {"-Zunstable-options", "--shuffle-seed", "3"},
+                                 101,
+                                 10,
+                                 2,
+                                 1,
+                                 2,
+                                 {"HARNESS_UNSTABLE=1"}},
+                      // The stuck test fails at its limit and the run ends without it: the
+                      // file still holds what was reported.
+                      SchemaCase{
+                          "time_limit",
+                          {"--test-threads=1", "--timeout", "1", "a_passes", "b_hangs", "c_fails"},
+                          101,
+                          2,
+                          1,
+                          0,
+                          0,
+                          {},
+                          HARNESS_CRASH_FIXTURE_PATH}),
+    [](const auto& info) { return info.param.name; });
+
+// The environment names the files when the options do not.
+struct EnvironmentCase {
+  friend void PrintTo(const EnvironmentCase& c, std::ostream* os) { *os << c.setting; }
+  std::string setting;
+  bool junit;  // the file is the JUnit document, else the JSON event stream
+};
+
+class ReportFileFromEnvironment : public ::testing::TestWithParam<EnvironmentCase> {};
+
+TEST_P(ReportFileFromEnvironment, IsWritten) {
+  ScratchDir dir;
+  const ProcessResult result =
+      run_fixture(dir, {"--test-threads=1", "pass"}, {GetParam().setting + "={dir}/report"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("\ntest result: ok. 2 passed;"), std::string::npos) << result.out;
+  ASSERT_EQ(entries(dir.path()), std::vector<std::string>{"report"});
+  const std::string text = read_file(dir.path() / "report");
+  if (GetParam().junit) {
+    EXPECT_TRUE(text.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites "))
+        << text;
+    EXPECT_EQ(count(text, "<testcase "), 2u) << text;
+  } else {
+    const std::vector<std::string> lines = split_lines(text);
+    EXPECT_EQ(lines.size(), 1 + 2 * 2 + 1u) << text;
+    for (const std::string& line : lines) EXPECT_TRUE(is_valid_json(line)) << line;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Harness, ReportFileFromEnvironment,
+                         ::testing::Values(EnvironmentCase{"HARNESS_JUNIT_PATH", true},
+                                           EnvironmentCase{"XML_OUTPUT_FILE", true},
+                                           EnvironmentCase{"HARNESS_JSON_PATH", false}),
+                         [](const auto& info) { return info.param.setting; });
+
+// A path that cannot be written stops the run before any test, and leaves nothing behind.
+struct UnwritableCase {
+  friend void PrintTo(const UnwritableCase& c, std::ostream* os) { *os << c.name; }
+  std::string name;
+  std::vector<std::string> args;
+  std::vector<std::string> env;
+  std::string message;  // on standard error, {dir} for the scratch folder
+};
+
+class ReportFileUnwritable : public ::testing::TestWithParam<UnwritableCase> {};
+
+TEST_P(ReportFileUnwritable, StopsBeforeAnyTest) {
+  ScratchDir dir;
+  fs::create_directory(dir.path() / "folder");
+  std::vector<std::string> args = {"--test-threads=1"};
+  args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+  const ProcessResult result = run_fixture(dir, args, GetParam().env);
+  EXPECT_EQ(result.status, 101);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, dir.expand(GetParam().message) + "\n");
+  EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"folder"});
+  EXPECT_EQ(entries(dir.path() / "folder"), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Harness, ReportFileUnwritable,
+    ::testing::Values(
+        UnwritableCase{
+            "junit_missing_folder",
+            {"--junit-path", "{dir}/missing/r.xml"},
+            {},
+            "error: cannot write the JUnit report to '{dir}/missing/r.xml': No such file or "
+            "directory"},
+        UnwritableCase{
+            "json_missing_folder",
+            {"--json-path", "{dir}/missing/r.json"},
+            {},
+            "error: cannot write the JSON report to '{dir}/missing/r.json': No such file or "
+            "directory"},
+        UnwritableCase{"junit_path_is_a_folder",
+                       {"--junit-path", "{dir}/folder"},
+                       {},
+                       "error: cannot write the JUnit report to '{dir}/folder': Is a directory"},
+        UnwritableCase{"junit_empty_path",
+                       {"--junit-path="},
+                       {},
+                       "error: cannot write the JUnit report to '': No such file or directory"},
+        UnwritableCase{
+            "from_environment",
+            {},
+            {"XML_OUTPUT_FILE={dir}/missing/r.xml"},
+            "error: cannot write the JUnit report to '{dir}/missing/r.xml': No such file or "
+            "directory"}),
+    [](const auto& info) { return info.param.name; });
+
+// A process killed by a crashing test writes no report and leaves no
+// temporary file.
+TEST(ReportFiles, CrashLeavesNoFile) {
+  ScratchDir dir;
+  const ProcessResult result =
+      run_fixture(dir, {"--test-threads=1", "--junit-path", "{dir}/r.xml", "crash_null_deref"}, {},
+                  HARNESS_CRASH_FIXTURE_PATH);
+  EXPECT_EQ(result.status, 128 + SIGSEGV);
+  EXPECT_NE(result.err.find("crashed with signal SIGSEGV"), std::string::npos) << result.err;
+  EXPECT_EQ(entries(dir.path()), std::vector<std::string>{});
+}
+
+// In-process: the run's one test changes the destination after the check at
+// the start, so that writing the file at the end fails.
+fs::path g_report_path;
+
+harness::TestResult removes_the_folder() {
+  fs::remove_all(g_report_path.parent_path());
+  return {};
+}
+
+harness::TestResult puts_a_folder_at_the_path() {
+  fs::create_directories(g_report_path / "inside");
+  return {};
+}
+
+struct LateFailureCase {
+  friend void PrintTo(const LateFailureCase& c, std::ostream* os) { *os << c.name; }
+  std::string name;
+  harness::TestFn sabotage;
+  std::string reason;
+  std::vector<std::string> left_in_folder;  // the folder's contents after the run
+};
+
+class ReportFileLateFailure : public ::testing::TestWithParam<LateFailureCase> {};
+
+TEST_P(ReportFileLateFailure, IsAnIoErrorWithStatus101) {
+  ScratchDir dir;
+  const fs::path folder = dir.path() / "reports";
+  fs::create_directory(folder);
+  g_report_path = folder / "r.xml";
+  const std::array<harness::TestEntry, 1> registry = {
+      harness::TestEntry{.name = "changes_the_destination",
+                         .ignore = false,
+                         .ignore_message = std::nullopt,
+                         .source_file = "tests/unit/harness/report_files_test.cpp",
+                         .start_line = 1,
+                         .start_col = 1,
+                         .end_line = 1,
+                         .end_col = 24,
+                         .should_fail = {},
+                         .compile_fail = false,
+                         .no_run = false,
+                         .kind = harness::TestKind::Unit,
+                         .function = GetParam().sabotage}};
+  harness::RunOptions options;
+  options.test_threads = 1;
+  options.junit_path = g_report_path.string();
+  std::ostringstream out;
+  std::ostringstream err;
+  harness::RunSettings settings;
+  settings.out = &out;
+  settings.err = &err;
+
+  EXPECT_EQ(harness::run_tests(registry, options, settings), 101);
+  EXPECT_NE(out.str().find("test changes_the_destination ... ok\n"), std::string::npos)
+      << out.str();
+  EXPECT_NE(out.str().find("test result: ok. 1 passed;"), std::string::npos) << out.str();
+  EXPECT_EQ(err.str(), "error: io error when writing the JUnit report '" + g_report_path.string() +
+                           "': " + GetParam().reason + "\n");
+  if (GetParam().left_in_folder.empty()) {
+    EXPECT_FALSE(fs::exists(folder));
+  } else {
+    EXPECT_EQ(entries(folder), GetParam().left_in_folder);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Harness, ReportFileLateFailure,
+                         ::testing::Values(LateFailureCase{"folder_removed",
+                                                           removes_the_folder,
+                                                           "No such file or directory (os error 2)",
+                                                           {}},
+                                           // The rename is refused; the temporary file goes.
+                                           LateFailureCase{"folder_at_the_path",
+                                                           puts_a_folder_at_the_path,
+                                                           "Is a directory (os error 21)",
+                                                           {"r.xml"}}),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace harness_test
