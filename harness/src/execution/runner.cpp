@@ -85,6 +85,13 @@ struct RunningTest {
   bool reported_slow = false;
 };
 
+// Tests abandoned at their time limit may still write until the process
+// ends, so the routes of their output are kept, and never destroyed.
+void keep_for_stuck_tests(std::unique_ptr<OutputCapture> capture) {
+  static auto* const kept = new std::vector<std::unique_ptr<OutputCapture>>();
+  kept->push_back(std::move(capture));
+}
+
 std::string describe(const std::system_error& error) {
   return error.code().message() + " (os error " + std::to_string(error.code().value()) + ")";
 }
@@ -177,10 +184,10 @@ class Run {
     summary_.elapsed = Clock::now() - start;
     crash_report_.reset();
     if (abandoned_) {
-      // The stuck tests may still write: their output keeps its route.
-      static_cast<void>(capture_.release());  // left in place on purpose
+      keep_for_stuck_tests(std::move(capture_));
+    } else {
+      capture_.reset();
     }
-    capture_.reset();
     // A run cut short by a refused thread did not finish: the lines already
     // reported stand, but no summary claims a result for it.
     if (spawn_error_) {
