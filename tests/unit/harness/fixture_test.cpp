@@ -22,6 +22,7 @@
 #include "harness/terminfo.hpp"
 #include "json_check.hpp"
 #include "process.hpp"
+#include "scratch_dir.hpp"
 #include "terminfo_builder.hpp"
 
 namespace harness_test {
@@ -128,19 +129,7 @@ std::string order_free(const std::string& text, int& notes) {
 
 class FixtureRun {
  public:
-  FixtureRun() {
-    std::string pattern = (fs::temp_directory_path() / "harness_fixture_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    dir_ = pattern;
-  }
-  ~FixtureRun() {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-  FixtureRun(const FixtureRun&) = delete;
-  FixtureRun& operator=(const FixtureRun&) = delete;
-
-  const fs::path& dir() const { return dir_; }
+  const fs::path& dir() const { return dir_.path(); }
 
   ProcessResult run(const Case& test_case,
                     const std::string& program = HARNESS_FIXTURE_PATH) const {
@@ -158,12 +147,10 @@ class FixtureRun {
     return run_process(command);
   }
 
-  std::string expand(const std::string& text) const {
-    return replace_all(text, "{dir}", dir_.string());
-  }
+  std::string expand(const std::string& text) const { return dir_.expand(text); }
 
  private:
-  fs::path dir_;
+  ScratchDir dir_;
 };
 
 std::string transcript(const Case& test_case, const ProcessResult& result, const FixtureRun& run) {

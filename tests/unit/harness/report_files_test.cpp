@@ -26,6 +26,7 @@
 #include "harness/xml_text.hpp"
 #include "json_check.hpp"
 #include "process.hpp"
+#include "scratch_dir.hpp"
 
 namespace harness_test {
 namespace {
@@ -35,35 +36,6 @@ namespace fs = std::filesystem;
 const std::string kSchema = HARNESS_JUNIT_SCHEMA;
 const std::string kXmllint = "/usr/bin/xmllint";
 const std::string kSource = "tests/fixtures/harness_fixture.cpp";
-
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "harness_reports_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-
-  const fs::path& path() const { return path_; }
-
-  std::string expand(std::string text) const {
-    const std::string dir = path_.string();
-    for (std::size_t at = text.find("{dir}"); at != std::string::npos;
-         at = text.find("{dir}", at + dir.size())) {
-      text.replace(at, 5, dir);
-    }
-    return text;
-  }
-
- private:
-  fs::path path_;
-};
 
 std::string read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
