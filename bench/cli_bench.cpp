@@ -9,13 +9,14 @@
 
 #include "cli/cli.hpp"
 #include "cli/render.hpp"
+#include "cmdline/command.hpp"
 #include "parse_vectors.hpp"
 
 namespace {
 
 void BM_Command(benchmark::State& state) {
   for (auto _ : state) {
-    cmdline::Command tree = cli::command();
+    cmdline::Command tree = cli::Cli::command_tree();
     benchmark::DoNotOptimize(tree);
   }
 }
@@ -23,7 +24,7 @@ BENCHMARK(BM_Command);
 
 void BM_CommandResolved(benchmark::State& state) {
   for (auto _ : state) {
-    cmdline::Command tree = cli::command().resolve_all();
+    cmdline::Command tree = cli::Cli::command_tree().resolve_all();
     benchmark::DoNotOptimize(tree);
   }
 }

@@ -2,15 +2,12 @@
 
 #include <cstddef>
 #include <memory>
-#include <new>
-#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <variant>
 
 #include "cli/live_commands.hpp"
 #include "cli/record_union.hpp"
-#include "variant_table.hpp"
 
 namespace cli {
 namespace detail {
@@ -45,93 +42,42 @@ static_assert(tables_list_every_member(static_cast<const CommandRecords::Variant
 static_assert(tables_list_every_member(static_cast<const LiveCommandRecords::Variant*>(nullptr)),
               "a record of LiveCommands has a data member missing from its field table");
 
-// The value operations of one alternative R on the union's storage. The
-// union picks the entry of its held record from a table of these.
-template <class R>
-void copy_record(void* to, const void* from) {
-  ::new (to) R(*std::launder(static_cast<const R*>(from)));
-}
-template <class R>
-void move_record(void* to, void* from) noexcept {
-  static_assert(std::is_nothrow_move_constructible_v<R>);
-  ::new (to) R(std::move(*std::launder(static_cast<R*>(from))));
-}
-template <class R>
-void destroy_record(void* at) noexcept {
-  std::destroy_at(std::launder(static_cast<R*>(at)));
-}
-template <class R>
-bool equal_records(const void* a, const void* b) noexcept {
-  return *std::launder(static_cast<const R*>(a)) == *std::launder(static_cast<const R*>(b));
-}
-
-template <class... Rs>
-struct RecordOps {
-  static constexpr void (*copy[])(void*, const void*) = {&copy_record<Rs>...};
-  static constexpr void (*move[])(void*, void*) noexcept = {&move_record<Rs>...};
-  static constexpr void (*destroy[])(void*) noexcept = {&destroy_record<Rs>...};
-  static constexpr bool (*equal[])(const void*, const void*) noexcept = {&equal_records<Rs>...};
-};
-
 }  // namespace detail
 
+// The variant's operations, instantiated here only.
 template <class... Rs>
-RecordUnion<std::variant<Rs...>>::RecordUnion() {
-  ::new (static_cast<void*>(storage_)) std::variant_alternative_t<0, std::variant<Rs...>>();
-}
-
+RecordUnion<std::variant<Rs...>>::RecordUnion() = default;
 template <class... Rs>
-RecordUnion<std::variant<Rs...>>::RecordUnion(const RecordUnion& other) : index_(other.index_) {
-  detail::RecordOps<Rs...>::copy[index_](storage_, other.storage_);
-}
-
+RecordUnion<std::variant<Rs...>>::RecordUnion(const RecordUnion&) = default;
 template <class... Rs>
-RecordUnion<std::variant<Rs...>>::RecordUnion(RecordUnion&& other) noexcept : index_(other.index_) {
-  detail::RecordOps<Rs...>::move[index_](storage_, other.storage_);
-}
-
+RecordUnion<std::variant<Rs...>>::RecordUnion(RecordUnion&&) noexcept = default;
 template <class... Rs>
-RecordUnion<std::variant<Rs...>>::~RecordUnion() {
-  detail::RecordOps<Rs...>::destroy[index_](storage_);
-}
+RecordUnion<std::variant<Rs...>>::~RecordUnion() = default;
 
-// Assignment as destruction and move construction: every alternative moves
-// without throwing, so nothing is lost.
+// Assignment as destruction and move construction, which no record can
+// throw. The variant's own assignments expand a destruction of every
+// alternative inside the entry of each, half again this file's build time.
 template <class... Rs>
 RecordUnion<std::variant<Rs...>>& RecordUnion<std::variant<Rs...>>::operator=(
     RecordUnion&& other) noexcept {
+  static_assert(std::is_nothrow_move_constructible_v<std::variant<Rs...>>);
   if (this != &other) {
-    detail::RecordOps<Rs...>::destroy[index_](storage_);
-    index_ = other.index_;
-    detail::RecordOps<Rs...>::move[index_](storage_, other.storage_);
+    std::destroy_at(&record_);
+    std::construct_at(&record_, std::move(other.record_));
   }
   return *this;
 }
 
+// A copy that throws leaves this value as it was.
 template <class... Rs>
 RecordUnion<std::variant<Rs...>>& RecordUnion<std::variant<Rs...>>::operator=(
     const RecordUnion& other) {
-  if (this != &other) {
-    RecordUnion copy(other);  // may throw, leaving this value as it was
-    *this = std::move(copy);
-  }
-  return *this;
+  return *this = RecordUnion(other);
 }
 
 template <class... Rs>
 bool RecordUnion<std::variant<Rs...>>::operator==(const RecordUnion& other) const noexcept {
-  return index_ == other.index_ &&
-         detail::RecordOps<Rs...>::equal[index_](storage_, other.storage_);
-}
-
-template <class... Rs>
-std::string_view RecordUnion<std::variant<Rs...>>::name() const noexcept {
-  return detail::VariantTable<std::variant<Rs...>>::names[index_];
-}
-
-template <class... Rs>
-std::string_view RecordUnion<std::variant<Rs...>>::subcommand_name() const noexcept {
-  return detail::VariantTable<std::variant<Rs...>>::subcommands[index_];
+  return record_ == other.record_;
 }
 
 template class RecordUnion<CommandRecords::Variant>;

@@ -12,13 +12,13 @@ namespace cli {
 
 using cmdline::ArgGroup;
 using cmdline::Command;
-using cmdline::ValueType;
 using detail::flag;
 using detail::option;
 using detail::positional;
+using detail::record_group;
 using detail::trailing_list;
 
-Command command() {
+Command Cli::command_tree() {
   return Commands::define_subcommands(Command("quib").group(ArgGroup("Cli").multiple(true)))
       .about("Rurudev quib messaging for Claude Code")
       .long_about(std::nullopt)
@@ -26,277 +26,259 @@ Command command() {
       .arg_required_else_help(true);
 }
 
-// Each subcommand's groups and arguments sit in its `defer` function: the
-// parser builds them only for the subcommand the command line enters, so a
-// parse costs the 28 names, texts and settings plus one branch.
+// What each subcommand holds, in declaration order. The tree defers these,
+// so the parser builds them only for the subcommand the command line enters
+// and a parse costs the 28 names, texts and settings plus one branch.
+namespace {
+
+Command setup_contents(Command c) {
+  using R = Commands::Setup;
+  return std::move(c)
+      .group(record_group<R>())
+      .arg(positional<&R::id>().required())
+      .arg(positional<&R::mode>().default_value("listen"));
+}
+
+Command poll_contents(Command c) {
+  using R = Commands::Poll;
+  return std::move(c)
+      .group(record_group<R>())
+      .arg(positional<&R::id>().required())
+      .arg(positional<&R::mode>().default_value("listen"))
+      .arg(flag<&R::setup>())
+      .arg(flag<&R::live>())
+      .arg(flag<&R::psyche>())
+      .arg(option<&R::timeout>().default_value("500").help(
+          "TCP accept timeout in milliseconds (default: 500)"))
+      .arg(option<&R::session_id>().help(
+          "Use this session ID instead of generating one (accepts Claude Code UUID)"))
+      .arg(option<&R::pulse_interval>().help(
+          "Pulse interval in seconds. Emit PULSE_TRIGGER and exit after this many seconds with no "
+          "message"));
+}
+
+Command send_contents(Command c) {
+  using R = Commands::Send;
+  return std::move(c)
+      .group(record_group<R>())
+      .arg(positional<&R::target>().required())
+      .arg(positional<&R::from>())
+      .arg(option<&R::reply_to>().help("Reply to a sender (formerly standalone reply command)"))
+      .arg(flag<&R::deferred>().help(
+          "Deferred delivery: spool only, no TCP wake. Hooks deliver on natural cadence"));
+}
+
+Command ring_contents(Command c) {
+  using R = Commands::Ring;
+  return std::move(c)
+      .group(record_group<R>())
+      .arg(positional<&R::target>().required())
+      .arg(positional<&R::from>());
+}
+
+Command list_contents(Command c) {
+  using R = Commands::List;
+  return std::move(c)
+      .group(record_group<R>())
+      .arg(flag<&R::online>().help("Show only online perches"));
+}
+
+Command stop_contents(Command c) {
+  using R = Commands::Stop;
+  return std::move(c).group(record_group<R>()).arg(positional<&R::id>()).arg(flag<&R::all>());
+}
+
+Command cleanup_session_contents(Command c) {
+  using R = Commands::CleanupSession;
+  return std::move(c).group(record_group<R>()).arg(positional<&R::session_id>());
+}
+
+Command reboot_contents(Command c) {
+  using R = Commands::Reboot;
+  return std::move(c).group(record_group<R>()).arg(positional<&R::id>());
+}
+
+Command signoff_contents(Command c) {
+  using R = Commands::Signoff;
+  return std::move(c)
+      .group(record_group<R>())
+      .arg(positional<&R::id>().required())
+      .arg(positional<&R::has_psyche>());
+}
+
+Command stash_contents(Command c) {
+  using R = Commands::Stash;
+  return std::move(c)
+      .group(record_group<R>())
+      .arg(positional<&R::id>().required())
+      .arg(positional<&R::has_psyche>());
+}
+
+Command reply_contents(Command c) {
+  using R = Commands::Reply;
+  return std::move(c)
+      .group(record_group<R>())
+      .arg(positional<&R::sender>().required())
+      .arg(positional<&R::my_id>());
+}
+
+Command live_contents(Command c) {
+  return LiveCommands::define_subcommands(
+      std::move(c).group(ArgGroup(Commands::Live::name).multiple(true)));
+}
+
+Command new_alarm_contents(Command c) {
+  using R = Commands::NewAlarm;
+  return std::move(c)
+      .group(record_group<R>())
+      .arg(positional<&R::self_id>().required())
+      .arg(positional<&R::time_spec>().required())
+      .arg(option<&R::message_file>().help(
+          "Optional path to a file whose contents are used as the alarm body. Takes precedence "
+          "over stdin when set. Positional message args still win over both (MSYS-safe "
+          "transports, D-14)"))
+      .arg(trailing_list<&R::message>());
+}
+
+Command list_working_contents(Command c) {
+  using R = Commands::ListWorking;
+  return std::move(c).group(record_group<R>()).arg(positional<&R::self_id>());
+}
+
+Command psyche_wrapper_contents(Command c) {
+  using R = Commands::PsycheWrapper;
+  return std::move(c)
+      .group(record_group<R>())
+      .arg(positional<&R::self_id>().required())
+      .arg(positional<&R::period>().required())
+      .arg(positional<&R::gen>().required())
+      .arg(positional<&R::session_name>().required());
+}
+
+Command spine_wrapper_contents(Command c) {
+  using R = Commands::SpineWrapper;
+  return std::move(c)
+      .group(record_group<R>())
+      .arg(positional<&R::spine_id>().required())
+      .arg(positional<&R::touch_id>().required());
+}
+
+Command touch_wrapper_contents(Command c) {
+  using R = Commands::TouchWrapper;
+  return std::move(c)
+      .group(record_group<R>())
+      .arg(positional<&R::spine_id>().required())
+      .arg(positional<&R::touch_id>().required());
+}
+
+Command doctor_contents(Command c) {
+  using R = Commands::Doctor;
+  return std::move(c)
+      .group(record_group<R>())
+      .arg(flag<&R::fix>().help("Auto-fix issues (clean stale perches, registry entries)"));
+}
+
+Command echo_commune_contents(Command c) {
+  using R = Commands::EchoCommune;
+  return std::move(c)
+      .group(record_group<R>())
+      .arg(positional<&R::session_uuid>().required())
+      .arg(positional<&R::self_id>().required())
+      .arg(positional<&R::psyche_id>().required());
+}
+
+}  // namespace
+
 Command Commands::define_subcommands(Command command) {
   command.add_subcommand(
-      Command("setup")
-          .defer([](Command c) {
-            return std::move(c)
-                .group(ArgGroup("Setup").multiple(true).args({"id", "mode"}))
-                .arg(positional("id", "ID", ValueType::Text).required())
-                .arg(positional("mode", "MODE", ValueType::Text).default_value("listen"));
-          })
-          .about("Register a perch (listener inbox)")
-          .long_about(std::nullopt));
+      Command(Setup::subcommand).defer(setup_contents).about("Register a perch (listener inbox)"));
   command.add_subcommand(
-      Command("poll")
-          .defer([](Command c) {
-            return std::move(c)
-                .group(ArgGroup("Poll").multiple(true).args({"id", "mode", "setup", "live",
-                                                             "psyche", "timeout", "session_id",
-                                                             "pulse_interval"}))
-                .arg(positional("id", "ID", ValueType::Text).required())
-                .arg(positional("mode", "MODE", ValueType::Text).default_value("listen"))
-                .arg(flag("setup", "SETUP", "setup"))
-                .arg(flag("live", "LIVE", "live"))
-                .arg(flag("psyche", "PSYCHE", "psyche"))
-                .arg(option("timeout", "TIMEOUT", "timeout", ValueType::U64)
-                         .default_value("500")
-                         .help("TCP accept timeout in milliseconds (default: 500)")
-                         .long_help(std::nullopt))
-                .arg(option("session_id", "SESSION_ID", "session-id", ValueType::Text)
-                         .help("Use this session ID instead of generating one (accepts Claude Code "
-                               "UUID)")
-                         .long_help(std::nullopt))
-                .arg(option("pulse_interval", "PULSE_INTERVAL", "pulse-interval", ValueType::U64)
-                         .help("Pulse interval in seconds. Emit PULSE_TRIGGER and exit after this "
-                               "many seconds with no message")
-                         .long_help(std::nullopt));
-          })
-          .about("Poll for incoming messages")
-          .long_about(std::nullopt));
-  command.add_subcommand(
-      Command("send")
-          .defer([](Command c) {
-            return std::move(c)
-                .group(ArgGroup("Send").multiple(true).args(
-                    {"target", "from", "reply_to", "deferred"}))
-                .arg(positional("target", "TARGET", ValueType::Text).required())
-                .arg(positional("from", "FROM", ValueType::Text))
-                .arg(option("reply_to", "REPLY_TO", "reply-to", ValueType::Text)
-                         .help("Reply to a sender (formerly standalone reply command)")
-                         .long_help(std::nullopt))
-                .arg(flag("deferred", "DEFERRED", "deferred")
-                         .help(
-                             "Deferred delivery: spool only, no TCP wake. Hooks deliver on natural "
-                             "cadence")
-                         .long_help(std::nullopt));
-          })
-          .about("Send a message to a target perch (fire-and-forget)")
-          .long_about(std::nullopt)
-          .alias("deliver"));
-  command.add_subcommand(Command("ring")
-                             .defer([](Command c) {
-                               return std::move(c)
-                                   .group(ArgGroup("Ring").multiple(true).args({"target", "from"}))
-                                   .arg(positional("target", "TARGET", ValueType::Text).required())
-                                   .arg(positional("from", "FROM", ValueType::Text));
-                             })
+      Command(Poll::subcommand).defer(poll_contents).about("Poll for incoming messages"));
+  command.add_subcommand(Command(Send::subcommand)
+                             .defer(send_contents)
+                             .about("Send a message to a target perch (fire-and-forget)")
+                             .alias("deliver"));
+  command.add_subcommand(Command(Ring::subcommand)
+                             .defer(ring_contents)
                              .about("Send a message and wait for reply (alias: ask)")
-                             .long_about(std::nullopt)
                              .alias("ask"));
-  command.add_subcommand(Command("list")
-                             .defer([](Command c) {
-                               return std::move(c)
-                                   .group(ArgGroup("List").multiple(true).args({"online"}))
-                                   .arg(flag("online", "ONLINE", "online")
-                                            .help("Show only online perches")
-                                            .long_help(std::nullopt));
-                             })
-                             .about("List active perches")
-                             .long_about(std::nullopt));
-  command.add_subcommand(Command("whoami")
-                             .about("Identify which active perch belongs to this session")
-                             .long_about(std::nullopt));
-  command.add_subcommand(Command("stop")
-                             .defer([](Command c) {
-                               return std::move(c)
-                                   .group(ArgGroup("Stop").multiple(true).args({"id", "all"}))
-                                   .arg(positional("id", "ID", ValueType::Text))
-                                   .arg(flag("all", "ALL", "all"));
-                             })
-                             .about("Stop a perch or all perches")
-                             .long_about(std::nullopt));
   command.add_subcommand(
-      Command("cleanup-session")
-          .defer([](Command c) {
-            return std::move(c)
-                .group(ArgGroup("CleanupSession").multiple(true).args({"session_id"}))
-                .arg(positional("session_id", "SESSION_ID", ValueType::Text));
-          })
-          .about("Clean up a session")
-          .long_about(std::nullopt));
+      Command(List::subcommand).defer(list_contents).about("List active perches"));
   command.add_subcommand(
-      Command("gsd-setup").about("Set up GSD workflow").long_about(std::nullopt));
-  command.add_subcommand(Command("reboot")
-                             .defer([](Command c) {
-                               return std::move(c)
-                                   .group(ArgGroup("Reboot").multiple(true).args({"id"}))
-                                   .arg(positional("id", "ID", ValueType::Text));
-                             })
-                             .about("Reboot an agent")
-                             .long_about(std::nullopt));
+      Command(Whoami::subcommand).about("Identify which active perch belongs to this session"));
   command.add_subcommand(
-      Command("signoff")
-          .defer([](Command c) {
-            return std::move(c)
-                .group(ArgGroup("Signoff").multiple(true).args({"id", "has_psyche"}))
-                .arg(positional("id", "ID", ValueType::Text).required())
-                .arg(positional("has_psyche", "HAS_PSYCHE", ValueType::Text));
-          })
-          .about("Deprecated: use `live signoff` instead")
-          .long_about(std::nullopt)
-          .hide());
-  command.add_subcommand(Command("stash")
-                             .defer([](Command c) {
-                               return std::move(c)
-                                   .group(
-                                       ArgGroup("Stash").multiple(true).args({"id", "has_psyche"}))
-                                   .arg(positional("id", "ID", ValueType::Text).required())
-                                   .arg(positional("has_psyche", "HAS_PSYCHE", ValueType::Text));
-                             })
+      Command(Stop::subcommand).defer(stop_contents).about("Stop a perch or all perches"));
+  command.add_subcommand(Command(CleanupSession::subcommand)
+                             .defer(cleanup_session_contents)
+                             .about("Clean up a session"));
+  command.add_subcommand(Command(GsdSetup::subcommand).about("Set up GSD workflow"));
+  command.add_subcommand(
+      Command(Reboot::subcommand).defer(reboot_contents).about("Reboot an agent"));
+  command.add_subcommand(Command(Signoff::subcommand)
+                             .defer(signoff_contents)
+                             .about("Deprecated: use `live signoff` instead")
+                             .hide());
+  command.add_subcommand(Command(Stash::subcommand)
+                             .defer(stash_contents)
                              .about("Deprecated: use signoff instead")
-                             .long_about(std::nullopt)
                              .hide());
-  command.add_subcommand(Command("reply")
-                             .defer([](Command c) {
-                               return std::move(c)
-                                   .group(
-                                       ArgGroup("Reply").multiple(true).args({"sender", "my_id"}))
-                                   .arg(positional("sender", "SENDER", ValueType::Text).required())
-                                   .arg(positional("my_id", "MY_ID", ValueType::Text));
-                             })
+  command.add_subcommand(Command(Reply::subcommand)
+                             .defer(reply_contents)
                              .about("Deprecated: use `send --reply-to` instead")
-                             .long_about(std::nullopt)
                              .hide());
+  command.add_subcommand(Command(SessionResume::subcommand).about("Resume a session"));
   command.add_subcommand(
-      Command("session-resume").about("Resume a session").long_about(std::nullopt));
-  command.add_subcommand(
-      Command("plugin-session-start")
-          .about("Plugin SessionStart hook handler (env var injection + session-resume)")
-          .long_about(std::nullopt));
-  command.add_subcommand(Command("live")
-                             .defer([](Command c) {
-                               return LiveCommands::define_subcommands(
-                                   std::move(c).group(ArgGroup("Live").multiple(true)));
-                             })
+      Command(PluginSessionStart::subcommand)
+          .about("Plugin SessionStart hook handler (env var injection + session-resume)"));
+  command.add_subcommand(Command(Live::subcommand)
+                             .defer(live_contents)
                              .subcommand_required(true)
                              .arg_required_else_help(true)
-                             .about("Live agent subcommands")
-                             .long_about(std::nullopt));
+                             .about("Live agent subcommands"));
   command.add_subcommand(
-      Command("new-alarm")
-          .defer([](Command c) {
-            return std::move(c)
-                .group(ArgGroup("NewAlarm")
-                           .multiple(true)
-                           .args({"self_id", "time_spec", "message_file", "message"}))
-                .arg(positional("self_id", "SELF_ID", ValueType::Text).required())
-                .arg(positional("time_spec", "TIME_SPEC", ValueType::Text).required())
-                .arg(option("message_file", "MESSAGE_FILE", "message-file", ValueType::Path)
-                         .help("Optional path to a file whose contents are used as the alarm body. "
-                               "Takes precedence over stdin when set. Positional message args "
-                               "still win over both (MSYS-safe transports, D-14)")
-                         .long_help(std::nullopt))
-                .arg(trailing_list("message", "MESSAGE"));
-          })
+      Command(NewAlarm::subcommand)
+          .defer(new_alarm_contents)
           .about("Schedule a one-shot timed reminder (formerly the live-scoped timed-pulse "
                  "subcommand; relocated under $QUIB because the Self listener owns firing. "
-                 "See Phase 18.7)")
-          .long_about(std::nullopt));
-  command.add_subcommand(Command("hook-subagent-start")
+                 "See Phase 18.7)"));
+  command.add_subcommand(Command(HookSubagentStart::subcommand)
                              .about("Hidden: SubagentStart hook handler (reads stdin JSON)")
-                             .long_about(std::nullopt)
                              .hide());
-  command.add_subcommand(Command("hook-subagent-stop")
+  command.add_subcommand(Command(HookSubagentStop::subcommand)
                              .about("Hidden: SubagentStop hook handler (reads stdin JSON)")
-                             .long_about(std::nullopt)
                              .hide());
-  command.add_subcommand(Command("list-working")
-                             .defer([](Command c) {
-                               return std::move(c)
-                                   .group(ArgGroup("ListWorking").multiple(true).args({"self_id"}))
-                                   .arg(positional("self_id", "SELF_ID", ValueType::Text));
-                             })
-                             .about("List active working perches")
-                             .long_about(std::nullopt));
-  command.add_subcommand(
-      Command("_psyche-wrapper")
-          .defer([](Command c) {
-            return std::move(c)
-                .group(ArgGroup("PsycheWrapper")
-                           .multiple(true)
-                           .args({"self_id", "period", "gen", "session_name"}))
-                .arg(positional("self_id", "SELF_ID", ValueType::Text).required())
-                .arg(positional("period", "PERIOD", ValueType::U64).required())
-                .arg(positional("gen", "GEN", ValueType::U32).required())
-                .arg(positional("session_name", "SESSION_NAME", ValueType::Text).required());
-          })
-          .about("Hidden: Psyche wrapper loop (spawned by live start)")
-          .long_about(std::nullopt)
-          .hide());
-  command.add_subcommand(
-      Command("_spine-wrapper")
-          .defer([](Command c) {
-            return std::move(c)
-                .group(ArgGroup("SpineWrapper").multiple(true).args({"spine_id", "touch_id"}))
-                .arg(positional("spine_id", "SPINE_ID", ValueType::Text).required())
-                .arg(positional("touch_id", "TOUCH_ID", ValueType::Text).required());
-          })
-          .about("Hidden: Spine wrapper loop (spawned by boot-spine)")
-          .long_about(std::nullopt)
-          .hide());
-  command.add_subcommand(
-      Command("_touch-wrapper")
-          .defer([](Command c) {
-            return std::move(c)
-                .group(ArgGroup("TouchWrapper").multiple(true).args({"spine_id", "touch_id"}))
-                .arg(positional("spine_id", "SPINE_ID", ValueType::Text).required())
-                .arg(positional("touch_id", "TOUCH_ID", ValueType::Text).required());
-          })
-          .about("Hidden: Touch health-check loop (spawned by Spine wrapper)")
-          .long_about(std::nullopt)
-          .hide());
-  command.add_subcommand(Command("hook-check")
+  command.add_subcommand(Command(ListWorking::subcommand)
+                             .defer(list_working_contents)
+                             .about("List active working perches"));
+  command.add_subcommand(Command(PsycheWrapper::subcommand)
+                             .defer(psyche_wrapper_contents)
+                             .about("Hidden: Psyche wrapper loop (spawned by live start)")
+                             .hide());
+  command.add_subcommand(Command(SpineWrapper::subcommand)
+                             .defer(spine_wrapper_contents)
+                             .about("Hidden: Spine wrapper loop (spawned by boot-spine)")
+                             .hide());
+  command.add_subcommand(Command(TouchWrapper::subcommand)
+                             .defer(touch_wrapper_contents)
+                             .about("Hidden: Touch health-check loop (spawned by Spine wrapper)")
+                             .hide());
+  command.add_subcommand(Command(HookCheck::subcommand)
                              .about("Hidden: PreToolUse hook handler (reads stdin JSON)")
-                             .long_about(std::nullopt)
                              .hide());
   command.add_subcommand(
-      Command("hook-idle")
+      Command(HookIdle::subcommand)
           .about("Hidden: Notification|idle_prompt hook handler (reads stdin JSON)")
-          .long_about(std::nullopt)
           .hide());
-  command.add_subcommand(Command("hook-prompt")
+  command.add_subcommand(Command(HookPrompt::subcommand)
                              .about("Hidden: UserPromptSubmit hook handler (reads stdin JSON)")
-                             .long_about(std::nullopt)
                              .hide());
-  command.add_subcommand(
-      Command("doctor")
-          .defer([](Command c) {
-            return std::move(c)
-                .group(ArgGroup("Doctor").multiple(true).args({"fix"}))
-                .arg(flag("fix", "FIX", "fix")
-                         .help("Auto-fix issues (clean stale perches, registry entries)")
-                         .long_help(std::nullopt));
-          })
-          .about("Run diagnostic checks on quib/vek health")
-          .long_about(std::nullopt));
-  command.add_subcommand(
-      Command("_echo-commune")
-          .defer([](Command c) {
-            return std::move(c)
-                .group(ArgGroup("EchoCommune")
-                           .multiple(true)
-                           .args({"session_uuid", "self_id", "psyche_id"}))
-                .arg(positional("session_uuid", "SESSION_UUID", ValueType::Text).required())
-                .arg(positional("self_id", "SELF_ID", ValueType::Text).required())
-                .arg(positional("psyche_id", "PSYCHE_ID", ValueType::Text).required());
-          })
-          .about("Hidden: Echo commune handler (spawned by Stop hook)")
-          .long_about(std::nullopt)
-          .hide());
+  command.add_subcommand(Command(Doctor::subcommand)
+                             .defer(doctor_contents)
+                             .about("Run diagnostic checks on quib/vek health"));
+  command.add_subcommand(Command(EchoCommune::subcommand)
+                             .defer(echo_commune_contents)
+                             .about("Hidden: Echo commune handler (spawned by Stop hook)")
+                             .hide());
   return command;
 }
 

@@ -1,4 +1,3 @@
-#include <optional>
 #include <utility>
 
 #include "arg_kinds.hpp"
@@ -8,121 +7,124 @@
 
 namespace cli {
 
-using cmdline::ArgGroup;
 using cmdline::Command;
-using cmdline::ValueType;
 using detail::flag;
 using detail::option;
 using detail::positional;
+using detail::record_group;
 using detail::trailing_list;
 
+// What each live subcommand holds, in declaration order; deferred as the
+// top-level subcommands are.
+namespace {
+
+Command live_start_contents(Command c) {
+  using R = LiveCommands::Start;
+  return std::move(c)
+      .group(record_group<R>())
+      .arg(positional<&R::id>().required())
+      .arg(option<&R::period>());
+}
+
+Command live_stop_contents(Command c) {
+  using R = LiveCommands::Stop;
+  return std::move(c).group(record_group<R>()).arg(positional<&R::id>()).arg(flag<&R::all>());
+}
+
+Command live_commune_contents(Command c) {
+  using R = LiveCommands::Commune;
+  return std::move(c).group(record_group<R>()).arg(positional<&R::self_id>());
+}
+
+Command live_pulse_wait_contents(Command c) {
+  using R = LiveCommands::PulseWait;
+  return std::move(c).group(record_group<R>()).arg(positional<&R::seconds>().required());
+}
+
+Command live_context_save_contents(Command c) {
+  using R = LiveCommands::ContextSave;
+  return std::move(c)
+      .group(record_group<R>())
+      .arg(positional<&R::self_id>().required())
+      .arg(trailing_list<&R::summary>());
+}
+
+Command live_psyche_download_contents(Command c) {
+  using R = LiveCommands::PsycheDownload;
+  return std::move(c).group(record_group<R>()).arg(positional<&R::self_id>());
+}
+
+Command live_clear_psyche_contents(Command c) {
+  using R = LiveCommands::ClearPsyche;
+  return std::move(c).group(record_group<R>()).arg(positional<&R::self_id>());
+}
+
+Command live_revive_contents(Command c) {
+  using R = LiveCommands::Revive;
+  return std::move(c)
+      .group(record_group<R>())
+      .arg(positional<&R::id>().required())
+      .arg(option<&R::period>());
+}
+
+Command live_boot_spine_contents(Command c) {
+  using R = LiveCommands::BootSpine;
+  return std::move(c).group(record_group<R>()).arg(positional<&R::id>().required());
+}
+
+Command live_signoff_contents(Command c) {
+  using R = LiveCommands::Signoff;
+  return std::move(c)
+      .group(record_group<R>())
+      .arg(positional<&R::id>().required())
+      .arg(positional<&R::has_psyche>())
+      .arg(option<&R::message>().short_name('m').help(
+          "Optional final commune message bundled with signoff"));
+}
+
+Command live_amend_signoff_contents(Command c) {
+  using R = LiveCommands::AmendSignoff;
+  return std::move(c)
+      .group(record_group<R>())
+      .arg(positional<&R::self_id>().required())
+      .arg(trailing_list<&R::message>());
+}
+
+}  // namespace
+
 Command LiveCommands::define_subcommands(Command command) {
-  command.add_subcommand(Command("start")
-                             .defer([](Command c) {
-                               return std::move(c)
-                                   .group(ArgGroup("Start").multiple(true).args({"id", "period"}))
-                                   .arg(positional("id", "ID", ValueType::Text).required())
-                                   .arg(option("period", "PERIOD", "period", ValueType::U64));
-                             })
-                             .about("Start a live agent")
-                             .long_about(std::nullopt));
-  command.add_subcommand(Command("stop")
-                             .defer([](Command c) {
-                               return std::move(c)
-                                   .group(ArgGroup("Stop").multiple(true).args({"id", "all"}))
-                                   .arg(positional("id", "ID", ValueType::Text))
-                                   .arg(flag("all", "ALL", "all"));
-                             })
-                             .about("Stop a live agent or all live agents")
-                             .long_about(std::nullopt));
-  command.add_subcommand(Command("list").about("List live agents").long_about(std::nullopt));
-  command.add_subcommand(Command("commune")
-                             .defer([](Command c) {
-                               return std::move(c)
-                                   .group(ArgGroup("Commune").multiple(true).args({"self_id"}))
-                                   .arg(positional("self_id", "SELF_ID", ValueType::Text));
-                             })
-                             .about("Send a communal update (reads message body from stdin)")
-                             .long_about(std::nullopt));
-  command.add_subcommand(Command("pulse-wait")
-                             .defer([](Command c) {
-                               return std::move(c)
-                                   .group(ArgGroup("PulseWait").multiple(true).args({"seconds"}))
-                                   .arg(
-                                       positional("seconds", "SECONDS", ValueType::U64).required());
-                             })
-                             .about("Wait for a pulse")
-                             .long_about(std::nullopt));
   command.add_subcommand(
-      Command("list-psyches").about("List psyche processes").long_about(std::nullopt));
+      Command(Start::subcommand).defer(live_start_contents).about("Start a live agent"));
+  command.add_subcommand(Command(Stop::subcommand)
+                             .defer(live_stop_contents)
+                             .about("Stop a live agent or all live agents"));
+  command.add_subcommand(Command(List::subcommand).about("List live agents"));
+  command.add_subcommand(Command(Commune::subcommand)
+                             .defer(live_commune_contents)
+                             .about("Send a communal update (reads message body from stdin)"));
   command.add_subcommand(
-      Command("context-save")
-          .defer([](Command c) {
-            return std::move(c)
-                .group(ArgGroup("ContextSave").multiple(true).args({"self_id", "summary"}))
-                .arg(positional("self_id", "SELF_ID", ValueType::Text).required())
-                .arg(trailing_list("summary", "SUMMARY"));
-          })
-          .about("Save context for a live agent")
-          .long_about(std::nullopt));
-  command.add_subcommand(Command("psyche-download")
-                             .defer([](Command c) {
-                               return std::move(c)
-                                   .group(
-                                       ArgGroup("PsycheDownload").multiple(true).args({"self_id"}))
-                                   .arg(positional("self_id", "SELF_ID", ValueType::Text));
-                             })
-                             .about("Download psyche state")
-                             .long_about(std::nullopt));
-  command.add_subcommand(Command("clear-psyche")
-                             .defer([](Command c) {
-                               return std::move(c)
-                                   .group(ArgGroup("ClearPsyche").multiple(true).args({"self_id"}))
-                                   .arg(positional("self_id", "SELF_ID", ValueType::Text));
-                             })
-                             .about("Clear psyche state")
-                             .long_about(std::nullopt));
-  command.add_subcommand(Command("revive")
-                             .defer([](Command c) {
-                               return std::move(c)
-                                   .group(ArgGroup("Revive").multiple(true).args({"id", "period"}))
-                                   .arg(positional("id", "ID", ValueType::Text).required())
-                                   .arg(option("period", "PERIOD", "period", ValueType::U64));
-                             })
-                             .about("Revive a live agent")
-                             .long_about(std::nullopt));
-  command.add_subcommand(Command("boot-spine")
-                             .defer([](Command c) {
-                               return std::move(c)
-                                   .group(ArgGroup("BootSpine").multiple(true).args({"id"}))
-                                   .arg(positional("id", "ID", ValueType::Text).required());
-                             })
-                             .about("Start the Spine supervisor")
-                             .long_about(std::nullopt));
+      Command(PulseWait::subcommand).defer(live_pulse_wait_contents).about("Wait for a pulse"));
+  command.add_subcommand(Command(ListPsyches::subcommand).about("List psyche processes"));
+  command.add_subcommand(Command(ContextSave::subcommand)
+                             .defer(live_context_save_contents)
+                             .about("Save context for a live agent"));
+  command.add_subcommand(Command(PsycheDownload::subcommand)
+                             .defer(live_psyche_download_contents)
+                             .about("Download psyche state"));
+  command.add_subcommand(Command(ClearPsyche::subcommand)
+                             .defer(live_clear_psyche_contents)
+                             .about("Clear psyche state"));
   command.add_subcommand(
-      Command("signoff")
-          .defer([](Command c) {
-            return std::move(c)
-                .group(ArgGroup("Signoff").multiple(true).args({"id", "has_psyche", "message"}))
-                .arg(positional("id", "ID", ValueType::Text).required())
-                .arg(positional("has_psyche", "HAS_PSYCHE", ValueType::Text))
-                .arg(option("message", "MESSAGE", "message", ValueType::Text)
-                         .short_name('m')
-                         .help("Optional final commune message bundled with signoff")
-                         .long_help(std::nullopt));
-          })
-          .about("Graceful signoff with INIT_SIGNOFF")
-          .long_about(std::nullopt));
-  command.add_subcommand(
-      Command("amend-signoff")
-          .defer([](Command c) {
-            return std::move(c)
-                .group(ArgGroup("AmendSignoff").multiple(true).args({"self_id", "message"}))
-                .arg(positional("self_id", "SELF_ID", ValueType::Text).required())
-                .arg(trailing_list("message", "MESSAGE"));
-          })
-          .about("Amend Psyche context after signoff with additional notes")
-          .long_about(std::nullopt));
+      Command(Revive::subcommand).defer(live_revive_contents).about("Revive a live agent"));
+  command.add_subcommand(Command(BootSpine::subcommand)
+                             .defer(live_boot_spine_contents)
+                             .about("Start the Spine supervisor"));
+  command.add_subcommand(Command(Signoff::subcommand)
+                             .defer(live_signoff_contents)
+                             .about("Graceful signoff with INIT_SIGNOFF"));
+  command.add_subcommand(Command(AmendSignoff::subcommand)
+                             .defer(live_amend_signoff_contents)
+                             .about("Amend Psyche context after signoff with additional notes"));
   return command;
 }
 

@@ -1,10 +1,11 @@
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -15,7 +16,6 @@
 #include "cmdline/error.hpp"
 #include "cmdline/matches.hpp"
 #include "cmdline/result.hpp"
-#include "variant_table.hpp"
 
 namespace cli {
 namespace {
@@ -89,16 +89,11 @@ cmdline::Result<Union> read_record(Matches& matches) {
   return Union(std::move(record));
 }
 
-template <class Union, std::size_t... I>
-std::optional<cmdline::Result<Union>> read_named(std::string_view name, Matches& matches,
-                                                 std::index_sequence<I...>) {
-  using Variant = typename Union::Variant;
-  std::optional<cmdline::Result<Union>> result;
-  (void)((name == std::variant_alternative_t<I, Variant>::subcommand &&
-          (result.emplace(read_record<Union, std::variant_alternative_t<I, Variant>>(matches)),
-           true)) ||
-         ...);
-  return result;
+// The reader of each alternative, by ordinal.
+template <class Union, Record... Rs>
+constexpr std::array<cmdline::Result<Union> (*)(Matches&), sizeof...(Rs)> readers_of(
+    const std::variant<Rs...>*) {
+  return {&read_record<Union, Rs>...};
 }
 
 template <class Union>
@@ -108,68 +103,26 @@ cmdline::Result<Union> extract(Matches& matches) {
     return Error::raw(ErrorKind::MissingSubcommand,
                       "a subcommand is required but one was not provided");
   }
+  const auto& names = Union::subcommand_names;
+  const auto named = std::find(names.begin(), names.end(), sub->name);
+  if (named == names.end()) {
+    std::string message = "the subcommand '";
+    message += sub->name;
+    message += "' wasn't recognized";
+    return Error::raw(ErrorKind::InvalidSubcommand, std::move(message));
+  }
+  static constexpr auto readers =
+      readers_of<Union>(static_cast<const typename Union::Variant*>(nullptr));
   Matches none;
   Matches& sub_matches = sub->matches ? *sub->matches : none;
-  constexpr std::size_t count = std::variant_size_v<typename Union::Variant>;
-  if (auto result = read_named<Union>(sub->name, sub_matches, std::make_index_sequence<count>{})) {
-    return std::move(*result);
-  }
-  std::string message = "the subcommand '";
-  message += sub->name;
-  message += "' wasn't recognized";
-  return Error::raw(ErrorKind::InvalidSubcommand, std::move(message));
+  return readers[static_cast<std::size_t>(named - names.begin())](sub_matches);
 }
-
-// Grouped by length, so most words are rejected after one comparison.
-constexpr bool is_top_level_name(std::string_view name) noexcept {
-  switch (name.size()) {
-    case 4:
-      return name == "poll" || name == "send" || name == "ring" || name == "list" ||
-             name == "stop" || name == "live";
-    case 5:
-      return name == "setup" || name == "stash" || name == "reply";
-    case 6:
-      return name == "whoami" || name == "reboot" || name == "doctor";
-    case 7:
-      return name == "signoff";
-    case 9:
-      return name == "gsd-setup" || name == "new-alarm" || name == "hook-idle";
-    case 10:
-      return name == "hook-check";
-    case 11:
-      return name == "hook-prompt";
-    case 12:
-      return name == "list-working";
-    case 13:
-      return name == "_echo-commune";
-    case 14:
-      return name == "session-resume" || name == "_spine-wrapper" || name == "_touch-wrapper";
-    case 15:
-      return name == "cleanup-session" || name == "_psyche-wrapper";
-    case 18:
-      return name == "hook-subagent-stop";
-    case 19:
-      return name == "hook-subagent-start";
-    case 20:
-      return name == "plugin-session-start";
-    default:
-      return false;
-  }
-}
-
-constexpr bool knows_every_variant() {
-  for (std::string_view name : detail::VariantTable<Commands::Variant>::subcommands) {
-    if (!is_top_level_name(name)) return false;
-  }
-  return true;
-}
-static_assert(Commands::variant_count == 28 && knows_every_variant(),
-              "the name table and the variants of Commands disagree");
 
 }  // namespace
 
 bool Commands::has_subcommand(std::string_view name) noexcept {
-  return is_top_level_name(name);
+  return std::find(subcommand_names.begin(), subcommand_names.end(), name) !=
+         subcommand_names.end();
 }
 
 cmdline::Result<Commands> Commands::from_matches(Matches& matches) {

@@ -15,7 +15,7 @@ cmdline::Result<Cli> Cli::from_matches(cmdline::Matches& matches) {
   if (!parsed) {
     // Reported like the parser's own errors: with the usage of a fresh tree.
     cmdline::Error error = std::move(parsed).error();
-    const cmdline::Command tree = cli::command();
+    const cmdline::Command tree = Cli::command_tree();
     error.complete(tree);
     return error;
   }

@@ -19,7 +19,7 @@ namespace {
 template <class Word>
 cmdline::Result<Cli> parse_words(std::span<const Word> args) {
   cmdline::Result<cmdline::Matches> matches = [&] {
-    cmdline::Command tree = command();
+    cmdline::Command tree = Cli::command_tree();
     return cmdline::parse(tree, args);
   }();
   if (!matches) return std::move(matches).error();

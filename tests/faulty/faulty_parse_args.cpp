@@ -26,7 +26,7 @@ namespace {
 using Words = std::vector<std::string_view>;
 
 cmdline::Result<Cli> real_parse(std::span<const std::string_view> args) {
-  cmdline::Command tree = command();
+  cmdline::Command tree = Cli::command_tree();
   cmdline::Result<cmdline::Matches> matches = cmdline::parse(tree, args);
   if (!matches) return std::move(matches).error();
   return Cli::from_matches(matches.value());

@@ -285,9 +285,36 @@ std::vector<std::string_view> subcommand_names(std::index_sequence<I...>) {
 }
 
 TEST(HasSubcommand, KnowsEveryTopLevelName) {
-  const std::vector<std::string_view> names =
-      subcommand_names(std::make_index_sequence<std::variant_size_v<Commands::Variant>>{});
-  ASSERT_EQ(names.size(), 28U);
+  const std::vector<std::string_view> names = {"setup",
+                                               "poll",
+                                               "send",
+                                               "ring",
+                                               "list",
+                                               "whoami",
+                                               "stop",
+                                               "cleanup-session",
+                                               "gsd-setup",
+                                               "reboot",
+                                               "signoff",
+                                               "stash",
+                                               "reply",
+                                               "session-resume",
+                                               "plugin-session-start",
+                                               "live",
+                                               "new-alarm",
+                                               "hook-subagent-start",
+                                               "hook-subagent-stop",
+                                               "list-working",
+                                               "_psyche-wrapper",
+                                               "_spine-wrapper",
+                                               "_touch-wrapper",
+                                               "hook-check",
+                                               "hook-idle",
+                                               "hook-prompt",
+                                               "doctor",
+                                               "_echo-commune"};
+  EXPECT_EQ(subcommand_names(std::make_index_sequence<std::variant_size_v<Commands::Variant>>{}),
+            names);
   for (std::string_view name : names) EXPECT_TRUE(Commands::has_subcommand(name)) << name;
 }
 

@@ -145,7 +145,7 @@ void check_all(const Command& parent, std::index_sequence<I...>) {
 }
 
 TEST(Grammar, TopLevelCommand) {
-  const Command quib = cli::command();
+  const Command quib = Cli::command_tree();
   EXPECT_EQ(quib.name(), "quib");
   EXPECT_EQ(quib.about(), "Rurudev quib messaging for Claude Code");
   EXPECT_EQ(quib.long_about(), std::nullopt);
@@ -157,17 +157,16 @@ TEST(Grammar, TopLevelCommand) {
   EXPECT_EQ(quib.group(0).id, "Cli");
   EXPECT_TRUE(quib.group(0).multiple);
   EXPECT_TRUE(quib.group(0).members.empty());
-  EXPECT_EQ(Cli::build_command().subcommands().size(), quib.subcommands().size());
 }
 
 TEST(Grammar, EverySubcommandMatchesItsRecord) {
-  const Command quib = cli::command().resolve_all();
+  const Command quib = Cli::command_tree().resolve_all();
   check_all<Commands::Variant>(quib,
                                std::make_index_sequence<std::variant_size_v<Commands::Variant>>{});
 }
 
 TEST(Grammar, LiveGroupMatchesItsRecords) {
-  const Command quib = cli::command().resolve_all();
+  const Command quib = Cli::command_tree().resolve_all();
   const Command* live = quib.find_subcommand("live");
   ASSERT_NE(live, nullptr);
   EXPECT_TRUE(live->is_subcommand_required());
@@ -183,7 +182,7 @@ TEST(Grammar, LiveGroupMatchesItsRecords) {
 }
 
 TEST(Grammar, HiddenSubcommandsAndAliases) {
-  const Command quib = cli::command().resolve_all();
+  const Command quib = Cli::command_tree().resolve_all();
   const std::set<std::string_view> hidden = {"signoff",
                                              "stash",
                                              "reply",
@@ -219,7 +218,7 @@ TEST(Grammar, HiddenSubcommandsAndAliases) {
 }
 
 TEST(Grammar, SubcommandContentsWaitUntilEntered) {
-  const Command quib = cli::command();
+  const Command quib = Cli::command_tree();
   for (const Command& sub : quib.subcommands()) {
     SCOPED_TRACE(std::string(sub.name()));
     // Names, texts, aliases and settings are there for lookups, suggestions
@@ -235,8 +234,8 @@ TEST(Grammar, SubcommandContentsWaitUntilEntered) {
 }
 
 TEST(Grammar, TreesAreIndependent) {
-  Command first = cli::command();
-  const Command second = cli::command();
+  Command first = Cli::command_tree();
+  const Command second = Cli::command_tree();
   first.set_display_name("renamed");
   EXPECT_EQ(second.display_name(), "quib");
   EXPECT_EQ(first.subcommands().size(), second.subcommands().size());

@@ -1,9 +1,5 @@
 #pragma once
 // The `quib` command: its command tree and the parse entry.
-//
-// `Cli::command` names the record's field (the parsed subcommand), so the
-// tree builder is the free function cli::command(), also reachable as
-// Cli::build_command().
 
 #include <initializer_list>
 #include <optional>
@@ -12,19 +8,9 @@
 #include <string_view>
 
 #include "cli/commands.hpp"
-#include "cmdline/command.hpp"
-#include "cmdline/matches.hpp"
 #include "cmdline/result.hpp"
 
 namespace cli {
-
-// A new, independent top-level command `quib` with its 28 subcommands, about
-// text, version and help on an empty command line. Declares only.
-// Each subcommand's arguments, groups and nested subcommands are deferred
-// (cmdline::Command::defer) until matching or help enters it, so the parse
-// entry builds the top level and one branch per call; resolve_all() gives the
-// whole tree for reading.
-cmdline::Command command();
 
 // The result of a successful parse.
 struct Cli {
@@ -33,8 +19,12 @@ struct Cli {
 
   friend bool operator==(const Cli&, const Cli&) = default;
 
-  // Same as cli::command().
-  static cmdline::Command build_command() { return cli::command(); }
+  // The command tree the parse entry builds for each call: a new, independent
+  // `quib` with its 28 subcommands, about text, version and help on an empty
+  // command line. Declares only. Each subcommand's arguments, groups and
+  // nested subcommands are deferred (cmdline::Command::defer) until matching
+  // or help enters it; resolve_all() gives the whole tree for reading.
+  static cmdline::Command command_tree();
 
   // The parse entry. `args[0]` is the program name, the rest one word each.
   // Builds a fresh tree per call and keeps no state: safe to call from many

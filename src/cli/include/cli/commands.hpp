@@ -1,10 +1,10 @@
 #pragma once
-// Commands: the 28 subcommands of `quib` as a tagged union. Each variant is a
-// struct with its fields in declaration order; the ordinal is the variant's
-// index in that order. `Commands::Stop` and `LiveCommands::Stop` are distinct
-// types with fields of their own. The records are declared in CommandRecords
-// and reached through Commands (`Commands::Send`); the union's value
-// operations are those of RecordUnion.
+// Commands: the 28 subcommands of `quib` as a variant of records. Each record
+// is a struct with its fields in declaration order; the ordinal is the
+// record's index in that order. `Commands::Stop` and `LiveCommands::Stop` are
+// distinct types with fields of their own. The records are declared in
+// CommandRecords and reached through Commands (`Commands::Send`); the union's
+// operations are those of RecordUnion, a std::variant.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,9 +20,14 @@
 #include "cli/live_commands.hpp"
 #include "cli/record.hpp"
 #include "cli/record_union.hpp"
-#include "cmdline/command.hpp"
-#include "cmdline/matches.hpp"
 #include "cmdline/result.hpp"
+
+// Named only in declarations here; files that build or read a tree include
+// cmdline/command.hpp and cmdline/matches.hpp themselves.
+namespace cmdline {
+class Command;
+class Matches;
+}  // namespace cmdline
 
 namespace cli {
 

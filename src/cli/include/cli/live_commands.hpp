@@ -1,9 +1,9 @@
 #pragma once
-// LiveCommands: the 13 subcommands of `quib live` as a tagged union. Each
+// LiveCommands: the 13 subcommands of `quib live` as a variant of records. Each
 // variant is a struct with its fields in declaration order; the ordinal is the
 // variant's index in that order. The records are declared in
 // LiveCommandRecords and reached through LiveCommands (`LiveCommands::Start`);
-// the union's value operations are those of RecordUnion.
+// the union's operations are those of RecordUnion, a std::variant.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,9 +17,14 @@
 
 #include "cli/record.hpp"
 #include "cli/record_union.hpp"
-#include "cmdline/command.hpp"
-#include "cmdline/matches.hpp"
 #include "cmdline/result.hpp"
+
+// Named only in declarations here; files that build or read a tree include
+// cmdline/command.hpp and cmdline/matches.hpp themselves.
+namespace cmdline {
+class Command;
+class Matches;
+}  // namespace cmdline
 
 namespace cli {
 

@@ -10,7 +10,8 @@
 //   }
 //
 // and that one table, in declaration order, drives rendering, equality,
-// extraction and the consistency checks between records and the command tree.
+// extraction, the grammar's argument ids and groups, and the consistency
+// checks between records and the command tree.
 // Every data member is in the table (checked where the unions are defined).
 // The table is a function that hands each field to a visitor, rather than a
 // tuple of fields: it costs nothing to declare, only where it is read.

@@ -1,20 +1,15 @@
 #pragma once
-// RecordUnion: a tagged union of records (record.hpp) as a value: the held
+// RecordUnion: a std::variant of records (record.hpp) as a value: the held
 // record, its ordinal (its index in declaration order), its names, access by
-// type and equality. Commands and LiveCommands are the two unions; the
-// std::variant they name only lists the alternatives, in order.
+// type and equality. Commands and LiveCommands are the two unions.
 //
-// The union keeps its record in storage of its own and does its value
-// operations through one small function per alternative (commands.cpp), not
-// through std::variant: expanding the standard variant's copy, move,
-// destruction and comparison over 28 alternatives took most of the grammar
-// library's build time. Those operations are defined once per union in the
-// grammar library (explicit instantiations).
+// Copying, moving, destroying and comparing are declared here and defined
+// once per union in commands.cpp (explicit instantiations): expanded over 28
+// alternatives, the variant's operations are a large part of a translation
+// unit's build, so the files that include this header do not pay for them.
 
-#include <algorithm>
+#include <array>
 #include <cstddef>
-#include <cstdint>
-#include <new>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -31,6 +26,10 @@ template <class... Rs>
 class RecordUnion<std::variant<Rs...>> {
  public:
   static constexpr std::size_t variant_count = sizeof...(Rs);
+  // The variant names ("CleanupSession") and subcommand names
+  // ("cleanup-session") of the alternatives, by ordinal.
+  static constexpr std::array<std::string_view, variant_count> names{Rs::name...};
+  static constexpr std::array<std::string_view, variant_count> subcommand_names{Rs::subcommand...};
 
   // Holds a default-constructed first alternative.
   RecordUnion();
@@ -43,52 +42,39 @@ class RecordUnion<std::variant<Rs...>> {
   // Holds `value`; V is one of the alternatives.
   template <AlternativeOf<std::variant<Rs...>> V>
   RecordUnion(V&& value)  // NOLINT(google-explicit-constructor): a record is a union value
-      : index_(static_cast<std::uint8_t>(index_of<std::remove_cvref_t<V>>)) {
-    ::new (static_cast<void*>(storage_)) std::remove_cvref_t<V>(std::forward<V>(value));
-  }
+      : record_(std::in_place_type<std::remove_cvref_t<V>>, std::forward<V>(value)) {}
 
   // The ordinal of the held record.
-  std::size_t index() const noexcept { return index_; }
-  // The variant name ("CleanupSession") and subcommand name ("cleanup-session")
-  // of the held record.
-  std::string_view name() const noexcept;
-  std::string_view subcommand_name() const noexcept;
+  std::size_t index() const noexcept { return record_.index(); }
+  // The variant name and subcommand name of the held record.
+  std::string_view name() const noexcept { return names[index()]; }
+  std::string_view subcommand_name() const noexcept { return subcommand_names[index()]; }
 
   template <AlternativeOf<std::variant<Rs...>> V>
   bool holds() const noexcept {
-    return index_ == index_of<V>;
+    return std::holds_alternative<V>(record_);
   }
   // The held V, or null when another record is held.
   template <AlternativeOf<std::variant<Rs...>> V>
   const V* get_if() const noexcept {
-    return holds<V>() ? std::launder(reinterpret_cast<const V*>(storage_)) : nullptr;
+    return std::get_if<V>(&record_);
   }
   template <AlternativeOf<std::variant<Rs...>> V>
   V* get_if() noexcept {
-    return holds<V>() ? std::launder(reinterpret_cast<V*>(storage_)) : nullptr;
+    return std::get_if<V>(&record_);
   }
 
-  // Calls f with the held record.
+  // Calls f with the held record and returns what it returns.
   template <class Visit>
-  void visit(Visit&& f) const {
-    (void)((holds<Rs>() && (f(*get_if<Rs>()), true)) || ...);
+  decltype(auto) visit(Visit&& f) const {
+    return std::visit(std::forward<Visit>(f), record_);
   }
 
   // Same record, every field equal.
   bool operator==(const RecordUnion& other) const noexcept;
 
  private:
-  // The ordinal of alternative V (V must be one of them).
-  template <class V>
-  static constexpr std::size_t index_of = [] {
-    constexpr bool matches[] = {std::is_same_v<V, Rs>...};
-    return static_cast<std::size_t>(std::find(std::begin(matches), std::end(matches), true) -
-                                    std::begin(matches));
-  }();
-  static_assert(sizeof...(Rs) > 0 && sizeof...(Rs) < 256);
-
-  alignas(Rs...) std::byte storage_[std::max({sizeof(Rs)...})];
-  std::uint8_t index_ = 0;
+  std::variant<Rs...> record_;
 };
 
 }  // namespace cli
