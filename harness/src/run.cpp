@@ -65,15 +65,10 @@ void apply_min_stack(const EnvLookup& env) {
   raise_default_stack_size(bytes);
 }
 
-bool is_set(const EnvLookup& env, std::string_view name) {
-  const std::optional<std::string> value = env(name);
-  return value && !value->empty();
-}
-
 // Set, and not to "0" (which the colour conventions read as "no").
 bool forces(const EnvLookup& env, std::string_view name) {
-  const std::optional<std::string> value = env(name);
-  return value && !value->empty() && *value != "0";
+  const std::optional<std::string> value = non_empty_setting(env, name);
+  return value && *value != "0";
 }
 
 // A runner that shards tests asks for this file as the sign that sharding is
@@ -133,7 +128,7 @@ void run(std::span<const TestEntry> registry) {
   if (!touch_status_files(options)) exit_failed();
   settings.out_is_terminal =
       options.color == ColorMode::Auto && ::isatty(STDOUT_FILENO) == 1 && terminal_has_colours(env);
-  settings.no_color = is_set(env, "NO_COLOR");
+  settings.no_color = non_empty_setting(env, "NO_COLOR").has_value();
   settings.force_color = forces(env, "CLICOLOR_FORCE") || forces(env, "FORCE_COLOR");
   settings.workflow_commands = env("GITHUB_ACTIONS") == std::optional<std::string>("true");
   settings.palette = [env] { return terminal_palette(env); };

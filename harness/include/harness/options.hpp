@@ -82,6 +82,10 @@ using EnvLookup = std::function<std::optional<std::string>(std::string_view name
 // The process environment.
 EnvLookup process_environment();
 
+// The setting `name` when it is set and not empty: the runners' conventions
+// (CI, sharding, colour) read an empty setting as unset.
+std::optional<std::string> non_empty_setting(const EnvLookup& env, std::string_view name);
+
 // Parses the harness's arguments (`args` excludes the program path). Pure:
 // never prints or exits. An environment setting for the number of test
 // threads that is not a positive integer is a defect of the caller's setup

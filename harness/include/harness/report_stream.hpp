@@ -8,6 +8,9 @@
 
 namespace harness {
 
+// An operating-system error as the reports name it: "<reason> (os error <n>)".
+std::string os_error_text(int error);
+
 class ReportStream {
  public:
   explicit ReportStream(std::ostream& out) : out_(&out) {}

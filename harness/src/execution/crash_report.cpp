@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 namespace harness {
 namespace detail {
@@ -154,11 +155,11 @@ void CrashReport::clear(std::size_t slot) noexcept {
 
 CrashScope::CrashScope(std::string_view test_name) noexcept : previous_name_(t_test_name) {
   t_test_name = test_name;
-  stack_.reset(new (std::nothrow) char[kAltStackSize]);
-  if (!stack_) return;
   stack_t current{};
   // A thread that already has an alternate stack (a sanitizer's) keeps it.
   if (::sigaltstack(nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE) == 0) return;
+  stack_.reset(new (std::nothrow) char[kAltStackSize]);
+  if (!stack_) return;
   stack_t own{};
   own.ss_sp = stack_.get();
   own.ss_size = kAltStackSize;

@@ -103,25 +103,27 @@ CompletedTest execute_test(std::size_t id, const TestEntry& test, const ExecuteC
   if (expected.kind == ShouldFail::No) {
     result.outcome = panic ? Outcome::Failed : Outcome::Ok;
   } else if (!panic) {
-    result.outcome = Outcome::Failed;
-    result.note = "test did not fail as expected";
+    fail_with_note(result, "test did not fail as expected");
   } else if (expected.kind == ShouldFail::YesWithMessage &&
              panic->message.find(expected.message) == std::string::npos) {
-    result.outcome = Outcome::Failed;
-    result.note = "failure message did not contain the expected text\n      message: `" +
-                  panic->message + "`,\nexpected text: `" + std::string(expected.message) + "`";
+    fail_with_note(result, "failure message did not contain the expected text\n      message: `" +
+                               panic->message + "`,\nexpected text: `" +
+                               std::string(expected.message) + "`");
   } else {
     result.outcome = Outcome::Ok;
   }
-  if (!result.note.empty()) {
-    result.failure = result.note;
-    result.message = result.note;
-    result.failure_file = test.source_file;
-    result.failure_line = test.start_line;
-    result.failure_column = test.start_col;
-    result.errored = false;
-  }
   return result;
+}
+
+void fail_with_note(CompletedTest& result, std::string note) {
+  result.outcome = Outcome::Failed;
+  result.note = std::move(note);
+  result.failure = result.note;
+  result.message = result.note;
+  result.failure_file = result.test.source_file;
+  result.failure_line = result.test.start_line;
+  result.failure_column = result.test.start_col;
+  result.errored = false;
 }
 
 }  // namespace harness

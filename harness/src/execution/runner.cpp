@@ -93,7 +93,7 @@ void keep_for_stuck_tests(std::unique_ptr<OutputCapture> capture) {
 }
 
 std::string describe(const std::system_error& error) {
-  return error.code().message() + " (os error " + std::to_string(error.code().value()) + ")";
+  return os_error_text(error.code().value());
 }
 
 // The machine's name for the JUnit report; "localhost" when it has none.
@@ -195,8 +195,7 @@ class Run {
       failure::fail("failed to spawn thread to run test: " + *spawn_error_);
     }
     formatter_->run_finished(summary_);
-    const bool textual = options_.format == Format::Pretty || options_.format == Format::Terse;
-    if (settings_.workflow_commands && textual) {
+    if (settings_.workflow_commands && textual()) {
       for (const CompletedTest& failure : summary_.failures) report_.write(workflow_error(failure));
     }
     report_.flush();
@@ -237,10 +236,15 @@ class Run {
         (settings_.force_color || (options_.capture && settings_.out_is_terminal));
     const bool colour =
         options_.color == ColorMode::Always || (options_.color == ColorMode::Auto && auto_colour);
-    const bool textual = options_.format == Format::Pretty || options_.format == Format::Terse;
-    if (colour && textual)
+    if (colour && textual())
       config.palette = settings_.palette ? settings_.palette() : ansi_palette();
     return config;
+  }
+
+  // Pretty and terse are read by people: colour and workflow commands go
+  // only there.
+  bool textual() const {
+    return options_.format == Format::Pretty || options_.format == Format::Terse;
   }
 
   // One pass over the selection; a shuffled run takes a fresh order each
@@ -380,15 +384,10 @@ class Run {
       CompletedTest result;
       result.id = running.id;
       result.test = running.test;
-      result.outcome = Outcome::Failed;
       result.time_limit_exceeded = true;
       result.duration = now - running.started;
-      result.note = "exceeded the time limit of " + std::to_string(options_.timeout->count()) + "s";
-      result.failure = result.note;
-      result.message = result.note;
-      result.failure_file = running.test.source_file;
-      result.failure_line = running.test.start_line;
-      result.failure_column = running.test.start_col;
+      fail_with_note(
+          result, "exceeded the time limit of " + std::to_string(options_.timeout->count()) + "s");
       overdue.push_back(std::move(result));
     }
     if (overdue.empty()) return false;
@@ -407,16 +406,10 @@ class Run {
     if (options_.ensure_time && result.outcome == Outcome::Ok) {
       const TimeThreshold& limits = threshold_for(result.test.kind, options_.time_thresholds);
       if (result.duration >= limits.critical) {
-        result.outcome = Outcome::Failed;
         result.time_limit_exceeded = true;
-        result.note = "test ran for " + report::seconds(result.duration, 3) +
-                      "s, longer than its critical time of " + report::seconds(limits.critical, 3) +
-                      "s";
-        result.failure = result.note;
-        result.message = result.note;
-        result.failure_file = result.test.source_file;
-        result.failure_line = result.test.start_line;
-        result.failure_column = result.test.start_col;
+        fail_with_note(result, "test ran for " + report::seconds(result.duration, 3) +
+                                   "s, longer than its critical time of " +
+                                   report::seconds(limits.critical, 3) + "s");
       }
     }
     formatter_->test_finished(result);

@@ -102,21 +102,6 @@ std::optional<OptionsError> apply_include_ignored(const Given& given, RunOptions
   return std::nullopt;
 }
 
-std::optional<OptionsError> apply_test_threads(const Given& given, RunOptions& out) {
-  std::size_t count = 0;
-  if (const auto why = text::read_decimal(given.value_of(Opt::TestThreads), count);
-      why != text::DecimalError::None) {
-    return error("argument for --test-threads must be a number > 0 (error: " +
-                 std::string(decimal_reason(why)) + ")");
-  }
-  if (count == 0) return error("argument for --test-threads must not be 0");
-  out.test_threads = count;
-  return std::nullopt;
-}
-
-// About 31 years: a deadline this far ahead stays within the clock's range.
-constexpr std::uint64_t kMaxTimeoutSeconds = 1'000'000'000;
-
 // A count from 1 to `max` for `option` (its message names it), from `text`.
 std::optional<OptionsError> read_positive(std::string_view option, const std::string& text,
                                           std::uint64_t& out, std::uint64_t max = UINT64_MAX) {
@@ -127,6 +112,34 @@ std::optional<OptionsError> read_positive(std::string_view option, const std::st
   if (out == 0) return error("argument for " + std::string(option) + " must not be 0");
   return std::nullopt;
 }
+
+// An environment setting `name` whose text is not what it must be: "<name>
+// must be <expected> (was '<text>'[, error: <why>])".
+OptionsError bad_setting(std::string_view name, std::string_view expected, std::string_view text,
+                         std::string_view why) {
+  std::string message =
+      std::string(name) + " must be " + std::string(expected) + " (was '" + std::string(text) + "'";
+  if (!why.empty()) message += ", error: " + std::string(why);
+  return error(message + ")");
+}
+OptionsError bad_setting(std::string_view name, std::string_view expected, std::string_view text,
+                         text::DecimalError why) {
+  return bad_setting(name, expected, text,
+                     why == text::DecimalError::None ? std::string_view() : decimal_reason(why));
+}
+
+std::optional<OptionsError> apply_test_threads(const Given& given, RunOptions& out) {
+  std::uint64_t count = 0;
+  if (auto e = read_positive("--test-threads", given.value_of(Opt::TestThreads), count,
+                             std::numeric_limits<std::size_t>::max())) {
+    return e;
+  }
+  out.test_threads = static_cast<std::size_t>(count);
+  return std::nullopt;
+}
+
+// About 31 years: a deadline this far ahead stays within the clock's range.
+constexpr std::uint64_t kMaxTimeoutSeconds = 1'000'000'000;
 
 std::optional<OptionsError> apply_timeout(const Given& given, RunOptions& out) {
   std::uint64_t seconds = 0;
@@ -390,8 +403,7 @@ std::optional<OptionsError> read_threshold(const EnvLookup& env, std::string_vie
   if (!text) return std::nullopt;
   auto parsed = parse_threshold(*text);
   if (const auto* why = std::get_if<std::string>(&parsed)) {
-    return error(std::string(name) + " must be <warn_ms>,<critical_ms> (was '" + *text +
-                 "', error: " + *why + ")");
+    return bad_setting(name, "<warn_ms>,<critical_ms>", *text, *why);
   }
   threshold = std::get<TimeThreshold>(parsed);
   return std::nullopt;
@@ -404,10 +416,10 @@ std::optional<OptionsError> read_shard(const EnvLookup& env, RunOptions& out) {
   for (const char* prefix : {"TEST_", "GTEST_"}) {
     const std::string total_name = std::string(prefix) + "TOTAL_SHARDS";
     const std::string index_name = std::string(prefix) + "SHARD_INDEX";
-    const std::optional<std::string> total_text = env(total_name);
-    const std::optional<std::string> index_text = env(index_name);
-    const bool has_total = total_text && !total_text->empty();
-    const bool has_index = index_text && !index_text->empty();
+    const std::optional<std::string> total_text = non_empty_setting(env, total_name);
+    const std::optional<std::string> index_text = non_empty_setting(env, index_name);
+    const bool has_total = total_text.has_value();
+    const bool has_index = index_text.has_value();
     if (!has_total && !has_index) continue;
     if (has_total != has_index) {
       return error(std::string(has_total ? index_name : total_name) + " must be set with " +
@@ -416,15 +428,11 @@ std::optional<OptionsError> read_shard(const EnvLookup& env, RunOptions& out) {
     RunOptions::Shard shard;
     if (const auto why = text::read_decimal(*total_text, shard.total);
         why != text::DecimalError::None || shard.total == 0) {
-      return error(total_name + " must be a number > 0 (was '" + *total_text + "'" +
-                   (why == text::DecimalError::None
-                        ? std::string(")")
-                        : ", error: " + std::string(decimal_reason(why)) + ")"));
+      return bad_setting(total_name, "a number > 0", *total_text, why);
     }
     if (const auto why = text::read_decimal(*index_text, shard.index);
         why != text::DecimalError::None) {
-      return error(index_name + " must be a number (was '" + *index_text +
-                   "', error: " + std::string(decimal_reason(why)) + ")");
+      return bad_setting(index_name, "a number", *index_text, why);
     }
     if (shard.index >= shard.total) {
       return error(index_name + " must be less than " + total_name + " (was " + *index_text +
@@ -434,9 +442,8 @@ std::optional<OptionsError> read_shard(const EnvLookup& env, RunOptions& out) {
     break;
   }
   for (const char* name : {"TEST_SHARD_STATUS_FILE", "GTEST_SHARD_STATUS_FILE"}) {
-    if (const auto setting = env(name); setting && !setting->empty()) {
+    if (const auto setting = non_empty_setting(env, name))
       out.shard_status_files.push_back(*setting);
-    }
   }
   return std::nullopt;
 }
@@ -457,31 +464,23 @@ std::optional<OptionsError> apply_environment(const EnvLookup& env, const Given&
       std::uint64_t seconds = 0;
       if (const auto why = text::read_decimal(*setting, seconds, kMaxTimeoutSeconds);
           why != text::DecimalError::None || seconds == 0) {
-        return error("HARNESS_TIMEOUT must be a number of seconds > 0 (was '" + *setting + "'" +
-                     (why == text::DecimalError::None
-                          ? std::string(")")
-                          : ", error: " + std::string(decimal_reason(why)) + ")"));
+        return bad_setting("HARNESS_TIMEOUT", "a number of seconds > 0", *setting, why);
       }
       out.timeout = std::chrono::seconds(seconds);
     }
   }
   if (auto e = read_shard(env, out)) return e;
-  if (const auto setting = env("TESTBRIDGE_TEST_ONLY"); setting && !setting->empty()) {
+  if (const auto setting = non_empty_setting(env, "TESTBRIDGE_TEST_ONLY")) {
     out.filters.push_back(*setting);
   }
   if (!out.junit_path) {
     // Bazel names the file it collects as XML_OUTPUT_FILE.
     for (const char* name : {"HARNESS_JUNIT_PATH", "XML_OUTPUT_FILE"}) {
-      if (const auto setting = env(name); setting && !setting->empty()) {
-        out.junit_path = *setting;
-        break;
-      }
+      if ((out.junit_path = non_empty_setting(env, name))) break;
     }
   }
   if (!out.json_path) {
-    if (const auto setting = env("HARNESS_JSON_PATH"); setting && !setting->empty()) {
-      out.json_path = *setting;
-    }
+    out.json_path = non_empty_setting(env, "HARNESS_JSON_PATH");
   }
   if (out.capture) {
     if (const auto setting = env("HARNESS_NOCAPTURE"); setting && *setting != "0") {
@@ -547,6 +546,12 @@ std::variant<RunOptions, OptionsError> interpret(const Given& given, const EnvLo
 }
 
 }  // namespace
+
+std::optional<std::string> non_empty_setting(const EnvLookup& env, std::string_view name) {
+  std::optional<std::string> value = env(name);
+  if (value && value->empty()) value.reset();
+  return value;
+}
 
 EnvLookup process_environment() {
   return [](std::string_view name) -> std::optional<std::string> {

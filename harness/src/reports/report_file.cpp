@@ -16,10 +16,6 @@ std::string error_text(int error) {
   return std::generic_category().message(error);
 }
 
-std::string os_error_text(int error) {
-  return error_text(error) + " (os error " + std::to_string(error) + ")";
-}
-
 // A new file only: an existing one (or a link planted under that name) is
 // never written through.
 int create_new_file(const std::string& path) {

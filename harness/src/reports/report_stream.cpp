@@ -1,9 +1,14 @@
 #include "harness/report_stream.hpp"
 
 #include <cerrno>
+#include <string>
 #include <system_error>
 
 namespace harness {
+
+std::string os_error_text(int error) {
+  return std::generic_category().message(error) + " (os error " + std::to_string(error) + ")";
+}
 
 void ReportStream::write(std::string_view text) {
   if (error_) return;
@@ -24,8 +29,7 @@ void ReportStream::check(int saved_errno) {
   if (saved_errno == 0) {
     error_ = "write failed";
   } else {
-    error_ = std::generic_category().message(saved_errno) + " (os error " +
-             std::to_string(saved_errno) + ")";
+    error_ = os_error_text(saved_errno);
   }
 }
 
