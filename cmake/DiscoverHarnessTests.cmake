@@ -53,7 +53,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
     set(${result} "[==[${text}]==]" PARENT_SCOPE)
   endfunction()
 
-  set(command "[==[${TEST_EXECUTABLE}]==]")
+  bracket("${TEST_EXECUTABLE}" command)
   set(script "# Written by DiscoverHarnessTests.cmake from `${TEST_EXECUTABLE} --list`.\n")
   string(REPLACE "\n" ";" lines "${listing}")
   foreach(line IN LISTS lines)

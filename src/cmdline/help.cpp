@@ -61,38 +61,6 @@ std::string own_path(const Command& command, std::string_view path) {
 
 }  // namespace
 
-std::string detail::arg_name(const Arg& arg, NameForm form) {
-  std::string out;
-  if (arg.is_positional()) {
-    out += arg.is_required() ? '<' : '[';
-    out += arg.value_name();
-    out += arg.is_required() ? '>' : ']';
-    if (arg.is_multiple()) out += "...";
-    return out;
-  }
-  const bool has_long = !arg.long_name().empty();
-  const bool has_short = arg.short_name() != 0;
-  if (form == NameForm::Help) {
-    // A long name alone is indented to align under those of "-s, --long".
-    out += has_short ? std::string{'-', arg.short_name()} : std::string("    ");
-    if (has_short && has_long) out += ", ";
-  } else if (!has_long) {
-    out += '-';
-    out += arg.short_name();
-  }
-  if (has_long) {
-    out += "--";
-    out += arg.long_name();
-  }
-  if (arg.takes_value()) {
-    out += " <";
-    out += arg.value_name();
-    out += '>';
-    if (form == NameForm::Help && arg.values().max > 1) out += "...";
-  }
-  return out;
-}
-
 std::string render_usage(const Command& command, std::string_view path) {
   if (command.is_deferred()) return render_usage(command.resolved(), path);
   std::string out = own_path(command, path);

@@ -23,7 +23,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string_view>
 #include <utility>
 
@@ -81,14 +80,6 @@ struct RegistryNamesOutOfOrder {
   static constexpr bool value = false;
 };
 
-// The index of the first entry not above its predecessor; 0 when sorted.
-constexpr std::size_t first_out_of_order(std::span<const TestEntry> registry) {
-  for (std::size_t i = 1; i < registry.size(); ++i) {
-    if (!(registry[i - 1].name < registry[i].name)) return i;
-  }
-  return 0;
-}
-
 }  // namespace harness::detail
 
 #define HARNESS_TEST(name)                                                                \
@@ -115,7 +106,7 @@ constexpr Registry<N> registry_of(TestKind kind, const TestEntry (&entries)[N]) 
 // that names the first pair out of order.
 template <const auto& Entries>
 constexpr bool names_in_order() {
-  constexpr std::size_t i = detail::first_out_of_order(Entries);
+  constexpr std::size_t i = first_out_of_order(Entries);
   if constexpr (i == 0) {
     return true;
   } else {

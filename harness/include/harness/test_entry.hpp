@@ -68,14 +68,19 @@ struct TestEntry {
 template <std::size_t N>
 using Registry = std::array<TestEntry, N>;
 
+// The index of the first entry whose name is not above its predecessor's
+// (string_view compares as unsigned bytes); 0 when every name is.
+constexpr std::size_t first_out_of_order(std::span<const TestEntry> registry) {
+  for (std::size_t i = 1; i < registry.size(); ++i) {
+    if (!(registry[i - 1].name < registry[i].name)) return i;
+  }
+  return 0;
+}
+
 // True when the names stand in strictly ascending byte order (and so are
 // unique): the order in which a registry must be written, for a static_assert.
 constexpr bool is_sorted_by_name(std::span<const TestEntry> registry) {
-  for (std::size_t i = 1; i < registry.size(); ++i) {
-    // string_view compares as unsigned bytes.
-    if (!(registry[i - 1].name < registry[i].name)) return false;
-  }
-  return true;
+  return first_out_of_order(registry) == 0;
 }
 
 }  // namespace harness
