@@ -1,5 +1,6 @@
 #include "harness/run.hpp"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -72,18 +73,24 @@ bool forces(const EnvLookup& env, std::string_view name) {
 }
 
 // A runner that shards tests asks for this file as the sign that sharding is
-// understood; creating it is the harness's answer.
+// understood; creating it is the harness's answer. Opened without waiting:
+// a FIFO nobody reads would hold the run forever.
 bool touch_status_files(const RunOptions& options) {
   for (const std::string& path : options.shard_status_files) {
-    errno = 0;
-    std::ofstream file(path, std::ios::app);
-    if (!file) {
+    int fd = -1;
+    do {
+      fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                  0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
       const int reason = errno;
-      std::cerr << "error: cannot create the shard status file '" << path << "'";
-      if (reason != 0) std::cerr << ": " << std::generic_category().message(reason);
+      std::cerr << "error: cannot create the shard status file '" << path
+                << "': " << std::generic_category().message(reason);
+      if (reason == ENXIO) std::cerr << " (a FIFO that nobody reads)";
       std::cerr << '\n';
       return false;
     }
+    ::close(fd);
   }
   return true;
 }

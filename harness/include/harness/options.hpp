@@ -30,6 +30,10 @@ struct TimeThresholds {
   TimeThreshold doc{std::chrono::milliseconds(60000), std::chrono::milliseconds(120000)};
 };
 
+// The most rounds --repeat takes: enough for any chase (about 30 years of
+// 1 ms rounds), and small enough that no count of tests over all rounds wraps.
+inline constexpr std::uint64_t kMaxRepeat = 1'000'000'000;
+
 struct RunOptions {
   std::vector<std::string> filters;  // free arguments
   std::vector<std::string> skip;     // --skip, repeatable
@@ -45,8 +49,8 @@ struct RunOptions {
   Format format = Format::Pretty;
   std::optional<std::string> logfile;
   // A test still running this long fails, and the run ends without it.
-  std::optional<std::chrono::seconds> timeout;  // --timeout, else HARNESS_TIMEOUT
-  std::uint64_t repeat = 1;                     // --repeat: rounds of the selection
+  std::optional<std::chrono::milliseconds> timeout;  // --timeout, else HARNESS_TIMEOUT
+  std::uint64_t repeat = 1;  // --repeat: rounds of the selection, at most kMaxRepeat
   // Report files written beside the console report (stable, no -Z):
   // --junit-path, else HARNESS_JUNIT_PATH, else XML_OUTPUT_FILE; --json-path,
   // else HARNESS_JSON_PATH.

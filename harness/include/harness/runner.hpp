@@ -49,6 +49,9 @@ struct RunSettings {
 // thread cannot be created for lack of resources the test runs on the calling
 // thread; any other refusal raises failure::AssertionFailure
 // "failed to spawn thread to run test: <error>" once running tests are done.
+// A test on the calling thread that passes the time limit cannot give that
+// thread back: another thread finishes the report and the process exits
+// with status 101.
 int run_tests(std::span<const TestEntry> registry, const RunOptions& options,
               const RunSettings& settings);
 

@@ -14,7 +14,9 @@ void set_thread_name(std::string_view name) noexcept;
 unsigned available_parallelism() noexcept;
 
 // Makes the stacks of threads created from now on at least `bytes` large
-// (never smaller than the current default); false when the system refuses.
+// (never smaller than the current default). False, changing nothing, when
+// the system refuses, or when a thread with such a stack cannot be created
+// (tried once): a size no thread can use would fail every test.
 bool raise_default_stack_size(std::size_t bytes) noexcept;
 
 }  // namespace harness

@@ -12,7 +12,8 @@ namespace harness {
 // "::error file=<file>,line=<n>,col=<n>,title=<test>::<message>\n" for a
 // failed test, placed at its failing check (or at the test's name), escaped
 // by the workflow-command rules: '%', CR and LF in the message; also ':' and
-// ',' in the properties.
+// ',' in the properties. Ill-formed UTF-8 becomes U+FFFD and other control
+// characters "\u{0}", as in the rest of the report.
 std::string workflow_error(const CompletedTest& failure);
 
 // The escapes themselves: of a message, and of a property value.

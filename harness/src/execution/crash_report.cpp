@@ -9,6 +9,8 @@
 #include <cstring>
 #include <new>
 
+#include "reports/temporary_file.hpp"
+
 namespace harness {
 namespace detail {
 
@@ -95,6 +97,7 @@ void on_fatal_signal(int number) {
   if (any) put("\n");
   put("note: captured output is lost with the process; run the test with "
       "`--test-threads 1 --no-capture` to see its output as it is written\n");
+  remove_temporary_files();
 
   // Die as the signal would have killed the process without this report.
   struct sigaction plain {};

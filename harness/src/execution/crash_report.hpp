@@ -11,8 +11,9 @@ namespace harness {
 
 // While alive, SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT write on standard
 // error the signal's name and the names of the running tests (with
-// async-signal-safe calls only), then end the process by that same signal, as
-// it would have ended without the report. One at a time; the handlers found
+// async-signal-safe calls only), remove the report files' temporary files,
+// then end the process by that same signal, as it would have ended without
+// the report. One at a time; the handlers found
 // before it are restored when it ends.
 class CrashReport {
  public:

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <iostream>
@@ -31,6 +32,7 @@
 #include "harness/workflow_command.hpp"
 #include "reports/report_file.hpp"
 #include "reports/report_text.hpp"
+#include "watchdog.hpp"
 
 namespace harness {
 namespace {
@@ -62,6 +64,15 @@ class ResultQueue {
     return result;
   }
 
+  // A result that is already there; nullopt when none is.
+  std::optional<CompletedTest> try_pop() {
+    std::lock_guard lock(mutex_);
+    if (results_.empty()) return std::nullopt;
+    CompletedTest result = std::move(results_.front());
+    results_.pop_front();
+    return result;
+  }
+
  private:
   std::mutex mutex_;
   std::condition_variable ready_;
@@ -80,7 +91,7 @@ struct RunningTest {
   std::size_t id;
   TestEntry test;
   std::size_t slot;    // its place in the crash report
-  std::thread thread;  // not joinable when the test ran on the harness thread
+  std::thread thread;  // not joinable when the test runs on the harness thread
   Clock::time_point started;
   bool reported_slow = false;
 };
@@ -115,17 +126,27 @@ std::string_view log_word(Outcome outcome) {
   return "ignored";
 }
 
+// "1", "0.2", "1.25": a time limit as its note gives it.
+std::string seconds_text(std::chrono::milliseconds limit) {
+  if (limit.count() % 1000 == 0) return std::to_string(limit.count() / 1000);
+  std::string text = report::seconds(limit, 3);
+  while (text.back() == '0') text.pop_back();
+  return text;
+}
+
 class Run {
  public:
   Run(const RunOptions& options, const RunSettings& settings, Selection selection)
       : options_(options),
         settings_(settings),
         selection_(std::move(selection.tests)),
-        report_(settings.out != nullptr ? *settings.out : std::cout) {
+        report_(settings.out != nullptr ? *settings.out : std::cout),
+        err_(settings.err != nullptr ? *settings.err : std::cerr) {
     summary_.filtered_out = selection.filtered_out;
     if (options.shuffle || options.shuffle_seed) {
       seed_ = options.shuffle_seed ? *options.shuffle_seed
                                    : (settings.seed ? settings.seed() : fresh_seed());
+      summary_.shuffle_seed = seed_;
     }
     unsigned hardware = settings.hardware_threads;
     if (hardware == 0) hardware = available_parallelism();
@@ -155,70 +176,23 @@ class Run {
   Run& operator=(const Run&) = delete;
 
   int execute() {
-    std::ostream& err = settings_.err != nullptr ? *settings_.err : std::cerr;
-    for (const auto& file : report_files_) {
-      if (const std::optional<std::string> reason = file->check_writable()) {
-        err << "error: cannot write the " << file->title() << " to '" << file->path()
-            << "': " << *reason << '\n'
-            << std::flush;
+    if (!open_outputs()) return 101;
+    if (options_.timeout) {
+      try {
+        watchdog_.emplace([this] { expire_on_watchdog(); });
+      } catch (const std::system_error& error) {
+        err_ << "error: cannot start the thread that enforces --timeout: " << describe(error)
+             << '\n'
+             << std::flush;
         return 101;
       }
-    }
-    if (options_.logfile) {
-      errno = 0;
-      log_file_.open(*options_.logfile, std::ios::out | std::ios::trunc);
-      if (!log_file_) {
-        const int reason = errno;
-        err << "error: cannot open log file '" << *options_.logfile << "'";
-        if (reason != 0) err << ": " << std::generic_category().message(reason);
-        err << '\n' << std::flush;
-        return 101;
-      }
-      log_.emplace(log_file_);
     }
     crash_report_.emplace(slot_used_.size());
-    const Clock::time_point start = Clock::now();
+    start_ = Clock::now();
     for (std::uint64_t round = 0; round < options_.repeat && !stopping(); ++round) {
       run_round(round);
     }
-    summary_.elapsed = Clock::now() - start;
-    crash_report_.reset();
-    if (abandoned_) {
-      keep_for_stuck_tests(std::move(capture_));
-    } else {
-      capture_.reset();
-    }
-    // A run cut short by a refused thread did not finish: the lines already
-    // reported stand, but no summary claims a result for it.
-    if (spawn_error_) {
-      report_.flush();
-      failure::fail("failed to spawn thread to run test: " + *spawn_error_);
-    }
-    formatter_->run_finished(summary_);
-    if (settings_.workflow_commands && textual()) {
-      for (const CompletedTest& failure : summary_.failures) report_.write(workflow_error(failure));
-    }
-    report_.flush();
-    int status = summary_.failed == 0 ? 0 : 101;
-    if (report_.error()) {
-      err << "error: io error when listing tests: " << *report_.error() << '\n' << std::flush;
-      status = 101;
-    }
-    for (const auto& file : report_files_) {
-      if (const std::optional<std::string> reason = file->commit()) {
-        err << "error: io error when writing the " << file->title() << " '" << file->path()
-            << "': " << *reason << '\n'
-            << std::flush;
-        status = 101;
-      }
-    }
-    if (log_ && log_->error()) {
-      err << "error: io error when writing log file '" << *options_.logfile
-          << "': " << *log_->error() << '\n'
-          << std::flush;
-      status = 101;
-    }
-    return status;
+    return finish_run();
   }
 
  private:
@@ -247,43 +221,122 @@ class Run {
     return options_.format == Format::Pretty || options_.format == Format::Terse;
   }
 
+  // Before any test: the report files and the log file, each a file of its
+  // own, ready to be written. False after an error message.
+  bool open_outputs() {
+    struct Output {
+      std::string_view title;
+      const std::string* path;
+    };
+    std::vector<Output> outputs;
+    for (const auto& file : report_files_) outputs.push_back({file->title(), &file->path()});
+    if (options_.logfile) outputs.push_back({"log file", &*options_.logfile});
+    std::vector<FileIdentity> identities;
+    for (const Output& output : outputs) identities.push_back(identify_file(*output.path));
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+      for (std::size_t j = 0; j < i; ++j) {
+        if (!(identities[i] == identities[j])) continue;
+        err_ << "error: the " << outputs[j].title << " ('" << *outputs[j].path << "') and the "
+             << outputs[i].title << " ('" << *outputs[i].path << "') name the same file\n"
+             << std::flush;
+        return false;
+      }
+    }
+    for (const auto& file : report_files_) {
+      if (const std::optional<std::string> reason = file->open()) {
+        err_ << "error: cannot write the " << file->title() << " to '" << file->path()
+             << "': " << *reason << '\n'
+             << std::flush;
+        return false;
+      }
+    }
+    if (options_.logfile) {
+      errno = 0;
+      log_file_.open(*options_.logfile, std::ios::out | std::ios::trunc);
+      if (!log_file_) {
+        const int reason = errno;
+        err_ << "error: cannot open log file '" << *options_.logfile << "'";
+        if (reason != 0) err_ << ": " << std::generic_category().message(reason);
+        err_ << '\n' << std::flush;
+        return false;
+      }
+      log_.emplace(log_file_);
+    }
+    return true;
+  }
+
+  // The report's end: summary, workflow commands, report files, log; the
+  // exit status. The crash report stays until everything is written.
+  int finish_run() {
+    summary_.elapsed = Clock::now() - start_;
+    if (abandoned_) {
+      keep_for_stuck_tests(std::move(capture_));
+    } else {
+      capture_.reset();
+    }
+    // A run cut short by a refused thread did not finish: the lines already
+    // reported stand, but no summary claims a result for it.
+    if (spawn_error_) {
+      report_.flush();
+      failure::fail("failed to spawn thread to run test: " + *spawn_error_);
+    }
+    formatter_->run_finished(summary_);
+    if (settings_.workflow_commands && textual()) {
+      for (const CompletedTest& failure : summary_.failures) report_.write(workflow_error(failure));
+    }
+    report_.flush();
+    int status = summary_.failed == 0 ? 0 : 101;
+    if (report_.error()) {
+      err_ << "error: io error when listing tests: " << *report_.error() << '\n' << std::flush;
+      status = 101;
+    }
+    for (const auto& file : report_files_) {
+      if (const std::optional<std::string> reason = file->commit()) {
+        err_ << "error: io error when writing the " << file->title() << " '" << file->path()
+             << "': " << *reason << '\n'
+             << std::flush;
+        status = 101;
+      }
+    }
+    if (log_ && log_->error()) {
+      err_ << "error: io error when writing log file '" << *options_.logfile
+           << "': " << *log_->error() << '\n'
+           << std::flush;
+      status = 101;
+    }
+    crash_report_.reset();
+    return status;
+  }
+
   // One pass over the selection; a shuffled run takes a fresh order each
   // round (seed, seed + 1, ...), so that any round can be repeated alone.
   void run_round(std::uint64_t round) {
-    std::vector<TestEntry> tests = selection_;
+    round_ = round;
+    round_tests_ = selection_;
     std::optional<std::uint64_t> seed;
     if (seed_) {
       seed = *seed_ + round;
-      shuffle_tests(tests, *seed);
+      shuffle_tests(round_tests_, *seed);
     }
     if (options_.repeat > 1) summary_.rounds = round + 1;
-    formatter_->run_started(tests.size(), seed);
+    formatter_->run_started(round_tests_.size(), seed);
+    // Cannot wrap: rounds are at most kMaxRepeat, far below SIZE_MAX / a selection's size.
     const std::size_t first_id = round * selection_.size();
-    std::size_t next = 0;
+    next_ = 0;
     while (true) {
-      while (!stopping() && next < tests.size() && running_.size() < concurrency_) {
-        start(first_id + next, tests[next]);
-        ++next;
+      while (!stopping() && next_ < round_tests_.size() && running_.size() < concurrency_) {
+        const std::size_t index = next_++;
+        start(first_id + index, round_tests_[index]);
       }
       if (running_.empty()) break;
       std::optional<CompletedTest> result = channel_->queue.pop(next_deadline());
       if (!result) {
-        if (end_overdue_tests()) {
-          summary_.not_finished += tests.size() - next;
-          break;
-        }
+        if (end_overdue_tests()) break;
         report_slow_tests();
         continue;
       }
-      const auto it = std::find_if(running_.begin(), running_.end(),
-                                   [&](const RunningTest& r) { return r.id == result->id; });
-      if (it->thread.joinable()) it->thread.join();
-      release_slot(it->slot);
-      running_.erase(it);
-      finish(std::move(*result));
+      collect(std::move(*result));
     }
-    // Rounds after an abandoned one never start.
-    if (abandoned_) summary_.not_finished += (options_.repeat - round - 1) * selection_.size();
   }
 
   bool stopping() const {
@@ -292,14 +345,14 @@ class Run {
   }
 
   std::size_t take_slot() {
+    // At most concurrency_ tests run, and there are as many slots.
     const auto free = std::find(slot_used_.begin(), slot_used_.end(), false);
-    if (free == slot_used_.end()) return slot_used_.size();  // not reported; cannot happen
     *free = true;
     return static_cast<std::size_t>(free - slot_used_.begin());
   }
   void release_slot(std::size_t slot) {
     crash_report_->clear(slot);
-    if (slot < slot_used_.size()) slot_used_[slot] = false;
+    slot_used_[slot] = false;
   }
 
   void start(std::size_t id, const TestEntry& test) {
@@ -324,27 +377,53 @@ class Run {
 
     const std::size_t slot = take_slot();
     crash_report_->set(slot, test.name);
-    RunningTest& running =
-        running_.emplace_back(RunningTest{id, test, slot, std::thread(), Clock::now(), false});
+    running_.push_back(RunningTest{id, test, slot, std::thread(), Clock::now(), false});
     std::function<void()> body = [channel = channel_, context = context_, id, test] {
       set_thread_name(test.name);
       const CrashScope scope(test.name);
       channel->queue.push(execute_test(id, test, context));
     };
     try {
-      running.thread =
+      running_.back().thread =
           settings_.spawn ? settings_.spawn(std::move(body)) : std::thread(std::move(body));
     } catch (const std::system_error& error) {
       if (error.code() == std::errc::resource_unavailable_try_again) {
-        running.reported_slow = true;  // nobody is left to watch it
-        const CrashScope scope(test.name);
-        channel_->queue.push(execute_test(id, test, context_));
+        run_on_harness_thread(id, test);
       } else {
         release_slot(slot);
         running_.pop_back();
         spawn_error_ = describe(error);
       }
     }
+  }
+
+  // The system has no thread for the test: it runs here, and the watchdog
+  // ends the run if it passes its time limit.
+  void run_on_harness_thread(std::size_t id, const TestEntry& test) {
+    RunningTest& running = running_.back();
+    running.reported_slow = true;  // nobody is left to watch it
+    if (watchdog_) watchdog_->arm(running.started + *options_.timeout);
+    CompletedTest result;
+    {
+      const CrashScope scope(test.name);
+      result = execute_test(id, test, context_);
+    }
+    if (watchdog_ && !watchdog_->disarm()) park_forever();
+    channel_->queue.push(std::move(result));
+  }
+
+  // On the watchdog's thread, while the harness thread is held by a test past
+  // its time limit: ends the run as the harness thread would have, then the
+  // process, since that thread cannot be taken back.
+  void expire_on_watchdog() {
+    while (std::optional<CompletedTest> result = channel_->queue.try_pop()) {
+      collect(std::move(*result));
+    }
+    end_overdue_tests();
+    const int status = finish_run();
+    std::cout.flush();
+    std::cerr.flush();
+    std::exit(status);
   }
 
   // The next moment something is due: a slow-test line (only while several
@@ -357,8 +436,7 @@ class Run {
     for (const RunningTest& running : running_) {
       if (concurrency_ > 1 && !running.reported_slow)
         consider(running.started + settings_.slow_after);
-      if (options_.timeout && running.thread.joinable())
-        consider(running.started + *options_.timeout);
+      if (options_.timeout) consider(running.started + *options_.timeout);
     }
     return earliest;
   }
@@ -372,27 +450,40 @@ class Run {
     }
   }
 
+  // A result from the queue: its test is done.
+  void collect(CompletedTest result) {
+    const auto it = std::find_if(running_.begin(), running_.end(),
+                                 [&](const RunningTest& r) { return r.id == result.id; });
+    if (it->thread.joinable()) it->thread.join();
+    release_slot(it->slot);
+    running_.erase(it);
+    finish(std::move(result));
+  }
+
   // Fails the tests past their time limit and gives up on every running
   // test: their threads are left behind, and the run ends with what was
-  // reported. True when that happened.
+  // reported; the tests that never started are counted as not finished.
+  // True when that happened.
   bool end_overdue_tests() {
     if (!options_.timeout) return false;
     const Clock::time_point now = Clock::now();
     std::vector<CompletedTest> overdue;
     for (const RunningTest& running : running_) {
-      if (!running.thread.joinable() || running.started + *options_.timeout > now) continue;
+      if (running.started + *options_.timeout > now) continue;
       CompletedTest result;
       result.id = running.id;
       result.test = running.test;
       result.time_limit_exceeded = true;
       result.duration = now - running.started;
-      fail_with_note(
-          result, "exceeded the time limit of " + std::to_string(options_.timeout->count()) + "s");
+      fail_with_note(result, "exceeded the time limit of " + seconds_text(*options_.timeout) + "s");
       overdue.push_back(std::move(result));
     }
     if (overdue.empty()) return false;
     abandoned_ = true;
     summary_.not_finished += running_.size() - overdue.size();
+    // Cannot wrap: see first_id.
+    summary_.not_finished +=
+        (round_tests_.size() - next_) + (options_.repeat - round_ - 1) * selection_.size();
     for (RunningTest& running : running_) {
       if (running.thread.joinable()) running.thread.detach();
       release_slot(running.slot);
@@ -421,7 +512,8 @@ class Run {
     switch (result.outcome) {
       case Outcome::Ok:
         ++summary_.passed;
-        summary_.successes.push_back(std::move(result));
+        // Kept only for the successes section, so that rounds cost no memory.
+        if (options_.show_output) summary_.successes.push_back(std::move(result));
         break;
       case Outcome::Failed:
         ++summary_.failed;
@@ -437,7 +529,9 @@ class Run {
   const RunSettings& settings_;
   const std::vector<TestEntry> selection_;
   ReportStream report_;
+  std::ostream& err_;
   const std::chrono::system_clock::time_point started_at_ = std::chrono::system_clock::now();
+  Clock::time_point start_;
   std::unique_ptr<Formatter> console_;
   std::vector<std::unique_ptr<ReportFile>> report_files_;  // --junit-path, --json-path
   std::unique_ptr<Formatter> formatter_;                   // all of the above
@@ -445,6 +539,10 @@ class Run {
   std::size_t concurrency_ = 1;
   std::shared_ptr<Channel> channel_ = std::make_shared<Channel>();
   ExecuteContext context_;
+  // The round under way: its tests in start order, and the next to start.
+  std::uint64_t round_ = 0;
+  std::vector<TestEntry> round_tests_;
+  std::size_t next_ = 0;
   std::vector<RunningTest> running_;
   std::vector<bool> slot_used_;
   std::optional<CrashReport> crash_report_;
@@ -454,6 +552,8 @@ class Run {
   std::ofstream log_file_;
   std::optional<ReportStream> log_;  // over log_file_ once it is open
   RunSummary summary_;
+  // Last: destroyed first, so its thread stops before what it may use goes.
+  std::optional<Watchdog> watchdog_;
 };
 
 }  // namespace

@@ -27,13 +27,30 @@ unsigned available_parallelism() noexcept {
   return std::thread::hardware_concurrency();
 }
 
+namespace {
+
+void* do_nothing(void*) {
+  return nullptr;
+}
+
+// Whether a thread with the stack of `attr` can be created.
+bool can_start_thread(const pthread_attr_t& attr) noexcept {
+  pthread_t thread;
+  if (::pthread_create(&thread, &attr, do_nothing, nullptr) != 0) return false;
+  ::pthread_join(thread, nullptr);
+  return true;
+}
+
+}  // namespace
+
 bool raise_default_stack_size(std::size_t bytes) noexcept {
   pthread_attr_t attr;
   if (::pthread_getattr_default_np(&attr) != 0) return false;
   std::size_t current = 0;
   bool ok = ::pthread_attr_getstacksize(&attr, &current) == 0;
   if (ok && bytes > current) {
-    ok = ::pthread_attr_setstacksize(&attr, bytes) == 0 && ::pthread_setattr_default_np(&attr) == 0;
+    ok = ::pthread_attr_setstacksize(&attr, bytes) == 0 && can_start_thread(attr) &&
+         ::pthread_setattr_default_np(&attr) == 0;
   }
   ::pthread_attr_destroy(&attr);
   return ok;

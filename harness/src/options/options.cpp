@@ -141,19 +141,47 @@ std::optional<OptionsError> apply_test_threads(const Given& given, RunOptions& o
 // About 31 years: a deadline this far ahead stays within the clock's range.
 constexpr std::uint64_t kMaxTimeoutSeconds = 1'000'000'000;
 
-std::optional<OptionsError> apply_timeout(const Given& given, RunOptions& out) {
-  std::uint64_t seconds = 0;
-  if (auto e =
-          read_positive("--timeout", given.value_of(Opt::Timeout), seconds, kMaxTimeoutSeconds)) {
-    return e;
+// A time limit: "5", "0.2", "1.25" seconds (at most three decimals), read
+// into `out`; why not, in the words of the other numbers' messages.
+std::optional<std::string_view> read_seconds(std::string_view text,
+                                             std::chrono::milliseconds& out) {
+  const std::size_t point = text.find('.');
+  std::uint64_t whole = 0;
+  const std::string_view whole_text = text.substr(0, point);
+  if (point != std::string_view::npos && whole_text.empty()) return "invalid digit found in string";
+  if (const auto why = text::read_decimal(whole_text, whole, kMaxTimeoutSeconds);
+      why != text::DecimalError::None) {
+    return decimal_reason(why);
   }
-  out.timeout = std::chrono::seconds(seconds);
+  std::uint64_t thousandths = 0;
+  if (point != std::string_view::npos) {
+    const std::string_view fraction = text.substr(point + 1);
+    if (fraction.size() > 3) return "more than 3 decimals";
+    if (fraction.empty() || text::read_decimal(fraction, thousandths) != text::DecimalError::None) {
+      return "invalid digit found in string";
+    }
+    for (std::size_t i = fraction.size(); i < 3; ++i) thousandths *= 10;
+  }
+  out = std::chrono::milliseconds(whole * 1000 + thousandths);
+  return std::nullopt;
+}
+
+std::optional<OptionsError> apply_timeout(const Given& given, RunOptions& out) {
+  std::chrono::milliseconds limit{};
+  if (const auto why = read_seconds(given.value_of(Opt::Timeout), limit)) {
+    return error("argument for --timeout must be a number > 0 (error: " + std::string(*why) + ")");
+  }
+  if (limit.count() == 0) return error("argument for --timeout must not be 0");
+  out.timeout = limit;
   return std::nullopt;
 }
 
 std::optional<OptionsError> apply_repeat(const Given& given, RunOptions& out) {
   std::uint64_t rounds = 0;
   if (auto e = read_positive("--repeat", given.value_of(Opt::Repeat), rounds)) return e;
+  if (rounds > kMaxRepeat) {
+    return error("argument for --repeat must be at most " + std::to_string(kMaxRepeat));
+  }
   out.repeat = rounds;
   return std::nullopt;
 }
@@ -461,12 +489,13 @@ std::optional<OptionsError> apply_environment(const EnvLookup& env, const Given&
   }
   if (!out.timeout) {
     if (const auto setting = env("HARNESS_TIMEOUT")) {
-      std::uint64_t seconds = 0;
-      if (const auto why = text::read_decimal(*setting, seconds, kMaxTimeoutSeconds);
-          why != text::DecimalError::None || seconds == 0) {
-        return bad_setting("HARNESS_TIMEOUT", "a number of seconds > 0", *setting, why);
+      std::chrono::milliseconds limit{};
+      const auto why = read_seconds(*setting, limit);
+      if (why || limit.count() == 0) {
+        return bad_setting("HARNESS_TIMEOUT", "a number of seconds > 0", *setting,
+                           why.value_or(std::string_view()));
       }
-      out.timeout = std::chrono::seconds(seconds);
+      out.timeout = limit;
     }
   }
   if (auto e = read_shard(env, out)) return e;
@@ -632,17 +661,21 @@ Crashes and hangs:
   A test that kills the process with a signal (SIGSEGV, SIGBUS, SIGFPE,
   SIGILL, SIGABRT) is named on standard error with the signal, and the
   process then dies by that signal. With --timeout SECONDS (or
-  HARNESS_TIMEOUT) a test still running after SECONDS is reported FAILED,
-  the failures and the summary follow for what was reported so far (tests not
-  finished are counted as such), and the run ends with status 101 without
-  waiting for it. Without a limit, a test running for over 60 seconds beside
-  others gets a line saying so.
+  HARNESS_TIMEOUT; decimals allowed, as in 0.2) a test still running after
+  SECONDS is reported FAILED, the failures and the summary follow for what
+  was reported so far (tests not finished are counted as such), and the run
+  ends with status 101 without waiting for it, also when the test runs on
+  the harness's own thread because the system had no thread left for it.
+  Without a limit, a test running for over 60 seconds beside others gets a
+  line saying so.
 
 Repeating:
-  --repeat N runs the selection N times, one round after another, to chase
-  a failure that depends on timing. Shuffled runs take a new order each round
-  (seed, seed+1, ...); with --fail-fast no round starts after a failure. The
-  summary says how many rounds ran.
+  --repeat N runs the selection N times (N up to 1000000000), one round after
+  another, to chase a failure that depends on timing. Shuffled runs take a new
+  order each round (seed, seed+1, ...), and the report files record the first;
+  with --fail-fast no round starts after a failure. The summary says how many
+  rounds ran. Only the report files, and --show-output, keep every round's
+  results; otherwise a long run uses no more memory than a short one.
 
 Formats:
   pretty  one line per test, the failures with their output, and a summary
@@ -663,9 +696,13 @@ Colour:
 Report files:
   --junit-path PATH and --json-path PATH also write the JUnit XML document or
   the JSON event stream to PATH while the console shows the usual report.
-  Each file is written whole at the end of the run (also when tests failed),
-  through a temporary file renamed into place; a path that cannot be written
-  is an error before any test runs.
+  Each file is written whole at the end of the run (also when tests failed):
+  a regular file through a temporary file beside it, renamed into place
+  (missing folders are created; a symbolic link stays a link), anything else
+  (a FIFO, which is opened before the tests and waits for its reader, a
+  terminal, /dev/stdout) written through in place, never replaced. A path
+  that cannot be written, or two outputs (report files, --logfile) on one
+  file, is an error before any test runs.
 
 Sharding:
   With TEST_TOTAL_SHARDS and TEST_SHARD_INDEX (Bazel), else GTEST_TOTAL_SHARDS
@@ -684,7 +721,7 @@ Environment:
                                is absent (a positive integer)
   HARNESS_NOCAPTURE=1          any value but 0 acts as --no-capture
   HARNESS_TIMEOUT=SECONDS      a time limit for every test when --timeout is
-                               absent (a positive integer)
+                               absent (seconds > 0, decimals allowed)
   HARNESS_SHUFFLE=1            any value but 0 acts as --shuffle
   HARNESS_SHUFFLE_SEED=SEED    shuffle with this seed (a number) when
                                --shuffle-seed is absent
@@ -700,7 +737,8 @@ Environment:
   HARNESS_UNSTABLE=1           allows -Z unstable-options
   HARNESS_BACKTRACE=1          any value but 0 prints a backtrace of the
                                failing check in its failure report
-  HARNESS_MIN_STACK=BYTES      minimum stack size of the test threads
+  HARNESS_MIN_STACK=BYTES      minimum stack size of the test threads (ignored
+                               when no thread can be given that size)
   TERM                         terminal type, for colour
   TERMINFO, TERMINFO_DIRS      where terminal descriptions are looked up
   NO_COLOR                     any non-empty value: no colour in auto mode

@@ -14,8 +14,11 @@
 //   {"type":"test","event":"ignored","name":T[,"message":REASON]}
 //   {"type":"test","event":"timeout","name":T}   still running past the slow limit
 //   {"type":"suite","event":"ok"|"failed","passed":N,"failed":N,"ignored":N,
-//    "measured":N,"filtered_out":N[,"not_finished":N][,"rounds":N],"exec_time":SECS}
-//       not_finished when a time limit ended the run; rounds with --repeat
+//    "measured":N,"filtered_out":N[,"not_finished":N][,"rounds":N]
+//    [,"shuffle_seed":S],"exec_time":SECS}
+//       not_finished when a time limit ended the run; rounds with --repeat;
+//       shuffle_seed, in a shuffled run, the seed it started with (each
+//       round's own is in its "started" event)
 //
 // SECS are seconds as a decimal number; texts are valid UTF-8.
 
@@ -83,6 +86,7 @@ class JsonFormatter final : public Formatter {
       line += ",\"not_finished\":" + std::to_string(summary.not_finished);
     }
     if (summary.rounds != 0) line += ",\"rounds\":" + std::to_string(summary.rounds);
+    if (summary.shuffle_seed) line += ",\"shuffle_seed\":" + std::to_string(*summary.shuffle_seed);
     line += ",\"exec_time\":" + report::seconds(summary.elapsed, 3);
     emit(line);
   }

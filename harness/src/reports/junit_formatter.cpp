@@ -68,23 +68,26 @@ class JunitFormatter final : public Formatter {
   JunitFormatter(FormatterConfig config, ReportStream& out)
       : config_(std::move(config)), out_(out) {}
 
-  void run_started(std::size_t, std::optional<std::uint64_t> shuffle_seed) override {
-    shuffle_seed_ = shuffle_seed;
-  }
+  void run_started(std::size_t, std::optional<std::uint64_t>) override {}
   void test_started(const TestEntry&) override {}
   void test_slow(const TestEntry&, std::chrono::milliseconds) override {}
-  void test_finished(const CompletedTest& result) override { results_.push_back(result); }
+
+  // Each case is kept as the text it becomes, so that a long run holds no
+  // more than the document it writes.
+  void test_finished(const CompletedTest& result) override {
+    ++counts_.tests;
+    if (result.outcome == Outcome::Ignored) ++counts_.skipped;
+    if (result.outcome == Outcome::Failed) ++(result.errored ? counts_.errors : counts_.failures);
+    std::string text;
+    write_case(text, result);
+    cases_.emplace_back(result.id, std::move(text));
+  }
 
   void run_finished(const RunSummary& summary) override {
-    std::sort(results_.begin(), results_.end(),
-              [](const CompletedTest& a, const CompletedTest& b) { return a.id < b.id; });
+    std::sort(cases_.begin(), cases_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     // Counted from the test cases, so that the totals always agree with them.
-    Counts counts;
-    counts.tests = results_.size();
-    for (const CompletedTest& result : results_) {
-      if (result.outcome == Outcome::Ignored) ++counts.skipped;
-      if (result.outcome == Outcome::Failed) ++(result.errored ? counts.errors : counts.failures);
-    }
+    const Counts& counts = counts_;
     std::string doc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites";
     add_counts(doc, counts, summary.elapsed);
     doc += ">\n  <testsuite";
@@ -95,13 +98,16 @@ class JunitFormatter final : public Formatter {
     add_attribute(doc, "timestamp", utc_timestamp(config_.run_started_at));
     add_attribute(doc, "hostname", config_.hostname);
     doc += ">\n";
-    if (shuffle_seed_) {
+    if (summary.shuffle_seed) {
       doc += "    <properties>\n      <property name=\"shuffle_seed\" value=\"" +
-             std::to_string(*shuffle_seed_) + "\"/>\n    </properties>\n";
+             std::to_string(*summary.shuffle_seed) + "\"/>\n    </properties>\n";
     }
-    for (const CompletedTest& result : results_) write_case(doc, result);
-    doc += "    <system-out/>\n    <system-err/>\n  </testsuite>\n</testsuites>\n";
     out_.write(doc);
+    for (auto& [id, text] : cases_) {
+      out_.write(text);
+      std::string().swap(text);
+    }
+    out_.write("    <system-out/>\n    <system-err/>\n  </testsuite>\n</testsuites>\n");
     out_.flush();
   }
 
@@ -163,8 +169,8 @@ class JunitFormatter final : public Formatter {
 
   FormatterConfig config_;
   ReportStream& out_;
-  std::optional<std::uint64_t> shuffle_seed_;
-  std::vector<CompletedTest> results_;
+  Counts counts_;
+  std::vector<std::pair<std::size_t, std::string>> cases_;  // start order id, text
 };
 
 }  // namespace

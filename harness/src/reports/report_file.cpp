@@ -1,11 +1,14 @@
 #include "report_file.hpp"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
-#include <cstdio>
+#include <filesystem>
 #include <system_error>
 #include <utility>
 
@@ -14,16 +17,6 @@ namespace {
 
 std::string error_text(int error) {
   return std::generic_category().message(error);
-}
-
-// A new file only: an existing one (or a link planted under that name) is
-// never written through.
-int create_new_file(const std::string& path) {
-  int fd = -1;
-  do {
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
 }
 
 // 0, or the errno of the first write that failed.
@@ -39,6 +32,134 @@ int write_all(int fd, std::string_view text) {
   }
   return 0;
 }
+
+bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The standard stream (1 or 2) that is the file `info` describes; -1 when
+// neither is.
+int standard_stream_of(const struct stat& info) {
+  for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat stream {};
+    if (::fstat(fd, &stream) == 0 && same_file(stream, info)) return fd;
+  }
+  return -1;
+}
+
+// "dir/name" -> {"dir", "name"}; "name" -> {".", "name"}.
+std::pair<std::string, std::string> split_path(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+}  // namespace
+
+FileIdentity identify_file(const std::string& path) {
+  FileIdentity identity;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0) {
+    identity.exists = true;
+    identity.device = info.st_dev;
+    identity.inode = info.st_ino;
+    return identity;
+  }
+  std::error_code ignored;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
+  identity.path = std::filesystem::weakly_canonical(absolute, ignored).string();
+  if (identity.path.empty()) identity.path = absolute.lexically_normal().string();
+  return identity;
+}
+
+ReportFile::ReportFile(Format format, const FormatterConfig& config, std::string path,
+                       std::string title)
+    : path_(std::move(path)),
+      title_(std::move(title)),
+      formatter_(make_formatter(format, config, stream_)) {}
+
+ReportFile::~ReportFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::optional<std::string> ReportFile::open() {
+  if (path_.empty()) return error_text(ENOENT);
+  struct stat info {};
+  if (::stat(path_.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return error_text(EISDIR);
+    if (!S_ISREG(info.st_mode) || standard_stream_of(info) >= 0) return open_in_place(info);
+    return open_replacing(&info);
+  }
+  if (errno != ENOENT) return error_text(errno);
+  struct stat link {};
+  if (::lstat(path_.c_str(), &link) == 0) return "a symbolic link to a missing file";
+  return open_replacing(nullptr);
+}
+
+std::optional<std::string> ReportFile::open_in_place(const struct stat& info) {
+  if (const int stream = standard_stream_of(info); stream >= 0) {
+    fd_ = ::fcntl(stream, F_DUPFD_CLOEXEC, 0);
+    return fd_ >= 0 ? std::nullopt : std::optional(error_text(errno));
+  }
+  const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
+  fd_ = ::open(path_.c_str(), flags | O_NONBLOCK);
+  // A FIFO nobody reads yet: wait for its reader, as a shell redirection does.
+  while (fd_ < 0 && (errno == ENXIO || errno == EINTR)) fd_ = ::open(path_.c_str(), flags);
+  if (fd_ < 0) return error_text(errno);
+  const int status = ::fcntl(fd_, F_GETFL);
+  if (status >= 0) ::fcntl(fd_, F_SETFL, status & ~O_NONBLOCK);
+  return std::nullopt;
+}
+
+std::optional<std::string> ReportFile::open_replacing(const struct stat* existing) {
+  destination_ = path_;
+  if (existing != nullptr) {
+    // Through a symbolic link, the file it names is replaced, not the link.
+    std::array<char, PATH_MAX> resolved{};
+    if (::realpath(path_.c_str(), resolved.data()) == nullptr) return error_text(errno);
+    destination_ = resolved.data();
+  }
+  const auto [folder, name] = split_path(destination_);
+  if (name.empty()) return error_text(EISDIR);
+  if (existing == nullptr) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) return error_text(error.value());
+  } else {
+    // In a sticky folder (like /tmp) only the owner of a file, the folder's
+    // owner or root may replace it: the rename at the end would be refused.
+    struct stat dir {};
+    if (::stat(folder.c_str(), &dir) != 0) return error_text(errno);
+    const uid_t self = ::geteuid();
+    if ((dir.st_mode & S_ISVTX) != 0 && existing->st_uid != self && dir.st_uid != self &&
+        self != 0) {
+      return error_text(EPERM);
+    }
+  }
+  int error = 0;
+  temporary_ =
+      TemporaryFile::create(folder, name, existing != nullptr ? existing->st_mode : 0, error);
+  if (!temporary_) return error_text(error);
+  return std::nullopt;
+}
+
+std::optional<std::string> ReportFile::commit() {
+  if (stream_.error()) return stream_.error();
+  if (temporary_) {
+    int error = write_all(temporary_->fd(), text_.view());
+    if (error == 0) error = temporary_->commit(destination_);
+    temporary_.reset();
+    if (error != 0) return os_error_text(error);
+    return std::nullopt;
+  }
+  int error = write_all(fd_, text_.view());
+  if (::close(fd_) != 0 && error == 0 && errno != EINTR) error = errno;
+  fd_ = -1;
+  if (error != 0) return os_error_text(error);
+  return std::nullopt;
+}
+
+namespace {
 
 class FanOut final : public Formatter {
  public:
@@ -65,45 +186,6 @@ class FanOut final : public Formatter {
 };
 
 }  // namespace
-
-ReportFile::ReportFile(Format format, const FormatterConfig& config, std::string path,
-                       std::string title)
-    : path_(std::move(path)),
-      title_(std::move(title)),
-      formatter_(make_formatter(format, config, stream_)) {}
-
-std::string ReportFile::temporary_path() const {
-  return path_ + ".tmp." + std::to_string(::getpid());
-}
-
-std::optional<std::string> ReportFile::check_writable() const {
-  if (path_.empty()) return error_text(ENOENT);
-  // The temporary file would be created beside a folder, and the rename at
-  // the end refused.
-  struct stat info {};
-  if (::stat(path_.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return error_text(EISDIR);
-  const std::string temporary = temporary_path();
-  const int fd = create_new_file(temporary);
-  if (fd < 0) return error_text(errno);
-  ::close(fd);
-  if (::unlink(temporary.c_str()) != 0) return error_text(errno);
-  return std::nullopt;
-}
-
-std::optional<std::string> ReportFile::commit() const {
-  if (stream_.error()) return stream_.error();
-  const std::string temporary = temporary_path();
-  const int fd = create_new_file(temporary);
-  if (fd < 0) return os_error_text(errno);
-  int error = write_all(fd, text_.view());
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  // A failed close can be the first word of a failed write (NFS, quotas).
-  if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
-  if (error == 0 && std::rename(temporary.c_str(), path_.c_str()) != 0) error = errno;
-  if (error == 0) return std::nullopt;
-  ::unlink(temporary.c_str());
-  return os_error_text(error);
-}
 
 std::unique_ptr<Formatter> make_fan_out(std::vector<Formatter*> formatters) {
   return std::make_unique<FanOut>(std::move(formatters));

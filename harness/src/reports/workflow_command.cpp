@@ -1,32 +1,49 @@
 #include "harness/workflow_command.hpp"
 
+#include <cstdio>
+
+#include "text/utf8.hpp"
+
 namespace harness {
 namespace {
 
+// The command rules, on text repaired as the rest of the report repairs it:
+// U+FFFD for ill-formed UTF-8, and control characters the workflow log
+// cannot carry written as "\u{0}", as in the XML report.
 std::string escape(std::string_view text, bool property) {
   std::string out;
   out.reserve(text.size());
-  for (const char c : text) {
+  ::text::for_each_code_point(text, [&out, property](char32_t c) {
     switch (c) {
-      case '%':
+      case U'%':
         out += "%25";
-        break;
-      case '\r':
+        return;
+      case U'\r':
         out += "%0D";
-        break;
-      case '\n':
+        return;
+      case U'\n':
         out += "%0A";
-        break;
-      case ':':
+        return;
+      case U':':
         out += property ? "%3A" : ":";
-        break;
-      case ',':
+        return;
+      case U',':
         out += property ? "%2C" : ",";
-        break;
+        return;
+      case U'\t':
+        out += '\t';
+        return;
       default:
-        out += c;
+        break;
     }
-  }
+    if (c < 0x20 || c == 0x7F) {
+      char buffer[16];
+      std::snprintf(buffer, sizeof buffer, "\\u{%x}", static_cast<unsigned>(c));
+      out += buffer;
+    } else {
+      ::text::append_utf8(out, c);
+    }
+  });
   return out;
 }
 

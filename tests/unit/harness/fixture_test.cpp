@@ -3,8 +3,10 @@
 // varies from run to run (timings, thread ids). Set UPDATE_GOLDEN=1 to
 // rewrite the golden files from the current behaviour.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -222,9 +224,10 @@ std::vector<Case> cases() {
       {"list_write_error", {"--list"}, {}, false, true},
       {"broken_pipe", {"--test-threads=1", "pass"}, {}, false, false, false, true},
       {"logfile_write_error", {"--test-threads=1", "--logfile", "/dev/full", "pass"}},
-      // A refusal other than running out of threads ends the run unfinished:
-      // no summary follows the lines already reported.
-      {"spawn_refused", {"--test-threads=2", "pass"}, {"HARNESS_MIN_STACK=18446744073709551615"}},
+      // A stack size no thread can have is ignored, not a refusal of every thread.
+      {"min_stack_unusable",
+       {"--test-threads=1", "pass"},
+       {"HARNESS_MIN_STACK=18446744073709551615"}},
       // On GitHub Actions each failure also becomes an annotation at its check.
       {"github_actions", {"--test-threads=1", "fail"}, {"GITHUB_ACTIONS=true"}},
       {"testbridge_filter", {"--test-threads=1"}, {"TESTBRIDGE_TEST_ONLY=pass_"}},
@@ -283,14 +286,27 @@ INSTANTIATE_TEST_SUITE_P(
         // The stuck test fails at its limit and the run ends without it: the
         // test after it never starts.
         Case{"time_limit",
-             {"--test-threads=1", "--timeout", "1", "a_passes", "b_hangs", "c_fails"}},
+             {"--test-threads=1", "--timeout", "0.2", "a_passes", "b_hangs", "c_fails"}},
         Case{"time_limit_parallel",
-             {"--test-threads=2", "--timeout=1", "b_hangs", "c_fails"},
+             {"--test-threads=2", "--timeout=0.2", "b_hangs", "c_fails"},
              {},
              true},
         Case{"time_limit_from_environment",
              {"--test-threads=1", "b_hangs", "a_passes"},
-             {"HARNESS_TIMEOUT=1"}},
+             {"HARNESS_TIMEOUT=0.2"}},
+        // Out of threads, the stuck test runs on the harness's own thread, and
+        // its limit still ends the run.
+        Case{"time_limit_on_harness_thread",
+             {"--test-threads=1", "--timeout", "0.2", "a_forbids_threads", "b_hangs", "c_fails"},
+             {"HARNESS_FIXTURE_THREADS=exhausted"}},
+        // Every round after the stuck one is counted, however many there are.
+        Case{"repeat_not_finished",
+             {"--test-threads=1", "--timeout=0.2", "--repeat=1000000000", "b_hangs"}},
+        // A refusal other than running out of threads ends the run unfinished:
+        // no summary follows the lines already reported.
+        Case{"spawn_refused",
+             {"--test-threads=1", "a_forbids_threads", "a_passes"},
+             {"HARNESS_FIXTURE_THREADS=refused"}},
         Case{"repeat", {"--test-threads=1", "--repeat", "3", "a_passes"}},
         Case{"repeat_shuffled",
              {"--test-threads=1", "--repeat=2", "-Zunstable-options", "--shuffle-seed", "5",
@@ -523,6 +539,55 @@ TEST_P(FixtureShards, TogetherRunEverySelectedTestOnce) {
   std::sort(expected.begin(), expected.end());
   std::sort(seen.begin(), seen.end());
   EXPECT_EQ(seen, expected);
+}
+
+// Rounds cost no memory when no report lists every result: a passed test's
+// output is not kept. Each round here writes 1 MiB, which a run that kept
+// it would hold 40 times over.
+TEST(FixtureRepeat, MemoryStaysFlatOverRounds) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's allocator keeps freed memory for a while";
+#endif
+  FixtureRun run;
+  const auto peak = [&run](const std::string& rounds) {
+    const ProcessResult result =
+        run.run({"rounds",
+                 {"--test-threads=1", "-q", "--repeat", rounds, "f_passes_loudly"},
+                 {"HARNESS_FIXTURE_OUTPUT_KB=1024"}},
+                HARNESS_CRASH_FIXTURE_PATH);
+    EXPECT_EQ(result.status, 0) << result.err;
+    return result.max_rss_kib;
+  };
+  const long few = peak("2");
+  const long many = peak("40");
+  EXPECT_LT(many, few + 16 * 1024)
+      << "peak resident KiB: " << few << " for 2 rounds, " << many << " for 40";
+}
+
+// A status file that is a FIFO nobody reads is refused at once, not waited on.
+TEST(FixtureShardStatus, FifoWithoutReaderIsAnError) {
+  FixtureRun run;
+  const std::string fifo = run.expand("{dir}/status");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const ProcessResult result = run.run(
+      {"fifo",
+       {"pass"},
+       {"TEST_TOTAL_SHARDS=1", "TEST_SHARD_INDEX=0", "TEST_SHARD_STATUS_FILE={dir}/status"}});
+  EXPECT_EQ(result.status, 101);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "error: cannot create the shard status file '" + fifo +
+                            "': No such device or address (a FIFO that nobody reads)\n");
+
+  // With a reader it is opened and closed like any file.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const ProcessResult read = run.run(
+      {"fifo",
+       {"pass"},
+       {"TEST_TOTAL_SHARDS=1", "TEST_SHARD_INDEX=0", "TEST_SHARD_STATUS_FILE={dir}/status"}});
+  ::close(reader);
+  EXPECT_EQ(read.status, 0) << read.err;
+  EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
 INSTANTIATE_TEST_SUITE_P(Harness, FixtureShards,

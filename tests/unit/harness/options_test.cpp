@@ -210,14 +210,28 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{{}, {{"HARNESS_NOCAPTURE", "0"}}, [](RunOptions&) {}},
         Accepted{
             {"--timeout", "5"}, {}, [](RunOptions& o) { o.timeout = std::chrono::seconds(5); }},
+        // Seconds with up to three decimals.
+        Accepted{{"--timeout", "0.2"},
+                 {},
+                 [](RunOptions& o) { o.timeout = std::chrono::milliseconds(200); }},
+        Accepted{{"--timeout=1.25"},
+                 {},
+                 [](RunOptions& o) { o.timeout = std::chrono::milliseconds(1250); }},
+        Accepted{{"--timeout=0.001"},
+                 {},
+                 [](RunOptions& o) { o.timeout = std::chrono::milliseconds(1); }},
         Accepted{{},
                  {{"HARNESS_TIMEOUT", "7"}},
                  [](RunOptions& o) { o.timeout = std::chrono::seconds(7); }},
+        Accepted{{},
+                 {{"HARNESS_TIMEOUT", "2.5"}},
+                 [](RunOptions& o) { o.timeout = std::chrono::milliseconds(2500); }},
         // The option wins; the setting is not even read.
         Accepted{{"--timeout=5"},
                  {{"HARNESS_TIMEOUT", "x"}},
                  [](RunOptions& o) { o.timeout = std::chrono::seconds(5); }},
         Accepted{{"--repeat", "200"}, {}, [](RunOptions& o) { o.repeat = 200; }},
+        Accepted{{"--repeat", "1000000000"}, {}, [](RunOptions& o) { o.repeat = kMaxRepeat; }},
         // Bazel's test filter is one more filter.
         Accepted{{"parse_send"},
                  {{"TESTBRIDGE_TEST_ONLY", "parse_live"}},
@@ -342,10 +356,32 @@ INSTANTIATE_TEST_SUITE_P(
         Rejected{{"--test-threads", "0"}, {}, "argument for --test-threads must not be 0"},
         Rejected{{"--test-threads=000"}, {}, "argument for --test-threads must not be 0"},
         Rejected{{"--timeout", "0"}, {}, "argument for --timeout must not be 0"},
+        Rejected{{"--timeout", "0.000"}, {}, "argument for --timeout must not be 0"},
         Rejected{{"--timeout", "99999999999"},
                  {},
                  "argument for --timeout must be a number > 0 (error: number too large to fit in "
                  "target type)"},
+        Rejected{{"--timeout", "0.0001"},
+                 {},
+                 "argument for --timeout must be a number > 0 (error: more than 3 decimals)"},
+        Rejected{{"--timeout", "1."},
+                 {},
+                 "argument for --timeout must be a number > 0 (error: invalid digit found in "
+                 "string)"},
+        Rejected{{"--timeout", ".5"},
+                 {},
+                 "argument for --timeout must be a number > 0 (error: invalid digit found in "
+                 "string)"},
+        Rejected{{"--timeout", "1.2.3"},
+                 {},
+                 "argument for --timeout must be a number > 0 (error: invalid digit found in "
+                 "string)"},
+        // A cap that keeps every count of tests over all rounds from wrapping.
+        Rejected{
+            {"--repeat", "1000000001"}, {}, "argument for --repeat must be at most 1000000000"},
+        Rejected{{"--repeat", "9223372036854775808"},
+                 {},
+                 "argument for --repeat must be at most 1000000000"},
         Rejected{{"--repeat", "x"},
                  {},
                  "argument for --repeat must be a number > 0 (error: invalid digit found in "

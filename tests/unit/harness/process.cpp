@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -67,6 +68,10 @@ ProcessResult run_process(const Command& command) {
   check(::posix_spawn_file_actions_init(&actions), "file actions");
   if (command.stdout_to_dev_full) {
     check(::posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0), "open");
+  } else if (!command.stdout_to_file.empty()) {
+    check(::posix_spawn_file_actions_addopen(&actions, 1, command.stdout_to_file.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0644),
+          "open");
   } else if (terminal >= 0) {
     check(
         ::posix_spawn_file_actions_addopen(&actions, 1, terminal_name.data(), O_RDWR | O_NOCTTY, 0),
@@ -77,12 +82,23 @@ ProcessResult run_process(const Command& command) {
   check(::posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2), "dup2");
   check(::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0), "open");
 
+  // Signals the test runner's own shell may ignore (a background job's
+  // SIGINT) take their default action in the program, as from a terminal.
+  posix_spawnattr_t attributes;
+  check(::posix_spawnattr_init(&attributes), "spawn attributes");
+  sigset_t defaults;
+  ::sigemptyset(&defaults);
+  for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::sigaddset(&defaults, number);
+  check(::posix_spawnattr_setsigdefault(&attributes, &defaults), "signal defaults");
+  check(::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF), "spawn flags");
+
   std::vector<char*> argv = pointers(command.argv);
   std::vector<char*> envp = pointers(command.env);
   pid_t pid = 0;
   const int spawned =
-      ::posix_spawn(&pid, command.path.c_str(), &actions, nullptr, argv.data(), envp.data());
+      ::posix_spawn(&pid, command.path.c_str(), &actions, &attributes, argv.data(), envp.data());
   ::posix_spawn_file_actions_destroy(&actions);
+  ::posix_spawnattr_destroy(&attributes);
   ::close(out_pipe[1]);
   ::close(err_pipe[1]);
   if (spawned != 0) {
@@ -97,6 +113,7 @@ ProcessResult run_process(const Command& command) {
   int open_count = out_pipe[0] < 0 ? 1 : 2;
   const auto deadline = std::chrono::steady_clock::now() + command.kill_after;
   bool killed = false;
+  bool signalled = command.signal == 0;
   while (open_count > 0) {
     int wait_ms = -1;
     if (command.kill_after.count() != 0 && !killed) {
@@ -104,14 +121,24 @@ ProcessResult run_process(const Command& command) {
           deadline - std::chrono::steady_clock::now());
       wait_ms = static_cast<int>(std::max<std::int64_t>(left.count(), 0));
     }
+    if (!signalled) {
+      if (command.signal_when()) {
+        ::kill(pid, command.signal);
+        signalled = true;
+      } else if (wait_ms < 0 || wait_ms > 10) {
+        wait_ms = 10;
+      }
+    }
     const int ready = ::poll(fds.data(), fds.size(), wait_ms);
     if (ready < 0) {
       if (errno == EINTR) continue;
       throw std::system_error(errno, std::generic_category(), "poll");
     }
     if (ready == 0) {
-      ::kill(pid, SIGKILL);
-      killed = true;
+      if (command.kill_after.count() != 0 && std::chrono::steady_clock::now() >= deadline) {
+        ::kill(pid, SIGKILL);
+        killed = true;
+      }
       continue;
     }
     for (std::size_t i = 0; i < fds.size(); ++i) {
@@ -129,10 +156,12 @@ ProcessResult run_process(const Command& command) {
   }
 
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) throw std::system_error(errno, std::generic_category(), "waitpid");
+  rusage usage{};
+  while (::wait4(pid, &status, 0, &usage) < 0) {
+    if (errno != EINTR) throw std::system_error(errno, std::generic_category(), "wait4");
   }
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.max_rss_kib = usage.ru_maxrss;
   return result;
 }
 

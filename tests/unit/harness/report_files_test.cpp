@@ -4,8 +4,11 @@
 // harness's own schema. In-process runs cover a destination that changes
 // while the tests run.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -291,16 +294,16 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"HARNESS_UNSTABLE=1"}},
                       // The stuck test fails at its limit and the run ends without it: the
                       // file still holds what was reported.
-                      SchemaCase{
-                          "time_limit",
-                          {"--test-threads=1", "--timeout", "1", "a_passes", "b_hangs", "c_fails"},
-                          101,
-                          2,
-                          1,
-                          0,
-                          0,
-                          {},
-                          HARNESS_CRASH_FIXTURE_PATH}),
+                      SchemaCase{"time_limit",
+                                 {"--test-threads=1", "--timeout", "0.2", "a_passes", "b_hangs",
+                                  "c_fails"},
+                                 101,
+                                 2,
+                                 1,
+                                 0,
+                                 0,
+                                 {},
+                                 HARNESS_CRASH_FIXTURE_PATH}),
     [](const auto& info) { return info.param.name; });
 
 // The environment names the files when the options do not.
@@ -351,31 +354,32 @@ class ReportFileUnwritable : public ::testing::TestWithParam<UnwritableCase> {};
 TEST_P(ReportFileUnwritable, StopsBeforeAnyTest) {
   ScratchDir dir;
   fs::create_directory(dir.path() / "folder");
+  std::ofstream(dir.path() / "plain") << "kept\n";
+  fs::create_symlink("missing", dir.path() / "dangling");
   std::vector<std::string> args = {"--test-threads=1"};
   args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
   const ProcessResult result = run_fixture(dir, args, GetParam().env);
   EXPECT_EQ(result.status, 101);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, dir.expand(GetParam().message) + "\n");
-  EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"folder"});
+  EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"dangling", "folder", "plain"}));
   EXPECT_EQ(entries(dir.path() / "folder"), std::vector<std::string>{});
+  EXPECT_EQ(read_file(dir.path() / "plain"), "kept\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Harness, ReportFileUnwritable,
     ::testing::Values(
         UnwritableCase{
-            "junit_missing_folder",
-            {"--junit-path", "{dir}/missing/r.xml"},
+            "junit_under_a_file",
+            {"--junit-path", "{dir}/plain/r.xml"},
             {},
-            "error: cannot write the JUnit report to '{dir}/missing/r.xml': No such file or "
-            "directory"},
+            "error: cannot write the JUnit report to '{dir}/plain/r.xml': Not a directory"},
         UnwritableCase{
-            "json_missing_folder",
-            {"--json-path", "{dir}/missing/r.json"},
+            "json_under_a_file",
+            {"--json-path", "{dir}/plain/sub/r.json"},
             {},
-            "error: cannot write the JSON report to '{dir}/missing/r.json': No such file or "
-            "directory"},
+            "error: cannot write the JSON report to '{dir}/plain/sub/r.json': Not a directory"},
         UnwritableCase{"junit_path_is_a_folder",
                        {"--junit-path", "{dir}/folder"},
                        {},
@@ -384,13 +388,257 @@ INSTANTIATE_TEST_SUITE_P(
                        {"--junit-path="},
                        {},
                        "error: cannot write the JUnit report to '': No such file or directory"},
+        UnwritableCase{"dangling_link",
+                       {"--junit-path", "{dir}/dangling"},
+                       {},
+                       "error: cannot write the JUnit report to '{dir}/dangling': a symbolic link "
+                       "to a missing file"},
         UnwritableCase{
             "from_environment",
             {},
-            {"XML_OUTPUT_FILE={dir}/missing/r.xml"},
-            "error: cannot write the JUnit report to '{dir}/missing/r.xml': No such file or "
-            "directory"}),
+            {"XML_OUTPUT_FILE={dir}/plain/r.xml"},
+            "error: cannot write the JUnit report to '{dir}/plain/r.xml': Not a directory"},
+        // Two outputs on one file, compared as files: an error before any test.
+        UnwritableCase{"same_path_twice",
+                       {"--junit-path", "{dir}/r", "--json-path", "{dir}/r"},
+                       {},
+                       "error: the JUnit report ('{dir}/r') and the JSON report ('{dir}/r') name "
+                       "the same file"},
+        UnwritableCase{"same_file_other_spelling",
+                       {"--junit-path", "{dir}/r", "--json-path", "{dir}/folder/../r"},
+                       {},
+                       "error: the JUnit report ('{dir}/r') and the JSON report "
+                       "('{dir}/folder/../r') name the same file"},
+        UnwritableCase{"same_file_as_the_log",
+                       {"--logfile", "{dir}/plain", "--junit-path", "{dir}/folder/../plain"},
+                       {},
+                       "error: the JUnit report ('{dir}/folder/../plain') and the log file "
+                       "('{dir}/plain') name the same file"},
+        UnwritableCase{"same_file_from_the_environment",
+                       {"--json-path", "{dir}/r"},
+                       {"XML_OUTPUT_FILE={dir}/r"},
+                       "error: the JUnit report ('{dir}/r') and the JSON report ('{dir}/r') name "
+                       "the same file"}),
     [](const auto& info) { return info.param.name; });
+
+// A named FIFO whose reader the test holds open: opened at the start (so a
+// run never waits at its end), read once the run is over.
+class Fifo {
+ public:
+  explicit Fifo(const fs::path& path) : path_(path) {
+    if (::mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+    reader_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (reader_ < 0) throw std::runtime_error("cannot open the FIFO");
+  }
+  ~Fifo() { ::close(reader_); }
+  Fifo(const Fifo&) = delete;
+  Fifo& operator=(const Fifo&) = delete;
+
+  // What is waiting in the FIFO (its writer is gone).
+  std::string drain() const {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(reader_, buffer, sizeof buffer)) > 0;) {
+      text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return text;
+  }
+
+ private:
+  fs::path path_;
+  int reader_ = -1;
+};
+
+bool is_junit(const std::string& text) {
+  return text.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites ") &&
+         text.ends_with("</testsuites>\n");
+}
+
+// A path that is not a regular file is written through, never replaced: a
+// FIFO stays a FIFO, and its reader gets the whole document.
+TEST(ReportFiles, FifoIsWrittenThroughAndStaysAFifo) {
+  ScratchDir dir;
+  const Fifo fifo(dir.path() / "f");
+  fs::create_symlink("f", dir.path() / "link");
+  for (const std::string path : {"{dir}/f", "{dir}/link"}) {
+    const ProcessResult result =
+        run_fixture(dir, {"--test-threads=1", "--junit-path", path, "pass"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::string doc = fifo.drain();
+    EXPECT_TRUE(is_junit(doc)) << doc;
+    EXPECT_EQ(count(doc, "<testcase "), 2u) << doc;
+    EXPECT_TRUE(fs::is_fifo(dir.path() / "f"));
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "link"));
+    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"f", "link"}));
+    if (have_xmllint()) {
+      std::ofstream(dir.path() / "copy.xml") << doc;
+      EXPECT_TRUE(matches_schema(dir.path() / "copy.xml"));
+      fs::remove(dir.path() / "copy.xml");
+    }
+  }
+}
+
+// A path naming the process's own standard output gets the document after
+// the console report, in the same stream, instead of replacing the file
+// that stream writes to.
+TEST(ReportFiles, StandardOutputIsWrittenThrough) {
+  ScratchDir dir;
+  Command command{HARNESS_FIXTURE_PATH,
+                  {"harness_fixture", "-q", "pass", "--junit-path", dir.expand("{dir}/out")},
+                  {"PATH=/usr/bin:/bin"}};
+  command.stdout_to_file = dir.expand("{dir}/out");
+  command.kill_after = std::chrono::seconds(60);
+  const ProcessResult result = run_process(command);
+  EXPECT_EQ(result.status, 0) << result.err;
+  const std::string out = read_file(dir.path() / "out");
+  const std::size_t xml = out.find("<?xml");
+  ASSERT_NE(xml, std::string::npos) << out;
+  EXPECT_NE(out.substr(0, xml).find("\ntest result: ok. 2 passed;"), std::string::npos) << out;
+  EXPECT_TRUE(is_junit(out.substr(xml))) << out;
+  EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"out"});
+}
+
+// A regular destination is replaced whole; a link to it stays a link; missing
+// folders are made; a name as long as the folder takes, and a file an
+// earlier process with this pid left, block nothing.
+struct ReplacedCase {
+  friend void PrintTo(const ReplacedCase& c, std::ostream* os) { *os << c.name; }
+  std::string name;
+  std::string path;                // the report path given
+  std::string report;              // where the document must land
+  std::vector<std::string> after;  // the scratch folder's entries after the run
+};
+
+class ReportFileReplaced : public ::testing::TestWithParam<ReplacedCase> {};
+
+TEST_P(ReportFileReplaced, HoldsTheWholeReport) {
+  const ReplacedCase& c = GetParam();
+  ScratchDir dir;
+  std::ofstream(dir.path() / "old.xml") << "an old report\n";
+  fs::permissions(dir.path() / "old.xml", fs::perms(0640));
+  fs::create_symlink("old.xml", dir.path() / "link.xml");
+  const ProcessResult result =
+      run_fixture(dir, {"--test-threads=1", "--junit-path", c.path, "pass"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  const std::string doc = read_file(dir.expand(c.report));
+  EXPECT_TRUE(is_junit(doc)) << doc;
+  EXPECT_EQ(entries(dir.path()), c.after);
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "link.xml"));
+  // A replaced report keeps its permissions.
+  EXPECT_EQ(fs::status(dir.path() / "old.xml").permissions(), fs::perms(0640));
+}
+
+const std::string kLongName = std::string(250, 'n') + ".xml";
+
+INSTANTIATE_TEST_SUITE_P(
+    Harness, ReportFileReplaced,
+    ::testing::Values(
+        ReplacedCase{"new_file", "{dir}/r.xml", "{dir}/r.xml", {"link.xml", "old.xml", "r.xml"}},
+        ReplacedCase{"existing_file", "{dir}/old.xml", "{dir}/old.xml", {"link.xml", "old.xml"}},
+        ReplacedCase{"through_a_link", "{dir}/link.xml", "{dir}/old.xml", {"link.xml", "old.xml"}},
+        ReplacedCase{
+            "missing_folders", "{dir}/a/b/r.xml", "{dir}/a/b/r.xml", {"a", "link.xml", "old.xml"}},
+        ReplacedCase{"longest_name",
+                     "{dir}/" + kLongName,
+                     "{dir}/" + kLongName,
+                     {"link.xml", kLongName, "old.xml"}}),
+    [](const auto& info) { return info.param.name; });
+
+// Pids repeat (PID 1 in every container): a file left beside the report by
+// an earlier process with this pid neither blocks the run nor is touched.
+TEST(ReportFiles, FileOfAnEarlierProcessBlocksNothing) {
+  ScratchDir dir;
+  const ProcessResult result =
+      run_fixture(dir, {"--test-threads=1", "--junit-path", "{dir}/r.xml", "a_passes"},
+                  {"HARNESS_FIXTURE_STALE_TEMP={dir}/r.xml"}, HARNESS_CRASH_FIXTURE_PATH);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(is_junit(read_file(dir.path() / "r.xml")));
+  const std::vector<std::string> names = entries(dir.path());
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_TRUE(names[1].starts_with("r.xml.tmp.")) << names[1];
+  EXPECT_EQ(read_file(dir.path() / names[1]), "stale\n");
+}
+
+// In a sticky folder another user's report cannot be replaced: that is found
+// before the tests run, not after them. Needs root, to be that other user.
+TEST(ReportFiles, ReplacementRefusedInAStickyFolderIsFoundFirst) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to run the fixture as another user";
+  ScratchDir dir;
+  const fs::path shared = dir.path() / "shared";
+  fs::create_directory(shared);
+  fs::permissions(dir.path(), fs::perms(0755));
+  fs::permissions(shared, fs::perms(01777));
+  std::ofstream(shared / "r.xml") << "root's report\n";
+  Command command{"/usr/bin/setpriv",
+                  {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--",
+                   HARNESS_FIXTURE_PATH, "--junit-path", (shared / "r.xml").string(), "pass"},
+                  {"PATH=/usr/bin:/bin"}};
+  command.kill_after = std::chrono::seconds(60);
+  const ProcessResult result = run_process(command);
+  EXPECT_EQ(result.status, 101);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "error: cannot write the JUnit report to '" + (shared / "r.xml").string() +
+                            "': Operation not permitted\n");
+  EXPECT_EQ(read_file(shared / "r.xml"), "root's report\n");
+  EXPECT_EQ(entries(shared), std::vector<std::string>{"r.xml"});
+}
+
+// A run stopped by a signal while its report waits in a temporary file
+// leaves nothing behind, and ends by that signal.
+class ReportFileStopped : public ::testing::TestWithParam<int> {};
+
+TEST_P(ReportFileStopped, LeavesNoTemporaryFile) {
+  ScratchDir dir;
+  Command command{HARNESS_CRASH_FIXTURE_PATH,
+                  {"harness_fixture_crash", "--test-threads=1", "--junit-path",
+                   dir.expand("{dir}/r.xml"), "b_hangs"},
+                  {"PATH=/usr/bin:/bin"}};
+  command.kill_after = std::chrono::seconds(30);
+  command.signal = GetParam();
+  command.signal_when = [&dir] { return !entries(dir.path()).empty(); };
+  const ProcessResult result = run_process(command);
+  EXPECT_EQ(result.status, 128 + GetParam()) << result.err;
+  EXPECT_EQ(entries(dir.path()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Harness, ReportFileStopped, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+// A test abandoned at its time limit that crashes while the report is being
+// delivered (here: held up by a FIFO that nobody reads yet) is still named,
+// the other report's temporary file goes, and the process dies by the signal.
+TEST(ReportFiles, CrashWhileDeliveringIsReported) {
+  ScratchDir dir;
+  const Fifo fifo(dir.path() / "f");
+  const ProcessResult result =
+      run_fixture(dir,
+                  {"--test-threads=2", "--timeout=0.2", "--junit-path", "{dir}/f", "--json-path",
+                   "{dir}/r.json", "d_crashes_late", "e_fails_loudly"},
+                  {}, HARNESS_CRASH_FIXTURE_PATH);
+  EXPECT_EQ(result.status, 128 + SIGSEGV);
+  EXPECT_NE(result.err.find("error: test d_crashes_late crashed with signal SIGSEGV"),
+            std::string::npos)
+      << result.err;
+  EXPECT_NE(result.out.find("test result: FAILED."), std::string::npos) << result.out;
+  EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"f"});
+}
+
+// The files name the seed the run started with, whatever round came last.
+TEST(ReportFiles, RecordTheSeedTheRunStartedWith) {
+  ScratchDir dir;
+  const ProcessResult result =
+      run_fixture(dir,
+                  {"--test-threads=1", "-Zunstable-options", "--shuffle-seed", "7", "--repeat", "3",
+                   "--junit-path", "{dir}/r.xml", "--json-path", "{dir}/r.json", "pass"},
+                  {"HARNESS_UNSTABLE=1"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(read_file(dir.path() / "r.xml").find(R"(<property name="shuffle_seed" value="7"/>)"),
+            std::string::npos);
+  const std::vector<std::string> lines = split_lines(read_file(dir.path() / "r.json"));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find(R"("rounds":3,"shuffle_seed":7,)"), std::string::npos)
+      << lines.back();
+}
 
 // A process killed by a crashing test writes no report and leaves no
 // temporary file.

@@ -12,6 +12,16 @@ TEST(WorkflowCommand, EscapesByTheCommandRules) {
   EXPECT_EQ(harness::escape_workflow_property("100% a:b,c\r\nd"), "100%25 a%3Ab%2Cc%0D%0Ad");
 }
 
+// A failure message's bytes are repaired as in the rest of the report: no
+// ill-formed UTF-8, no NUL or escape byte reaches the log raw.
+TEST(WorkflowCommand, RepairsTextLikeTheReport) {
+  using namespace std::string_literals;
+  const std::string message = "bad \xff\xfe byte, nul \0, esc \x1b[31m, tab \t, \xc3\xa9"s;
+  const std::string repaired = "bad \uFFFD\uFFFD byte, nul \\u{0}, esc \\u{1b}[31m, tab \t, \u00e9";
+  EXPECT_EQ(harness::escape_workflow_data(message), repaired);
+  EXPECT_EQ(harness::escape_workflow_property("t\xff\0"s), "t\uFFFD\\u{0}");
+}
+
 TEST(WorkflowCommand, PlacesTheErrorAtTheFailure) {
   harness::CompletedTest failure;
   failure.test.name = "parse_send_deferred";
