@@ -33,7 +33,13 @@ std::array<bool, kSlots> g_taken{};
 std::array<struct sigaction, kStopSignals.size()> g_previous{};
 std::array<bool, kStopSignals.size()> g_installed{};
 
-void on_stop_signal(int number) {
+// Between creating a file and entering it in g_paths, a stop signal waits:
+// the handler leaves it pending and the creator acts on it afterwards, so
+// that no file is created unseen by the handlers.
+std::atomic<int> g_creating{0};
+std::atomic<int> g_pending{0};
+
+void stop(int number) {
   remove_temporary_files();
   // End as the signal would have ended the process (or hand it to whatever
   // handled it before).
@@ -42,6 +48,25 @@ void on_stop_signal(int number) {
   }
   ::raise(number);
 }
+
+void on_stop_signal(int number) {
+  g_pending.store(number);
+  if (g_creating.load() > 0) return;
+  g_pending.store(0);
+  stop(number);
+}
+
+// Marks a creation for on_stop_signal.
+class CreatingScope {
+ public:
+  CreatingScope() noexcept { g_creating.fetch_add(1); }
+  ~CreatingScope() {
+    g_creating.fetch_sub(1);
+    if (const int number = g_pending.exchange(0); number != 0) stop(number);
+  }
+  CreatingScope(const CreatingScope&) = delete;
+  CreatingScope& operator=(const CreatingScope&) = delete;
+};
 
 // With g_mutex held.
 void install_stop_handlers() {
@@ -129,6 +154,7 @@ std::unique_ptr<TemporaryFile> TemporaryFile::create(const std::string& folder,
   const std::string prefix = folder + (folder.ends_with('/') ? "" : "/") + std::string(stem) + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string path = prefix + random_part() + ".tmp";
+    const CreatingScope creating;
     int fd = -1;
     do {
       fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);

@@ -541,13 +541,19 @@ TEST_P(FixtureShards, TogetherRunEverySelectedTestOnce) {
   EXPECT_EQ(seen, expected);
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // Rounds cost no memory when no report lists every result: a passed test's
 // output is not kept. Each round here writes 1 MiB, which a run that kept
 // it would hold 40 times over.
 TEST(FixtureRepeat, MemoryStaysFlatOverRounds) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  GTEST_SKIP() << "a sanitizer's allocator keeps freed memory for a while";
-#endif
+  if (kSanitized) GTEST_SKIP() << "a sanitizer's allocator keeps freed memory for a while";
   FixtureRun run;
   const auto peak = [&run](const std::string& rounds) {
     const ProcessResult result =
