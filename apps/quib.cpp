@@ -11,13 +11,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "cli/cli.hpp"
 #include "cli/render.hpp"
 #include "cmdline/error.hpp"
 #include "failure/assertion.hpp"
+#include "text/os_text.hpp"
 
 namespace {
 
@@ -39,7 +39,7 @@ std::optional<std::string> write_all(std::FILE* stream, std::string_view text) {
   if (std::fflush(stream) == 0 && written) return std::nullopt;
   const int reason = errno;
   if (reason == 0) return "write failed";
-  return std::generic_category().message(reason) + " (os error " + std::to_string(reason) + ")";
+  return text::os_error_text(reason);
 }
 
 int run(int argc, char** argv) {

@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "harness/capture.hpp"
-#include "harness/formatter.hpp"
-#include "harness/runner.hpp"
+#include "execution/capture.hpp"
+#include "reports/formatter.hpp"
+#include "execution/runner.hpp"
 #include "harness/test_entry.hpp"
 
 namespace {

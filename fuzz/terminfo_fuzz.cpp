@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "harness/terminfo.hpp"
+#include "terminal/terminfo.hpp"
 
 namespace {
 

@@ -11,19 +11,18 @@
 #include <iterator>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <variant>
 #include <vector>
 
+#include "execution/backtrace.hpp"
+#include "execution/failure_report.hpp"
+#include "execution/runner.hpp"
+#include "execution/thread_setup.hpp"
 #include "failure/assertion.hpp"
-#include "harness/backtrace.hpp"
-#include "harness/failure_report.hpp"
-#include "harness/options.hpp"
-#include "harness/palette.hpp"
-#include "harness/report_stream.hpp"
-#include "harness/runner.hpp"
-#include "harness/thread_setup.hpp"
-#include "text/decimal.hpp"
+#include "options/options.hpp"
+#include "reports/report_stream.hpp"
+#include "terminal/palette.hpp"
+#include "text/os_text.hpp"
 
 namespace harness {
 namespace {
@@ -52,26 +51,6 @@ std::vector<std::string> process_arguments() {
   std::exit(101);
 }
 
-bool backtrace_enabled(const EnvLookup& env) {
-  const std::optional<std::string> value = env(kBacktraceSetting);
-  return value && *value != "0";
-}
-
-void apply_min_stack(const EnvLookup& env) {
-  const std::optional<std::string> value = env("HARNESS_MIN_STACK");
-  if (!value) return;
-  std::size_t bytes = 0;
-  // Not a size (or larger than any): leave the default alone.
-  if (text::read_decimal(*value, bytes) != text::DecimalError::None) return;
-  raise_default_stack_size(bytes);
-}
-
-// Set, and not to "0" (which the colour conventions read as "no").
-bool forces(const EnvLookup& env, std::string_view name) {
-  const std::optional<std::string> value = non_empty_setting(env, name);
-  return value && *value != "0";
-}
-
 // A runner that shards tests asks for this file as the sign that sharding is
 // understood; creating it is the harness's answer. Opened without waiting:
 // a FIFO nobody reads would hold the run forever.
@@ -85,7 +64,7 @@ bool touch_status_files(const RunOptions& options) {
     if (fd < 0) {
       const int reason = errno;
       std::cerr << "error: cannot create the shard status file '" << path
-                << "': " << std::generic_category().message(reason);
+                << "': " << text::os_reason(reason);
       if (reason == ENXIO) std::cerr << " (a FIFO that nobody reads)";
       std::cerr << '\n';
       return false;
@@ -93,12 +72,6 @@ bool touch_status_files(const RunOptions& options) {
     ::close(fd);
   }
   return true;
-}
-
-std::string suite_name(const std::string& program) {
-  const std::size_t slash = program.rfind('/');
-  std::string name = slash == std::string::npos ? program : program.substr(slash + 1);
-  return name.empty() ? "tests" : name;
 }
 
 }  // namespace
@@ -123,7 +96,7 @@ void run(std::span<const TestEntry> registry) {
     out.write(usage_text(program));
     out.flush();
     if (!out.error()) return;
-    std::cerr << "error: io error when listing tests: " << *out.error() << '\n';
+    std::cerr << io_error_line(*out.error());
     exit_failed();
   }
 
@@ -133,15 +106,12 @@ void run(std::span<const TestEntry> registry) {
     return;
   }
   if (!touch_status_files(options)) exit_failed();
-  settings.out_is_terminal =
-      options.color == ColorMode::Auto && ::isatty(STDOUT_FILENO) == 1 && terminal_has_colours(env);
-  settings.no_color = non_empty_setting(env, "NO_COLOR").has_value();
-  settings.force_color = forces(env, "CLICOLOR_FORCE") || forces(env, "FORCE_COLOR");
-  settings.workflow_commands = env("GITHUB_ACTIONS") == std::optional<std::string>("true");
-  settings.palette = [env] { return terminal_palette(env); };
-  settings.backtrace = backtrace_enabled(env);
-  settings.suite_name = suite_name(program);
-  apply_min_stack(env);
+  settings.palette = console_palette(options, ::isatty(STDOUT_FILENO) == 1);
+  if (const std::string_view name = text::last_path_component(program); !name.empty()) {
+    settings.suite_name = name;
+  }
+  // A size no thread can have is ignored, like any text that is not a size.
+  if (options.min_stack) raise_default_stack_size(*options.min_stack);
   if (run_tests(registry, options, settings) != 0) exit_failed();
 }
 
@@ -153,10 +123,12 @@ int run_main(int argc, char** argv, void (*test_main)()) {
     return 0;
   } catch (const failure::AssertionFailure& failure) {
     std::cout.flush();
-    std::string text =
-        failure_report("main", current_thread_id(), failure.where().file, failure.where().line,
-                       failure.where().column, failure.message());
-    if (backtrace_enabled(process_environment())) {
+    std::string text = "\n" +
+                       failure_report("main", current_thread_id(), failure.where().file,
+                                      failure.where().line, failure.where().column,
+                                      failure.message()) +
+                       "\n";
+    if (read_setting(process_environment(), kBacktraceSetting)) {
       text += format_backtrace(failure.frames());
     } else {
       text += backtrace_note();

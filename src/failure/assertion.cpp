@@ -18,11 +18,21 @@ void fail(std::string message, Location where) {
   throw AssertionFailure(std::move(message), where);
 }
 
+std::string panic_line(std::string_view thread, std::optional<long> thread_id,
+                       std::string_view file, std::uint32_t line, std::uint32_t column) {
+  std::string text = "thread '" + std::string(thread) + "'";
+  if (thread_id) text += " (" + std::to_string(*thread_id) + ")";
+  return text + " panicked at " + std::string(file) + ":" + std::to_string(line) + ":" +
+         std::to_string(column) + ":";
+}
+
 void print_uncaught(const AssertionFailure& failure, std::string_view thread_label) {
-  std::fprintf(stderr, "\nthread '%.*s' panicked at %s:%u:%u:\n%s\n",
-               static_cast<int>(thread_label.size()), thread_label.data(), failure.where().file,
-               static_cast<unsigned>(failure.where().line),
-               static_cast<unsigned>(failure.where().column), failure.message().c_str());
+  const Location& where = failure.where();
+  const std::string report = "\n" +
+                             panic_line(thread_label, std::nullopt, where.file, where.line,
+                                        where.column) +
+                             "\n" + failure.message() + "\n";
+  std::fwrite(report.data(), 1, report.size(), stderr);
 }
 
 }  // namespace failure

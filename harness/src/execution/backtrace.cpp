@@ -1,4 +1,10 @@
-#include "harness/backtrace.hpp"
+// Symbols come from each object's own ELF symbol table (.symtab), read from
+// its file. dladdr() and backtrace_symbols() see only the dynamic symbol
+// table, which a test program built without -rdynamic leaves without its
+// static functions and test bodies, so a backtrace would be bare addresses;
+// the libraries that read debug information are not the standard library.
+
+#include "execution/backtrace.hpp"
 
 #include <cxxabi.h>
 #include <elf.h>
@@ -14,6 +20,8 @@
 #include <mutex>
 #include <optional>
 #include <vector>
+
+#include "text/os_text.hpp"
 
 namespace harness {
 namespace {
@@ -132,11 +140,6 @@ std::string hex(std::uintptr_t value) {
   return buffer;
 }
 
-std::string basename_of(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 std::string demangle(const char* mangled) {
@@ -174,7 +177,7 @@ std::string format_backtrace(std::span<void* const> frames) {
       out += hex(lookup - object->bias - symbol->start + 1);
     } else {
       out += hex(address);
-      if (object) out += " (" + basename_of(object->path) + ")";
+      if (object) out += " (" + std::string(text::last_path_component(object->path)) + ")";
     }
     lock.unlock();
     out += '\n';

@@ -1,4 +1,4 @@
-#include "harness/capture.hpp"
+#include "execution/capture.hpp"
 
 #include <iostream>
 #include <streambuf>

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "failure/assertion.hpp"
-#include "harness/backtrace.hpp"
-#include "harness/capture.hpp"
-#include "harness/failure_report.hpp"
+#include "execution/backtrace.hpp"
+#include "execution/capture.hpp"
+#include "execution/failure_report.hpp"
 
 namespace harness {
 namespace {
@@ -74,9 +74,9 @@ CompletedTest execute_test(std::size_t id, const TestEntry& test, const ExecuteC
   }
 
   if (panic) {
-    const std::string report = failure_report(test.name, current_thread_id(), panic->file,
-                                              panic->line, panic->column, panic->message);
-    std::string text = report;
+    result.failure_report = failure_report(test.name, current_thread_id(), panic->file,
+                                           panic->line, panic->column, panic->message);
+    std::string text = "\n" + result.failure_report + "\n";
     if (context.backtrace) {
       if (!panic->frames.empty()) text += format_backtrace(panic->frames);
     } else if (test.should_fail.kind == ShouldFail::No && context.note_shown != nullptr &&
@@ -90,9 +90,7 @@ CompletedTest execute_test(std::size_t id, const TestEntry& test, const ExecuteC
     } else {
       std::cerr << text << std::flush;
     }
-    // Without the leading empty line and the closing line break.
-    result.failure = report.substr(1, report.size() - 2);
-    result.message = panic->message;
+    result.failure_message = panic->message;
     result.failure_file = panic->file;
     result.failure_line = panic->line;
     result.failure_column = panic->column;
@@ -117,9 +115,9 @@ CompletedTest execute_test(std::size_t id, const TestEntry& test, const ExecuteC
 
 void fail_with_note(CompletedTest& result, std::string note) {
   result.outcome = Outcome::Failed;
-  result.note = std::move(note);
-  result.failure = result.note;
-  result.message = result.note;
+  result.harness_note = std::move(note);
+  result.failure_report = result.harness_note;
+  result.failure_message = result.harness_note;
   result.failure_file = result.test.source_file;
   result.failure_line = result.test.start_line;
   result.failure_column = result.test.start_col;

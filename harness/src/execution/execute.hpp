@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "harness/completed_test.hpp"
+#include "execution/completed_test.hpp"
 
 namespace harness {
 

@@ -1,29 +1,21 @@
-#include "harness/failure_report.hpp"
+#include "execution/failure_report.hpp"
 
 #include <unistd.h>
+
+#include "failure/assertion.hpp"
+#include "options/environment.hpp"
 
 namespace harness {
 
 std::string failure_report(std::string_view thread_name, long thread_id, std::string_view file,
                            std::uint32_t line, std::uint32_t column, std::string_view message) {
-  std::string out = "\nthread '";
-  out += thread_name;
-  out += "' (";
-  out += std::to_string(thread_id);
-  out += ") panicked at ";
-  out += relative_source_path(file);
-  out += ':';
-  out += std::to_string(line);
-  out += ':';
-  out += std::to_string(column);
-  out += ":\n";
-  out += message;
-  out += '\n';
-  return out;
+  return failure::panic_line(thread_name, thread_id, relative_source_path(file), line, column) +
+         "\n" + std::string(message);
 }
 
-std::string_view backtrace_note() {
-  return "note: run with `HARNESS_BACKTRACE=1` environment variable to display a backtrace\n";
+std::string backtrace_note() {
+  return "note: run with `" + std::string(kBacktraceSetting) +
+         "=1` environment variable to display a backtrace\n";
 }
 
 std::string_view relative_source_path(std::string_view file) {

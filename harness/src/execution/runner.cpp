@@ -1,15 +1,10 @@
-#include "harness/runner.hpp"
-
-#include <unistd.h>
+#include "execution/runner.hpp"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
-#include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -18,21 +13,16 @@
 #include <utility>
 #include <vector>
 
-#include "crash_report.hpp"
-#include "execute.hpp"
+#include "execution/capture.hpp"
+#include "execution/crash_report.hpp"
+#include "execution/execute.hpp"
+#include "execution/thread_setup.hpp"
+#include "execution/watchdog.hpp"
 #include "failure/assertion.hpp"
-#include "harness/capture.hpp"
-#include "harness/formatter.hpp"
-#include "harness/listing.hpp"
-#include "harness/report_stream.hpp"
-#include "harness/selection.hpp"
-#include "harness/shuffle.hpp"
-#include "harness/thread_setup.hpp"
-#include "harness/time_limits.hpp"
-#include "harness/workflow_command.hpp"
-#include "reports/report_file.hpp"
+#include "options/selection.hpp"
+#include "reports/listing.hpp"
 #include "reports/report_text.hpp"
-#include "watchdog.hpp"
+#include "text/os_text.hpp"
 
 namespace harness {
 namespace {
@@ -104,26 +94,7 @@ void keep_for_stuck_tests(std::unique_ptr<OutputCapture> capture) {
 }
 
 std::string describe(const std::system_error& error) {
-  return os_error_text(error.code().value());
-}
-
-// The machine's name for the JUnit report; "localhost" when it has none.
-std::string host_name() {
-  std::array<char, 256> name{};
-  if (::gethostname(name.data(), name.size() - 1) != 0 || name[0] == '\0') return "localhost";
-  return name.data();
-}
-
-std::string_view log_word(Outcome outcome) {
-  switch (outcome) {
-    case Outcome::Ok:
-      return "ok";
-    case Outcome::Failed:
-      return "failed";
-    case Outcome::Ignored:
-      break;
-  }
-  return "ignored";
+  return text::os_error_text(error.code().value());
 }
 
 // "1", "0.2", "1.25": a time limit as its note gives it.
@@ -134,56 +105,46 @@ std::string seconds_text(std::chrono::milliseconds limit) {
   return text;
 }
 
+// How many tests run at once: the option (or its setting), else the hardware
+// threads, else one.
+std::size_t concurrency_of(const RunOptions& options, const RunSettings& settings) {
+  unsigned hardware = settings.hardware_threads;
+  if (hardware == 0) hardware = available_parallelism();
+  return options.test_threads.value_or(hardware == 0 ? 1 : hardware);
+}
+
 class Run {
  public:
   Run(const RunOptions& options, const RunSettings& settings, Selection selection)
       : options_(options),
         settings_(settings),
         selection_(std::move(selection.tests)),
-        report_(settings.out != nullptr ? *settings.out : std::cout),
-        err_(settings.err != nullptr ? *settings.err : std::cerr) {
+        concurrency_(concurrency_of(options, settings)),
+        outputs_(options, settings, concurrency_ == 1) {
     summary_.filtered_out = selection.filtered_out;
     if (options.shuffle || options.shuffle_seed) {
       seed_ = options.shuffle_seed ? *options.shuffle_seed
                                    : (settings.seed ? settings.seed() : fresh_seed());
       summary_.shuffle_seed = seed_;
     }
-    unsigned hardware = settings.hardware_threads;
-    if (hardware == 0) hardware = available_parallelism();
-    concurrency_ = options.test_threads.value_or(hardware == 0 ? 1 : hardware);
     slot_used_.assign(std::min(concurrency_, std::max<std::size_t>(selection_.size(), 1)), false);
     context_.capture = options.capture;
-    context_.backtrace = settings.backtrace;
+    context_.backtrace = options.backtrace;
     context_.note_shown = &channel_->note_shown;
-    const FormatterConfig config = formatter_config();
-    console_ = make_formatter(options.format, config, report_);
-    std::vector<Formatter*> formatters = {console_.get()};
-    FormatterConfig file_config = config;
-    file_config.palette = {};
-    if (options.junit_path) {
-      report_files_.push_back(std::make_unique<ReportFile>(Format::Junit, file_config,
-                                                           *options.junit_path, "JUnit report"));
-    }
-    if (options.json_path) {
-      report_files_.push_back(std::make_unique<ReportFile>(Format::Json, file_config,
-                                                           *options.json_path, "JSON report"));
-    }
-    for (const auto& file : report_files_) formatters.push_back(&file->formatter());
-    formatter_ = make_fan_out(std::move(formatters));
   }
 
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
 
   int execute() {
-    if (!open_outputs()) return 101;
+    if (!outputs_.open()) return 101;
     if (options_.timeout) {
       try {
         watchdog_.emplace([this] { expire_on_watchdog(); });
       } catch (const std::system_error& error) {
-        err_ << "error: cannot start the thread that enforces --timeout: " << describe(error)
-             << '\n'
-             << std::flush;
+        *settings_.err << "error: cannot start the thread that enforces --timeout: "
+                       << describe(error) << '\n'
+                       << std::flush;
         return 101;
       }
     }
@@ -196,77 +157,8 @@ class Run {
   }
 
  private:
-  FormatterConfig formatter_config() const {
-    FormatterConfig config;
-    config.serial = concurrency_ == 1;
-    config.show_output = options_.show_output;
-    config.report_time = options_.report_time || options_.ensure_time;
-    config.thresholds = options_.time_thresholds;
-    config.suite_name = settings_.suite_name;
-    config.run_started_at = started_at_;
-    config.hostname = host_name();
-    const bool auto_colour =
-        !settings_.no_color &&
-        (settings_.force_color || (options_.capture && settings_.out_is_terminal));
-    const bool colour =
-        options_.color == ColorMode::Always || (options_.color == ColorMode::Auto && auto_colour);
-    if (colour && textual())
-      config.palette = settings_.palette ? settings_.palette() : ansi_palette();
-    return config;
-  }
-
-  // Pretty and terse are read by people: colour and workflow commands go
-  // only there.
-  bool textual() const {
-    return options_.format == Format::Pretty || options_.format == Format::Terse;
-  }
-
-  // Before any test: the report files and the log file, each a file of its
-  // own, ready to be written. False after an error message.
-  bool open_outputs() {
-    struct Output {
-      std::string_view title;
-      const std::string* path;
-    };
-    std::vector<Output> outputs;
-    for (const auto& file : report_files_) outputs.push_back({file->title(), &file->path()});
-    if (options_.logfile) outputs.push_back({"log file", &*options_.logfile});
-    std::vector<FileIdentity> identities;
-    for (const Output& output : outputs) identities.push_back(identify_file(*output.path));
-    for (std::size_t i = 0; i < outputs.size(); ++i) {
-      for (std::size_t j = 0; j < i; ++j) {
-        if (!(identities[i] == identities[j])) continue;
-        err_ << "error: the " << outputs[j].title << " ('" << *outputs[j].path << "') and the "
-             << outputs[i].title << " ('" << *outputs[i].path << "') name the same file\n"
-             << std::flush;
-        return false;
-      }
-    }
-    for (const auto& file : report_files_) {
-      if (const std::optional<std::string> reason = file->open()) {
-        err_ << "error: cannot write the " << file->title() << " to '" << file->path()
-             << "': " << *reason << '\n'
-             << std::flush;
-        return false;
-      }
-    }
-    if (options_.logfile) {
-      errno = 0;
-      log_file_.open(*options_.logfile, std::ios::out | std::ios::trunc);
-      if (!log_file_) {
-        const int reason = errno;
-        err_ << "error: cannot open log file '" << *options_.logfile << "'";
-        if (reason != 0) err_ << ": " << std::generic_category().message(reason);
-        err_ << '\n' << std::flush;
-        return false;
-      }
-      log_.emplace(log_file_);
-    }
-    return true;
-  }
-
-  // The report's end: summary, workflow commands, report files, log; the
-  // exit status. The crash report stays until everything is written.
+  // The report's end; the exit status. The crash report stays until
+  // everything is written.
   int finish_run() {
     summary_.elapsed = Clock::now() - start_;
     if (abandoned_) {
@@ -277,35 +169,12 @@ class Run {
     // A run cut short by a refused thread did not finish: the lines already
     // reported stand, but no summary claims a result for it.
     if (spawn_error_) {
-      report_.flush();
+      outputs_.flush();
       failure::fail("failed to spawn thread to run test: " + *spawn_error_);
     }
-    formatter_->run_finished(summary_);
-    if (settings_.workflow_commands && textual()) {
-      for (const CompletedTest& failure : summary_.failures) report_.write(workflow_error(failure));
-    }
-    report_.flush();
-    int status = summary_.failed == 0 ? 0 : 101;
-    if (report_.error()) {
-      err_ << "error: io error when listing tests: " << *report_.error() << '\n' << std::flush;
-      status = 101;
-    }
-    for (const auto& file : report_files_) {
-      if (const std::optional<std::string> reason = file->commit()) {
-        err_ << "error: io error when writing the " << file->title() << " '" << file->path()
-             << "': " << *reason << '\n'
-             << std::flush;
-        status = 101;
-      }
-    }
-    if (log_ && log_->error()) {
-      err_ << "error: io error when writing log file '" << *options_.logfile
-           << "': " << *log_->error() << '\n'
-           << std::flush;
-      status = 101;
-    }
+    const int written = outputs_.finish(summary_);
     crash_report_.reset();
-    return status;
+    return summary_.failed == 0 ? written : 101;
   }
 
   // One pass over the selection; a shuffled run takes a fresh order each
@@ -319,7 +188,7 @@ class Run {
       shuffle_tests(round_tests_, *seed);
     }
     if (options_.repeat > 1) summary_.rounds = round + 1;
-    formatter_->run_started(round_tests_.size(), seed);
+    outputs_.run_started(round_tests_.size(), seed);
     // Cannot wrap: rounds are at most kMaxRepeat, far below SIZE_MAX / a selection's size.
     const std::size_t first_id = round * selection_.size();
     next_ = 0;
@@ -340,8 +209,8 @@ class Run {
   }
 
   bool stopping() const {
-    return abandoned_ || spawn_error_.has_value() || report_.error().has_value() ||
-           (log_ && log_->error().has_value()) || (options_.fail_fast && summary_.failed > 0);
+    return abandoned_ || spawn_error_.has_value() || outputs_.failed() ||
+           (options_.fail_fast && summary_.failed > 0);
   }
 
   std::size_t take_slot() {
@@ -356,7 +225,7 @@ class Run {
   }
 
   void start(std::size_t id, const TestEntry& test) {
-    formatter_->test_started(test);
+    outputs_.test_started(test);
     if (test.ignore) {
       CompletedTest result;
       result.id = id;
@@ -446,7 +315,7 @@ class Run {
     for (RunningTest& running : running_) {
       if (running.reported_slow || running.started + settings_.slow_after > now) continue;
       running.reported_slow = true;
-      formatter_->test_slow(running.test, settings_.slow_after);
+      outputs_.test_slow(running.test, settings_.slow_after);
     }
   }
 
@@ -495,7 +364,7 @@ class Run {
 
   void finish(CompletedTest result) {
     if (options_.ensure_time && result.outcome == Outcome::Ok) {
-      const TimeThreshold& limits = threshold_for(result.test.kind, options_.time_thresholds);
+      const TimeThreshold& limits = options_.time_thresholds.of(result.test.kind);
       if (result.duration >= limits.critical) {
         result.time_limit_exceeded = true;
         fail_with_note(result, "test ran for " + report::seconds(result.duration, 3) +
@@ -503,12 +372,7 @@ class Run {
                                    report::seconds(limits.critical, 3) + "s");
       }
     }
-    formatter_->test_finished(result);
-    if (log_) {
-      log_->write(std::string(log_word(result.outcome)) + ' ' + std::string(result.test.name) +
-                  '\n');
-      log_->flush();
-    }
+    outputs_.test_finished(result);
     switch (result.outcome) {
       case Outcome::Ok:
         ++summary_.passed;
@@ -528,15 +392,10 @@ class Run {
   const RunOptions& options_;
   const RunSettings& settings_;
   const std::vector<TestEntry> selection_;
-  ReportStream report_;
-  std::ostream& err_;
-  const std::chrono::system_clock::time_point started_at_ = std::chrono::system_clock::now();
+  const std::size_t concurrency_;
+  Outputs outputs_;
   Clock::time_point start_;
-  std::unique_ptr<Formatter> console_;
-  std::vector<std::unique_ptr<ReportFile>> report_files_;  // --junit-path, --json-path
-  std::unique_ptr<Formatter> formatter_;                   // all of the above
   std::optional<std::uint64_t> seed_;
-  std::size_t concurrency_ = 1;
   std::shared_ptr<Channel> channel_ = std::make_shared<Channel>();
   ExecuteContext context_;
   // The round under way: its tests in start order, and the next to start.
@@ -549,8 +408,6 @@ class Run {
   std::unique_ptr<OutputCapture> capture_;
   bool abandoned_ = false;  // a time limit ended the run with tests still running
   std::optional<std::string> spawn_error_;
-  std::ofstream log_file_;
-  std::optional<ReportStream> log_;  // over log_file_ once it is open
   RunSummary summary_;
   // Last: destroyed first, so its thread stops before what it may use goes.
   std::optional<Watchdog> watchdog_;
@@ -566,12 +423,11 @@ int run_tests(std::span<const TestEntry> registry, const RunOptions& options,
 
 int list_tests(std::span<const TestEntry> registry, const RunOptions& options,
                const RunSettings& settings) {
-  ReportStream out(settings.out != nullptr ? *settings.out : std::cout);
+  ReportStream out(*settings.out);
   write_listing(out, select_tests(registry, options).tests, options.format);
   out.flush();
   if (!out.error()) return 0;
-  std::ostream& err = settings.err != nullptr ? *settings.err : std::cerr;
-  err << "error: io error when listing tests: " << *out.error() << '\n' << std::flush;
+  *settings.err << io_error_line(*out.error()) << std::flush;
   return 101;
 }
 

@@ -1,4 +1,4 @@
-#include "harness/thread_setup.hpp"
+#include "execution/thread_setup.hpp"
 
 #include <pthread.h>
 #include <sched.h>

@@ -1,8 +1,12 @@
-#include "harness/selection.hpp"
+#include "options/selection.hpp"
+
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 namespace harness {
 namespace {
@@ -14,6 +18,14 @@ bool matches(std::string_view name, const std::string& filter, bool exact) {
 bool matches_any(std::string_view name, const std::vector<std::string>& filters, bool exact) {
   return std::any_of(filters.begin(), filters.end(),
                      [&](const std::string& filter) { return matches(name, filter, exact); });
+}
+
+// splitmix64: tiny, and fully specified, unlike the standard distributions.
+std::uint64_t next(std::uint64_t& state) {
+  std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  return z ^ (z >> 31);
 }
 
 }  // namespace
@@ -36,6 +48,21 @@ Selection select_tests(std::span<const TestEntry> registry, const RunOptions& op
   }
   selection.filtered_out = registry.size() - selection.tests.size();
   return selection;
+}
+
+void shuffle_tests(std::vector<TestEntry>& tests, std::uint64_t seed) {
+  std::uint64_t state = seed;
+  for (std::size_t i = tests.size(); i > 1; --i) {
+    const auto j = static_cast<std::size_t>(next(state) % i);
+    std::swap(tests[i - 1], tests[j]);
+  }
+}
+
+std::uint64_t fresh_seed() {
+  std::uint64_t state =
+      static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
+      (static_cast<std::uint64_t>(::getpid()) << 32);
+  return next(state);
 }
 
 }  // namespace harness

@@ -1,4 +1,4 @@
-#include "harness/formatter.hpp"
+#include "reports/formatter.hpp"
 
 #include <utility>
 
@@ -23,6 +23,38 @@ std::unique_ptr<Formatter> make_formatter(Format format, FormatterConfig config,
       break;
   }
   return make_pretty_formatter(std::move(config), out);
+}
+
+namespace {
+
+class FanOut final : public Formatter {
+ public:
+  explicit FanOut(std::vector<Formatter*> formatters) : formatters_(std::move(formatters)) {}
+
+  void run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed) override {
+    for (Formatter* f : formatters_) f->run_started(test_count, shuffle_seed);
+  }
+  void test_started(const TestEntry& test) override {
+    for (Formatter* f : formatters_) f->test_started(test);
+  }
+  void test_slow(const TestEntry& test, std::chrono::milliseconds limit) override {
+    for (Formatter* f : formatters_) f->test_slow(test, limit);
+  }
+  void test_finished(const CompletedTest& result) override {
+    for (Formatter* f : formatters_) f->test_finished(result);
+  }
+  void run_finished(const RunSummary& summary) override {
+    for (Formatter* f : formatters_) f->run_finished(summary);
+  }
+
+ private:
+  std::vector<Formatter*> formatters_;
+};
+
+}  // namespace
+
+std::unique_ptr<Formatter> make_fan_out(std::vector<Formatter*> formatters) {
+  return std::make_unique<FanOut>(std::move(formatters));
 }
 
 }  // namespace harness

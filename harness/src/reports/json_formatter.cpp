@@ -24,8 +24,8 @@
 
 #include <utility>
 
-#include "harness/formatter.hpp"
-#include "harness/json_text.hpp"
+#include "reports/formatter.hpp"
+#include "reports/json_text.hpp"
 #include "report_text.hpp"
 
 namespace harness {
@@ -37,9 +37,9 @@ class JsonFormatter final : public Formatter {
       : config_(std::move(config)), out_(out) {}
 
   void run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed) override {
-    std::string line =
-        R"({"type":"suite","event":"started","test_count":)" + std::to_string(test_count);
-    if (shuffle_seed) line += ",\"shuffle_seed\":" + std::to_string(*shuffle_seed);
+    JsonLine line;
+    line.text("type", "suite").text("event", "started").number("test_count", test_count);
+    if (shuffle_seed) line.number("shuffle_seed", *shuffle_seed);
     emit(line);
   }
 
@@ -50,70 +50,59 @@ class JsonFormatter final : public Formatter {
   }
 
   void test_finished(const CompletedTest& result) override {
-    std::string line;
+    JsonLine line;
     switch (result.outcome) {
       case Outcome::Ok:
         line = test_event("ok", result.test.name);
         add_time(line, result);
-        if (config_.show_output && !result.output.empty()) add_text(line, "stdout", result.output);
+        if (config_.show_output && !result.output.empty()) line.text("stdout", result.output);
         break;
       case Outcome::Failed:
         line = test_event("failed", result.test.name);
-        add_text(line, "stdout", result.output);
-        add_text(line, "message", result.failure);
-        add_text(line, "file", result.failure_file);
-        line += ",\"line\":" + std::to_string(result.failure_line) +
-                ",\"column\":" + std::to_string(result.failure_column);
+        line.text("stdout", result.output)
+            .text("message", result.failure_report)
+            .text("file", result.failure_file)
+            .number("line", result.failure_line)
+            .number("column", result.failure_column);
         add_time(line, result);
         break;
       case Outcome::Ignored:
         line = test_event("ignored", result.test.name);
-        if (result.test.ignore_message) add_text(line, "message", *result.test.ignore_message);
+        if (result.test.ignore_message) line.text("message", *result.test.ignore_message);
         break;
     }
     emit(line);
   }
 
   void run_finished(const RunSummary& summary) override {
-    std::string line = R"({"type":"suite","event":")";
-    line += summary.failed == 0 ? "ok" : "failed";
-    line += "\",\"passed\":" + std::to_string(summary.passed) +
-            ",\"failed\":" + std::to_string(summary.failed) +
-            ",\"ignored\":" + std::to_string(summary.ignored) +
-            ",\"measured\":" + std::to_string(summary.measured) +
-            ",\"filtered_out\":" + std::to_string(summary.filtered_out);
-    if (summary.not_finished != 0) {
-      line += ",\"not_finished\":" + std::to_string(summary.not_finished);
-    }
-    if (summary.rounds != 0) line += ",\"rounds\":" + std::to_string(summary.rounds);
-    if (summary.shuffle_seed) line += ",\"shuffle_seed\":" + std::to_string(*summary.shuffle_seed);
-    line += ",\"exec_time\":" + report::seconds(summary.elapsed, 3);
+    JsonLine line;
+    line.text("type", "suite")
+        .text("event", summary.failed == 0 ? "ok" : "failed")
+        .number("passed", summary.passed)
+        .number("failed", summary.failed)
+        .number("ignored", summary.ignored)
+        .number("measured", summary.measured)
+        .number("filtered_out", summary.filtered_out);
+    if (summary.not_finished != 0) line.number("not_finished", summary.not_finished);
+    if (summary.rounds != 0) line.number("rounds", summary.rounds);
+    if (summary.shuffle_seed) line.number("shuffle_seed", *summary.shuffle_seed);
+    line.raw("exec_time", report::seconds(summary.elapsed, 3));
     emit(line);
   }
 
  private:
-  static std::string test_event(std::string_view event, std::string_view name) {
-    std::string line = R"({"type":"test","event":")";
-    line += event;
-    line += "\",\"name\":";
-    write_json_string(line, name);
+  static JsonLine test_event(std::string_view event, std::string_view name) {
+    JsonLine line;
+    line.text("type", "test").text("event", event).text("name", name);
     return line;
   }
 
-  static void add_text(std::string& line, std::string_view key, std::string_view value) {
-    line += ",\"";
-    line += key;
-    line += "\":";
-    write_json_string(line, value);
+  void add_time(JsonLine& line, const CompletedTest& result) const {
+    if (config_.report_time) line.raw("exec_time", report::seconds(result.duration, 3));
   }
 
-  void add_time(std::string& line, const CompletedTest& result) const {
-    if (config_.report_time) line += ",\"exec_time\":" + report::seconds(result.duration, 3);
-  }
-
-  void emit(std::string line) {
-    line += "}\n";
-    out_.write(line);
+  void emit(const JsonLine& line) {
+    out_.write(line.line());
     out_.flush();
   }
 

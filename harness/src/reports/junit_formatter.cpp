@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "harness/formatter.hpp"
-#include "harness/xml_text.hpp"
+#include "reports/formatter.hpp"
+#include "reports/xml_text.hpp"
 #include "report_text.hpp"
 
 namespace harness {
@@ -151,10 +151,10 @@ class JunitFormatter final : public Formatter {
       const std::string_view element = result.errored ? "error" : "failure";
       doc += "      <";
       doc += element;
-      add_attribute(doc, "message", first_line(result.message));
-      add_attribute(doc, "type", result.errored ? thrown_type(result.message) : "assertion");
+      add_attribute(doc, "message", first_line(result.failure_message));
+      add_attribute(doc, "type", result.errored ? thrown_type(result.failure_message) : "assertion");
       doc += '>';
-      write_xml_escaped(doc, result.failure, false);
+      write_xml_escaped(doc, result.failure_report, false);
       doc += "</";
       doc += element;
       doc += ">\n";

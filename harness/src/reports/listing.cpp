@@ -1,8 +1,8 @@
-#include "harness/listing.hpp"
+#include "reports/listing.hpp"
 
 #include <string>
 
-#include "harness/json_text.hpp"
+#include "reports/json_text.hpp"
 
 namespace harness {
 namespace {
@@ -26,27 +26,28 @@ void write_json_listing(ReportStream& out, std::span<const TestEntry> tests) {
   std::string text;
   for (const TestEntry& test : tests) {
     if (test.ignore) ++ignored;
-    text += R"({"type":"test","event":"discovered","name":)";
-    write_json_string(text, test.name);
-    text += ",\"kind\":\"";
-    text += kind_name(test.kind);
-    text += "\",\"ignore\":";
-    text += test.ignore ? "true" : "false";
-    if (test.ignore_message) {
-      text += ",\"ignore_message\":";
-      write_json_string(text, *test.ignore_message);
-    }
-    text += ",\"source_path\":";
-    write_json_string(text, test.source_file);
-    text += ",\"start_line\":" + std::to_string(test.start_line) +
-            ",\"start_col\":" + std::to_string(test.start_col) +
-            ",\"end_line\":" + std::to_string(test.end_line) +
-            ",\"end_col\":" + std::to_string(test.end_col) + "}\n";
+    JsonLine line;
+    line.text("type", "test")
+        .text("event", "discovered")
+        .text("name", test.name)
+        .text("kind", kind_name(test.kind))
+        .boolean("ignore", test.ignore);
+    if (test.ignore_message) line.text("ignore_message", *test.ignore_message);
+    line.text("source_path", test.source_file)
+        .number("start_line", test.start_line)
+        .number("start_col", test.start_col)
+        .number("end_line", test.end_line)
+        .number("end_col", test.end_col);
+    text += line.line();
   }
-  text += R"({"type":"suite","event":"completed","tests":)" + std::to_string(tests.size()) +
-          ",\"benchmarks\":0,\"total\":" + std::to_string(tests.size()) +
-          ",\"ignored\":" + std::to_string(ignored) + "}\n";
-  out.write(text);
+  JsonLine suite;
+  suite.text("type", "suite")
+      .text("event", "completed")
+      .number("tests", tests.size())
+      .number("benchmarks", 0)
+      .number("total", tests.size())
+      .number("ignored", ignored);
+  out.write(text + suite.line());
 }
 
 }  // namespace

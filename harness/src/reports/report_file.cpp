@@ -12,12 +12,10 @@
 #include <system_error>
 #include <utility>
 
+#include "text/os_text.hpp"
+
 namespace harness {
 namespace {
-
-std::string error_text(int error) {
-  return std::generic_category().message(error);
-}
 
 // 0, or the errno of the first write that failed.
 int write_all(int fd, std::string_view text) {
@@ -49,9 +47,10 @@ int standard_stream_of(const struct stat& info) {
 
 // "dir/name" -> {"dir", "name"}; "name" -> {".", "name"}.
 std::pair<std::string, std::string> split_path(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return {".", path};
-  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+  const std::string_view name = text::last_path_component(path);
+  if (name.size() == path.size()) return {".", path};
+  const std::size_t slash = path.size() - name.size() - 1;
+  return {slash == 0 ? "/" : path.substr(0, slash), std::string(name)};
 }
 
 }  // namespace
@@ -83,14 +82,14 @@ ReportFile::~ReportFile() {
 }
 
 std::optional<std::string> ReportFile::open() {
-  if (path_.empty()) return error_text(ENOENT);
+  if (path_.empty()) return text::os_reason(ENOENT);
   struct stat info {};
   if (::stat(path_.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) return error_text(EISDIR);
+    if (S_ISDIR(info.st_mode)) return text::os_reason(EISDIR);
     if (!S_ISREG(info.st_mode) || standard_stream_of(info) >= 0) return open_in_place(info);
     return open_replacing(&info);
   }
-  if (errno != ENOENT) return error_text(errno);
+  if (errno != ENOENT) return text::os_reason(errno);
   struct stat link {};
   if (::lstat(path_.c_str(), &link) == 0) return "a symbolic link to a missing file";
   return open_replacing(nullptr);
@@ -99,13 +98,13 @@ std::optional<std::string> ReportFile::open() {
 std::optional<std::string> ReportFile::open_in_place(const struct stat& info) {
   if (const int stream = standard_stream_of(info); stream >= 0) {
     fd_ = ::fcntl(stream, F_DUPFD_CLOEXEC, 0);
-    return fd_ >= 0 ? std::nullopt : std::optional(error_text(errno));
+    return fd_ >= 0 ? std::nullopt : std::optional(text::os_reason(errno));
   }
   const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
   fd_ = ::open(path_.c_str(), flags | O_NONBLOCK);
   // A FIFO nobody reads yet: wait for its reader, as a shell redirection does.
   while (fd_ < 0 && (errno == ENXIO || errno == EINTR)) fd_ = ::open(path_.c_str(), flags);
-  if (fd_ < 0) return error_text(errno);
+  if (fd_ < 0) return text::os_reason(errno);
   const int status = ::fcntl(fd_, F_GETFL);
   if (status >= 0) ::fcntl(fd_, F_SETFL, status & ~O_NONBLOCK);
   return std::nullopt;
@@ -116,30 +115,30 @@ std::optional<std::string> ReportFile::open_replacing(const struct stat* existin
   if (existing != nullptr) {
     // Through a symbolic link, the file it names is replaced, not the link.
     std::array<char, PATH_MAX> resolved{};
-    if (::realpath(path_.c_str(), resolved.data()) == nullptr) return error_text(errno);
+    if (::realpath(path_.c_str(), resolved.data()) == nullptr) return text::os_reason(errno);
     destination_ = resolved.data();
   }
   const auto [folder, name] = split_path(destination_);
-  if (name.empty()) return error_text(EISDIR);
+  if (name.empty()) return text::os_reason(EISDIR);
   if (existing == nullptr) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error) return error_text(error.value());
+    if (error) return text::os_reason(error.value());
   } else {
     // In a sticky folder (like /tmp) only the owner of a file, the folder's
     // owner or root may replace it: the rename at the end would be refused.
     struct stat dir {};
-    if (::stat(folder.c_str(), &dir) != 0) return error_text(errno);
+    if (::stat(folder.c_str(), &dir) != 0) return text::os_reason(errno);
     const uid_t self = ::geteuid();
     if ((dir.st_mode & S_ISVTX) != 0 && existing->st_uid != self && dir.st_uid != self &&
         self != 0) {
-      return error_text(EPERM);
+      return text::os_reason(EPERM);
     }
   }
   int error = 0;
   temporary_ =
       TemporaryFile::create(folder, name, existing != nullptr ? existing->st_mode : 0, error);
-  if (!temporary_) return error_text(error);
+  if (!temporary_) return text::os_reason(error);
   return std::nullopt;
 }
 
@@ -149,46 +148,14 @@ std::optional<std::string> ReportFile::commit() {
     int error = write_all(temporary_->fd(), text_.view());
     if (error == 0) error = temporary_->commit(destination_);
     temporary_.reset();
-    if (error != 0) return os_error_text(error);
+    if (error != 0) return text::os_error_text(error);
     return std::nullopt;
   }
   int error = write_all(fd_, text_.view());
   if (::close(fd_) != 0 && error == 0 && errno != EINTR) error = errno;
   fd_ = -1;
-  if (error != 0) return os_error_text(error);
+  if (error != 0) return text::os_error_text(error);
   return std::nullopt;
-}
-
-namespace {
-
-class FanOut final : public Formatter {
- public:
-  explicit FanOut(std::vector<Formatter*> formatters) : formatters_(std::move(formatters)) {}
-
-  void run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed) override {
-    for (Formatter* f : formatters_) f->run_started(test_count, shuffle_seed);
-  }
-  void test_started(const TestEntry& test) override {
-    for (Formatter* f : formatters_) f->test_started(test);
-  }
-  void test_slow(const TestEntry& test, std::chrono::milliseconds limit) override {
-    for (Formatter* f : formatters_) f->test_slow(test, limit);
-  }
-  void test_finished(const CompletedTest& result) override {
-    for (Formatter* f : formatters_) f->test_finished(result);
-  }
-  void run_finished(const RunSummary& summary) override {
-    for (Formatter* f : formatters_) f->run_finished(summary);
-  }
-
- private:
-  std::vector<Formatter*> formatters_;
-};
-
-}  // namespace
-
-std::unique_ptr<Formatter> make_fan_out(std::vector<Formatter*> formatters) {
-  return std::make_unique<FanOut>(std::move(formatters));
 }
 
 }  // namespace harness

@@ -20,8 +20,8 @@
 #include <string_view>
 #include <vector>
 
-#include "harness/formatter.hpp"
-#include "harness/report_stream.hpp"
+#include "reports/formatter.hpp"
+#include "reports/report_stream.hpp"
 #include "temporary_file.hpp"
 
 namespace harness {
@@ -76,8 +76,5 @@ class ReportFile {
   std::string destination_;
   int fd_ = -1;
 };
-
-// A formatter passing every event on to each of `formatters`, in order.
-std::unique_ptr<Formatter> make_fan_out(std::vector<Formatter*> formatters);
 
 }  // namespace harness

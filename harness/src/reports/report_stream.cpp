@@ -1,13 +1,15 @@
-#include "harness/report_stream.hpp"
+#include "reports/report_stream.hpp"
 
 #include <cerrno>
 #include <string>
 #include <system_error>
 
+#include "text/os_text.hpp"
+
 namespace harness {
 
-std::string os_error_text(int error) {
-  return std::generic_category().message(error) + " (os error " + std::to_string(error) + ")";
+std::string io_error_line(std::string_view reason) {
+  return "error: io error when listing tests: " + std::string(reason) + "\n";
 }
 
 void ReportStream::write(std::string_view text) {
@@ -29,7 +31,7 @@ void ReportStream::check(int saved_errno) {
   if (saved_errno == 0) {
     error_ = "write failed";
   } else {
-    error_ = os_error_text(saved_errno);
+    error_ = text::os_error_text(saved_errno);
   }
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "harness/time_limits.hpp"
 #include "text/utf8.hpp"
 
 namespace harness::report {
@@ -64,7 +63,7 @@ std::string result_word(const CompletedTest& result, const Palette& palette) {
 std::string time_text(const CompletedTest& result, const FormatterConfig& config) {
   if (!config.report_time || result.outcome == Outcome::Ignored) return "";
   const std::string text = "<" + seconds(result.duration, 3) + "s>";
-  const TimeThreshold& limits = threshold_for(result.test.kind, config.thresholds);
+  const TimeThreshold& limits = config.thresholds.of(result.test.kind);
   const Palette& palette = config.palette;
   std::string painted = text;
   if (result.duration >= limits.critical) {
@@ -81,19 +80,19 @@ void write_outputs_section(ReportStream& out, std::string_view title,
   text += title;
   text += ":\n";
   const bool any_output = std::any_of(tests.begin(), tests.end(), [](const CompletedTest& t) {
-    return !t.output.empty() || !t.note.empty();
+    return !t.output.empty() || !t.harness_note.empty();
   });
   if (any_output) {
     text += '\n';
     for (const CompletedTest& test : tests) {
-      if (test.output.empty() && test.note.empty()) continue;
+      if (test.output.empty() && test.harness_note.empty()) continue;
       text += "---- ";
       text += test.test.name;
       text += " stdout ----\n";
       text += to_valid_utf8(test.output);
-      if (!test.note.empty()) {
+      if (!test.harness_note.empty()) {
         if (!test.output.empty() && test.output.back() != '\n') text += '\n';
-        text += "note: " + test.note + "\n";
+        text += "note: " + test.harness_note + "\n";
       }
       text += '\n';
     }

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "harness/completed_test.hpp"
-#include "harness/formatter.hpp"
-#include "harness/palette.hpp"
-#include "harness/report_stream.hpp"
+#include "execution/completed_test.hpp"
+#include "reports/formatter.hpp"
+#include "terminal/palette.hpp"
+#include "reports/report_stream.hpp"
 
 namespace harness::report {
 

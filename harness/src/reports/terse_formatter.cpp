@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "harness/formatter.hpp"
+#include "reports/formatter.hpp"
 #include "report_text.hpp"
 
 namespace harness {

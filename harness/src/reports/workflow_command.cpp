@@ -1,4 +1,4 @@
-#include "harness/workflow_command.hpp"
+#include "reports/workflow_command.hpp"
 
 #include <cstdio>
 
@@ -62,7 +62,7 @@ std::string workflow_error(const CompletedTest& failure) {
   line += ",line=" + std::to_string(failure.failure_line);
   line += ",col=" + std::to_string(failure.failure_column);
   line += ",title=" + escape_workflow_property(failure.test.name);
-  line += "::" + escape_workflow_data(failure.message);
+  line += "::" + escape_workflow_data(failure.failure_message);
   line += '\n';
   return line;
 }

@@ -1,4 +1,4 @@
-#include "harness/xml_text.hpp"
+#include "reports/xml_text.hpp"
 
 #include <cstdio>
 

@@ -1,8 +1,9 @@
-#include "harness/palette.hpp"
+#include "terminal/palette.hpp"
 
 #include <array>
 
-#include "harness/terminfo.hpp"
+#include "options/options.hpp"
+#include "terminal/terminfo.hpp"
 
 namespace harness {
 namespace {
@@ -25,15 +26,15 @@ Palette ansi_palette() {
   return Palette{"\x1b[32m", "\x1b[31m", "\x1b[33m", "\x1b[0m"};
 }
 
-bool terminal_has_colours(const EnvLookup& env) {
-  const std::optional<std::string> term = env("TERM");
+bool terminal_has_colours(const TerminalSettings& terminal) {
+  const std::optional<std::string>& term = terminal.term;
   if (!term || term->empty() || *term == "dumb") return false;
-  const std::optional<TerminfoEntry> entry = load_terminfo(env);
+  const std::optional<TerminfoEntry> entry = load_terminfo(terminal);
   return !entry || entry->string(kSetAForeground).has_value();
 }
 
-Palette terminal_palette(const EnvLookup& env) {
-  const std::optional<TerminfoEntry> entry = load_terminfo(env);
+Palette terminal_palette(const TerminalSettings& terminal) {
+  const std::optional<TerminfoEntry> entry = load_terminfo(terminal);
   if (!entry) return ansi_palette();
   const std::optional<std::string> setaf = entry->string(kSetAForeground);
   const std::optional<std::string> sgr0 = entry->string(kExitAttributeMode);
@@ -48,6 +49,17 @@ Palette terminal_palette(const EnvLookup& env) {
   const std::optional<std::string> reset = expand_capability(*sgr0, {});
   if (!green || !red || !yellow || !reset || reset->empty()) return ansi_palette();
   return Palette{std::move(*green), std::move(*red), std::move(*yellow), *reset};
+}
+
+Palette console_palette(const RunOptions& options, bool stdout_is_terminal) {
+  if (options.format != Format::Pretty && options.format != Format::Terse) return {};
+  bool colour = options.color == ColorMode::Always;
+  if (options.color == ColorMode::Auto) {
+    colour = !options.no_color &&
+             (options.force_color ||
+              (options.capture && stdout_is_terminal && terminal_has_colours(options.terminal)));
+  }
+  return colour ? terminal_palette(options.terminal) : Palette{};
 }
 
 }  // namespace harness

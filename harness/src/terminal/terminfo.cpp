@@ -1,4 +1,4 @@
-#include "harness/terminfo.hpp"
+#include "terminal/terminfo.hpp"
 
 #include <algorithm>
 #include <array>
@@ -21,16 +21,14 @@ int read_short(std::string_view bytes, std::size_t at) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
 }
 
-std::vector<std::filesystem::path> search_folders(const EnvLookup& env) {
+std::vector<std::filesystem::path> search_folders(const TerminalSettings& terminal) {
   static constexpr std::array<const char*, 3> kSystem = {"/etc/terminfo", "/lib/terminfo",
                                                          "/usr/share/terminfo"};
   std::vector<std::filesystem::path> folders;
-  if (auto dir = env("TERMINFO"); dir && !dir->empty()) folders.emplace_back(*dir);
-  if (auto home = env("HOME"); home && !home->empty()) {
-    folders.push_back(std::filesystem::path(*home) / ".terminfo");
-  }
-  if (auto dirs = env("TERMINFO_DIRS")) {
-    std::string_view rest = *dirs;
+  if (terminal.terminfo) folders.emplace_back(*terminal.terminfo);
+  if (terminal.home) folders.push_back(std::filesystem::path(*terminal.home) / ".terminfo");
+  if (terminal.terminfo_dirs) {
+    std::string_view rest = *terminal.terminfo_dirs;
     while (true) {
       const std::size_t colon = rest.find(':');
       const std::string_view part = rest.substr(0, colon);
@@ -204,11 +202,12 @@ std::optional<std::string> TerminfoEntry::string(std::size_t index) const {
   return std::string(rest.substr(0, rest.find('\0')));
 }
 
-std::optional<std::filesystem::path> find_terminfo(std::string_view term, const EnvLookup& env) {
+std::optional<std::filesystem::path> find_terminfo(std::string_view term,
+                                                   const TerminalSettings& terminal) {
   if (term.empty() || term.find('/') != std::string_view::npos) return std::nullopt;
   char hex[3];
   std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(term[0]));
-  for (const std::filesystem::path& folder : search_folders(env)) {
+  for (const std::filesystem::path& folder : search_folders(terminal)) {
     for (const std::filesystem::path& candidate :
          {folder / std::string(1, term[0]) / term, folder / hex / term}) {
       std::error_code ignored;
@@ -218,10 +217,9 @@ std::optional<std::filesystem::path> find_terminfo(std::string_view term, const 
   return std::nullopt;
 }
 
-std::optional<TerminfoEntry> load_terminfo(const EnvLookup& env) {
-  const std::optional<std::string> term = env("TERM");
-  if (!term) return std::nullopt;
-  const std::optional<std::filesystem::path> path = find_terminfo(*term, env);
+std::optional<TerminfoEntry> load_terminfo(const TerminalSettings& terminal) {
+  if (!terminal.term) return std::nullopt;
+  const std::optional<std::filesystem::path> path = find_terminfo(*terminal.term, terminal);
   if (!path) return std::nullopt;
   std::ifstream in(*path, std::ios::binary);
   if (!in) return std::nullopt;

@@ -1,6 +1,6 @@
 // Backtraces name the functions on the stack, static ones included.
 
-#include "harness/backtrace.hpp"
+#include "execution/backtrace.hpp"
 
 #include <gtest/gtest.h>
 

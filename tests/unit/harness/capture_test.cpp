@@ -1,7 +1,7 @@
 // Output capture: each thread's writes to the three standard streams land in
 // its own buffer; writes without a capture target reach the original streams.
 
-#include "harness/capture.hpp"
+#include "execution/capture.hpp"
 
 #include <gtest/gtest.h>
 

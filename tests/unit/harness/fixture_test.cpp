@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "harness/terminfo.hpp"
+#include "terminal/terminfo.hpp"
 #include "json_check.hpp"
 #include "process.hpp"
 #include "scratch_dir.hpp"
@@ -64,7 +64,7 @@ std::string normalise(std::string text) {
   static const std::vector<std::pair<std::regex, std::string>> rules = {
       {std::regex(R"(\(\d+\) panicked at)"), "(<tid>) panicked at"},
       // The harness's own checks move as its sources change.
-      {std::regex(R"(panicked at (harness/src/[^:]+):\d+:\d+:)"), "panicked at $1:<line>:<col>:"},
+      {std::regex(R"(panicked at harness/src/[^:]+:\d+:\d+:)"), "panicked at <harness source>:"},
       {std::regex(R"(finished in \d+\.\d\ds)"), "finished in <t>s"},
       {std::regex(R"(<\d+\.\d{3}s>)"), "<<t>s>"},
       {std::regex(R"("exec_time":\d+\.\d+)"), "\"exec_time\":<t>"},

@@ -1,13 +1,13 @@
 // Report formats fed directly with results: exact texts.
 
-#include "harness/formatter.hpp"
+#include "reports/formatter.hpp"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 
-#include "harness/listing.hpp"
+#include "reports/listing.hpp"
 #include "json_check.hpp"
 
 namespace {
@@ -41,7 +41,7 @@ CompletedTest completed(std::size_t id, const TestEntry& test, Outcome outcome,
   result.test = test;
   result.outcome = outcome;
   result.output = std::move(output);
-  result.failure = std::move(failure);
+  result.failure_report = std::move(failure);
   result.duration = 1600us;
   return result;
 }
@@ -52,7 +52,7 @@ CompletedTest failed_at_check(std::size_t id, const TestEntry& test, std::string
                               const std::string& message) {
   CompletedTest result =
       completed(id, test, Outcome::Failed, std::move(output), "thread...\n" + message);
-  result.message = message;
+  result.failure_message = message;
   result.failure_file = "tests/y.cpp";
   result.failure_line = 7;
   result.failure_column = 9;
@@ -62,7 +62,7 @@ CompletedTest failed_at_check(std::size_t id, const TestEntry& test, std::string
 // A test that threw something other than a failed check: reported at its name.
 CompletedTest errored(std::size_t id, const TestEntry& test, const std::string& message) {
   CompletedTest result = completed(id, test, Outcome::Failed, "", "thread...\n" + message);
-  result.message = message;
+  result.failure_message = message;
   result.failure_file = test.source_file;
   result.failure_line = test.start_line;
   result.failure_column = test.start_col;
@@ -300,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Formats, NoteFollowsTheOutputOfAFailureWithoutReport) {
   auto formatter = make(harness::Format::Pretty);
   CompletedTest result = completed(0, kFail, Outcome::Failed, "partial line", "why");
-  result.note = "why";
+  result.harness_note = "why";
   harness::RunSummary summary = summary_of({result});
   formatter->run_finished(summary);
   EXPECT_NE(text().find("---- fails stdout ----\npartial line\nnote: why\n\n"), std::string::npos)

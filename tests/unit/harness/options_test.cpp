@@ -1,4 +1,4 @@
-#include "harness/options.hpp"
+#include "options/options.hpp"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

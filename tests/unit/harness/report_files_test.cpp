@@ -25,8 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "harness/runner.hpp"
-#include "harness/xml_text.hpp"
+#include "execution/runner.hpp"
+#include "reports/xml_text.hpp"
 #include "json_check.hpp"
 #include "process.hpp"
 #include "scratch_dir.hpp"

@@ -1,7 +1,7 @@
 // The runner in-process: report texts, ordering, failures of every kind,
 // threads, capture, colour and the unstable options.
 
-#include "harness/runner.hpp"
+#include "execution/runner.hpp"
 
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -26,8 +26,9 @@
 
 #include "failure/assertion.hpp"
 #include "harness/check.hpp"
-#include "harness/failure_report.hpp"
-#include "harness/shuffle.hpp"
+#include "execution/failure_report.hpp"
+#include "options/selection.hpp"
+#include "terminal/palette.hpp"
 #include "json_check.hpp"
 #include "process.hpp"
 
@@ -579,49 +580,69 @@ TEST(Runner, WithoutCaptureOutputGoesToTheStreams) {
   EXPECT_NE(result.out.find("\nfailures:\n\nfailures:\n    prints_and_fails\n"), std::string::npos);
 }
 
+// The runner paints with the palette it is given, and only then.
+TEST(Runner, PaintsWithTheGivenPalette) {
+  constexpr std::array registry = {entry("fails", check_fails), entry("passes", passes),
+                                   ignored(entry("skipped", never_runs), std::nullopt)};
+  RunSettings settings;
+  settings.palette = harness::Palette{"<g>", "<r>", "<y>", "</>"};
+  const Captured painted = run(registry, threads(1), settings);
+  EXPECT_NE(painted.out.find("test fails ... <r>FAILED</>\ntest passes ... <g>ok</>\n"
+                             "test skipped ... <y>ignored</>\n"),
+            std::string::npos)
+      << painted.out;
+  EXPECT_NE(painted.out.find("test result: <r>FAILED</>."), std::string::npos);
+  const Captured plain = run(registry, threads(1), RunSettings());
+  EXPECT_EQ(plain.out.find('<'), std::string::npos) << plain.out;
+}
+
+// When the console report is coloured: one decision over the options, the
+// colour conventions and where standard output goes.
 struct ColourCase {
   friend void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.name; }
   std::string name;
   harness::ColorMode mode;
   bool capture;
-  bool terminal;
+  bool terminal;  // standard output is a terminal
   bool coloured;
+  std::function<void(RunOptions&)> more = [](RunOptions&) {};
 };
 
-class RunnerColour : public ::testing::TestWithParam<ColourCase> {};
+class ConsoleColour : public ::testing::TestWithParam<ColourCase> {};
 
-TEST_P(RunnerColour, ColoursOnlyWhenAskedOrOnATerminal) {
+TEST_P(ConsoleColour, FollowsOptionsAndConventions) {
   const ColourCase& c = GetParam();
-  constexpr std::array registry = {entry("fails", check_fails), entry("passes", passes),
-                                   ignored(entry("skipped", never_runs), std::nullopt)};
-  RunOptions options = threads(1);
+  RunOptions options;
   options.color = c.mode;
   options.capture = c.capture;
-  RunSettings settings;
-  settings.out_is_terminal = c.terminal;
-  settings.palette = [] { return harness::Palette{"<g>", "<r>", "<y>", "</>"}; };
-  std::ostringstream sink;  // test output without capture
-  std::streambuf* old_err = std::cerr.rdbuf(sink.rdbuf());
-  const Captured result = run(registry, options, settings);
-  std::cerr.rdbuf(old_err);
-  const std::string words = c.coloured ? "test fails ... <r>FAILED</>\ntest passes ... <g>ok</>\n"
-                                         "test skipped ... <y>ignored</>\n"
-                                       : "test fails ... FAILED\ntest passes ... ok\n"
-                                         "test skipped ... ignored\n";
-  EXPECT_NE(result.out.find(words), std::string::npos) << result.out;
-  EXPECT_NE(result.out.find(c.coloured ? "test result: <r>FAILED</>." : "test result: FAILED."),
-            std::string::npos);
+  // A terminal with no description found: taken to understand ANSI escapes.
+  options.terminal.term = "terminal-without-a-description";
+  options.terminal.terminfo = "/nonexistent";
+  c.more(options);
+  const harness::Palette palette = harness::console_palette(options, c.terminal);
+  EXPECT_EQ(palette, c.coloured ? harness::ansi_palette() : harness::Palette{});
 }
 
 using harness::ColorMode;
 INSTANTIATE_TEST_SUITE_P(
-    Modes, RunnerColour,
-    ::testing::Values(ColourCase{"always", ColorMode::Always, true, false, true},
-                      ColourCase{"always_without_capture", ColorMode::Always, false, false, true},
-                      ColourCase{"auto_on_terminal", ColorMode::Auto, true, true, true},
-                      ColourCase{"auto_piped", ColorMode::Auto, true, false, false},
-                      ColourCase{"auto_without_capture", ColorMode::Auto, false, true, false},
-                      ColourCase{"never", ColorMode::Never, true, true, false}),
+    Modes, ConsoleColour,
+    ::testing::Values(
+        ColourCase{"always", ColorMode::Always, true, false, true},
+        ColourCase{"always_without_capture", ColorMode::Always, false, false, true},
+        ColourCase{"auto_on_terminal", ColorMode::Auto, true, true, true},
+        ColourCase{"auto_piped", ColorMode::Auto, true, false, false},
+        ColourCase{"auto_without_capture", ColorMode::Auto, false, true, false},
+        ColourCase{"never", ColorMode::Never, true, true, false},
+        ColourCase{"no_color", ColorMode::Auto, true, true, false,
+                   [](RunOptions& o) { o.no_color = true; }},
+        ColourCase{"forced_through_a_pipe", ColorMode::Auto, true, false, true,
+                   [](RunOptions& o) { o.force_color = true; }},
+        ColourCase{"no_color_wins_over_forced", ColorMode::Auto, true, false, false,
+                   [](RunOptions& o) { o.no_color = o.force_color = true; }},
+        ColourCase{"dumb_terminal", ColorMode::Auto, true, true, false,
+                   [](RunOptions& o) { o.terminal.term = "dumb"; }},
+        ColourCase{"always_but_json", ColorMode::Always, true, true, false,
+                   [](RunOptions& o) { o.format = harness::Format::Json; }}),
     [](const auto& info) { return info.param.name; });
 
 [[gnu::noinline]] TestResult fails_for_backtrace() {
@@ -630,9 +651,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Runner, BacktraceSettingAddsASymbolisedBacktrace) {
   constexpr std::array registry = {entry("fails_for_backtrace", fails_for_backtrace)};
-  RunSettings settings;
-  settings.backtrace = true;
-  const Captured result = run(registry, threads(1), settings);
+  RunOptions options = threads(1);
+  options.backtrace = true;
+  const Captured result = run(registry, options, RunSettings());
   EXPECT_NE(result.out.find("with a backtrace\nstack backtrace:\n"), std::string::npos);
   EXPECT_NE(result.out.find("fails_for_backtrace()+0x"), std::string::npos) << result.out;
   EXPECT_EQ(result.out.find("note: run with"), std::string::npos);

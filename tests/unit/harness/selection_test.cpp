@@ -1,6 +1,6 @@
 // Test selection: filters, --exact, --skip, ignored tests, filtered-out count.
 
-#include "harness/selection.hpp"
+#include "options/selection.hpp"
 
 #include <gtest/gtest.h>
 

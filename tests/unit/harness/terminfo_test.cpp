@@ -1,7 +1,8 @@
 // The terminfo reader: compiled entries, where they are found, and the
 // expansion of parameterised capabilities.
 
-#include "harness/terminfo.hpp"
+#include "options/options.hpp"
+#include "terminal/terminfo.hpp"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -13,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "harness/palette.hpp"
+#include "terminal/palette.hpp"
 #include "terminfo_builder.hpp"
 
 namespace {
@@ -142,12 +143,15 @@ class TerminfoFolders : public ::testing::Test {
     return path;
   }
 
-  harness::EnvLookup env(std::map<std::string, std::string> vars) const {
-    return [vars](std::string_view name) -> std::optional<std::string> {
-      const auto it = vars.find(std::string(name));
-      if (it == vars.end()) return std::nullopt;
-      return it->second;
-    };
+  // The terminal as the harness reads it from an environment of `vars`.
+  harness::TerminalSettings env(std::map<std::string, std::string> vars) const {
+    const auto parsed =
+        harness::parse_options({}, [vars](std::string_view name) -> std::optional<std::string> {
+          const auto it = vars.find(std::string(name));
+          if (it == vars.end()) return std::nullopt;
+          return it->second;
+        });
+    return std::get<harness::RunOptions>(parsed).terminal;
   }
 
   fs::path root_;
@@ -237,12 +241,10 @@ class SystemPalette : public ::testing::TestWithParam<SystemPaletteCase> {};
 
 TEST_P(SystemPalette, MatchesTheInstalledEntry) {
   const std::string term = GetParam().term;
-  const harness::EnvLookup env = [term](std::string_view name) -> std::optional<std::string> {
-    if (name == "TERM") return term;
-    return std::nullopt;
-  };
-  if (!harness::find_terminfo(term, env)) GTEST_SKIP() << term << " is not installed";
-  const harness::Palette palette = harness::terminal_palette(env);
+  harness::TerminalSettings terminal;
+  terminal.term = term;
+  if (!harness::find_terminfo(term, terminal)) GTEST_SKIP() << term << " is not installed";
+  const harness::Palette palette = harness::terminal_palette(terminal);
   EXPECT_EQ(palette.green, GetParam().expected.green);
   EXPECT_EQ(palette.red, GetParam().expected.red);
   EXPECT_EQ(palette.yellow, GetParam().expected.yellow);

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "harness/json_text.hpp"
-#include "harness/xml_text.hpp"
+#include "reports/json_text.hpp"
+#include "reports/xml_text.hpp"
 #include "text/utf8.hpp"
 
 namespace {

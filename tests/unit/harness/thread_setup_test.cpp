@@ -1,6 +1,6 @@
 // Operating-system settings of test threads.
 
-#include "harness/thread_setup.hpp"
+#include "execution/thread_setup.hpp"
 
 #include <gtest/gtest.h>
 #include <pthread.h>

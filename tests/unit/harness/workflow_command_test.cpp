@@ -1,7 +1,7 @@
 // Workflow commands for GitHub Actions: placed at the failing check, and
 // escaped so that a message cannot end the command or add properties.
 
-#include "harness/workflow_command.hpp"
+#include "reports/workflow_command.hpp"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ TEST(WorkflowCommand, PlacesTheErrorAtTheFailure) {
   failure.failure_file = "tests/cli_parse.cpp";
   failure.failure_line = 186;
   failure.failure_column = 5;
-  failure.message = "assertion `left == right` failed\n  left: 1\n right: 2";
+  failure.failure_message = "assertion `left == right` failed\n  left: 1\n right: 2";
   EXPECT_EQ(harness::workflow_error(failure),
             "::error file=tests/cli_parse.cpp,line=186,col=5,title=parse_send_deferred::"
             "assertion `left == right` failed%0A  left: 1%0A right: 2\n");

@@ -5,7 +5,9 @@
 // and fails only the running test; a process entry catches it, prints it to
 // standard error and exits with status 101.
 
+#include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,8 +37,14 @@ class AssertionFailure : public std::exception {
 // Throws AssertionFailure{message, where}.
 [[noreturn]] void fail(std::string message, Location where = Location::current());
 
-// Prints "<what happened> at <file>:<line>:<column>:\n<message>\n" to standard
-// error: the report used where no harness is there to catch the failure.
+// "thread '<thread>' (<thread_id>) panicked at <file>:<line>:<column>:", the
+// first line of every failure report (without " (<thread_id>)" when it is
+// nullopt); the message follows on the next line.
+std::string panic_line(std::string_view thread, std::optional<long> thread_id,
+                       std::string_view file, std::uint32_t line, std::uint32_t column);
+
+// Prints "\n<panic line>\n<message>\n" to standard error: the report used
+// where no harness is there to catch the failure.
 void print_uncaught(const AssertionFailure& failure, std::string_view thread_label);
 
 }  // namespace failure

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "harness/completed_test.hpp"
+#include "execution/completed_test.hpp"
 
 namespace harness {
 

@@ -1,41 +1,28 @@
 #pragma once
 // The runner proper: runs the tests that parsed options select from a
-// registry and writes the report. It neither reads the process's command line
-// nor exits; run.hpp wraps it for a test program's main.
+// registry, one thread each, and tells the outputs what happens. It neither
+// reads the process's command line nor exits (but see run_tests); run.hpp
+// wraps it for a test program's main.
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <ostream>
 #include <span>
-#include <string>
 #include <thread>
 
-#include "harness/options.hpp"
-#include "harness/palette.hpp"
 #include "harness/test_entry.hpp"
+#include "options/options.hpp"
+#include "reports/outputs.hpp"
 
 namespace harness {
 
-// What a run takes from its process besides the options.
-struct RunSettings {
-  std::ostream* out = nullptr;  // the report; nullptr: std::cout
-  std::ostream* err = nullptr;  // error messages; nullptr: std::cerr
+// What a run takes from its process besides the options: where the report
+// goes, and how threads and seeds are had (tests replace them).
+struct RunSettings : ReportSettings {
   // A test still running this long after its start gets a line in the report
   // (only while several tests run at once).
   std::chrono::milliseconds slow_after{60'000};
-  // Colour in ColorMode::Auto: on when capturing to a terminal that has
-  // colours, or when forced; never with no_color.
-  bool out_is_terminal = false;  // standard output is a terminal with colours
-  bool force_color = false;      // CLICOLOR_FORCE / FORCE_COLOR
-  bool no_color = false;         // NO_COLOR
-  // After the report, one workflow command per failure (GitHub Actions).
-  bool workflow_commands = false;
-  // The colours used when colour is on; empty: ANSI escapes.
-  std::function<Palette()> palette;
-  bool backtrace = false;            // failure reports carry a backtrace
-  std::string suite_name = "tests";  // names the JUnit suite
-  unsigned hardware_threads = 0;     // 0: as many as the process may use
+  unsigned hardware_threads = 0;  // 0: as many as the process may use
   // Starts a test thread; empty: std::thread. Must throw std::system_error
   // when the thread cannot be created, as std::thread does.
   std::function<std::thread(std::function<void()>)> spawn;

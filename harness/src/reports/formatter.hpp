@@ -7,11 +7,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "harness/completed_test.hpp"
-#include "harness/options.hpp"
-#include "harness/palette.hpp"
-#include "harness/report_stream.hpp"
+#include "execution/completed_test.hpp"
+#include "options/options.hpp"
+#include "terminal/palette.hpp"
+#include "reports/report_stream.hpp"
 #include "harness/test_entry.hpp"
 
 namespace harness {
@@ -43,5 +44,8 @@ class Formatter {
 
 // The formatter for `format`, writing to `out` (which must outlive it).
 std::unique_ptr<Formatter> make_formatter(Format format, FormatterConfig config, ReportStream& out);
+
+// A formatter passing every event on to each of `formatters`, in order.
+std::unique_ptr<Formatter> make_fan_out(std::vector<Formatter*> formatters);
 
 }  // namespace harness

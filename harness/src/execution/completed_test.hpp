@@ -22,20 +22,21 @@ struct CompletedTest {
   Outcome outcome = Outcome::Ok;
   // Everything the test wrote while captured, its failure report included.
   std::string output;
-  // For a failure: the failure report without its leading empty line, or the
-  // reason when the test failed without one (see `note`).
-  std::string failure;
-  // Set when a failure wrote no report into `output` (a test that should have
-  // failed and did not, an exceeded time limit): the line shown after the output.
-  std::string note;
+  // For a failure: its report ("thread ... panicked at <position>:" and the
+  // message), or the harness note when the test failed without one.
+  std::string failure_report;
+  // Set when the harness failed the test itself and no report went into
+  // `output` (a test that should have failed and did not, an exceeded time
+  // limit): the reason, shown after the output as "note: ...".
+  std::string harness_note;
   bool time_limit_exceeded = false;
   // Where a failure happened: the failing check, or the test's own name when
   // no check failed (an exception, a returned error, a time limit).
   std::string_view failure_file;
   std::uint32_t failure_line = 0;
   std::uint32_t failure_column = 0;
-  // What the failure says, without the report's "thread ... panicked at" line.
-  std::string message;
+  // What the failure says: the report without its "panicked at" line.
+  std::string failure_message;
   // The failure was not a failed check: the test threw something else.
   bool errored = false;
   std::chrono::nanoseconds duration{};

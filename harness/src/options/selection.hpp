@@ -1,11 +1,13 @@
 #pragma once
-// Which tests of a registry a run takes, from its filters and options.
+// Which tests of a registry a run takes, from its filters and options, and
+// in what order.
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
-#include "harness/options.hpp"
+#include "options/options.hpp"
 #include "harness/test_entry.hpp"
 
 namespace harness {
@@ -23,5 +25,12 @@ struct Selection {
 // the tests kept so far, from the shard's index. `bench` selects nothing: a
 // registry holds no benchmarks.
 Selection select_tests(std::span<const TestEntry> registry, const RunOptions& options);
+
+// Reorders `tests` pseudo-randomly from `seed`. The same seed and the same
+// tests give the same order on every platform and compiler.
+void shuffle_tests(std::vector<TestEntry>& tests, std::uint64_t seed);
+
+// A seed for a run that was not given one.
+std::uint64_t fresh_seed();
 
 }  // namespace harness

@@ -8,8 +8,9 @@
 
 namespace harness {
 
-// An operating-system error as the reports name it: "<reason> (os error <n>)".
-std::string os_error_text(int error);
+// "error: io error when listing tests: <reason>\n": the line that ends a run
+// whose report could not be written.
+std::string io_error_line(std::string_view reason);
 
 class ReportStream {
  public:

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "harness/options.hpp"
+#include "terminal/terminal_settings.hpp"
 
 namespace harness {
 
@@ -49,10 +49,11 @@ class TerminfoEntry {
 // Where the entry for `term` lives: $TERMINFO, ~/.terminfo, $TERMINFO_DIRS
 // (an empty element standing for the system folders), then the system folders,
 // in both the letter and the hex directory layouts. nullopt when none has it.
-std::optional<std::filesystem::path> find_terminfo(std::string_view term, const EnvLookup& env);
+std::optional<std::filesystem::path> find_terminfo(std::string_view term,
+                                                   const TerminalSettings& terminal);
 
 // The entry for $TERM, when the environment names one that can be found and read.
-std::optional<TerminfoEntry> load_terminfo(const EnvLookup& env);
+std::optional<TerminfoEntry> load_terminfo(const TerminalSettings& terminal);
 
 // Expands a parameterised capability (%p, %d, %{n}, %'c', arithmetic,
 // comparisons, %? %t %e %; and the others) with integer parameters; padding

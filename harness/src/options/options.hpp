@@ -1,16 +1,20 @@
 #pragma once
-// The harness's own command line and environment settings: what a run is
-// asked to do. Parsing never prints; the caller reports errors.
+// What a run is asked to do: the harness's command line and the environment
+// settings it reads, parsed in this room only. Parsing never prints; the
+// caller reports errors.
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "harness/test_entry.hpp"
+#include "options/environment.hpp"
+#include "terminal/terminal_settings.hpp"
 
 namespace harness {
 
@@ -22,12 +26,18 @@ enum class RunIgnored { No, Yes, Only };
 struct TimeThreshold {
   std::chrono::milliseconds warn;
   std::chrono::milliseconds critical;
+
+  bool operator==(const TimeThreshold&) const = default;
 };
 
 struct TimeThresholds {
   TimeThreshold unit{std::chrono::milliseconds(50), std::chrono::milliseconds(100)};
   TimeThreshold integration{std::chrono::milliseconds(500), std::chrono::milliseconds(1000)};
   TimeThreshold doc{std::chrono::milliseconds(60000), std::chrono::milliseconds(120000)};
+
+  // Those of a test of `kind`: tests of unknown kind count as unit tests.
+  const TimeThreshold& of(TestKind kind) const noexcept;
+  bool operator==(const TimeThresholds&) const = default;
 };
 
 // The most rounds --repeat takes: enough for any chase (about 30 years of
@@ -35,15 +45,15 @@ struct TimeThresholds {
 inline constexpr std::uint64_t kMaxRepeat = 1'000'000'000;
 
 struct RunOptions {
-  std::vector<std::string> filters;  // free arguments
+  std::vector<std::string> filters;  // free arguments, and TESTBRIDGE_TEST_ONLY
   std::vector<std::string> skip;     // --skip, repeatable
   bool exact = false;
   bool list = false;
   bool help = false;
   bool bench = false;  // --bench: run benchmarks (there are none) instead of tests
   RunIgnored run_ignored = RunIgnored::No;
-  std::optional<std::size_t> test_threads;  // --test-threads, else the environment
-  bool capture = true;                      // --no-capture / --nocapture / environment
+  std::optional<std::size_t> test_threads;  // --test-threads, else HARNESS_TEST_THREADS
+  bool capture = true;                      // --no-capture / --nocapture / HARNESS_NOCAPTURE
   bool show_output = false;
   ColorMode color = ColorMode::Auto;
   Format format = Format::Pretty;
@@ -51,20 +61,18 @@ struct RunOptions {
   // A test still running this long fails, and the run ends without it.
   std::optional<std::chrono::milliseconds> timeout;  // --timeout, else HARNESS_TIMEOUT
   std::uint64_t repeat = 1;  // --repeat: rounds of the selection, at most kMaxRepeat
-  // Report files written beside the console report (stable, no -Z):
-  // --junit-path, else HARNESS_JUNIT_PATH, else XML_OUTPUT_FILE; --json-path,
-  // else HARNESS_JSON_PATH.
+  // Report files written beside the console report (stable, no -Z).
   std::optional<std::string> junit_path;
   std::optional<std::string> json_path;
-  // One shard of the selection, from the test runner's environment
-  // (TEST_/GTEST_ TOTAL_SHARDS and SHARD_INDEX): index < total.
+  // One shard of the selection, from the test runner's environment: index < total.
   struct Shard {
     std::uint64_t index = 0;
     std::uint64_t total = 1;
+    bool operator==(const Shard&) const = default;
   };
   std::optional<Shard> shard;
   // Files to create before the tests run, telling the runner that sharding
-  // is understood (TEST_SHARD_STATUS_FILE, GTEST_SHARD_STATUS_FILE).
+  // is understood.
   std::vector<std::string> shard_status_files;
   // Unstable, accepted only with `-Z unstable-options`.
   bool fail_fast = false;
@@ -73,27 +81,26 @@ struct RunOptions {
   bool shuffle = false;
   std::optional<std::uint64_t> shuffle_seed;
   TimeThresholds time_thresholds;
+  // From the environment alone.
+  bool backtrace = false;                 // failure reports carry a backtrace
+  std::optional<std::size_t> min_stack;   // bytes, for every test thread
+  bool no_color = false;                  // NO_COLOR
+  bool force_color = false;               // CLICOLOR_FORCE, FORCE_COLOR
+  bool workflow_commands = false;         // GITHUB_ACTIONS: failures as annotations
+  TerminalSettings terminal;              // TERM and where its description is
+
+  bool operator==(const RunOptions&) const = default;
 };
 
-// A bad command line: the text that follows "error: ".
+// A bad command line or setting: the text that follows "error: ".
 struct OptionsError {
   std::string message;
 };
 
-// Reads one environment setting; nullopt when unset.
-using EnvLookup = std::function<std::optional<std::string>(std::string_view name)>;
-
-// The process environment.
-EnvLookup process_environment();
-
-// The setting `name` when it is set and not empty: the runners' conventions
-// (CI, sharding, colour) read an empty setting as unset.
-std::optional<std::string> non_empty_setting(const EnvLookup& env, std::string_view name);
-
-// Parses the harness's arguments (`args` excludes the program path). Pure:
-// never prints or exits. An environment setting for the number of test
-// threads that is not a positive integer is a defect of the caller's setup
-// and raises failure::AssertionFailure quoting the value.
+// Parses the harness's arguments (`args` excludes the program path) and the
+// environment. Pure: never prints or exits. An environment setting for the
+// number of test threads that is not a positive integer is a defect of the
+// caller's setup and raises failure::AssertionFailure quoting the value.
 std::variant<RunOptions, OptionsError> parse_options(const std::vector<std::string>& args,
                                                      const EnvLookup& env);
 

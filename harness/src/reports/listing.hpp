@@ -3,8 +3,8 @@
 
 #include <span>
 
-#include "harness/options.hpp"
-#include "harness/report_stream.hpp"
+#include "options/options.hpp"
+#include "reports/report_stream.hpp"
 #include "harness/test_entry.hpp"
 
 namespace harness {

@@ -1,0 +1,108 @@
+// The text of --help: the option rows and the environment rows come from
+// their tables; the prose between them explains what a run does.
+
+#include "options/help.hpp"
+
+#include "options/environment.hpp"
+#include "options/options.hpp"
+
+namespace harness {
+
+std::string usage_text(std::string_view program_path) {
+  std::string text = "Usage: " + std::string(program_path) + " [OPTIONS] [FILTERS...]\n\n";
+  text += option_help();
+  text += R"(
+Options take their argument as the next word or joined with '=' (--skip=FILTER);
+-Z also as -Zunstable-options. Unstable options, and the json and junit formats,
+need -Z unstable-options.
+
+Filters:
+  Every argument that is not an option is a filter. Without filters every test
+  is selected; with filters, the tests whose names contain at least one of them.
+  Then tests whose names contain a --skip filter are left out. With --exact a
+  filter or skip filter must equal the whole name instead. Every word after
+  "--" is a filter, even one that starts with '-'.
+
+Parallelism:
+  Each test runs on a thread of its own, named after the test. The number of
+  tests run at the same time is --test-threads, else HARNESS_TEST_THREADS, else
+  the number of hardware threads available, else 1.
+
+Ordering:
+  Tests start in the order of the program's registry. With one thread
+  (--test-threads 1) each "test <name> ... " line is written before its test
+  starts, so results come in registry order; with more threads they come as
+  tests finish. --shuffle starts the tests in a random order instead and prints
+  the seed, so that --shuffle-seed SEED repeats that order.
+
+Output capture:
+  Whatever a test writes to standard output or standard error is captured and
+  shown only if the test fails (with --show-output, for passed tests too).
+  --no-capture lets tests print directly, interleaved with the report.
+  Capture cannot save the output of a test that crashes the process: run it
+  with --test-threads 1 --no-capture to see its output as it is written.
+
+Crashes and hangs:
+  A test that kills the process with a signal (SIGSEGV, SIGBUS, SIGFPE,
+  SIGILL, SIGABRT) is named on standard error with the signal, and the
+  process then dies by that signal. With --timeout SECONDS (or
+  HARNESS_TIMEOUT; decimals allowed, as in 0.2) a test still running after
+  SECONDS is reported FAILED, the failures and the summary follow for what
+  was reported so far (tests not finished are counted as such), and the run
+  ends with status 101 without waiting for it, also when the test runs on
+  the harness's own thread because the system had no thread left for it.
+  Without a limit, a test running for over 60 seconds beside others gets a
+  line saying so.
+
+Repeating:
+  --repeat N runs the selection N times (N up to 1000000000), one round after
+  another, to chase a failure that depends on timing. Shuffled runs take a new
+  order each round (seed, seed+1, ...), and the report files record the first;
+  with --fail-fast no round starts after a failure. The summary says how many
+  rounds ran. Only the report files, and --show-output, keep every round's
+  results; otherwise a long run uses no more memory than a short one.
+
+Formats:
+  pretty  one line per test, the failures with their output, and a summary
+  terse   one character per test, then the failures and the summary
+  json    one JSON object per line, for tools (unstable)
+  junit   a JUnit XML document, for CI servers (unstable)
+
+Colour:
+  auto colours the report when output is captured and standard output is a
+  terminal that has colours: not with an empty or unset TERM, TERM=dumb, or a
+  terminal description without colours. A non-empty NO_COLOR turns colour
+  off; a non-empty CLICOLOR_FORCE or FORCE_COLOR (other than 0) turns it on
+  even without a terminal, for CI logs that show it (NO_COLOR wins over
+  them). always and never force colour on or off whatever the environment.
+  Colours come from the terminal description for TERM when one is found,
+  ANSI escapes otherwise.
+
+Report files:
+  --junit-path PATH and --json-path PATH also write the JUnit XML document or
+  the JSON event stream to PATH while the console shows the usual report.
+  Each file is written whole at the end of the run (also when tests failed):
+  a regular file through a temporary file beside it, renamed into place
+  (missing folders are created; a symbolic link stays a link), anything else
+  (a FIFO, which is opened before the tests and waits for its reader, a
+  terminal, /dev/stdout) written through in place, never replaced. A path
+  that cannot be written, or two outputs (report files, --logfile) on one
+  file, is an error before any test runs.
+
+Sharding:
+  With TEST_TOTAL_SHARDS and TEST_SHARD_INDEX (Bazel), else GTEST_TOTAL_SHARDS
+  and GTEST_SHARD_INDEX, the run takes every N-th test of the selection,
+  counted in registry order after the filters, starting at the index, so that
+  the shards of a run together run each selected test once. The file named by
+  TEST_SHARD_STATUS_FILE or GTEST_SHARD_STATUS_FILE is created (touched)
+  before the tests run. TESTBRIDGE_TEST_ONLY is one more filter.
+
+Exit status:
+  0    no selected test failed (also after --list and --help)
+  101  a test failed, or the command line or environment was wrong
+
+)";
+  return text + environment_help();
+}
+
+}  // namespace harness

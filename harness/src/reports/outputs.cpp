@@ -1,0 +1,165 @@
+#include "reports/outputs.hpp"
+
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <string_view>
+
+#include "reports/workflow_command.hpp"
+#include "text/os_text.hpp"
+
+namespace harness {
+namespace {
+
+// The machine's name for the JUnit report; "localhost" when it has none.
+std::string host_name() {
+  std::array<char, 256> name{};
+  if (::gethostname(name.data(), name.size() - 1) != 0 || name[0] == '\0') return "localhost";
+  return name.data();
+}
+
+std::string_view log_word(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::Ok:
+      return "ok";
+    case Outcome::Failed:
+      return "failed";
+    case Outcome::Ignored:
+      break;
+  }
+  return "ignored";
+}
+
+bool textual(Format format) {
+  return format == Format::Pretty || format == Format::Terse;
+}
+
+}  // namespace
+
+Outputs::Outputs(const RunOptions& options, const ReportSettings& settings, bool serial)
+    : options_(options), err_(*settings.err), console_stream_(*settings.out) {
+  FormatterConfig config;
+  config.serial = serial;
+  config.show_output = options.show_output;
+  config.report_time = options.report_time || options.ensure_time;
+  config.thresholds = options.time_thresholds;
+  config.suite_name = settings.suite_name;
+  config.run_started_at = std::chrono::system_clock::now();
+  config.hostname = host_name();
+  FormatterConfig file_config = config;
+  config.palette = settings.palette;
+  console_ = make_formatter(options.format, config, console_stream_);
+  std::vector<Formatter*> formatters = {console_.get()};
+  if (options.junit_path) {
+    files_.push_back(std::make_unique<ReportFile>(Format::Junit, file_config,
+                                                  *options.junit_path, "JUnit report"));
+  }
+  if (options.json_path) {
+    files_.push_back(std::make_unique<ReportFile>(Format::Json, file_config,
+                                                  *options.json_path, "JSON report"));
+  }
+  for (const auto& file : files_) formatters.push_back(&file->formatter());
+  all_ = make_fan_out(std::move(formatters));
+}
+
+bool Outputs::open() {
+  struct Output {
+    std::string_view title;
+    const std::string* path;
+  };
+  std::vector<Output> outputs;
+  for (const auto& file : files_) outputs.push_back({file->title(), &file->path()});
+  if (options_.logfile) outputs.push_back({"log file", &*options_.logfile});
+  std::vector<FileIdentity> identities;
+  for (const Output& output : outputs) identities.push_back(identify_file(*output.path));
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (!(identities[i] == identities[j])) continue;
+      err_ << "error: the " << outputs[j].title << " ('" << *outputs[j].path << "') and the "
+           << outputs[i].title << " ('" << *outputs[i].path << "') name the same file\n"
+           << std::flush;
+      return false;
+    }
+  }
+  for (const auto& file : files_) {
+    if (const std::optional<std::string> reason = file->open()) {
+      err_ << "error: cannot write the " << file->title() << " to '" << file->path()
+           << "': " << *reason << '\n'
+           << std::flush;
+      return false;
+    }
+  }
+  if (options_.logfile) {
+    errno = 0;
+    log_file_.open(*options_.logfile, std::ios::out | std::ios::trunc);
+    if (!log_file_) {
+      const int reason = errno;
+      err_ << "error: cannot open log file '" << *options_.logfile << "'";
+      if (reason != 0) err_ << ": " << text::os_reason(reason);
+      err_ << '\n' << std::flush;
+      return false;
+    }
+    log_.emplace(log_file_);
+  }
+  return true;
+}
+
+bool Outputs::failed() const {
+  return console_stream_.error().has_value() || (log_ && log_->error().has_value());
+}
+
+void Outputs::flush() {
+  console_stream_.flush();
+}
+
+void Outputs::run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed) {
+  all_->run_started(test_count, shuffle_seed);
+}
+
+void Outputs::test_started(const TestEntry& test) {
+  all_->test_started(test);
+}
+
+void Outputs::test_slow(const TestEntry& test, std::chrono::milliseconds limit) {
+  all_->test_slow(test, limit);
+}
+
+void Outputs::test_finished(const CompletedTest& result) {
+  all_->test_finished(result);
+  if (!log_) return;
+  log_->write(std::string(log_word(result.outcome)) + ' ' + std::string(result.test.name) + '\n');
+  log_->flush();
+}
+
+int Outputs::finish(const RunSummary& summary) {
+  all_->run_finished(summary);
+  if (options_.workflow_commands && textual(options_.format)) {
+    for (const CompletedTest& failure : summary.failures) {
+      console_stream_.write(workflow_error(failure));
+    }
+  }
+  console_stream_.flush();
+  int status = 0;
+  if (console_stream_.error()) {
+    err_ << io_error_line(*console_stream_.error()) << std::flush;
+    status = 101;
+  }
+  for (const auto& file : files_) {
+    if (const std::optional<std::string> reason = file->commit()) {
+      err_ << "error: io error when writing the " << file->title() << " '" << file->path()
+           << "': " << *reason << '\n'
+           << std::flush;
+      status = 101;
+    }
+  }
+  if (log_ && log_->error()) {
+    err_ << "error: io error when writing log file '" << *options_.logfile
+         << "': " << *log_->error() << '\n'
+         << std::flush;
+    status = 101;
+  }
+  return status;
+}
+
+}  // namespace harness

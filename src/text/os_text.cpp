@@ -1,0 +1,20 @@
+#include "text/os_text.hpp"
+
+#include <system_error>
+
+namespace text {
+
+std::string os_reason(int error) {
+  return std::generic_category().message(error);
+}
+
+std::string os_error_text(int error) {
+  return os_reason(error) + " (os error " + std::to_string(error) + ")";
+}
+
+std::string_view last_path_component(std::string_view path) noexcept {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace text
