@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "execution/capture.hpp"
-#include "reports/formatter.hpp"
 #include "execution/runner.hpp"
 #include "harness/test_entry.hpp"
+#include "reports/formatter.hpp"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #   cmake -D PROGRAM=<path> [-D ARGS=<list>] -D EXPECTED_STATUS=<n>
 #         -D GOLDEN=<path without extension> [-D CLEAR_ENV=<name prefixes>]
 #         [-D ENV=<list of NAME=VALUE>] -P CompareOutput.cmake
+#   cmake -D PROGRAM=<path> [-D ARGS=<list>] -D SELECTION=ON ... -P CompareOutput.cmake
 #
 # <GOLDEN>.stdout holds the expected standard output; <GOLDEN>.stderr the
 # expected standard error, which must be empty when that file is absent.
@@ -16,10 +17,20 @@
 #
 # With UPDATE_GOLDEN=1 in the environment the normalised run is written to the
 # golden files instead (review the change before committing it).
+#
+# With SELECTION the expected run is worked out, not read: the tests that the
+# filters, --skip, --exact and --ignored of ARGS choose from the program's own
+# listing, each passing in listing order, and the summary that counts them.
+# A test added to the program then breaks no such expectation.
 
 cmake_minimum_required(VERSION 3.25)
 
-foreach(variable PROGRAM EXPECTED_STATUS GOLDEN)
+set(required PROGRAM EXPECTED_STATUS GOLDEN)
+if(SELECTION)
+  set(required PROGRAM)
+  set(EXPECTED_STATUS 0)
+endif()
+foreach(variable IN LISTS required)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "CompareOutput: ${variable} is not set")
   endif()
@@ -56,7 +67,77 @@ endfunction()
 normalise("${actual_stdout}" actual_stdout)
 normalise("${actual_stderr}" actual_stderr)
 
-if("$ENV{UPDATE_GOLDEN}" STREQUAL "1")
+# The run a selection must give, from the listing (names and ignore marks).
+function(expected_selection out_var)
+  execute_process(
+    COMMAND "${CMAKE_COMMAND}" -E env HARNESS_UNSTABLE=1
+            "${PROGRAM}" -Z unstable-options --format json --list
+    RESULT_VARIABLE listed
+    OUTPUT_VARIABLE listing)
+  if(NOT listed EQUAL 0)
+    message(FATAL_ERROR "${PROGRAM} --list failed (${listed})")
+  endif()
+  set(filters "")
+  set(skips "")
+  set(exact OFF)
+  set(ignored OFF)
+  set(next "")
+  foreach(arg IN LISTS ARGS)
+    if(next STREQUAL "skip")
+      list(APPEND skips "${arg}")
+      set(next "")
+    elseif(next STREQUAL "value")
+      set(next "")
+    elseif(arg STREQUAL "--skip")
+      set(next skip)
+    elseif(arg MATCHES "^--(test-threads|color|format|logfile)$")
+      set(next value)
+    elseif(arg STREQUAL "--exact")
+      set(exact ON)
+    elseif(arg STREQUAL "--ignored")
+      set(ignored ON)
+    elseif(NOT arg MATCHES "^-")
+      list(APPEND filters "${arg}")
+    endif()
+  endforeach()
+  function(matches name patterns result)
+    set(hit OFF)
+    foreach(pattern IN LISTS patterns)
+      string(FIND "${name}" "${pattern}" at)
+      if((exact AND name STREQUAL pattern) OR (NOT exact AND NOT at EQUAL -1))
+        set(hit ON)
+      endif()
+    endforeach()
+    set(${result} ${hit} PARENT_SCOPE)
+  endfunction()
+  string(REGEX MATCHALL "\"name\":\"[^\"]*\",\"kind\":\"[a-z]*\",\"ignore\":[a-z]+" tests "${listing}")
+  set(total 0)
+  set(lines "")
+  set(chosen 0)
+  foreach(test IN LISTS tests)
+    string(REGEX MATCH "\"name\":\"([^\"]*)\".*\"ignore\":([a-z]+)" _ "${test}")
+    set(name "${CMAKE_MATCH_1}")
+    set(is_ignored "${CMAKE_MATCH_2}")
+    math(EXPR total "${total} + 1")
+    matches("${name}" "${filters}" kept)
+    matches("${name}" "${skips}" skipped)
+    if((filters STREQUAL "" OR kept) AND NOT skipped AND (NOT ignored OR is_ignored))
+      string(APPEND lines "test ${name} ... ok\n")
+      math(EXPR chosen "${chosen} + 1")
+    endif()
+  endforeach()
+  math(EXPR filtered "${total} - ${chosen}")
+  set(noun tests)
+  if(chosen EQUAL 1)
+    set(noun test)
+  endif()
+  set(${out_var} "\nrunning ${chosen} ${noun}\n${lines}\ntest result: ok. ${chosen} passed; 0 \
+failed; 0 ignored; 0 measured; ${filtered} filtered out; finished in <t>s\n\n" PARENT_SCOPE)
+endfunction()
+
+if(SELECTION)
+  # Nothing to write: the expectation is not a file.
+elseif("$ENV{UPDATE_GOLDEN}" STREQUAL "1")
   file(WRITE "${GOLDEN}.stdout" "${actual_stdout}")
   if(actual_stderr STREQUAL "")
     file(REMOVE "${GOLDEN}.stderr")
@@ -228,13 +309,18 @@ function(line_diff label expected actual out_var)
 endfunction()
 
 set(expected_stderr "")
-if(EXISTS "${GOLDEN}.stderr")
-  file(READ "${GOLDEN}.stderr" expected_stderr)
+if(SELECTION)
+  expected_selection(expected_stdout)
+  set(GOLDEN "the selection from ${PROGRAM}'s listing")
+else()
+  if(EXISTS "${GOLDEN}.stderr")
+    file(READ "${GOLDEN}.stderr" expected_stderr)
+  endif()
+  if(NOT EXISTS "${GOLDEN}.stdout")
+    message(FATAL_ERROR "No golden file ${GOLDEN}.stdout; create it with UPDATE_GOLDEN=1 and review it.")
+  endif()
+  file(READ "${GOLDEN}.stdout" expected_stdout)
 endif()
-if(NOT EXISTS "${GOLDEN}.stdout")
-  message(FATAL_ERROR "No golden file ${GOLDEN}.stdout; create it with UPDATE_GOLDEN=1 and review it.")
-endif()
-file(READ "${GOLDEN}.stdout" expected_stdout)
 
 set(problems "")
 if(NOT status STREQUAL EXPECTED_STATUS)

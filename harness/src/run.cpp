@@ -123,11 +123,11 @@ int run_main(int argc, char** argv, void (*test_main)()) {
     return 0;
   } catch (const failure::AssertionFailure& failure) {
     std::cout.flush();
-    std::string text = "\n" +
-                       failure_report("main", current_thread_id(), failure.where().file,
-                                      failure.where().line, failure.where().column,
-                                      failure.message()) +
-                       "\n";
+    std::string text =
+        "\n" +
+        failure_report("main", current_thread_id(), failure.where().file, failure.where().line,
+                       failure.where().column, failure.message()) +
+        "\n";
     if (read_setting(process_environment(), kBacktraceSetting)) {
       text += format_backtrace(failure.frames());
     } else {

@@ -28,10 +28,9 @@ std::string panic_line(std::string_view thread, std::optional<long> thread_id,
 
 void print_uncaught(const AssertionFailure& failure, std::string_view thread_label) {
   const Location& where = failure.where();
-  const std::string report = "\n" +
-                             panic_line(thread_label, std::nullopt, where.file, where.line,
-                                        where.column) +
-                             "\n" + failure.message() + "\n";
+  const std::string report =
+      "\n" + panic_line(thread_label, std::nullopt, where.file, where.line, where.column) + "\n" +
+      failure.message() + "\n";
   std::fwrite(report.data(), 1, report.size(), stderr);
 }
 

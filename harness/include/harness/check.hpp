@@ -5,7 +5,8 @@
 //
 // Why function objects: for a call through an object g++ and clang++ both
 // record the column of the call's opening parenthesis as the default
-// argument's position, so the check's own name length can be subtracted.
+// argument's position, so the length of the check's own name (its kName)
+// can be subtracted.
 
 #include <concepts>
 #include <cstddef>
@@ -21,17 +22,20 @@
 namespace harness {
 namespace detail {
 
-// `where` moved back from the call's '(' to the first character of the name.
-constexpr failure::Location at_name(failure::Location where, std::size_t name_length) noexcept {
-  if (where.column > name_length) where.column -= static_cast<std::uint32_t>(name_length);
+// `where` moved back from the call's '(' to the first character of `name`.
+constexpr failure::Location at_name(failure::Location where, std::string_view name) noexcept {
+  if (where.column > name.size()) where.column -= static_cast<std::uint32_t>(name.size());
   return where;
 }
 
-[[noreturn]] void fail_at(std::string message, failure::Location where, std::size_t name_length);
+// Fails at the name of the check called at `where`.
+[[noreturn]] void fail_at(std::string message, failure::Location where, std::string_view name);
 
-// "assertion `left == right` failed[: message]\n  left: <left>\n right: <right>"
+// "assertion `left == right` failed[: message]\n  left: <left>\n right: <right>",
+// at the name of the check called at `where`.
 [[noreturn]] void fail_equality(const std::string& left, const std::string& right,
-                                std::optional<std::string_view> message, failure::Location where);
+                                std::optional<std::string_view> message, failure::Location where,
+                                std::string_view name);
 
 template <class T>
 std::string operand_text(const T& value) {
@@ -74,18 +78,20 @@ concept ResultLike = requires(R& result) {
 
 // check(cond, "expr"): fails with "assertion failed: expr" when cond is false.
 struct Check {
+  static constexpr std::string_view kName = "check";
   void operator()(bool condition, std::string_view expression,
                   failure::Location where = failure::Location::current()) const {
-    if (!condition) detail::fail_at("assertion failed: " + std::string(expression), where, 5);
+    if (!condition) detail::fail_at("assertion failed: " + std::string(expression), where, kName);
   }
 };
 inline constexpr Check check{};
 
 // check_msg(cond, message): fails with the message alone when cond is false.
 struct CheckMsg {
+  static constexpr std::string_view kName = "check_msg";
   void operator()(bool condition, std::string_view message,
                   failure::Location where = failure::Location::current()) const {
-    if (!condition) detail::fail_at(std::string(message), where, 9);
+    if (!condition) detail::fail_at(std::string(message), where, kName);
   }
 };
 inline constexpr CheckMsg check_msg{};
@@ -93,20 +99,21 @@ inline constexpr CheckMsg check_msg{};
 // check_eq(left, right[, message]): fails with the three-line equality message,
 // both operands in the text::Debug notation, when !(left == right).
 struct CheckEq {
+  static constexpr std::string_view kName = "check_eq";
   template <class L, class R>
   void operator()(const L& left, const R& right,
                   failure::Location where = failure::Location::current()) const {
     if (!detail::equal(left, right)) {
       detail::fail_equality(detail::operand_text(left), detail::operand_text(right), std::nullopt,
-                            detail::at_name(where, 8));
+                            where, kName);
     }
   }
   template <class L, class R>
   void operator()(const L& left, const R& right, std::string_view message,
                   failure::Location where = failure::Location::current()) const {
     if (!detail::equal(left, right)) {
-      detail::fail_equality(detail::operand_text(left), detail::operand_text(right), message,
-                            detail::at_name(where, 8));
+      detail::fail_equality(detail::operand_text(left), detail::operand_text(right), message, where,
+                            kName);
     }
   }
 };
@@ -116,6 +123,7 @@ inline constexpr CheckEq check_eq{};
 // "called `Result::unwrap()` on an `Err` value: <error>" or
 // "called `Option::unwrap()` on a `None` value".
 struct Unwrap {
+  static constexpr std::string_view kName = "unwrap";
   template <class T>
   T operator()(std::optional<T>&& value,
                failure::Location where = failure::Location::current()) const {
@@ -135,7 +143,7 @@ struct Unwrap {
       -> std::remove_cvref_t<decltype(std::forward<R>(result).value())> {
     if (!result.has_value()) {
       detail::fail_at("called `Result::unwrap()` on an `Err` value: " + text::debug(result.error()),
-                      where, 6);
+                      where, kName);
     }
     return std::forward<R>(result).value();
   }
@@ -147,9 +155,10 @@ inline constexpr Unwrap unwrap{};
 
 // fail_with(message): fails with the message as given.
 struct FailWith {
+  static constexpr std::string_view kName = "fail_with";
   [[noreturn]] void operator()(std::string message,
                                failure::Location where = failure::Location::current()) const {
-    detail::fail_at(std::move(message), where, 9);
+    detail::fail_at(std::move(message), where, kName);
   }
 };
 inline constexpr FailWith fail_with{};

@@ -24,7 +24,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <utility>
 
 #include "failure/location.hpp"
 #include "harness/test_entry.hpp"
@@ -56,29 +55,38 @@ constexpr TestEntry test_entry(std::string_view name, TestFn function, std::stri
   (::failure::Location::current().column + (sizeof("HARNESS_TEST(") - 1))
 #endif
 
-// A name spelled out as template arguments, so that a diagnostic shows it.
-template <char... Letters>
-struct Name {};
+// Each compiler names the two tests of a pair out of order as texts in one
+// of two ways: g++ in a template's arguments, clang in a call's.
 
-template <const auto& Entries, std::size_t Index, std::size_t... I>
-auto spelled(std::index_sequence<I...>) -> Name<Entries[Index].name[I]...>;
-
-template <const auto& Entries, std::size_t Index>
-using NameOf =
-    decltype(spelled<Entries, Index>(std::make_index_sequence<Entries[Index].name.size()>()));
+// A test's name as a template argument, which g++ shows as text ({"parse_send"}).
+template <std::size_t N>
+struct NameText {
+  char text[N + 1]{};
+  constexpr NameText(std::string_view name) noexcept {
+    for (std::size_t i = 0; i < N; ++i) text[i] = name[i];
+  }
+};
 
 template <class T>
 inline constexpr bool always_false = false;
 
-// Instantiated only for a pair out of order: the compiler's message shows the
-// two names in the instantiation of this template.
-template <class Earlier, class Later>
+// Instantiated only for a pair out of order: g++'s message shows the two
+// names in the instantiation of this template.
+template <NameText Earlier, NameText Later>
 struct RegistryNamesOutOfOrder {
-  static_assert(always_false<Earlier>,
+  static_assert(always_false<decltype(Earlier)>,
                 "registry names must stand in ascending byte order: the two names in this "
                 "instantiation are out of order");
   static constexpr bool value = false;
 };
+
+// Fails constant evaluation for a pair out of order: clang's message shows
+// the call with both names (&"parse_send"[0]).
+constexpr bool registry_names_in_ascending_byte_order(std::string_view earlier,
+                                                      std::string_view later) {
+  if (earlier < later) return true;
+  throw "registry names must stand in ascending byte order";
+}
 
 }  // namespace harness::detail
 
@@ -110,8 +118,14 @@ constexpr bool names_in_order() {
   if constexpr (i == 0) {
     return true;
   } else {
-    return detail::RegistryNamesOutOfOrder<detail::NameOf<Entries, i - 1>,
-                                           detail::NameOf<Entries, i>>::value;
+    constexpr std::string_view earlier = Entries[i - 1].name;
+    constexpr std::string_view later = Entries[i].name;
+#if defined(__clang__)
+    return detail::registry_names_in_ascending_byte_order(earlier, later);
+#else
+    return detail::RegistryNamesOutOfOrder<detail::NameText<earlier.size()>(earlier),
+                                           detail::NameText<later.size()>(later)>::value;
+#endif
   }
 }
 

@@ -28,7 +28,6 @@ struct ShouldFail {
 class TestResult {
  public:
   TestResult() = default;  // success
-  static TestResult ok() { return {}; }
   static TestResult error(std::string text) {
     TestResult result;
     result.error_ = std::move(text);

@@ -11,10 +11,10 @@
 #include <typeinfo>
 #include <vector>
 
-#include "failure/assertion.hpp"
 #include "execution/backtrace.hpp"
 #include "execution/capture.hpp"
 #include "execution/failure_report.hpp"
+#include "failure/assertion.hpp"
 
 namespace harness {
 namespace {
@@ -74,8 +74,8 @@ CompletedTest execute_test(std::size_t id, const TestEntry& test, const ExecuteC
   }
 
   if (panic) {
-    result.failure_report = failure_report(test.name, current_thread_id(), panic->file,
-                                           panic->line, panic->column, panic->message);
+    result.failure_report = failure_report(test.name, current_thread_id(), panic->file, panic->line,
+                                           panic->column, panic->message);
     std::string text = "\n" + result.failure_report + "\n";
     if (context.backtrace) {
       if (!panic->frames.empty()) text += format_backtrace(panic->frames);

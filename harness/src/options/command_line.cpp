@@ -381,7 +381,6 @@ std::variant<RunOptions, OptionsError> parse_options(const std::vector<std::stri
   return interpret(given, env);
 }
 
-
 std::string option_help() {
   constexpr std::size_t kColumn = 30;
   std::string text = "Options:\n";

@@ -75,8 +75,8 @@ std::optional<OptionsError> turn_on(const Setting&, const std::string&, const En
 }
 
 template <std::optional<std::string> TerminalSettings::*Field>
-std::optional<OptionsError> set_terminal(const Setting&, const std::string& value,
-                                         const EnvLookup&, RunOptions& out) {
+std::optional<OptionsError> set_terminal(const Setting&, const std::string& value, const EnvLookup&,
+                                         RunOptions& out) {
   out.terminal.*Field = value;
   return std::nullopt;
 }
@@ -277,7 +277,8 @@ std::string environment_help() {
     std::string help(setting.help);
     if (const std::size_t at = help.find("{default}"); at != std::string::npos) {
       const TimeThreshold& t = defaults.*setting.threshold;
-      help.replace(at, 9, std::to_string(t.warn.count()) + "," + std::to_string(t.critical.count()));
+      help.replace(at, 9,
+                   std::to_string(t.warn.count()) + "," + std::to_string(t.critical.count()));
     }
     text += "  " + names;
     // A name too wide for its column stands on a line of its own.

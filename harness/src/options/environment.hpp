@@ -24,11 +24,11 @@ EnvLookup process_environment();
 
 // How a setting's text is read.
 enum class SettingRule {
-  Text,       // as it is, an empty text included
-  NonEmpty,   // an empty text counts as unset (the runners' conventions)
-  AnyButZero, // on when set to anything but "0"
-  ForcedOn,   // on when not empty and not "0" (the colour conventions)
-  Exactly,    // on when it is the row's `value`
+  Text,        // as it is, an empty text included
+  NonEmpty,    // an empty text counts as unset (the runners' conventions)
+  AnyButZero,  // on when set to anything but "0"
+  ForcedOn,    // on when not empty and not "0" (the colour conventions)
+  Exactly,     // on when it is the row's `value`
 };
 
 struct Setting {
@@ -45,7 +45,7 @@ struct Setting {
   std::optional<OptionsError> (*apply)(const Setting& setting, const std::string& value,
                                        const EnvLookup& env, RunOptions& out);
   // For the time thresholds: which one, for reading and for "{default}" in help.
-  TimeThreshold TimeThresholds::* threshold = nullptr;
+  TimeThreshold TimeThresholds::*threshold = nullptr;
 };
 
 // The settings named outside their rows: in the -Z gate's message and the

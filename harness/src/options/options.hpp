@@ -82,12 +82,12 @@ struct RunOptions {
   std::optional<std::uint64_t> shuffle_seed;
   TimeThresholds time_thresholds;
   // From the environment alone.
-  bool backtrace = false;                 // failure reports carry a backtrace
-  std::optional<std::size_t> min_stack;   // bytes, for every test thread
-  bool no_color = false;                  // NO_COLOR
-  bool force_color = false;               // CLICOLOR_FORCE, FORCE_COLOR
-  bool workflow_commands = false;         // GITHUB_ACTIONS: failures as annotations
-  TerminalSettings terminal;              // TERM and where its description is
+  bool backtrace = false;                // failure reports carry a backtrace
+  std::optional<std::size_t> min_stack;  // bytes, for every test thread
+  bool no_color = false;                 // NO_COLOR
+  bool force_color = false;              // CLICOLOR_FORCE, FORCE_COLOR
+  bool workflow_commands = false;        // GITHUB_ACTIONS: failures as annotations
+  TerminalSettings terminal;             // TERM and where its description is
 
   bool operator==(const RunOptions&) const = default;
 };

@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "options/options.hpp"
 #include "harness/test_entry.hpp"
+#include "options/options.hpp"
 
 namespace harness {
 

@@ -33,8 +33,7 @@ std::optional<std::string_view> read_seconds(std::string_view text,
   if (point != std::string_view::npos) {
     const std::string_view fraction = text.substr(point + 1);
     if (fraction.size() > 3) return "more than 3 decimals";
-    if (fraction.empty() ||
-        text::read_decimal(fraction, thousandths) != text::DecimalError::None) {
+    if (fraction.empty() || text::read_decimal(fraction, thousandths) != text::DecimalError::None) {
       return "invalid digit found in string";
     }
     for (std::size_t i = fraction.size(); i < 3; ++i) thousandths *= 10;

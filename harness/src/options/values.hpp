@@ -23,8 +23,7 @@ std::string_view decimal_reason(text::DecimalError why);
 // A time limit: "5", "0.2", "1.25" seconds (at most three decimals, at most
 // about 31 years, so that a deadline stays within the clock's range); why
 // not, in the words of decimal_reason.
-std::optional<std::string_view> read_seconds(std::string_view text,
-                                             std::chrono::milliseconds& out);
+std::optional<std::string_view> read_seconds(std::string_view text, std::chrono::milliseconds& out);
 
 // "<warn_ms>,<critical_ms>", the warning time not above the critical time;
 // why not.

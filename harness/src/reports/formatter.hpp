@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "execution/completed_test.hpp"
-#include "options/options.hpp"
-#include "terminal/palette.hpp"
-#include "reports/report_stream.hpp"
 #include "harness/test_entry.hpp"
+#include "options/options.hpp"
+#include "reports/report_stream.hpp"
+#include "terminal/palette.hpp"
 
 namespace harness {
 

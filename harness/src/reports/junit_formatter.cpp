@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "report_text.hpp"
 #include "reports/formatter.hpp"
 #include "reports/xml_text.hpp"
-#include "report_text.hpp"
 
 namespace harness {
 namespace {
@@ -152,7 +152,8 @@ class JunitFormatter final : public Formatter {
       doc += "      <";
       doc += element;
       add_attribute(doc, "message", first_line(result.failure_message));
-      add_attribute(doc, "type", result.errored ? thrown_type(result.failure_message) : "assertion");
+      add_attribute(doc, "type",
+                    result.errored ? thrown_type(result.failure_message) : "assertion");
       doc += '>';
       write_xml_escaped(doc, result.failure_report, false);
       doc += "</";

@@ -3,9 +3,9 @@
 
 #include <span>
 
+#include "harness/test_entry.hpp"
 #include "options/options.hpp"
 #include "reports/report_stream.hpp"
-#include "harness/test_entry.hpp"
 
 namespace harness {
 

@@ -52,12 +52,12 @@ Outputs::Outputs(const RunOptions& options, const ReportSettings& settings, bool
   console_ = make_formatter(options.format, config, console_stream_);
   std::vector<Formatter*> formatters = {console_.get()};
   if (options.junit_path) {
-    files_.push_back(std::make_unique<ReportFile>(Format::Junit, file_config,
-                                                  *options.junit_path, "JUnit report"));
+    files_.push_back(std::make_unique<ReportFile>(Format::Junit, file_config, *options.junit_path,
+                                                  "JUnit report"));
   }
   if (options.json_path) {
-    files_.push_back(std::make_unique<ReportFile>(Format::Json, file_config,
-                                                  *options.json_path, "JSON report"));
+    files_.push_back(
+        std::make_unique<ReportFile>(Format::Json, file_config, *options.json_path, "JSON report"));
   }
   for (const auto& file : files_) formatters.push_back(&file->formatter());
   all_ = make_fan_out(std::move(formatters));

@@ -22,9 +22,9 @@ namespace harness {
 
 // Where and how a run's report goes.
 struct ReportSettings {
-  std::ostream* out = &std::cout;  // the report
-  std::ostream* err = &std::cerr;  // error lines
-  Palette palette;                 // the console report's colours; empty: none
+  std::ostream* out = &std::cout;    // the report
+  std::ostream* err = &std::cerr;    // error lines
+  Palette palette;                   // the console report's colours; empty: none
   std::string suite_name = "tests";  // names the JUnit suite
 };
 

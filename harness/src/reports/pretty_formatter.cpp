@@ -3,8 +3,8 @@
 
 #include <utility>
 
-#include "reports/formatter.hpp"
 #include "report_text.hpp"
+#include "reports/formatter.hpp"
 
 namespace harness {
 namespace {

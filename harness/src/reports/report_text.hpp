@@ -8,8 +8,8 @@
 
 #include "execution/completed_test.hpp"
 #include "reports/formatter.hpp"
-#include "terminal/palette.hpp"
 #include "reports/report_stream.hpp"
+#include "terminal/palette.hpp"
 
 namespace harness::report {
 

@@ -55,9 +55,8 @@ Palette console_palette(const RunOptions& options, bool stdout_is_terminal) {
   if (options.format != Format::Pretty && options.format != Format::Terse) return {};
   bool colour = options.color == ColorMode::Always;
   if (options.color == ColorMode::Auto) {
-    colour = !options.no_color &&
-             (options.force_color ||
-              (options.capture && stdout_is_terminal && terminal_has_colours(options.terminal)));
+    colour = !options.no_color && (options.force_color || (options.capture && stdout_is_terminal &&
+                                                           terminal_has_colours(options.terminal)));
   }
   return colour ? terminal_palette(options.terminal) : Palette{};
 }

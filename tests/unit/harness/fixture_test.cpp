@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
-#include "terminal/terminfo.hpp"
 #include "json_check.hpp"
 #include "process.hpp"
 #include "scratch_dir.hpp"
+#include "terminal/terminfo.hpp"
 #include "terminfo_builder.hpp"
 
 namespace harness_test {

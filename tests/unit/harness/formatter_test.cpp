@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "reports/listing.hpp"
 #include "json_check.hpp"
+#include "reports/listing.hpp"
 
 namespace {
 

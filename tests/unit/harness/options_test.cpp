@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +15,10 @@
 #include "failure/assertion.hpp"
 
 namespace harness {
+
+struct RunOptions;
+void PrintTo(const RunOptions& options, std::ostream* os);
+
 namespace {
 
 using Env = std::map<std::string, std::string, std::less<>>;
@@ -27,7 +34,7 @@ EnvLookup fake_env(Env env) {
 
 const Env kUnstableEnv = {{"HARNESS_UNSTABLE", "1"}};
 
-// Every field, so that comparing two descriptions compares whole options.
+// The fields, for reading a failed comparison.
 std::string describe(const RunOptions& o) {
   std::ostringstream out;
   auto list = [&](const std::vector<std::string>& items) {
@@ -61,7 +68,39 @@ std::string describe(const RunOptions& o) {
   threshold(o.time_thresholds.unit);
   threshold(o.time_thresholds.integration);
   threshold(o.time_thresholds.doc);
+  out << " backtrace=" << o.backtrace
+      << " min_stack=" << (o.min_stack ? std::to_string(*o.min_stack) : "none")
+      << " no_color=" << o.no_color << " force_color=" << o.force_color
+      << " workflow_commands=" << o.workflow_commands
+      << " term=" << o.terminal.term.value_or("none")
+      << " terminfo=" << o.terminal.terminfo.value_or("none")
+      << " terminfo_dirs=" << o.terminal.terminfo_dirs.value_or("none")
+      << " home=" << o.terminal.home.value_or("none");
   return out.str();
+}
+
+// The names of the settings --help lists.
+std::set<std::string> visible_settings() {
+  std::set<std::string> names;
+  for (const Setting& setting : environment_settings()) {
+    if (setting.help != kHidden) names.emplace(setting.name);
+  }
+  return names;
+}
+
+// Every name in `text` that is spelt like a setting: capitals, digits and
+// underscores, with an underscore or among the few without one.
+std::set<std::string> names_in(const std::string& text) {
+  std::set<std::string> names;
+  const std::regex word(R"(\b[A-Z][A-Z0-9_]*[A-Z0-9]\b)");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), word); it != std::sregex_iterator();
+       ++it) {
+    const std::string name = it->str();
+    if (name.find('_') != std::string::npos || name == "TERM" || name == "TERMINFO") {
+      names.insert(name);
+    }
+  }
+  return names;
 }
 
 std::string join(const Args& args) {
@@ -90,7 +129,8 @@ TEST_P(AcceptedTest, GivesTheExpectedOptions) {
   ASSERT_TRUE(std::holds_alternative<RunOptions>(result)) << std::get<OptionsError>(result).message;
   RunOptions expected;
   c.expect(expected);
-  EXPECT_EQ(describe(std::get<RunOptions>(result)), describe(expected));
+  // Compared whole, so that no field escapes; described only when they differ.
+  EXPECT_EQ(std::get<RunOptions>(result), expected);
 }
 
 Args z(Args args) {
@@ -231,6 +271,25 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"HARNESS_TIMEOUT", "x"}},
                  [](RunOptions& o) { o.timeout = std::chrono::seconds(5); }},
         Accepted{{"--repeat", "200"}, {}, [](RunOptions& o) { o.repeat = 200; }},
+        // Settings read for the run beside the options, each by its rule.
+        Accepted{{}, {{"HARNESS_BACKTRACE", ""}}, [](RunOptions& o) { o.backtrace = true; }},
+        Accepted{{}, {{"HARNESS_BACKTRACE", "0"}}, [](RunOptions&) {}},
+        Accepted{{}, {{"HARNESS_MIN_STACK", "65536"}}, [](RunOptions& o) { o.min_stack = 65536; }},
+        Accepted{{}, {{"HARNESS_MIN_STACK", "big"}}, [](RunOptions&) {}},
+        Accepted{{}, {{"NO_COLOR", "1"}}, [](RunOptions& o) { o.no_color = true; }},
+        Accepted{{}, {{"NO_COLOR", ""}}, [](RunOptions&) {}},
+        Accepted{{}, {{"FORCE_COLOR", "0"}, {"CLICOLOR_FORCE", ""}}, [](RunOptions&) {}},
+        Accepted{{}, {{"CLICOLOR_FORCE", "1"}}, [](RunOptions& o) { o.force_color = true; }},
+        Accepted{
+            {}, {{"GITHUB_ACTIONS", "true"}}, [](RunOptions& o) { o.workflow_commands = true; }},
+        Accepted{{}, {{"GITHUB_ACTIONS", "1"}}, [](RunOptions&) {}},
+        Accepted{{},
+                 {{"TERM", ""}, {"TERMINFO", ""}, {"TERMINFO_DIRS", ""}, {"HOME", "/h"}},
+                 [](RunOptions& o) {
+                   o.terminal.term = "";
+                   o.terminal.terminfo_dirs = "";
+                   o.terminal.home = "/h";
+                 }},
         Accepted{{"--repeat", "1000000000"}, {}, [](RunOptions& o) { o.repeat = kMaxRepeat; }},
         // Bazel's test filter is one more filter.
         Accepted{{"parse_send"},
@@ -617,18 +676,31 @@ TEST(UsageText, ExplainsTheTopicsAndNamesEverySetting) {
     EXPECT_NE(text.find(heading), std::string::npos) << heading;
   }
   const std::string environment = text.substr(text.find("\nEnvironment:\n"));
-  for (const char* name :
-       {"HARNESS_TEST_THREADS", "HARNESS_NOCAPTURE", "HARNESS_TIMEOUT",
-        "HARNESS_SHUFFLE=", "HARNESS_SHUFFLE_SEED", "HARNESS_TIME_UNIT", "HARNESS_TIME_INTEGRATION",
-        "HARNESS_TIME_DOCTEST", "HARNESS_UNSTABLE", "HARNESS_BACKTRACE", "HARNESS_MIN_STACK",
-        "TERM ", "TERMINFO", "TERMINFO_DIRS"}) {
-    EXPECT_NE(environment.find(name), std::string::npos) << name;
+  EXPECT_EQ(names_in(environment), visible_settings());
+  // The prose names no setting the table does not have.
+  for (const std::string& name : names_in(text)) {
+    EXPECT_TRUE(visible_settings().contains(name)) << name;
   }
   // The documented default thresholds are the real defaults.
   const TimeThresholds defaults;
   EXPECT_NE(environment.find("(default " + std::to_string(defaults.unit.warn.count()) + "," +
                              std::to_string(defaults.unit.critical.count()) + ")"),
             std::string::npos);
+}
+
+// The harness README's table of settings lists exactly the table's.
+TEST(EnvironmentSettings, AreTheReadmeTable) {
+  std::ifstream in(HARNESS_README);
+  ASSERT_TRUE(in) << HARNESS_README;
+  std::string table;
+  bool in_table = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line == "| setting | effect |") in_table = true;
+    if (in_table && !line.starts_with('|')) break;
+    // The first column of each row.
+    if (in_table) table += line.substr(0, line.find('|', 1)) + "\n";
+  }
+  EXPECT_EQ(names_in(table), visible_settings());
 }
 
 TEST(UsageText, FitsAnEightyColumnTerminal) {
@@ -649,4 +721,8 @@ TEST(ProcessEnvironment, ReadsSetAndUnsetVariables) {
 }
 
 }  // namespace
+void PrintTo(const RunOptions& options, std::ostream* os) {
+  *os << describe(options);
+}
+
 }  // namespace harness

@@ -26,9 +26,9 @@
 #include <vector>
 
 #include "execution/runner.hpp"
-#include "reports/xml_text.hpp"
 #include "json_check.hpp"
 #include "process.hpp"
+#include "reports/xml_text.hpp"
 #include "scratch_dir.hpp"
 
 namespace harness_test {

@@ -24,13 +24,13 @@
 #include <thread>
 #include <vector>
 
+#include "execution/failure_report.hpp"
 #include "failure/assertion.hpp"
 #include "harness/check.hpp"
-#include "execution/failure_report.hpp"
-#include "options/selection.hpp"
-#include "terminal/palette.hpp"
 #include "json_check.hpp"
+#include "options/selection.hpp"
 #include "process.hpp"
+#include "terminal/palette.hpp"
 
 namespace {
 
@@ -626,23 +626,22 @@ TEST_P(ConsoleColour, FollowsOptionsAndConventions) {
 using harness::ColorMode;
 INSTANTIATE_TEST_SUITE_P(
     Modes, ConsoleColour,
-    ::testing::Values(
-        ColourCase{"always", ColorMode::Always, true, false, true},
-        ColourCase{"always_without_capture", ColorMode::Always, false, false, true},
-        ColourCase{"auto_on_terminal", ColorMode::Auto, true, true, true},
-        ColourCase{"auto_piped", ColorMode::Auto, true, false, false},
-        ColourCase{"auto_without_capture", ColorMode::Auto, false, true, false},
-        ColourCase{"never", ColorMode::Never, true, true, false},
-        ColourCase{"no_color", ColorMode::Auto, true, true, false,
-                   [](RunOptions& o) { o.no_color = true; }},
-        ColourCase{"forced_through_a_pipe", ColorMode::Auto, true, false, true,
-                   [](RunOptions& o) { o.force_color = true; }},
-        ColourCase{"no_color_wins_over_forced", ColorMode::Auto, true, false, false,
-                   [](RunOptions& o) { o.no_color = o.force_color = true; }},
-        ColourCase{"dumb_terminal", ColorMode::Auto, true, true, false,
-                   [](RunOptions& o) { o.terminal.term = "dumb"; }},
-        ColourCase{"always_but_json", ColorMode::Always, true, true, false,
-                   [](RunOptions& o) { o.format = harness::Format::Json; }}),
+    ::testing::Values(ColourCase{"always", ColorMode::Always, true, false, true},
+                      ColourCase{"always_without_capture", ColorMode::Always, false, false, true},
+                      ColourCase{"auto_on_terminal", ColorMode::Auto, true, true, true},
+                      ColourCase{"auto_piped", ColorMode::Auto, true, false, false},
+                      ColourCase{"auto_without_capture", ColorMode::Auto, false, true, false},
+                      ColourCase{"never", ColorMode::Never, true, true, false},
+                      ColourCase{"no_color", ColorMode::Auto, true, true, false,
+                                 [](RunOptions& o) { o.no_color = true; }},
+                      ColourCase{"forced_through_a_pipe", ColorMode::Auto, true, false, true,
+                                 [](RunOptions& o) { o.force_color = true; }},
+                      ColourCase{"no_color_wins_over_forced", ColorMode::Auto, true, false, false,
+                                 [](RunOptions& o) { o.no_color = o.force_color = true; }},
+                      ColourCase{"dumb_terminal", ColorMode::Auto, true, true, false,
+                                 [](RunOptions& o) { o.terminal.term = "dumb"; }},
+                      ColourCase{"always_but_json", ColorMode::Always, true, true, false,
+                                 [](RunOptions& o) { o.format = harness::Format::Json; }}),
     [](const auto& info) { return info.param.name; });
 
 [[gnu::noinline]] TestResult fails_for_backtrace() {

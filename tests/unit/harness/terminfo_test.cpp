@@ -1,8 +1,8 @@
 // The terminfo reader: compiled entries, where they are found, and the
 // expansion of parameterised capabilities.
 
-#include "options/options.hpp"
 #include "terminal/terminfo.hpp"
+#include "options/options.hpp"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

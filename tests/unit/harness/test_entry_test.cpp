@@ -57,7 +57,7 @@ TEST(TestEntry, DefaultsDescribeAPlainTest) {
 }
 
 TEST(TestResult, CarriesAnErrorText) {
-  EXPECT_TRUE(harness::TestResult::ok().is_ok());
+  EXPECT_TRUE(harness::TestResult().is_ok());
   EXPECT_EQ(harness::TestResult().error_text(), "");
   const harness::TestResult error = harness::TestResult::error("disk full");
   EXPECT_FALSE(error.is_ok());
