@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <new>
 
 #include "reports/temporary_file.hpp"
 
@@ -44,11 +43,25 @@ constexpr std::array<Signal, 5> kSignals = {{
 std::atomic<Slot*> g_slots{nullptr};
 std::atomic<std::size_t> g_slot_count{0};
 
+// A sanitizer gives each thread an alternate stack of its own and unmaps
+// whatever alternate stack the thread has when it ends, so its threads keep
+// theirs; in a plain build a new thread has none, and asking costs a call.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitizerStacks = true;
+#elif defined(__has_feature)
+constexpr bool kSanitizerStacks =
+    __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
+#else
+constexpr bool kSanitizerStacks = false;
+#endif
+
+bool has_alt_stack() noexcept {
+  stack_t current{};
+  return ::sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) == 0;
+}
+
 // The test of the calling thread, for "test <name> crashed".
 thread_local std::string_view t_test_name;
-
-// Enough for the handler's few calls, also after a stack overflow.
-constexpr std::size_t kAltStackSize = 64 * 1024;
 
 // Async-signal-safe output: write(2) only, no allocation.
 void put(const char* text, std::size_t size) noexcept {
@@ -156,21 +169,19 @@ void CrashReport::clear(std::size_t slot) noexcept {
   slots_->slots[slot].data.store(nullptr, std::memory_order_release);
 }
 
-CrashScope::CrashScope(std::string_view test_name) noexcept : previous_name_(t_test_name) {
+CrashScope::CrashScope(std::string_view test_name, char* alt_stack,
+                       bool thread_outlives_scope) noexcept
+    : previous_name_(t_test_name) {
   t_test_name = test_name;
-  stack_t current{};
-  // A thread that already has an alternate stack (a sanitizer's) keeps it.
-  if (::sigaltstack(nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE) == 0) return;
-  stack_.reset(new (std::nothrow) char[kAltStackSize]);
-  if (!stack_) return;
+  if (kSanitizerStacks && has_alt_stack()) return;
   stack_t own{};
-  own.ss_sp = stack_.get();
+  own.ss_sp = alt_stack;
   own.ss_size = kAltStackSize;
-  stack_installed_ = ::sigaltstack(&own, nullptr) == 0;
+  give_up_stack_ = ::sigaltstack(&own, nullptr) == 0 && thread_outlives_scope;
 }
 
 CrashScope::~CrashScope() {
-  if (stack_installed_) {
+  if (give_up_stack_) {
     stack_t off{};
     off.ss_flags = SS_DISABLE;
     ::sigaltstack(&off, nullptr);

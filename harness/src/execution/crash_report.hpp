@@ -32,20 +32,26 @@ class CrashReport {
   std::unique_ptr<Slots> slots_;
 };
 
+// Enough for the handler's few calls, also after a stack overflow.
+inline constexpr std::size_t kAltStackSize = 64 * 1024;
+
 // On the thread that runs a test, for the life of the test: names the test
-// for the report, and gives the thread an alternate signal stack so that a
-// test that overflows its stack is still reported.
+// for the report, and makes `alt_stack` (kAltStackSize bytes the thread owns,
+// such as an array on its own stack) its alternate signal stack, so that a
+// test that overflows its stack is still reported. On a thread of its own,
+// whose alternate stack ends with it, that is one system call and nothing to
+// undo; on a thread that goes on (`thread_outlives_scope`), the stack is
+// given up again when the scope ends.
 class CrashScope {
  public:
-  explicit CrashScope(std::string_view test_name) noexcept;
+  CrashScope(std::string_view test_name, char* alt_stack, bool thread_outlives_scope) noexcept;
   ~CrashScope();
   CrashScope(const CrashScope&) = delete;
   CrashScope& operator=(const CrashScope&) = delete;
 
  private:
-  std::unique_ptr<char[]> stack_;
-  bool stack_installed_ = false;
   std::string_view previous_name_;
+  bool give_up_stack_ = false;
 };
 
 }  // namespace harness

@@ -249,7 +249,8 @@ class Run {
     running_.push_back(RunningTest{id, test, slot, std::thread(), Clock::now(), false});
     std::function<void()> body = [channel = channel_, context = context_, id, test] {
       set_thread_name(test.name);
-      const CrashScope scope(test.name);
+      alignas(16) char alt_stack[kAltStackSize];
+      const CrashScope scope(test.name, alt_stack, false);
       channel->queue.push(execute_test(id, test, context));
     };
     try {
@@ -274,7 +275,8 @@ class Run {
     if (watchdog_) watchdog_->arm(running.started + *options_.timeout);
     CompletedTest result;
     {
-      const CrashScope scope(test.name);
+      alignas(16) char alt_stack[kAltStackSize];
+      const CrashScope scope(test.name, alt_stack, true);
       result = execute_test(id, test, context_);
     }
     if (watchdog_ && !watchdog_->disarm()) park_forever();
