@@ -236,7 +236,7 @@ TEST(Grammar, SubcommandContentsWaitUntilEntered) {
 TEST(Grammar, TreesAreIndependent) {
   Command first = Cli::command_tree();
   const Command second = Cli::command_tree();
-  first.set_display_name("renamed");
+  std::move(first).display_name("renamed");
   EXPECT_EQ(second.display_name(), "quib");
   EXPECT_EQ(first.subcommands().size(), second.subcommands().size());
 }
