@@ -17,6 +17,9 @@
 namespace cmdline {
 
 class Command;
+namespace detail {
+class Matcher;
+}
 
 // The kinds of error, numbered from 0 in this order. This list is the only
 // place they are named: the enumerators, their count and the names the debug
@@ -96,7 +99,6 @@ class Error {
 
   Error&& with_context(ContextKind kind, ContextValue value) &&;
   void add_context(ContextKind kind, ContextValue value);
-  void set_message(std::string message) { message_ = std::move(message); }
   // Takes over the command's help option as written, its styles and colour
   // choices, and formats a plain message into the standard error text:
   // "error: <message>\n\n<usage>\n\nFor more information, try '--help'.\n".
@@ -134,6 +136,10 @@ class Error {
   friend bool operator==(const Error&, const Error&) = default;
 
  private:
+  friend class detail::Matcher;
+  // The whole text of a help or version request.
+  void set_message(std::string message) { message_ = std::move(message); }
+
   // The fields in the order the debug text shows them. This parser never sets
   // `source` or `backtrace` and leaves the styles and colour choices at their
   // defaults; they are kept because the debug text, which a failing test
