@@ -115,9 +115,7 @@ cmdline::Result<Union> extract(Matches& matches) {
   }
   static constexpr auto readers =
       readers_of<Union>(static_cast<const typename Union::Variant*>(nullptr));
-  Matches none;
-  Matches& sub_matches = sub->matches ? *sub->matches : none;
-  return readers[static_cast<std::size_t>(named - names.begin())](sub_matches);
+  return readers[static_cast<std::size_t>(named - names.begin())](*sub->matches);
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ class Matcher;
 
 // A matched subcommand, detached from its parent.
 struct SubcommandMatch {
-  std::string_view name;  // the subcommand's own name, also when an alias matched
-  std::unique_ptr<Matches> matches;
+  std::string_view name;             // the subcommand's own name, also when an alias matched
+  std::unique_ptr<Matches> matches;  // never null
 };
 
 class Matches {
