@@ -21,6 +21,7 @@
 #include <variant>
 #include <vector>
 
+#include "case_names.hpp"
 #include "cli/cli.hpp"
 #include "cli/commands.hpp"
 #include "cli/live_commands.hpp"
@@ -291,7 +292,8 @@ INSTANTIATE_TEST_SUITE_P(
         HelpCase{{"quib", "_psyche-wrapper", "--help"}, help, "psyche_wrapper.txt"},
         HelpCase{{"quib", "live", "signoff", "--help"}, help, "live_signoff.txt"},
         HelpCase{{"quib", "live", "help", "signoff"}, help, "live_signoff.txt"},
-        HelpCase{{"quib", "help", "live", "amend-signoff"}, help, "live_amend_signoff.txt"}));
+        HelpCase{{"quib", "help", "live", "amend-signoff"}, help, "live_amend_signoff.txt"}),
+    case_names::printed);
 
 // The subcommand list of the top-level help: its entries' names in order.
 std::vector<std::string> listed_commands(const std::string& help) {
