@@ -32,9 +32,9 @@
 
 namespace cmdline {
 
-// A named set of arguments. Groups are declared for documentation and
-// extraction; the parser enforces `required` (at least one member present)
-// and, without `multiple`, that at most one member is present.
+// A named set of arguments. The parser enforces `required` (at least one
+// member present) and, without `multiple`, that at most one member is
+// present; a group with `multiple` and without `required` only names them.
 class ArgGroup {
  public:
   explicit ArgGroup(std::string_view id) noexcept : id_(id) {}

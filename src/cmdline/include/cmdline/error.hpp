@@ -81,7 +81,7 @@ using Context = std::vector<std::pair<ContextKind, ContextValue>>;
 
 class Error {
  public:
-  // An error with a kind and no context, message or command.
+  // An error with a kind and no context, message or help flag.
   explicit Error(ErrorKind kind) noexcept : kind_(kind) {}
   // An error with a kind and its context, in the order given.
   Error(ErrorKind kind, Context context) noexcept : kind_(kind), context_(std::move(context)) {}
