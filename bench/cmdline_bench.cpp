@@ -3,7 +3,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,15 +16,6 @@ using cmdline::Arg;
 using cmdline::ArgGroup;
 using cmdline::Command;
 using cmdline::ValueType;
-
-constexpr std::array<std::string_view, 28> top_names = {
-    "alpha",  "bravo",   "charlie", "delta",  "echo",   "foxtrot", "golf",
-    "hotel",  "india",   "juliet",  "kilo",   "lima",   "mike",    "november",
-    "oscar",  "papa",    "quebec",  "romeo",  "sierra", "tango",   "uniform",
-    "victor", "whiskey", "xray",    "yankee", "zulu",   "one",     "two"};
-constexpr std::array<std::string_view, 13> nested_names = {
-    "start", "stop",  "list",   "sync", "wait",  "show", "save",
-    "load",  "clear", "revive", "boot", "close", "amend"};
 
 // A leaf with a positional, an optional positional and a flag: about the
 // average shape of a real grammar's subcommand.
@@ -43,21 +33,63 @@ Command leaf(std::string_view name) {
       .long_about(std::nullopt);
 }
 
+// 13 leaves under a command that requires one of them.
+Command nested() {
+  return Command("nested")
+      .group(ArgGroup("Nested").multiple(true))
+      .subcommand(leaf("start"))
+      .subcommand(leaf("stop"))
+      .subcommand(leaf("list"))
+      .subcommand(leaf("sync"))
+      .subcommand(leaf("wait"))
+      .subcommand(leaf("show"))
+      .subcommand(leaf("save"))
+      .subcommand(leaf("load"))
+      .subcommand(leaf("clear"))
+      .subcommand(leaf("revive"))
+      .subcommand(leaf("boot"))
+      .subcommand(leaf("close"))
+      .subcommand(leaf("amend"))
+      .subcommand_required()
+      .arg_required_else_help()
+      .about("Nested");
+}
+
+// 28 subcommands, the 16th of them nested.
 Command build_tree() {
-  Command nested("nested");
-  nested.add_group(ArgGroup("Nested").multiple(true));
-  for (std::string_view name : nested_names) nested.add_subcommand(leaf(name));
-  Command root("tool");
-  root.add_group(ArgGroup("Tool").multiple(true));
-  for (std::size_t i = 0; i < top_names.size(); ++i) {
-    if (i == 15) {
-      root.add_subcommand(
-          std::move(nested).subcommand_required().arg_required_else_help().about("Nested"));
-      continue;
-    }
-    root.add_subcommand(leaf(top_names[i]));
-  }
-  return std::move(root).about("A tool").version("1.0.0").arg_required_else_help();
+  return Command("tool")
+      .group(ArgGroup("Tool").multiple(true))
+      .subcommand(leaf("alpha"))
+      .subcommand(leaf("bravo"))
+      .subcommand(leaf("charlie"))
+      .subcommand(leaf("delta"))
+      .subcommand(leaf("echo"))
+      .subcommand(leaf("foxtrot"))
+      .subcommand(leaf("golf"))
+      .subcommand(leaf("hotel"))
+      .subcommand(leaf("india"))
+      .subcommand(leaf("juliet"))
+      .subcommand(leaf("kilo"))
+      .subcommand(leaf("lima"))
+      .subcommand(leaf("mike"))
+      .subcommand(leaf("november"))
+      .subcommand(leaf("oscar"))
+      .subcommand(nested())
+      .subcommand(leaf("quebec"))
+      .subcommand(leaf("romeo"))
+      .subcommand(leaf("sierra"))
+      .subcommand(leaf("tango"))
+      .subcommand(leaf("uniform"))
+      .subcommand(leaf("victor"))
+      .subcommand(leaf("whiskey"))
+      .subcommand(leaf("xray"))
+      .subcommand(leaf("yankee"))
+      .subcommand(leaf("zulu"))
+      .subcommand(leaf("one"))
+      .subcommand(leaf("two"))
+      .about("A tool")
+      .version("1.0.0")
+      .arg_required_else_help();
 }
 
 void BM_BuildTree(benchmark::State& state) {

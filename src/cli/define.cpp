@@ -190,96 +190,94 @@ Command echo_commune_contents(Command c) {
 }  // namespace
 
 Command Commands::define_subcommands(Command command) {
-  command.add_subcommand(
-      Command(Setup::subcommand).defer(setup_contents).about("Register a perch (listener inbox)"));
-  command.add_subcommand(
-      Command(Poll::subcommand).defer(poll_contents).about("Poll for incoming messages"));
-  command.add_subcommand(Command(Send::subcommand)
-                             .defer(send_contents)
-                             .about("Send a message to a target perch (fire-and-forget)")
-                             .alias("deliver"));
-  command.add_subcommand(Command(Ring::subcommand)
-                             .defer(ring_contents)
-                             .about("Send a message and wait for reply (alias: ask)")
-                             .alias("ask"));
-  command.add_subcommand(
-      Command(List::subcommand).defer(list_contents).about("List active perches"));
-  command.add_subcommand(
-      Command(Whoami::subcommand).about("Identify which active perch belongs to this session"));
-  command.add_subcommand(
-      Command(Stop::subcommand).defer(stop_contents).about("Stop a perch or all perches"));
-  command.add_subcommand(Command(CleanupSession::subcommand)
-                             .defer(cleanup_session_contents)
-                             .about("Clean up a session"));
-  command.add_subcommand(Command(GsdSetup::subcommand).about("Set up GSD workflow"));
-  command.add_subcommand(
-      Command(Reboot::subcommand).defer(reboot_contents).about("Reboot an agent"));
-  command.add_subcommand(Command(Signoff::subcommand)
-                             .defer(signoff_contents)
-                             .about("Deprecated: use `live signoff` instead")
-                             .hide());
-  command.add_subcommand(Command(Stash::subcommand)
-                             .defer(stash_contents)
-                             .about("Deprecated: use signoff instead")
-                             .hide());
-  command.add_subcommand(Command(Reply::subcommand)
-                             .defer(reply_contents)
-                             .about("Deprecated: use `send --reply-to` instead")
-                             .hide());
-  command.add_subcommand(Command(SessionResume::subcommand).about("Resume a session"));
-  command.add_subcommand(
-      Command(PluginSessionStart::subcommand)
-          .about("Plugin SessionStart hook handler (env var injection + session-resume)"));
-  command.add_subcommand(Command(Live::subcommand)
-                             .defer(live_contents)
-                             .subcommand_required(true)
-                             .arg_required_else_help(true)
-                             .about("Live agent subcommands"));
-  command.add_subcommand(
-      Command(NewAlarm::subcommand)
-          .defer(new_alarm_contents)
-          .about("Schedule a one-shot timed reminder (formerly the live-scoped timed-pulse "
-                 "subcommand; relocated under $QUIB because the Self listener owns firing. "
-                 "See Phase 18.7)"));
-  command.add_subcommand(Command(HookSubagentStart::subcommand)
-                             .about("Hidden: SubagentStart hook handler (reads stdin JSON)")
-                             .hide());
-  command.add_subcommand(Command(HookSubagentStop::subcommand)
-                             .about("Hidden: SubagentStop hook handler (reads stdin JSON)")
-                             .hide());
-  command.add_subcommand(Command(ListWorking::subcommand)
-                             .defer(list_working_contents)
-                             .about("List active working perches"));
-  command.add_subcommand(Command(PsycheWrapper::subcommand)
-                             .defer(psyche_wrapper_contents)
-                             .about("Hidden: Psyche wrapper loop (spawned by live start)")
-                             .hide());
-  command.add_subcommand(Command(SpineWrapper::subcommand)
-                             .defer(spine_wrapper_contents)
-                             .about("Hidden: Spine wrapper loop (spawned by boot-spine)")
-                             .hide());
-  command.add_subcommand(Command(TouchWrapper::subcommand)
-                             .defer(touch_wrapper_contents)
-                             .about("Hidden: Touch health-check loop (spawned by Spine wrapper)")
-                             .hide());
-  command.add_subcommand(Command(HookCheck::subcommand)
-                             .about("Hidden: PreToolUse hook handler (reads stdin JSON)")
-                             .hide());
-  command.add_subcommand(
-      Command(HookIdle::subcommand)
-          .about("Hidden: Notification|idle_prompt hook handler (reads stdin JSON)")
-          .hide());
-  command.add_subcommand(Command(HookPrompt::subcommand)
-                             .about("Hidden: UserPromptSubmit hook handler (reads stdin JSON)")
-                             .hide());
-  command.add_subcommand(Command(Doctor::subcommand)
-                             .defer(doctor_contents)
-                             .about("Run diagnostic checks on quib/vek health"));
-  command.add_subcommand(Command(EchoCommune::subcommand)
-                             .defer(echo_commune_contents)
-                             .about("Hidden: Echo commune handler (spawned by Stop hook)")
-                             .hide());
-  return command;
+  return std::move(command)
+      .subcommand(Command(Setup::subcommand)
+                      .defer(setup_contents)
+                      .about("Register a perch (listener inbox)"))
+      .subcommand(
+          Command(Poll::subcommand).defer(poll_contents).about("Poll for incoming messages"))
+      .subcommand(Command(Send::subcommand)
+                      .defer(send_contents)
+                      .about("Send a message to a target perch (fire-and-forget)")
+                      .alias("deliver"))
+      .subcommand(Command(Ring::subcommand)
+                      .defer(ring_contents)
+                      .about("Send a message and wait for reply (alias: ask)")
+                      .alias("ask"))
+      .subcommand(Command(List::subcommand).defer(list_contents).about("List active perches"))
+      .subcommand(
+          Command(Whoami::subcommand).about("Identify which active perch belongs to this session"))
+      .subcommand(
+          Command(Stop::subcommand).defer(stop_contents).about("Stop a perch or all perches"))
+      .subcommand(Command(CleanupSession::subcommand)
+                      .defer(cleanup_session_contents)
+                      .about("Clean up a session"))
+      .subcommand(Command(GsdSetup::subcommand).about("Set up GSD workflow"))
+      .subcommand(Command(Reboot::subcommand).defer(reboot_contents).about("Reboot an agent"))
+      .subcommand(Command(Signoff::subcommand)
+                      .defer(signoff_contents)
+                      .about("Deprecated: use `live signoff` instead")
+                      .hide())
+      .subcommand(Command(Stash::subcommand)
+                      .defer(stash_contents)
+                      .about("Deprecated: use signoff instead")
+                      .hide())
+      .subcommand(Command(Reply::subcommand)
+                      .defer(reply_contents)
+                      .about("Deprecated: use `send --reply-to` instead")
+                      .hide())
+      .subcommand(Command(SessionResume::subcommand).about("Resume a session"))
+      .subcommand(
+          Command(PluginSessionStart::subcommand)
+              .about("Plugin SessionStart hook handler (env var injection + session-resume)"))
+      .subcommand(Command(Live::subcommand)
+                      .defer(live_contents)
+                      .subcommand_required(true)
+                      .arg_required_else_help(true)
+                      .about("Live agent subcommands"))
+      .subcommand(
+          Command(NewAlarm::subcommand)
+              .defer(new_alarm_contents)
+              .about("Schedule a one-shot timed reminder (formerly the live-scoped timed-pulse "
+                     "subcommand; relocated under $QUIB because the Self listener owns firing. "
+                     "See Phase 18.7)"))
+      .subcommand(Command(HookSubagentStart::subcommand)
+                      .about("Hidden: SubagentStart hook handler (reads stdin JSON)")
+                      .hide())
+      .subcommand(Command(HookSubagentStop::subcommand)
+                      .about("Hidden: SubagentStop hook handler (reads stdin JSON)")
+                      .hide())
+      .subcommand(Command(ListWorking::subcommand)
+                      .defer(list_working_contents)
+                      .about("List active working perches"))
+      .subcommand(Command(PsycheWrapper::subcommand)
+                      .defer(psyche_wrapper_contents)
+                      .about("Hidden: Psyche wrapper loop (spawned by live start)")
+                      .hide())
+      .subcommand(Command(SpineWrapper::subcommand)
+                      .defer(spine_wrapper_contents)
+                      .about("Hidden: Spine wrapper loop (spawned by boot-spine)")
+                      .hide())
+      .subcommand(Command(TouchWrapper::subcommand)
+                      .defer(touch_wrapper_contents)
+                      .about("Hidden: Touch health-check loop (spawned by Spine wrapper)")
+                      .hide())
+      .subcommand(Command(HookCheck::subcommand)
+                      .about("Hidden: PreToolUse hook handler (reads stdin JSON)")
+                      .hide())
+      .subcommand(Command(HookIdle::subcommand)
+                      .about("Hidden: Notification|idle_prompt hook handler (reads stdin JSON)")
+                      .hide())
+      .subcommand(Command(HookPrompt::subcommand)
+                      .about("Hidden: UserPromptSubmit hook handler (reads stdin JSON)")
+                      .hide())
+      .subcommand(Command(Doctor::subcommand)
+                      .defer(doctor_contents)
+                      .about("Run diagnostic checks on quib/vek health"))
+      .subcommand(Command(EchoCommune::subcommand)
+                      .defer(echo_commune_contents)
+                      .about("Hidden: Echo commune handler (spawned by Stop hook)")
+                      .hide());
 }
 
 }  // namespace cli

@@ -93,39 +93,38 @@ Command live_amend_signoff_contents(Command c) {
 }  // namespace
 
 Command LiveCommands::define_subcommands(Command command) {
-  command.add_subcommand(
-      Command(Start::subcommand).defer(live_start_contents).about("Start a live agent"));
-  command.add_subcommand(Command(Stop::subcommand)
-                             .defer(live_stop_contents)
-                             .about("Stop a live agent or all live agents"));
-  command.add_subcommand(Command(List::subcommand).about("List live agents"));
-  command.add_subcommand(Command(Commune::subcommand)
-                             .defer(live_commune_contents)
-                             .about("Send a communal update (reads message body from stdin)"));
-  command.add_subcommand(
-      Command(PulseWait::subcommand).defer(live_pulse_wait_contents).about("Wait for a pulse"));
-  command.add_subcommand(Command(ListPsyches::subcommand).about("List psyche processes"));
-  command.add_subcommand(Command(ContextSave::subcommand)
-                             .defer(live_context_save_contents)
-                             .about("Save context for a live agent"));
-  command.add_subcommand(Command(PsycheDownload::subcommand)
-                             .defer(live_psyche_download_contents)
-                             .about("Download psyche state"));
-  command.add_subcommand(Command(ClearPsyche::subcommand)
-                             .defer(live_clear_psyche_contents)
-                             .about("Clear psyche state"));
-  command.add_subcommand(
-      Command(Revive::subcommand).defer(live_revive_contents).about("Revive a live agent"));
-  command.add_subcommand(Command(BootSpine::subcommand)
-                             .defer(live_boot_spine_contents)
-                             .about("Start the Spine supervisor"));
-  command.add_subcommand(Command(Signoff::subcommand)
-                             .defer(live_signoff_contents)
-                             .about("Graceful signoff with INIT_SIGNOFF"));
-  command.add_subcommand(Command(AmendSignoff::subcommand)
-                             .defer(live_amend_signoff_contents)
-                             .about("Amend Psyche context after signoff with additional notes"));
-  return command;
+  return std::move(command)
+      .subcommand(Command(Start::subcommand).defer(live_start_contents).about("Start a live agent"))
+      .subcommand(Command(Stop::subcommand)
+                      .defer(live_stop_contents)
+                      .about("Stop a live agent or all live agents"))
+      .subcommand(Command(List::subcommand).about("List live agents"))
+      .subcommand(Command(Commune::subcommand)
+                      .defer(live_commune_contents)
+                      .about("Send a communal update (reads message body from stdin)"))
+      .subcommand(
+          Command(PulseWait::subcommand).defer(live_pulse_wait_contents).about("Wait for a pulse"))
+      .subcommand(Command(ListPsyches::subcommand).about("List psyche processes"))
+      .subcommand(Command(ContextSave::subcommand)
+                      .defer(live_context_save_contents)
+                      .about("Save context for a live agent"))
+      .subcommand(Command(PsycheDownload::subcommand)
+                      .defer(live_psyche_download_contents)
+                      .about("Download psyche state"))
+      .subcommand(Command(ClearPsyche::subcommand)
+                      .defer(live_clear_psyche_contents)
+                      .about("Clear psyche state"))
+      .subcommand(
+          Command(Revive::subcommand).defer(live_revive_contents).about("Revive a live agent"))
+      .subcommand(Command(BootSpine::subcommand)
+                      .defer(live_boot_spine_contents)
+                      .about("Start the Spine supervisor"))
+      .subcommand(Command(Signoff::subcommand)
+                      .defer(live_signoff_contents)
+                      .about("Graceful signoff with INIT_SIGNOFF"))
+      .subcommand(Command(AmendSignoff::subcommand)
+                      .defer(live_amend_signoff_contents)
+                      .about("Amend Psyche context after signoff with additional notes"));
 }
 
 }  // namespace cli

@@ -10,9 +10,11 @@
 #include <variant>
 #include <vector>
 
+#include "cli/cli.hpp"
 #include "cli/commands.hpp"
 #include "cli/live_commands.hpp"
 #include "cli/record.hpp"
+#include "cmdline/command.hpp"
 #include "cmdline/error.hpp"
 #include "cmdline/matches.hpp"
 #include "cmdline/result.hpp"
@@ -113,9 +115,7 @@ cmdline::Result<Union> extract(Matches& matches) {
   }
   static constexpr auto readers =
       readers_of<Union>(static_cast<const typename Union::Variant*>(nullptr));
-  Matches none;
-  Matches& sub_matches = sub->matches ? *sub->matches : none;
-  return readers[static_cast<std::size_t>(named - names.begin())](sub_matches);
+  return readers[static_cast<std::size_t>(named - names.begin())](*sub->matches);
 }
 
 }  // namespace
@@ -131,6 +131,18 @@ cmdline::Result<Commands> Commands::from_matches(Matches& matches) {
 
 cmdline::Result<LiveCommands> LiveCommands::from_matches(Matches& matches) {
   return extract<LiveCommands>(matches);
+}
+
+cmdline::Result<Cli> Cli::from_matches(Matches& matches) {
+  if (!Commands::has_subcommand(matches.subcommand_name())) return Cli{};
+  cmdline::Result<Commands> parsed = Commands::from_matches(matches);
+  if (!parsed) {
+    // Reported like the parser's own errors: with the usage of a fresh tree.
+    Error error = std::move(parsed).error();
+    error.complete(Cli::command_tree());
+    return error;
+  }
+  return Cli{std::move(parsed).value()};
 }
 
 }  // namespace cli

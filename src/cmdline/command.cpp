@@ -18,7 +18,7 @@ Command&& Command::version(std::string_view text) && noexcept {
 }
 
 Command&& Command::display_name(std::string_view name) && noexcept {
-  set_display_name(name);
+  display_name_ = name;
   return std::move(*this);
 }
 
@@ -48,17 +48,21 @@ Command&& Command::arg_required_else_help(bool on) && noexcept {
 }
 
 Command&& Command::group(const ArgGroup& group) && {
-  add_group(group);
+  groups_.push_back(group);
   return std::move(*this);
 }
 
 Command&& Command::arg(const Arg& arg) && {
-  add_arg(arg);
+  args_.push_back(arg);
   return std::move(*this);
 }
 
 Command&& Command::subcommand(Command&& sub) && {
-  add_subcommand(std::move(sub));
+  // Trees are rebuilt per parse, a whole command list at a time: making room
+  // for one up front saves 2,500 to 4,000 of the 19,000 to 26,000
+  // instructions a parse costs without it.
+  if (subcommands_.empty()) subcommands_.reserve(32);
+  subcommands_.push_back(std::move(sub));
   return std::move(*this);
 }
 
@@ -84,30 +88,6 @@ Command&& Command::resolve_all() && {
   apply_body();
   for (Command& sub : subcommands_) std::move(sub).resolve_all();
   return std::move(*this);
-}
-
-Command& Command::add_group(const ArgGroup& group) & {
-  groups_.push_back(group);
-  return *this;
-}
-
-Command& Command::add_arg(const Arg& arg) & {
-  args_.push_back(arg);
-  return *this;
-}
-
-Command& Command::add_subcommand(Command&& sub) & {
-  // Trees are rebuilt per parse, a whole command list at a time: making room
-  // for one up front saves 2,500 to 4,000 of the 19,000 to 26,000
-  // instructions a parse costs without it.
-  if (subcommands_.empty()) subcommands_.reserve(32);
-  subcommands_.push_back(std::move(sub));
-  return *this;
-}
-
-Command& Command::set_display_name(std::string_view name) & noexcept {
-  display_name_ = name;
-  return *this;
 }
 
 GroupInfo Command::group(std::size_t index) const noexcept {

@@ -57,20 +57,8 @@ Error Error::raw(ErrorKind kind, std::string message) {
   return error;
 }
 
-Error&& Error::with_context(ContextKind kind, ContextValue value) && {
-  add_context(kind, std::move(value));
-  return std::move(*this);
-}
-
-void Error::add_context(ContextKind kind, ContextValue value) {
-  context_.emplace_back(kind, std::move(value));
-}
-
 void Error::complete(const Command& command) {
   help_flag_ = std::string(builtin::help_flag);
-  styles_ = Styles{};
-  color_when_ = ColorChoice::Auto;
-  color_help_when_ = ColorChoice::Auto;
   if (raw_ && message_) {
     const std::string usage = "Usage: " + render_usage(command);
     message_ = error_text(*message_, &usage, help_flag_);
@@ -212,18 +200,6 @@ std::string Error::debug() const {
     text::write_quoted(out, *value);
     out += ')';
   };
-  const auto color = [](ColorChoice choice) -> std::string_view {
-    switch (choice) {
-      case ColorChoice::Always:
-        return "Always";
-      case ColorChoice::Never:
-        return "Never";
-      case ColorChoice::Auto:
-        break;
-    }
-    return "Auto";
-  };
-
   std::string out = "Error { kind: ";
   out += kind_name(kind_);
   out += ", context: Context { keys: [";
@@ -252,21 +228,11 @@ std::string Error::debug() const {
   }
   out += "] }, message: ";
   optional(out, message_);
-  out += ", source: ";
-  optional(out, source_);
-  out += ", help_flag: ";
+  out += ", source: None, help_flag: ";
   optional(out, help_flag_);
-  out += ", styles: Styles { bold_headers: ";
-  out += styles_.bold_headers ? "true" : "false";
-  out += ", underline_literals: ";
-  out += styles_.underline_literals ? "true" : "false";
-  out += " }, color_when: ";
-  out += color(color_when_);
-  out += ", color_help_when: ";
-  out += color(color_help_when_);
-  out += ", backtrace: ";
-  optional(out, backtrace_);
-  out += " }";
+  out +=
+      ", styles: Styles { bold_headers: true, underline_literals: false }, color_when: Auto, "
+      "color_help_when: Auto, backtrace: None }";
   return out;
 }
 

@@ -33,14 +33,6 @@ Error usage_error(ErrorKind kind, Context context, const Command& command,
   return e;
 }
 
-// A request answered with a whole text: help or version.
-Error answer(ErrorKind kind, std::string text, const Command& command) {
-  Error e(kind);
-  e.set_message(std::move(text));
-  e.complete(command);
-  return e;
-}
-
 // A set-true flag stores a bool whatever value type it declares.
 ValueType stored_type(const Arg& arg) noexcept {
   return arg.action() == Action::SetTrue ? ValueType::Bool : arg.value_type();
@@ -50,7 +42,10 @@ bool looks_like_option(std::string_view word) noexcept {
   return word.size() > 1 && word[0] == '-';
 }
 
-class Matcher {
+}  // namespace
+
+// The one writer of the internals of Matches and of an Error's whole text.
+class detail::Matcher {
  public:
   explicit Matcher(std::span<const std::string_view> words) noexcept : words_(words) {}
 
@@ -111,6 +106,14 @@ class Matcher {
     std::size_t positional_index = 0;  // among the positionals, the next to fill
     const Arg* open_list = nullptr;    // a multi-value positional still collecting
   };
+
+  // A request answered with a whole text: help or version.
+  static Error answer(ErrorKind kind, std::string text, const Command& command) {
+    Error e(kind);
+    e.set_message(std::move(text));
+    e.complete(command);
+    return e;
+  }
 
   // The error that ends matching at this level.
   static Error fail(const Level& level, ErrorKind kind, Context context) {
@@ -472,8 +475,6 @@ class Matcher {
   std::size_t pos_ = 1;
 };
 
-}  // namespace
-
 Result<Matches> parse(const Command& command, std::span<const std::string_view> args) {
   // The tree stays as given: a deferred root is resolved into a copy of its
   // own level, and the program name only names the root in the texts.
@@ -488,7 +489,7 @@ Result<Matches> parse(const Command& command, std::span<const std::string_view> 
     if (!program.empty()) path = program;
   }
   Matches matches;
-  if (std::optional<Error> error = Matcher(args).match(root, path, matches)) {
+  if (std::optional<Error> error = detail::Matcher(args).match(root, path, matches)) {
     return std::move(*error);
   }
   return matches;

@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "case_names.hpp"
 #include "cli/cli.hpp"
 #include "cli/commands.hpp"
 #include "cli/live_commands.hpp"
@@ -184,7 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {"quib", "live", "stop", "x"},
                     ErrorKind::MissingRequiredArgument,
-                    "the following required argument was not provided: all"}));
+                    "the following required argument was not provided: all"}),
+    [](const testing::TestParamInfo<ExtractCase>& info) { return std::string(info.param.name); });
 
 TEST(Extract, EmptyMatchesHaveNoSubcommand) {
   cmdline::Matches none;
@@ -331,6 +333,7 @@ INSTANTIATE_TEST_SUITE_P(Words, HasSubcommandRejects,
                                          "seventeen-letters", "hook-subagent-start!",
                                          "plugin-session-start-", "_echo_commune", "echo-commune",
                                          "psyche-wrapper", "hook_idle",
-                                         std::string_view("poll\0", 5), "poll "));
+                                         std::string_view("poll\0", 5), "poll "),
+                         case_names::printed);
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <variant>
 #include <vector>
 
+#include "case_names.hpp"
 #include "cli/cli.hpp"
 #include "cli/commands.hpp"
 #include "cli/live_commands.hpp"
@@ -236,7 +237,7 @@ TEST(Grammar, SubcommandContentsWaitUntilEntered) {
 TEST(Grammar, TreesAreIndependent) {
   Command first = Cli::command_tree();
   const Command second = Cli::command_tree();
-  first.set_display_name("renamed");
+  std::move(first).display_name("renamed");
   EXPECT_EQ(second.display_name(), "quib");
   EXPECT_EQ(first.subcommands().size(), second.subcommands().size());
 }
@@ -291,7 +292,8 @@ INSTANTIATE_TEST_SUITE_P(
         HelpCase{{"quib", "_psyche-wrapper", "--help"}, help, "psyche_wrapper.txt"},
         HelpCase{{"quib", "live", "signoff", "--help"}, help, "live_signoff.txt"},
         HelpCase{{"quib", "live", "help", "signoff"}, help, "live_signoff.txt"},
-        HelpCase{{"quib", "help", "live", "amend-signoff"}, help, "live_amend_signoff.txt"}));
+        HelpCase{{"quib", "help", "live", "amend-signoff"}, help, "live_amend_signoff.txt"}),
+    case_names::printed);
 
 // The subcommand list of the top-level help: its entries' names in order.
 std::vector<std::string> listed_commands(const std::string& help) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.hpp"
 #include "cli/cli.hpp"
 #include "cli/commands.hpp"
 #include "cli/live_commands.hpp"
@@ -122,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{{"quib", "send", "two words", "\"q\"\\"},
                   Commands::Send{"two words", "\"q\"\\", nullopt, false}},
         // The program name's path does not matter.
-        ParseCase{{"/usr/local/bin/quib", "whoami"}, Commands::Whoami{}}));
+        ParseCase{{"/usr/local/bin/quib", "whoami"}, Commands::Whoami{}}),
+    case_names::printed);
 
 INSTANTIATE_TEST_SUITE_P(
     Live, ParseTest,
@@ -160,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{{"quib", "live", "amend-signoff", "tolvi", "extra", "work", "done"},
                   live(LiveCommands::AmendSignoff{"tolvi", {"extra", "work", "done"}})},
         ParseCase{{"quib", "live", "amend-signoff", "tolvi", "extra", "--all", "done"},
-                  live(LiveCommands::AmendSignoff{"tolvi", {"extra", "--all", "done"}})}));
+                  live(LiveCommands::AmendSignoff{"tolvi", {"extra", "--all", "done"}})}),
+    case_names::printed);
 
 // Numbers at the edges of their types.
 INSTANTIATE_TEST_SUITE_P(
@@ -173,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{{"quib", "poll", "x", "--timeout", "18446744073709551615"},
                   Commands::Poll{"x", "listen", false, false, false, 18446744073709551615ULL,
                                  nullopt, nullopt}},
-        ParseCase{{"quib", "live", "pulse-wait", "0"}, live(LiveCommands::PulseWait{0})}));
+        ParseCase{{"quib", "live", "pulse-wait", "0"}, live(LiveCommands::PulseWait{0})}),
+    case_names::printed);
 
 struct RejectCase {
   Words args;
@@ -233,7 +237,8 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{{"quib", "live", "commune", "selfid", "more"}, ErrorKind::UnknownArgument},
         RejectCase{{"quib", "live", "start", "w", "--period"}, ErrorKind::InvalidValue},
         RejectCase{{"quib", "live", "signoff", "myid", "-m"}, ErrorKind::InvalidValue},
-        RejectCase{{"quib", "live", "stop", "--all", "--all"}, ErrorKind::ArgumentConflict}));
+        RejectCase{{"quib", "live", "stop", "--all", "--all"}, ErrorKind::ArgumentConflict}),
+    case_names::printed);
 
 // One past the largest value of each number type is rejected.
 INSTANTIATE_TEST_SUITE_P(
@@ -246,7 +251,8 @@ INSTANTIATE_TEST_SUITE_P(
                                ErrorKind::ValueValidation},
                     RejectCase{{"quib", "live", "start", "w", "--period", "+5"},
                                ErrorKind::ValueValidation},
-                    RejectCase{{"quib", "live", "pulse-wait", ""}, ErrorKind::ValueValidation}));
+                    RejectCase{{"quib", "live", "pulse-wait", ""}, ErrorKind::ValueValidation}),
+    case_names::printed);
 
 TEST(ParseEntry, VersionRequestCarriesTheVersionText) {
   for (const char* option : {"-V", "--version"}) {

@@ -47,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
                     OrdinalCase{Commands::Signoff{}, 10, "Signoff", "signoff"},
                     OrdinalCase{Commands::Live{}, 15, "Live", "live"},
                     OrdinalCase{Commands::PsycheWrapper{}, 20, "PsycheWrapper", "_psyche-wrapper"},
-                    OrdinalCase{Commands::EchoCommune{}, 27, "EchoCommune", "_echo-commune"}));
+                    OrdinalCase{Commands::EchoCommune{}, 27, "EchoCommune", "_echo-commune"}),
+    [](const testing::TestParamInfo<OrdinalCase>& info) { return std::string(info.param.name); });
 
 TEST(Records, LiveOrdinalsAndNames) {
   const LiveCommands first = LiveCommands::Start{};

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.hpp"
 #include "cli/commands.hpp"
 #include "cli/live_commands.hpp"
 #include "print.hpp"
@@ -106,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
         RenderCase{Commands::Live{LiveCommands::Signoff{"a", nullopt, nullopt}},
                    R"(Live { command: Signoff { id: "a", has_psyche: None, message: None } })"},
         RenderCase{Commands::Live{LiveCommands::AmendSignoff{"t", {"x"}}},
-                   R"(Live { command: AmendSignoff { self_id: "t", message: ["x"] } })"}));
+                   R"(Live { command: AmendSignoff { self_id: "t", message: ["x"] } })"}),
+    case_names::printed);
 
 // Field values at the edges of their types, and escaping inside texts.
 INSTANTIATE_TEST_SUITE_P(
@@ -149,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A path holds any bytes: invalid UTF-8 shows as \x escapes, losing nothing.
         RenderCase{Commands::NewAlarm{"s", "t", std::filesystem::path("a\xff\xfe"), {}},
                    R"(NewAlarm { self_id: "s", time_spec: "t", message_file: Some("a\xFF\xFE"), )"
-                   R"(message: [] })"}));
+                   R"(message: [] })"}),
+    case_names::printed);
 
 TEST(Render, TopLevelAndLiveSignoffHaveTheirOwnFields) {
   EXPECT_EQ(cli::render(Commands::Signoff{"a", nullopt}),

@@ -197,10 +197,10 @@ TEST(CommandBuilder, LooksUpByExactName) {
 
 TEST(CommandBuilder, StepByStepBuildsTheSameTree) {
   Command built("t");
-  built.add_arg(Arg("a").long_name("a"));
-  built.add_group(ArgGroup("g").arg("a"));
-  built.add_subcommand(Command("s"));
-  built.set_display_name("tool");
+  std::move(built).arg(Arg("a").long_name("a"));
+  std::move(built).group(ArgGroup("g").arg("a"));
+  std::move(built).subcommand(Command("s"));
+  std::move(built).display_name("tool");
 
   const Command chained = Command("t")
                               .arg(Arg("a").long_name("a"))
@@ -218,8 +218,8 @@ TEST(CommandBuilder, StepByStepBuildsTheSameTree) {
 TEST(CommandBuilder, ManyArgumentsAndSubcommandsSurviveCopies) {
   Command big("big");
   for (std::string_view id : {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"}) {
-    big.add_arg(Arg(id).long_name(id));
-    big.add_subcommand(Command(id).alias(id));
+    std::move(big).arg(Arg(id).long_name(id));
+    std::move(big).subcommand(Command(id).alias(id));
   }
   const Command copy = big;
   const Command moved = std::move(big);
@@ -234,17 +234,17 @@ TEST(CommandBuilder, ManyArgumentsAndSubcommandsSurviveCopies) {
 
 TEST(CommandBuilder, CopiesAreIndependent) {
   Command original = Command("o").arg(Arg("a")).group(ArgGroup("g").arg("a"));
-  original.add_subcommand(Command("s").arg(Arg("x")));
+  std::move(original).subcommand(Command("s").arg(Arg("x")));
   Command copy = original;
-  copy.add_arg(Arg("b"));
-  copy.set_display_name("renamed");
+  std::move(copy).arg(Arg("b"));
+  std::move(copy).display_name("renamed");
   EXPECT_EQ(ids_of(original), (std::vector<std::string_view>{"a"}));
   EXPECT_EQ(original.display_name(), "o");
   EXPECT_EQ(ids_of(copy), (std::vector<std::string_view>{"a", "b"}));
 
   Command assigned("z");  // holds nothing yet
   assigned = original;
-  original.add_arg(Arg("c"));
+  std::move(original).arg(Arg("c"));
   EXPECT_EQ(ids_of(assigned), (std::vector<std::string_view>{"a"}));
   EXPECT_EQ(assigned.group(0).members[0], "a");
   EXPECT_EQ(ids_of(*assigned.find_subcommand("s")), (std::vector<std::string_view>{"x"}));

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "case_names.hpp"
 #include "cmdline/cmdline.hpp"
 #include "pkg_cli.hpp"
 
@@ -136,6 +137,6 @@ INSTANTIATE_TEST_SUITE_P(
                     Words{"pkg", "remote", "rm", "x"}, Words{"pkg", "remote", "add", "--help"},
                     Words{"pkg", "remote", "add", "o"}, Words{"pkg", "instal", "foo"},
                     Words{"pkg", "exec", "ls", "-l"}, Words{"pkg"}),
-    [](const testing::TestParamInfo<Words>& info) { return "case" + std::to_string(info.index); });
+    case_names::printed);
 
 }  // namespace

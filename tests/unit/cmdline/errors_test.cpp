@@ -42,9 +42,7 @@ std::pair<ContextKind, ContextValue> usage(std::string_view line) {
 
 // The context as the debug text shows it, for readable failures.
 std::string shown(const Context& context) {
-  Error error(ErrorKind::Format);
-  for (const auto& [kind, value] : context) error.add_context(kind, value);
-  return error.debug();
+  return Error(ErrorKind::Format, context).debug();
 }
 
 constexpr std::string_view root_usage = "pkg [COMMAND]";
@@ -507,9 +505,9 @@ TEST(DebugText, OfABareErrorAndOfNumbers) {
             "source: None, help_flag: None, styles: Styles { bold_headers: true, "
             "underline_literals: false }, color_when: Auto, color_help_when: Auto, "
             "backtrace: None }");
-  const Error numbers = Error(ErrorKind::WrongNumberOfValues)
-                            .with_context(ContextKind::ExpectedNumValues, std::int64_t{3})
-                            .with_context(ContextKind::ActualNumValues, std::int64_t{-1});
+  const Error numbers(ErrorKind::WrongNumberOfValues,
+                      {{ContextKind::ExpectedNumValues, std::int64_t{3}},
+                       {ContextKind::ActualNumValues, std::int64_t{-1}}});
   EXPECT_TRUE(numbers.debug().starts_with(
       "Error { kind: WrongNumberOfValues, context: Context { keys: [ExpectedNumValues, "
       "ActualNumValues], values: [Number(3), Number(-1)] }, message: None,"))

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "case_names.hpp"
 #include "cmdline/cmdline.hpp"
 #include "pkg_cli.hpp"
 
@@ -247,7 +248,8 @@ INSTANTIATE_TEST_SUITE_P(Pkg, UsageTest,
                              UsageCase{{"remote", "add"}, "pkg remote add <NAME> <URL>"},
                              UsageCase{{"remote", "rm"}, "pkg remote remove <NAME>"},
                              UsageCase{{"doctor"}, "pkg doctor [OPTIONS]"},
-                             UsageCase{{"gc"}, "pkg gc"}));
+                             UsageCase{{"gc"}, "pkg gc"}),
+                         case_names::printed);
 
 TEST(Usage, DefaultsToTheDisplayName) {
   const Command root = pkg::command();

@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "case_names.hpp"
 #include "cmdline/cmdline.hpp"
 #include "pkg_cli.hpp"
 
@@ -54,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SubcommandCase{{"pkg", "inst", "x"}, "install"},  // hidden alias
                     SubcommandCase{{"pkg", "exec", "x"}, "exec"},
                     SubcommandCase{{"pkg", "doctor", "--fix"}, "doctor"},
-                    SubcommandCase{{"pkg", "gc"}, "gc"}));  // hidden subcommand
+                    SubcommandCase{{"pkg", "gc"}, "gc"}),  // hidden subcommand
+    case_names::printed);
 
 TEST(Subcommands, NestedAliasRecordsTheOwnName) {
   Matches remote = pkg::parse_sub({"pkg", "remote", "rm", "origin"});
@@ -108,14 +110,16 @@ INSTANTIATE_TEST_SUITE_P(
                     SpellingCase{{"pkg", "install", "--output=a=b", "-j3", "foo"}, 3, "a=b"},
                     SpellingCase{{"pkg", "install", "-o=", "-j3", "foo"}, 3, ""},
                     // A lone "-" is a value, not an option.
-                    SpellingCase{{"pkg", "install", "-o", "-", "-j3", "foo"}, 3, "-"}));
+                    SpellingCase{{"pkg", "install", "-o", "-", "-j3", "foo"}, 3, "-"}),
+    case_names::printed);
 
 INSTANTIATE_TEST_SUITE_P(
     Anywhere, SpellingTest,
     testing::Values(SpellingCase{{"pkg", "install", "foo", "-j", "5", "-o", "x"}, 5, "x"},
                     SpellingCase{{"pkg", "install", "-j", "5", "foo", "-o", "x"}, 5, "x"},
                     SpellingCase{{"pkg", "install", "-o", "x", "foo", "latest", "-j5"}, 5, "x"},
-                    SpellingCase{{"pkg", "add", "-o", "x", "-j5", "foo"}, 5, "x"}));
+                    SpellingCase{{"pkg", "add", "-o", "x", "-j5", "foo"}, 5, "x"}),
+    case_names::printed);
 
 struct ClusterCase {
   Words words;
@@ -153,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
         ClusterCase{{"pkg", "install", "foo", "-ofj"}, false, false, "fj", 4},
         ClusterCase{{"pkg", "install", "foo", "-fo=-j"}, true, false, "-j", 4},
         ClusterCase{
-            {"pkg", "install", "foo", "--dry-run", "-fj", "2"}, true, true, std::nullopt, 2}));
+            {"pkg", "install", "foo", "--dry-run", "-fj", "2"}, true, true, std::nullopt, 2}),
+    case_names::printed);
 
 TEST(Options, BelongToTheirOwnCommand) {
   Matches remote = pkg::parse_sub({"pkg", "remote", "-v", "add", "o", "u"});
@@ -255,8 +260,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {"A=1", "B=2"},
                      Strings{"a", "-e", "C"}},
         TrailingCase{{"pkg", "exec", "ls", "--", "-la"}, {}, Strings{"-la"}},
-        TrailingCase{
-            {"pkg", "exec", "--", "ls", "-la", "--", "x"}, {}, Strings{"-la", "--", "x"}}));
+        TrailingCase{{"pkg", "exec", "--", "ls", "-la", "--", "x"}, {}, Strings{"-la", "--", "x"}}),
+    case_names::printed);
 
 TEST(Trailing, AnOptionBeforeTheFirstValueIsStillAnOption) {
   cmdline::Result<Matches> result = pkg::parse({"pkg", "exec", "ls", "-la"});
@@ -389,7 +394,8 @@ INSTANTIATE_TEST_SUITE_P(
         HelpCase{
             {"pkg", "install", "foo", "--help", "--nope"}, ErrorKind::DisplayHelp, install_long},
         HelpCase{{"pkg", "remote", "-h"}, ErrorKind::DisplayHelp, remote_head},
-        HelpCase{{"pkg", "remote", "add", "--help"}, ErrorKind::DisplayHelp, remote_add_head}));
+        HelpCase{{"pkg", "remote", "add", "--help"}, ErrorKind::DisplayHelp, remote_add_head}),
+    case_names::printed);
 
 INSTANTIATE_TEST_SUITE_P(
     HelpSubcommand, HelpRequestTest,
@@ -407,7 +413,8 @@ INSTANTIATE_TEST_SUITE_P(
         HelpCase{{"pkg", "help", "help"},
                  ErrorKind::DisplayHelp,
                  "Print this message or the help of the given subcommand(s)\n\n"
-                 "Usage: pkg help [COMMAND]...\n\n"}));
+                 "Usage: pkg help [COMMAND]...\n\n"}),
+    case_names::printed);
 
 // A bare command that asks for help gets it, before any check for a missing
 // subcommand or argument.
@@ -418,7 +425,8 @@ INSTANTIATE_TEST_SUITE_P(
                              "Toy package manager\n\nUsage: pkg [COMMAND]\n\n"},
                     HelpCase{{"pkg", "remote"},
                              ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand,
-                             remote_head}));
+                             remote_head}),
+    case_names::printed);
 
 TEST(HelpOnEmpty, AGivenArgumentLeavesTheMissingSubcommand) {
   cmdline::Result<Matches> result = pkg::parse({"pkg", "remote", "-v"});

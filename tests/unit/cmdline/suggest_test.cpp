@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "case_names.hpp"
 #include "cmdline/suggest.hpp"
+#include "text/escape.hpp"
 
 namespace {
 
@@ -19,8 +21,9 @@ struct JaroCase {
   double expected;
 };
 
+// Escaped, so that stray bytes print as text.
 void PrintTo(const JaroCase& c, std::ostream* os) {
-  *os << '"' << c.a << "\" ~ \"" << c.b << '"';
+  *os << text::quoted(c.a) << " ~ " << text::quoted(c.b);
 }
 
 class JaroTest : public testing::TestWithParam<JaroCase> {};
@@ -47,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                     JaroCase{"ab\xff", "ab\xfe", 7.0 / 9.0}, JaroCase{"\xff\xff", "\xff\xff", 1.0},
                     // Longer than a command-line word usually is.
                     JaroCase{std::string(100, 'a'), std::string(99, 'a') + "b", (2 * 0.99 + 1) / 3},
-                    JaroCase{std::string(10, 'a'), std::string(9, 'a') + "b", (2 * 0.9 + 1) / 3}));
+                    JaroCase{std::string(10, 'a'), std::string(9, 'a') + "b", (2 * 0.9 + 1) / 3}),
+    case_names::printed);
 
 TEST(Suggestions, MostSimilarFirstAboveTheThreshold) {
   const std::vector<std::string_view> names{"remove", "rm", "add", "help"};

@@ -15,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include "case_names.hpp"
 #include "cmdline/cmdline.hpp"
 #include "failure/assertion.hpp"
 #include "pkg_cli.hpp"
@@ -83,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"--jobs", "1 ", std::nullopt}, NumberCase{"--jobs", "", std::nullopt},
         NumberCase{"--jobs", "1e3", std::nullopt}, NumberCase{"--jobs", "0x10", std::nullopt},
         NumberCase{"--jobs", "1.0", std::nullopt}, NumberCase{"--jobs", "1_000", std::nullopt},
-        NumberCase{"--jobs", "\xd9\xa1", std::nullopt}));  // ARABIC-INDIC DIGIT ONE
+        NumberCase{"--jobs", "\xd9\xa1", std::nullopt}),  // ARABIC-INDIC DIGIT ONE
+    case_names::printed);
 
 INSTANTIATE_TEST_SUITE_P(
     U64, NumberTest,
@@ -97,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"--size", "+1", std::nullopt}, NumberCase{"--size", "-1", std::nullopt},
         NumberCase{"--size", " 1", std::nullopt}, NumberCase{"--size", "1 ", std::nullopt},
         NumberCase{"--size", "", std::nullopt}, NumberCase{"--size", "1e3", std::nullopt},
-        NumberCase{"--size", "0x10", std::nullopt}));
+        NumberCase{"--size", "0x10", std::nullopt}),
+    case_names::printed);
 
 // A value with invalid UTF-8 cannot be quoted back as it was written.
 TEST(Numbers, RejectedBytesAreQuotedInTheContext) {

@@ -30,7 +30,6 @@ namespace cli {
 // where it lives.
 template <class Owner, class T>
 struct Field {
-  using owner_type = Owner;
   using value_type = T;
   std::string_view name;
   T Owner::*member;

@@ -1,8 +1,8 @@
 #pragma once
-// The members the parser provides on every command it finalises. They are
-// not stored in the tree; matching and help treat them as declared last:
-// -h/--help on every command, -V/--version where a version is set, and the
-// `help` subcommand where a command has subcommands.
+// The members the parser and the help renderer provide on every command.
+// They are not stored in the tree; matching and help treat them as declared
+// last: -h/--help on every command, -V/--version where a version is set, and
+// the `help` subcommand where a command has subcommands.
 
 #include <string_view>
 

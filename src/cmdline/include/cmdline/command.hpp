@@ -32,9 +32,9 @@
 
 namespace cmdline {
 
-// A named set of arguments. Groups are declared for documentation and
-// extraction; the parser enforces `required` (at least one member present)
-// and, without `multiple`, that at most one member is present.
+// A named set of arguments. The parser enforces `required` (at least one
+// member present) and, without `multiple`, that at most one member is
+// present; a group with `multiple` and without `required` only names them.
 class ArgGroup {
  public:
   explicit ArgGroup(std::string_view id) noexcept : id_(id) {}
@@ -85,7 +85,11 @@ class Command {
  public:
   explicit Command(std::string_view name) noexcept : name_(name) {}
 
-  // Builder.
+  // Builder. Each step changes this command and hands it on, so a chain
+  // starts at a temporary or at `std::move(command)`, which then holds the
+  // result: a loop adds with `std::move(command).arg(a);`. Assigning a chain
+  // back to the command it started from (`c = std::move(c).arg(a)`) would
+  // move the command into itself and empty it.
   Command&& about(std::string_view text) && noexcept;
   // Sets or (with std::nullopt) explicitly clears the text --help shows in
   // place of the about text.
@@ -117,12 +121,6 @@ class Command {
   Command resolved() const;
   // Applies every deferred body in the tree, so the whole of it can be read.
   Command&& resolve_all() &&;
-
-  // Lvalue forms of the same, for building step by step.
-  Command& add_group(const ArgGroup& group) &;
-  Command& add_arg(const Arg& arg) &;
-  Command& add_subcommand(Command&& sub) &;
-  Command& set_display_name(std::string_view name) & noexcept;
 
   // Accessors.
   std::string_view name() const noexcept { return name_; }

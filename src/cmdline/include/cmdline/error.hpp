@@ -17,6 +17,9 @@
 namespace cmdline {
 
 class Command;
+namespace detail {
+class Matcher;
+}
 
 // The kinds of error, numbered from 0 in this order. This list is the only
 // place they are named: the enumerators, their count and the names the debug
@@ -68,7 +71,7 @@ std::string_view kind_name(ErrorKind kind) noexcept;
 std::string_view context_kind_name(ContextKind kind) noexcept;
 
 // A context value: a text, a list of texts, a number or a styled text (the
-// usage, which display renderings may colour).
+// usage: the debug text marks it Styled, the display text shows it as is).
 struct Styled {
   std::string text;
   friend bool operator==(const Styled&, const Styled&) = default;
@@ -76,17 +79,9 @@ struct Styled {
 using ContextValue = std::variant<std::string, std::vector<std::string>, std::int64_t, Styled>;
 using Context = std::vector<std::pair<ContextKind, ContextValue>>;
 
-// How the display text would be styled; parsing never colours anything.
-enum class ColorChoice : std::uint8_t { Auto, Always, Never };
-struct Styles {
-  bool bold_headers = true;
-  bool underline_literals = false;
-  friend bool operator==(const Styles&, const Styles&) = default;
-};
-
 class Error {
  public:
-  // An error with a kind and no context, message or command.
+  // An error with a kind and no context, message or help flag.
   explicit Error(ErrorKind kind) noexcept : kind_(kind) {}
   // An error with a kind and its context, in the order given.
   Error(ErrorKind kind, Context context) noexcept : kind_(kind), context_(std::move(context)) {}
@@ -94,13 +89,10 @@ class Error {
   // turns it into a full error text.
   static Error raw(ErrorKind kind, std::string message);
 
-  Error&& with_context(ContextKind kind, ContextValue value) &&;
-  void add_context(ContextKind kind, ContextValue value);
-  void set_message(std::string message) { message_ = std::move(message); }
-  // Takes over the command's help option as written, its styles and colour
-  // choices, and formats a plain message into the standard error text:
-  // "error: <message>\n\n<usage>\n\nFor more information, try '--help'.\n".
-  // `command` must be a finalised top-level command.
+  // Sets the help flag the hint names ("--help"). A plain message (see raw)
+  // becomes the standard error text, with the usage of `command` (the
+  // top-level command, for an error of extraction):
+  // "error: <message>\n\nUsage: <usage>\n\nFor more information, try '--help'.\n".
   void complete(const Command& command);
 
   ErrorKind kind() const noexcept { return kind_; }
@@ -108,12 +100,7 @@ class Error {
   // The first value of that kind, if any.
   const ContextValue* find(ContextKind kind) const noexcept;
   const std::optional<std::string>& message() const noexcept { return message_; }
-  const std::optional<std::string>& source() const noexcept { return source_; }
   const std::optional<std::string>& help_flag() const noexcept { return help_flag_; }
-  const Styles& styles() const noexcept { return styles_; }
-  ColorChoice color_when() const noexcept { return color_when_; }
-  ColorChoice color_help_when() const noexcept { return color_help_when_; }
-  const std::optional<std::string>& backtrace() const noexcept { return backtrace_; }
 
   // True for DisplayHelp and DisplayVersion: requests, not mistakes. Help on
   // a bare command is not one of them; front-ends report it as a usage error.
@@ -126,27 +113,24 @@ class Error {
   // the completed message, or "error: <description>" with the usage and the
   // hint, built from the context.
   std::string render() const;
-  // Every field in declaration order:
-  // Error { kind: ..., context: ..., message: ..., source: ..., help_flag: ...,
-  //         styles: ..., color_when: ..., color_help_when: ..., backtrace: ... }
+  // Every field, in this order; those this parser never sets show fixed
+  // values (a failing test prints this text whole):
+  // Error { kind: ..., context: ..., message: ..., source: None, help_flag: ...,
+  //         styles: Styles { bold_headers: true, underline_literals: false },
+  //         color_when: Auto, color_help_when: Auto, backtrace: None }
   std::string debug() const;
 
   friend bool operator==(const Error&, const Error&) = default;
 
  private:
-  // The fields in the order the debug text shows them. This parser never sets
-  // `source` or `backtrace` and leaves the styles and colour choices at their
-  // defaults; they are kept because the debug text, which a failing test
-  // prints, shows every one of them.
+  friend class detail::Matcher;
+  // The whole text of a help or version request.
+  void set_message(std::string message) { message_ = std::move(message); }
+
   ErrorKind kind_;
   Context context_;
   std::optional<std::string> message_;
-  std::optional<std::string> source_;
   std::optional<std::string> help_flag_;
-  Styles styles_;
-  ColorChoice color_when_ = ColorChoice::Auto;
-  ColorChoice color_help_when_ = ColorChoice::Auto;
-  std::optional<std::string> backtrace_;
   bool raw_ = false;  // message still plain, waiting for `complete`
 };
 

@@ -21,11 +21,14 @@ namespace cmdline {
 enum class ValueSource : std::uint8_t { Default, CommandLine };
 
 class Matches;
+namespace detail {
+class Matcher;
+}
 
 // A matched subcommand, detached from its parent.
 struct SubcommandMatch {
-  std::string_view name;  // the subcommand's own name, also when an alias matched
-  std::unique_ptr<Matches> matches;
+  std::string_view name;             // the subcommand's own name, also when an alias matched
+  std::unique_ptr<Matches> matches;  // never null
 };
 
 class Matches {
@@ -61,7 +64,10 @@ class Matches {
   // True when any argument of this level was given on the command line.
   bool any_given() const noexcept;
 
-  // Used by the parser while matching.
+ private:
+  // Only the parser's matcher fills matches.
+  friend class detail::Matcher;
+
   struct Entry {
     std::string_view id;
     ValueType type = ValueType::Text;
@@ -76,7 +82,6 @@ class Matches {
   Entry& entry_for(std::string_view id, ValueType type);
   void set_subcommand(std::string_view name, Matches sub);
 
- private:
   Entry* find(std::string_view id) noexcept;
   const Entry* find(std::string_view id) const noexcept;
   Entry* take_checked(std::string_view id, ValueType wanted, failure::Location where);
