@@ -11,6 +11,7 @@
 #include "cmdline/help.hpp"
 #include "cmdline/parser.hpp"
 #include "cmdline/suggest.hpp"
+#include "text/os_text.hpp"
 #include "text/utf8.hpp"
 #include "value.hpp"
 
@@ -482,10 +483,7 @@ Result<Matches> parse(const Command& command, std::span<const std::string_view> 
   const Command& root = command.is_deferred() ? resolved.emplace(command.resolved()) : command;
   std::string path(root.display_name());
   if (!args.empty() && root.display_name() == root.name()) {
-    std::string_view program = args[0];
-    if (const auto slash = program.find_last_of('/'); slash != std::string_view::npos) {
-      program.remove_prefix(slash + 1);
-    }
+    const std::string_view program = text::last_path_component(args[0]);
     if (!program.empty()) path = program;
   }
   Matches matches;
