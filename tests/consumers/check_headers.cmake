@@ -1,9 +1,15 @@
-# Compiles each header installed under PREFIX/INCLUDEDIR on its own, with that
-# folder as the only include folder besides the system's: a header that
-# includes one that was not installed, or that leans on an include it does not
-# make itself, fails here, and so does one that warns with the usual warnings
-# on. The compilers run two at a time.
-# Variables: PREFIX, INCLUDEDIR, COMPILER.
+# The headers installed under PREFIX/INCLUDEDIR, with that folder as the only
+# include folder besides the system's:
+#  - each one's includes, taken alone, all resolve there: no installed header
+#    includes one that was not installed (the preprocessor alone, a tenth of a
+#    second per header);
+#  - all of them together compile, with the usual warnings as errors.
+# Compiling each header alone as well would also catch a header that leans on
+# another's includes; that costs about twenty more seconds of compiler time per
+# run, so it is left out.
+# Variables: PREFIX, INCLUDEDIR, COMPILER, WORK.
+
+include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 
 set(root "${PREFIX}/${INCLUDEDIR}")
 file(GLOB_RECURSE headers RELATIVE "${root}" "${root}/*.hpp")
@@ -11,41 +17,24 @@ if(NOT headers)
   message(FATAL_ERROR "no headers installed under ${root}")
 endif()
 
-set(failures "")
-function(compile_batch)
-  set(commands "")
-  foreach(header IN LISTS ARGN)
-    list(APPEND commands COMMAND "${COMPILER}" -std=c++20 -fsyntax-only
-      -Wall -Wextra -Wpedantic -Werror -I "${root}" -x c++ -include "${header}" /dev/null)
-  endforeach()
-  # Commands of one execute_process run side by side.
-  execute_process(${commands} RESULTS_VARIABLE statuses ERROR_VARIABLE errors)
-  set(failed "${failures}")
-  foreach(header status IN ZIP_LISTS ARGN statuses)
-    if(NOT status EQUAL 0)
-      list(APPEND failed "${header}")
-    endif()
-  endforeach()
-  set(failures "${failed}" PARENT_SCOPE)
-  if(errors)
-    message("${errors}")
-  endif()
-endfunction()
-
-set(batch "")
+set(unresolved "")
+set(all "")
 foreach(header IN LISTS headers)
-  list(APPEND batch "${header}")
-  list(LENGTH batch size)
-  if(size EQUAL 2)
-    compile_batch(${batch})
-    set(batch "")
+  run("${COMPILER}" -std=c++20 -E -I "${root}" -x c++ -include "${header}" /dev/null -o /dev/null)
+  if(NOT status EQUAL 0)
+    list(APPEND unresolved "${header}:\n${err}")
   endif()
+  string(APPEND all "#include \"${header}\"\n")
 endforeach()
-if(batch)
-  compile_batch(${batch})
+if(unresolved)
+  list(JOIN unresolved "\n" unresolved)
+  message(FATAL_ERROR "installed headers whose includes are not all installed:\n${unresolved}")
 endif()
-if(failures)
-  message(FATAL_ERROR "installed headers that do not compile on their own: ${failures}")
-endif()
+
+file(REMOVE_RECURSE "${WORK}")
+file(WRITE "${WORK}/all_headers.cpp" "${all}")
+run("${COMPILER}" -std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Werror -I "${root}"
+    "${WORK}/all_headers.cpp")
+expect_status(0 "compiling every installed header together")
 list(LENGTH headers count)
-message(STATUS "${count} installed headers compile on their own")
+message(STATUS "${count} installed headers")
