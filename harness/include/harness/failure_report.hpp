@@ -11,16 +11,14 @@ namespace harness {
 inline constexpr std::string_view kBacktraceSetting = "HARNESS_BACKTRACE";
 
 // "\nthread '<thread_name>' (<thread_id>) panicked at <file>:<line>:<column>:\n<message>\n"
-// with <file> relative to the project root.
+// with <file> as the build recorded it: relative to the project root where the
+// build maps that root away (harness_relative_source_paths in CMake).
 std::string failure_report(std::string_view thread_name, long thread_id, std::string_view file,
                            std::uint32_t line, std::uint32_t column, std::string_view message);
 
 // The one line, after the first failure report of a run, that tells how to
 // see a backtrace.
 std::string_view backtrace_note();
-
-// `file` without a leading project root, for builds that did not map it away.
-std::string_view relative_source_path(std::string_view file);
 
 // The operating system's id of the calling thread.
 long current_thread_id() noexcept;

@@ -11,7 +11,7 @@ std::string failure_report(std::string_view thread_name, long thread_id, std::st
   out += "' (";
   out += std::to_string(thread_id);
   out += ") panicked at ";
-  out += relative_source_path(file);
+  out += file;
   out += ':';
   out += std::to_string(line);
   out += ':';
@@ -24,14 +24,6 @@ std::string failure_report(std::string_view thread_name, long thread_id, std::st
 
 std::string_view backtrace_note() {
   return "note: run with `HARNESS_BACKTRACE=1` environment variable to display a backtrace\n";
-}
-
-std::string_view relative_source_path(std::string_view file) {
-#ifdef HARNESS_SOURCE_ROOT
-  constexpr std::string_view root = HARNESS_SOURCE_ROOT;
-  if (!root.empty() && file.starts_with(root)) file.remove_prefix(root.size());
-#endif
-  return file;
 }
 
 long current_thread_id() noexcept {
