@@ -101,3 +101,20 @@ function(cli_parse_install_package)
     ${CLI_PARSE_CMAKE_DIR}/DiscoverHarnessTests.cmake
     DESTINATION ${CLI_PARSE_INSTALL_CMAKEDIR})
 endfunction()
+
+# `cpack -G DEB` in a top-level build: a Debian package of what cmake --install
+# installs, under /usr (a parent project packages itself as it sees fit).
+macro(cli_parse_package_with_cpack)
+  set(CPACK_PACKAGE_NAME cli-parse)
+  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "cli_parse: a command-line parser library, a unit-test harness and the quib grammar")
+  set(CPACK_PACKAGE_CONTACT "cli_parse developers")
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
+  # quib's run-time libraries; the static libraries need a C++20 compiler.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6 (>= 12)")
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cmake, pkg-config")
+  include(CPack)
+endmacro()
