@@ -81,8 +81,9 @@ function(cli_parse_library target layer)
 endfunction()
 
 # The CMake package: find_package(cli_parse 0.1) gives the exported layers
-# (cli_parse::failure ... cli_parse::harness) and discover_harness_tests.
-# Any 0.x release answers a request for 0.1 or lower (same major version).
+# (cli_parse::failure ... cli_parse::harness) and discover_harness_tests. The
+# version file accepts a request for this version or an older one of the same
+# major version: 0.1.0 answers 0.1 and 0.0.9, not 0.2 or 1.0.
 function(cli_parse_install_package)
   include(CMakePackageConfigHelpers)
   install(FILES ${PROJECT_BINARY_DIR}/include/cli_parse/version.hpp
