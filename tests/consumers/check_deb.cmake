@@ -1,8 +1,11 @@
-# `cpack -G DEB` of the build BUILD makes a package that, unpacked, is a tree
-# the examples find with find_package, build against and run (the checks of
-# check_examples.cmake, with PREFIX at the unpacked /usr). Unpacked with
-# dpkg-deb -x rather than installed, so the machine stays as it was.
-# Variables: BUILD, CPACK, DPKG_DEB, WORK, and those of check_examples.cmake.
+# `cpack -G DEB` of the build BUILD makes a package whose files, unpacked,
+# are a tree that find_package finds: examples/ configures against it (the
+# package's targets file checks that every library it names is there). The
+# files are those cmake --install installs, which consumers.package builds
+# against and runs. Unpacked with dpkg-deb -x rather than installed, so the
+# machine stays as it was.
+# Variables: BUILD, CPACK, DPKG_DEB, VERSION, WORK, SOURCE_ROOT, GENERATOR,
+# COMPILER.
 
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 
@@ -26,7 +29,9 @@ foreach(file usr/bin/quib usr/lib/cmake/cli_parse/cli_parseConfig.cmake
   endif()
 endforeach()
 
-run("${CMAKE_COMMAND}" -D WAY=package -D "PREFIX=${WORK}/root/usr" -D "WORK=${WORK}/examples"
-    -D "SOURCE_ROOT=${SOURCE_ROOT}" -D "GENERATOR=${GENERATOR}" -D "COMPILER=${COMPILER}"
-    -D "CTEST=${CTEST}" -P "${CMAKE_CURRENT_LIST_DIR}/check_examples.cmake")
-expect_status(0 "the examples against the unpacked package")
+run("${CMAKE_COMMAND}" -S "${SOURCE_ROOT}/examples" -B "${WORK}/examples" -G "${GENERATOR}"
+    "-DCMAKE_CXX_COMPILER=${COMPILER}" -DCLI_PARSE_FROM=package
+    "-DCMAKE_PREFIX_PATH=${WORK}/root/usr")
+expect_status(0 "configuring examples/ against the unpacked package")
+file(READ "${WORK}/examples/CMakeCache.txt" cache)
+expect_in("${cache}" "cli_parse_DIR:PATH=${WORK}/root/usr/lib/cmake/cli_parse\n")
