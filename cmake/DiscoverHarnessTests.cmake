@@ -1,8 +1,10 @@
 # Registers every test of a harness program as a CTest test of its own, read
 # from the program's listing after each build, so the list follows the
-# registry without a configure step.
+# registry without a configure step. Works from any project: this project's
+# own build, a project that adds it with add_subdirectory or FetchContent, and
+# one that finds the installed package (find_package(cli_parse)), which
+# defines both functions below.
 #
-#   include(DiscoverHarnessTests)
 #   discover_harness_tests(<target>
 #                          [PREFIX <prefix>]
 #                          [EXTRA_ARGS <arg>...]
@@ -17,11 +19,25 @@
 # `<program> --exact <name> <extra args>` for each listed test, with
 #  - DEF_SOURCE_LINE "<file>:<line>" of the test's name, for IDEs that jump to
 #    a test from CTest's list (a relative file is taken from SOURCE_ROOT, by
-#    default the project's source folder: the root the build maps paths to);
+#    default the calling project's source folder);
 #  - TIMEOUT (default 60 seconds);
 #  - DISABLED for a test the registry marks ignored, so that CTest shows it
 #    as not run instead of passed;
 #  - LABELS, WORKING_DIRECTORY and any further PROPERTIES given.
+# It also calls harness_relative_source_paths(<target> SOURCE_ROOT <dir>), so
+# that the program's failure reports and listing name its files relative to
+# SOURCE_ROOT. A listing that fails fails the build of <target>, naming the
+# program; CTest run before the first build stops with a message naming the
+# target to build.
+#
+#   harness_relative_source_paths(<target> [SOURCE_ROOT <dir>])
+#
+# makes the source positions that <target>'s own files record (test names,
+# failed checks) read as paths relative to SOURCE_ROOT (default: the calling
+# project's source folder), whatever folder the project is built from: with
+# g++ and clang++, -fmacro-prefix-map=<dir>/= on <target>'s sources. Call it
+# for a library of test helpers whose checks can fail.
+#
 # Run as a script (cmake -P) this file does the listing itself, given
 # TEST_EXECUTABLE, OUTPUT_FILE, SETTINGS_FILE and DISCOVERY_TIMEOUT.
 
@@ -105,7 +121,15 @@ if(CMAKE_SCRIPT_MODE_FILE)
   return()
 endif()
 
-set(_discover_harness_tests_script "${CMAKE_CURRENT_LIST_FILE}")
+function(harness_relative_source_paths target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SOURCE_ROOT" "")
+  if(NOT arg_SOURCE_ROOT)
+    set(arg_SOURCE_ROOT "${PROJECT_SOURCE_DIR}")
+  endif()
+  string(REGEX REPLACE "/+$" "" root "${arg_SOURCE_ROOT}")
+  target_compile_options(${target} PRIVATE
+    "$<$<COMPILE_LANG_AND_ID:CXX,GNU,Clang,AppleClang>:-fmacro-prefix-map=${root}/=>")
+endfunction()
 
 function(discover_harness_tests target)
   cmake_parse_arguments(PARSE_ARGV 1 arg ""
@@ -122,6 +146,7 @@ function(discover_harness_tests target)
   if(NOT arg_SOURCE_ROOT)
     set(arg_SOURCE_ROOT "${PROJECT_SOURCE_DIR}")
   endif()
+  harness_relative_source_paths(${target} SOURCE_ROOT "${arg_SOURCE_ROOT}")
 
   # What the listing script needs besides the program, as a file of its own:
   # lists pass through it whole, whatever they hold.
@@ -141,17 +166,19 @@ function(discover_harness_tests target)
       -D "OUTPUT_FILE=${tests_file}"
       -D "SETTINGS_FILE=${settings_file}"
       -D "DISCOVERY_TIMEOUT=${arg_DISCOVERY_TIMEOUT}"
-      -P "${_discover_harness_tests_script}"
+      -P "${CMAKE_CURRENT_FUNCTION_LIST_FILE}"
     BYPRODUCTS "${tests_file}"
     COMMENT "Listing the tests of ${target}"
     VERBATIM)
 
-  # CTest reads this on every run; before the first build there is no list.
+  # CTest reads this on every run. Before the first build there is no list:
+  # CTest stops and says what to build, rather than run without these tests.
   file(WRITE "${include_file}"
     "if(EXISTS [==[${tests_file}]==])\n"
     "  include([==[${tests_file}]==])\n"
     "else()\n"
-    "  add_test([==[${target}_NOT_BUILT]==] [==[${target}_NOT_BUILT]==])\n"
+    "  message(FATAL_ERROR [==[The tests of the program ${target} have not been listed: "
+    "build the target ${target}, whose build lists them.]==])\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()

@@ -17,5 +17,3 @@ function(link_test_program_statically target)
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
   endif()
 endfunction()
-
-include(DiscoverHarnessTests)

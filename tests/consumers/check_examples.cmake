@@ -1,0 +1,209 @@
+# Builds examples/ in WORK as a project of its own, taking cli_parse in the
+# way WAY names, and checks what its user gets:
+#   package       find_package against PREFIX, where install.tree installed this build
+#   subdirectory  add_subdirectory of this source tree
+#   fetch         FetchContent cloning this repository at its current commit
+# - the build compiles, of cli_parse, only the layers the examples link
+#   (failure, text, cmdline, harness): no program, test or benchmark, not the
+#   grammar; none at all from the package;
+# - none of cli_parse's own build flags (-Werror, -Wpedantic, its prefix map)
+#   reaches the examples' compile lines, even with CI set;
+# - the examples' own target `project_options` does not clash;
+# - CTest lists the harness example's tests by name and label, each with its
+#   source line, time limit and properties, the ignored one disabled; they
+#   pass, and `ctest --output-junit` writes its file;
+# - a failing test's report, and the listing, name the file relative to the
+#   examples' root;
+# - the to-do program: defaults, typed values, help and a typed error.
+# Variables: WAY, WORK, SOURCE_ROOT, PREFIX, GENERATOR, COMPILER, CTEST.
+
+include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
+
+set(examples "${SOURCE_ROOT}/examples")
+set(configure_args
+  -D CLI_PARSE_FROM=${WAY} -D CMAKE_BUILD_TYPE= -D CMAKE_EXPORT_COMPILE_COMMANDS=ON)
+if(WAY STREQUAL "package")
+  list(APPEND configure_args "-DCMAKE_PREFIX_PATH=${PREFIX}")
+  set(cli_parse_build "")
+elseif(WAY STREQUAL "subdirectory")
+  set(cli_parse_build "${WORK}/cli_parse/")
+  set(cli_parse_root "${SOURCE_ROOT}")
+elseif(WAY STREQUAL "fetch")
+  run(git -C "${SOURCE_ROOT}" rev-parse HEAD)
+  expect_status(0 "finding the current commit")
+  string(STRIP "${out}" commit)
+  list(APPEND configure_args "-DCLI_PARSE_GIT_TAG=${commit}")
+  run(git -C "${SOURCE_ROOT}" status --porcelain --untracked-files=no)
+  if(NOT out STREQUAL "")
+    message(STATUS "FetchContent builds the commit ${commit}; changes not committed are not in it")
+  endif()
+  set(cli_parse_build "${WORK}/_deps/cli_parse-build/")
+  set(cli_parse_root "${WORK}/_deps/cli_parse-src")
+else()
+  message(FATAL_ERROR "WAY is '${WAY}': package, subdirectory or fetch")
+endif()
+
+# A CI machine's setting: a subproject must not take it as its own.
+set(ENV{CI} true)
+file(REMOVE_RECURSE "${WORK}")
+run("${CMAKE_COMMAND}" -S "${examples}" -B "${WORK}" -G "${GENERATOR}"
+    "-DCMAKE_CXX_COMPILER=${COMPILER}" ${configure_args})
+expect_status(0 "configuring examples/ (${WAY})")
+run("${CMAKE_COMMAND}" --build "${WORK}" --parallel 2)
+expect_status(0 "building examples/ (${WAY})")
+
+# What was compiled: the examples, and of cli_parse only the linked layers.
+string(REGEX MATCHALL "Building CXX object [^\n]+" compiled "${out}")
+set(layers_compiled "")
+foreach(line IN LISTS compiled)
+  string(REGEX REPLACE "^Building CXX object " "" object "${line}")
+  if(object MATCHES "^(todo|initials)/")
+    continue()
+  endif()
+  if(cli_parse_build STREQUAL "")
+    message(FATAL_ERROR "built against the package, the build compiled ${object}")
+  endif()
+  string(FIND "${WORK}/${object}" "${cli_parse_build}" at)
+  if(NOT at EQUAL 0 OR NOT object MATCHES "/(src/failure|src/text|src/cmdline|harness)/CMakeFiles/")
+    message(FATAL_ERROR "the build compiled ${object}, which the examples do not need")
+  endif()
+  string(REGEX MATCH "cli_parse_[a-z]+\\.dir" layer "${object}")
+  list(APPEND layers_compiled ${layer})
+endforeach()
+if(NOT cli_parse_build STREQUAL "")
+  foreach(layer failure text cmdline harness)
+    if(NOT "cli_parse_${layer}.dir" IN_LIST layers_compiled)
+      message(FATAL_ERROR "the ${WAY} build did not compile cli_parse's ${layer}:\n${out}")
+    endif()
+  endforeach()
+endif()
+
+# The examples' compile lines carry none of cli_parse's own flags.
+file(READ "${WORK}/compile_commands.json" commands)
+string(JSON count LENGTH "${commands}")
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+  string(JSON command GET "${commands}" ${i} command)
+  string(JSON file GET "${commands}" ${i} file)
+  string(FIND "${command}" "-Werror" werror)
+  if(NOT werror EQUAL -1)
+    message(FATAL_ERROR "-Werror with CI set, in a build that is not cli_parse's own: ${command}")
+  endif()
+  string(FIND "${file}" "${examples}/" in_examples)
+  if(in_examples EQUAL 0)
+    expect_not_in("${command}" "-Wpedantic")
+    if(DEFINED cli_parse_root)
+      expect_not_in("${command}" "-fmacro-prefix-map=${cli_parse_root}/=")
+    endif()
+  endif()
+endforeach()
+
+# CTest: the tests by name, selected by label.
+run("${CTEST}" --test-dir "${WORK}" -N -L harness)
+foreach(name empty_name hyphenated_name names)
+  expect_in("${out}" ": initials.${name}")
+endforeach()
+expect_in("${out}" "Total Tests: 3")
+run("${CTEST}" --test-dir "${WORK}" -N -L no_such_label)
+expect_in("${out}" "Total Tests: 0")
+
+# Each test takes the time limit and properties given; the ignored one is disabled.
+run("${CTEST}" --test-dir "${WORK}" --show-only=json-v1)
+string(JSON count LENGTH "${out}" tests)
+math(EXPR last "${count} - 1")
+set(seen "")
+foreach(i RANGE ${last})
+  string(JSON name GET "${out}" tests ${i} name)
+  string(JSON properties GET "${out}" tests ${i} properties)
+  if(NOT name MATCHES "^initials\\.")
+    continue()
+  endif()
+  list(APPEND seen ${name})
+  string(JSON property_count LENGTH "${properties}")
+  math(EXPR last_property "${property_count} - 1")
+  set(timeout "")
+  set(environment "")
+  set(disabled OFF)
+  foreach(p RANGE ${last_property})
+    string(JSON property_name GET "${properties}" ${p} name)
+    string(JSON value GET "${properties}" ${p} value)
+    if(property_name STREQUAL "TIMEOUT")
+      set(timeout "${value}")
+    elseif(property_name STREQUAL "ENVIRONMENT")
+      set(environment "${value}")
+    elseif(property_name STREQUAL "DISABLED")
+      set(disabled "${value}")
+    endif()
+  endforeach()
+  set(expected_disabled OFF)
+  if(name STREQUAL "initials.hyphenated_name")
+    set(expected_disabled ON)
+  endif()
+  if(NOT timeout EQUAL 30 OR NOT environment MATCHES "NO_COLOR=1"
+     OR NOT disabled STREQUAL expected_disabled)
+    message(FATAL_ERROR "${name}: TIMEOUT '${timeout}', ENVIRONMENT '${environment}', "
+      "DISABLED '${disabled}'; expected 30, NO_COLOR=1, ${expected_disabled}")
+  endif()
+endforeach()
+list(LENGTH seen seen)
+if(NOT seen EQUAL 3)
+  message(FATAL_ERROR "expected the 3 tests of initials_test:\n${out}")
+endif()
+# CTest of this version keeps DEF_SOURCE_LINE out of that listing: read the
+# test definitions it loads instead.
+set(source "${examples}/initials/initials_test.cpp")
+line_of("${source}" "HARNESS_TEST(names)" names_line)
+file(STRINGS "${WORK}/initials/initials_test_tests.cmake" names_properties
+  REGEX "initials.names.*PROPERTIES")
+expect_in("${names_properties}" "DEF_SOURCE_LINE [==[${source}:${names_line}]==]")
+
+# A run: passed, the ignored one not run, CTest's JUnit file written.
+run("${CTEST}" --test-dir "${WORK}" --output-junit "${WORK}/ctest.xml")
+expect_status(0 "ctest in the examples (${WAY})")
+expect_in("${out}" "initials.names ")
+expect_in("${out}" "Passed")
+expect_in("${out}" "Not Run (Disabled)")
+file(READ "${WORK}/ctest.xml" junit)
+expect_in("${junit}" "name=\"initials.names\"")
+expect_in("${junit}" "status=\"disabled\"")
+
+# Positions relative to the examples' root: a failing test, and the listing.
+line_of("${source}" "harness::check_eq(initials(\"Jean-Paul" check_line)
+run("${WORK}/initials/initials_test" --ignored --color never)
+expect_status(101 "running the ignored test")
+expect_in("${out}" "panicked at initials/initials_test.cpp:${check_line}:12:\n")
+expect_in("${out}" "left: \"JS\"")
+set(ENV{HARNESS_UNSTABLE} 1)
+run("${WORK}/initials/initials_test" -Z unstable-options --format json --list)
+unset(ENV{HARNESS_UNSTABLE})
+expect_status(0 "listing initials_test")
+expect_in("${out}" "\"source_path\":\"initials/initials_test.cpp\"")
+
+# The to-do program.
+function(todo_case expected_status stream expected)
+  run("${WORK}/todo/todo" ${ARGN})
+  expect_status(${expected_status} "todo ${ARGN}")
+  if(stream STREQUAL "stdout")
+    set(shown "${out}")
+    set(other "${err}")
+  else()
+    set(shown "${err}")
+    set(other "${out}")
+  endif()
+  expect_in("${shown}" "${expected}")
+  if(NOT other STREQUAL "")
+    message(FATAL_ERROR "todo ${ARGN}: expected nothing on the other stream, got:\n${other}")
+  endif()
+endfunction()
+todo_case(0 stdout "added \"water the plants\" with priority 3\n" add "water the plants")
+todo_case(0 stdout "added \"call home\" with priority 1\n" add "call home" -p 1)
+todo_case(0 stdout "showing all items\n" list --all)
+todo_case(0 stdout "showing open items\n" list)
+todo_case(0 stdout "todo 1.0\n" --version)
+todo_case(0 stdout "Keeps a to-do list\n\nUsage: todo <COMMAND>\n" --help)
+todo_case(0 stdout "Usage: todo add [OPTIONS] <TITLE>\n" help add)
+todo_case(0 stdout "  -p, --priority <N>  1 (first) to 5 [default: 3]\n" add --help)
+todo_case(2 stderr "error: invalid value 'soon' for '--priority <N>'" add x --priority soon)
+todo_case(2 stderr "\nnote: a priority is a whole number\n" add x --priority soon)
+todo_case(2 stderr "error: 'todo' requires a subcommand but one was not provided")
+todo_case(2 stderr "error: unrecognized subcommand 'remove'" remove x)
