@@ -1,0 +1,218 @@
+// Completion: what may stand in the word under the cursor, on the toy
+// package tree, eager and deferred alike; the answer format the shell
+// adaptors read; and agreement with matching on accepted command lines.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cmdline/cmdline.hpp"
+#include "cmdline/complete.hpp"
+#include "pkg_cli.hpp"
+
+namespace {
+
+using cmdline::Arg;
+using cmdline::Command;
+using cmdline::Completion;
+using cmdline::ValueType;
+using pkg::Words;
+
+struct Expected {
+  std::vector<std::string> words;  // the candidates' words, in order
+  bool paths = false;
+  std::string path_prefix = {};
+};
+
+struct CompleteCase {
+  Words words;  // the last one is under the cursor
+  Expected expected;
+};
+
+void PrintTo(const CompleteCase& c, std::ostream* os) {
+  *os << '"' << pkg::joined(c.words) << '"';
+}
+
+std::vector<std::string> words_of(const Completion& completion) {
+  std::vector<std::string> out;
+  for (const cmdline::Candidate& candidate : completion.candidates) out.push_back(candidate.word);
+  return out;
+}
+
+class CompleteTest : public testing::TestWithParam<CompleteCase> {};
+
+TEST_P(CompleteTest, OffersWhatTheTreeAllows) {
+  const CompleteCase& c = GetParam();
+  for (const bool deferred : {false, true}) {
+    SCOPED_TRACE(deferred ? "deferred tree" : "eager tree");
+    const Completion got = cmdline::complete(pkg::command(deferred), c.words, c.words.size() - 1);
+    EXPECT_EQ(words_of(got), c.expected.words);
+    EXPECT_EQ(got.paths, c.expected.paths);
+    EXPECT_EQ(got.path_prefix, c.expected.path_prefix);
+  }
+}
+
+const std::vector<std::string> install_options = {"--jobs",    "-j", "--size",   "--verify",
+                                                  "--dry-run", "-f", "--output", "-o",
+                                                  "--tag",     "-t", "--help",   "-h"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Subcommands, CompleteTest,
+    testing::Values(
+        // Visible names and visible aliases; hidden ones (gc, inst) never.
+        CompleteCase{{"pkg", ""}, {{"install", "add", "exec", "remote", "doctor", "help"}}},
+        CompleteCase{{"pkg", "in"}, {{"install"}}}, CompleteCase{{"pkg", "g"}, {}},
+        CompleteCase{{"pkg", "remote", ""}, {{"add", "remove", "rm", "help"}}},
+        CompleteCase{{"pkg", "remote", "-v", "r"}, {{"remove", "rm"}}},
+        // `help` names subcommands, level by level.
+        CompleteCase{{"pkg", "help", ""}, {{"install", "add", "exec", "remote", "doctor"}}},
+        CompleteCase{{"pkg", "help", "remote", "a"}, {{"add"}}},
+        // Through an alias, into the subcommand it names.
+        CompleteCase{{"pkg", "add", "--d"}, {{"--dry-run"}}},
+        CompleteCase{{"pkg", "inst", "--d"}, {{"--dry-run"}}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, CompleteTest,
+    testing::Values(CompleteCase{{"pkg", "-"}, {{"--help", "-h", "--version", "-V"}}},
+                    CompleteCase{{"pkg", "--v"}, {{"--version"}}},
+                    CompleteCase{{"pkg", "install", "-"}, {install_options}},
+                    CompleteCase{{"pkg", "install", "-j"}, {{"-j"}}},
+                    // Given options are not offered again; repeatable ones are.
+                    CompleteCase{{"pkg", "install", "--dry-run", "--d"}, {}},
+                    CompleteCase{{"pkg", "install", "-j", "2", "--j"}, {}},
+                    CompleteCase{{"pkg", "install", "--tag", "a", "-t", "b", "--t"}, {{"--tag"}}},
+                    CompleteCase{{"pkg", "exec", "-e", "X=1", "-"},
+                                 {{"--env", "-e", "--help", "-h"}}},
+                    // A group that allows one member rules out the other once one is given.
+                    CompleteCase{{"pkg", "doctor", "--"}, {{"--fix", "--check", "--help"}}},
+                    CompleteCase{{"pkg", "doctor", "--fix", "--"}, {{"--help"}}},
+                    // A cluster of flags is a whole word.
+                    CompleteCase{{"pkg", "install", "-fj"}, {}},
+                    CompleteCase{{"pkg", "remote", "-v"}, {{"-v"}}}));
+
+INSTANTIATE_TEST_SUITE_P(Values, CompleteTest,
+                         testing::Values(
+                             // Paths are left to the shell, after whatever names the option.
+                             CompleteCase{{"pkg", "install", "-o", ""}, {{}, true, ""}},
+                             CompleteCase{{"pkg", "install", "--output", "sub/di"}, {{}, true, ""}},
+                             CompleteCase{{"pkg", "install", "--output="}, {{}, true, "--output="}},
+                             CompleteCase{{"pkg", "install", "-o/tm"}, {{}, true, "-o"}},
+                             CompleteCase{{"pkg", "install", "-fo=x"}, {{}, true, "-fo="}},
+                             // A boolean value is one of two words.
+                             CompleteCase{{"pkg", "install", "--verify", ""}, {{"true", "false"}}},
+                             CompleteCase{{"pkg", "install", "--verify=f"}, {{"--verify=false"}}},
+                             // Text and numbers: nothing to offer.
+                             CompleteCase{{"pkg", "install", "--jobs", ""}, {}},
+                             CompleteCase{{"pkg", "install", "--size=1"}, {}},
+                             CompleteCase{{"pkg", "install", ""}, {}},
+                             CompleteCase{{"pkg", "exec", "-e", ""}, {}},
+                             // A value is due, so an option cannot come.
+                             CompleteCase{{"pkg", "install", "--jobs", "--"}, {}},
+                             // Only paths after "--" and inside a trailing list, whatever the word.
+                             CompleteCase{{"pkg", "exec", "--", "-"}, {{}, true, ""}},
+                             CompleteCase{{"pkg", "exec", "prog", "arg", "--e"}, {{}, true, ""}},
+                             CompleteCase{{"pkg", "install", "--", "--h"}, {{}, true, ""}}));
+
+INSTANTIATE_TEST_SUITE_P(DeadEnds, CompleteTest,
+                         testing::Values(
+                             // A command line that cannot match up to the cursor gets nothing.
+                             CompleteCase{{"pkg", "nosuch", ""}, {}},
+                             CompleteCase{{"pkg", "install", "--bogus", "-"}, {}},
+                             CompleteCase{{"pkg", "install", "-x", "-"}, {}},
+                             CompleteCase{{"pkg", "install", "--dry-run", "--dry-run", "-"}, {}},
+                             CompleteCase{{"pkg", "install", "--dry-run=yes", "-"}, {}},
+                             CompleteCase{{"pkg", "install", "a", "b", "c", "-"}, {}},
+                             CompleteCase{{"pkg", "--help", ""}, {}},
+                             CompleteCase{{"pkg", "help", "nosuch", ""}, {}},
+                             CompleteCase{{"pkg", "doctor", "--fix", "--check", "-"}, {}}));
+
+TEST(Complete, PathPositionalAndIndexBounds) {
+  const Command cat = Command("cat").arg(Arg("file").value_type(ValueType::Path));
+  const Words words = {"cat", "no"};
+  EXPECT_TRUE(cmdline::complete(cat, words, 1).paths);
+  // The index past the last word stands for a new, empty word.
+  EXPECT_TRUE(cmdline::complete(cat, Words{"cat"}, 1).paths);
+  // The program name is no word to complete, and past the end there is none.
+  EXPECT_EQ(cmdline::complete(cat, words, 0), Completion{});
+  EXPECT_EQ(cmdline::complete(cat, words, 3), Completion{});
+  EXPECT_EQ(cmdline::complete(cat, words, static_cast<std::size_t>(-1)), Completion{});
+  EXPECT_EQ(cmdline::complete(cat, Words{}, 0), Completion{});
+}
+
+TEST(Complete, HelpTextsComeWithTheCandidates) {
+  const Completion got = cmdline::complete(pkg::command(), Words{"pkg", "install", "--v"}, 2);
+  ASSERT_EQ(got.candidates.size(), 1U);
+  EXPECT_EQ(got.candidates[0], (cmdline::Candidate{"--verify", "Check signatures"}));
+  const Completion sub = cmdline::complete(pkg::command(), Words{"pkg", "ex"}, 1);
+  ASSERT_EQ(sub.candidates.size(), 1U);
+  EXPECT_EQ(sub.candidates[0].help, "Run a program inside the package environment");
+}
+
+TEST(Complete, HostileWordsGetABoundedAnswer) {
+  const std::string huge(1 << 20, 'x');
+  EXPECT_EQ(cmdline::complete(pkg::command(), Words{"pkg", huge}, 1), Completion{});
+  EXPECT_EQ(cmdline::complete(pkg::command(), Words{"pkg", "\xff\xfe"}, 1), Completion{});
+  EXPECT_EQ(cmdline::complete(pkg::command(), Words{"pkg", "inst\xc0", ""}, 2), Completion{});
+  // Many repeats of a repeatable option: it is still offered once.
+  Words many = {"pkg", "install"};
+  for (int i = 0; i < 50000; ++i) {
+    many.push_back("-t");
+    many.push_back("x");
+  }
+  many.push_back("--t");
+  EXPECT_EQ(words_of(cmdline::complete(pkg::command(), many, many.size() - 1)),
+            std::vector<std::string>{"--tag"});
+}
+
+// Every subcommand and option spelled out in an accepted command line is
+// offered for its own first letters: completion walks the line as matching does.
+TEST(Complete, OffersEachWordOfAcceptedLines) {
+  const std::vector<Words> accepted = {
+      {"pkg", "install", "foo", "1.0", "--jobs", "8", "--tag", "a", "--tag", "b", "--dry-run"},
+      {"pkg", "add", "foo", "-f", "--output", "dir", "--verify", "false"},
+      {"pkg", "exec", "--env", "A=1", "prog", "--", "-x"},
+      {"pkg", "remote", "--verbose", "remove", "origin"},
+      {"pkg", "remote", "rm", "origin"},
+      {"pkg", "doctor", "--check"}};
+  for (const Words& words : accepted) {
+    ASSERT_TRUE(pkg::parse(words)) << pkg::joined(words);
+    for (std::size_t i = 1; i < words.size(); ++i) {
+      const std::string_view word = words[i];
+      const bool spelled = word.starts_with("--") ? word.size() > 2 : !word.empty();
+      if (!spelled || words[i - 1] == "--" || word == "-x") continue;
+      const bool names_something = word.starts_with("-") ||
+                                   pkg::command().find_subcommand(word) != nullptr ||
+                                   (i >= 2 && words[i - 1] == "remote");
+      if (!names_something) continue;
+      Words prefix(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(i));
+      prefix.push_back(word.substr(0, word.starts_with("--") ? 3 : 1));
+      const std::vector<std::string> offered =
+          words_of(cmdline::complete(pkg::command(), prefix, i));
+      EXPECT_NE(std::find(offered.begin(), offered.end(), word), offered.end())
+          << word << " in " << pkg::joined(words);
+    }
+  }
+}
+
+TEST(RenderCompletion, IsTheAdaptorsLineFormat) {
+  Completion words;
+  words.candidates = {{"list", "List things"}, {"--all", ""}};
+  EXPECT_EQ(cmdline::render_completion(words), "words\nlist\tList things\n--all\t\n");
+
+  Completion paths;
+  paths.paths = true;
+  paths.path_prefix = "--output=";
+  EXPECT_EQ(cmdline::render_completion(paths), "paths\t--output=\n");
+
+  // One line per candidate: breaks in a help text read as spaces, and a word
+  // that cannot be one line is left out.
+  Completion odd;
+  odd.candidates = {{"a\nb", "x"}, {"ok", "two\nlines\tand\rtabs"}};
+  EXPECT_EQ(cmdline::render_completion(odd), "words\nok\ttwo lines and tabs\n");
+  EXPECT_EQ(cmdline::render_completion(Completion{}), "words\n");
+}
+
+}  // namespace
