@@ -1,6 +1,8 @@
 // Completion: what may stand in the word under the cursor, on the toy
 // package tree, eager and deferred alike; the answer format the shell
-// adaptors read; and agreement with matching on accepted command lines.
+// adaptors read; agreement with matching on accepted command lines; and the
+// adaptors themselves as texts (what they do in the shells is tested with
+// bash, zsh and fish in tests/quib).
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 
 #include "cmdline/cmdline.hpp"
 #include "cmdline/complete.hpp"
+#include "cmdline/shell.hpp"
 #include "pkg_cli.hpp"
 
 namespace {
@@ -213,6 +216,54 @@ TEST(RenderCompletion, IsTheAdaptorsLineFormat) {
   odd.candidates = {{"a\nb", "x"}, {"ok", "two\nlines\tand\rtabs"}};
   EXPECT_EQ(cmdline::render_completion(odd), "words\nok\ttwo lines and tabs\n");
   EXPECT_EQ(cmdline::render_completion(Completion{}), "words\n");
+}
+
+// ---- the shell adaptors ----------------------------------------------------
+
+TEST(ShellAdaptor, NamedShells) {
+  EXPECT_EQ(cmdline::shell_named("bash"), cmdline::Shell::Bash);
+  EXPECT_EQ(cmdline::shell_named("zsh"), cmdline::Shell::Zsh);
+  EXPECT_EQ(cmdline::shell_named("fish"), cmdline::Shell::Fish);
+  EXPECT_EQ(cmdline::shell_named("Bash"), std::nullopt);
+  EXPECT_EQ(cmdline::shell_named(""), std::nullopt);
+  EXPECT_EQ(cmdline::shell_named("tcsh"), std::nullopt);
+}
+
+TEST(ShellAdaptor, AdaptorsRegisterTheProgramAndCallItBack) {
+  const std::string bash = cmdline::shell_adaptor(cmdline::Shell::Bash, "pkg", "PKG_COMPLETE");
+  EXPECT_TRUE(bash.starts_with("# bash completion for pkg, written by pkg itself")) << bash;
+  EXPECT_TRUE(bash.ends_with("\ncomplete -F _pkg_complete pkg\n")) << bash;
+  EXPECT_NE(bash.find("PKG_COMPLETE=bash PKG_COMPLETE_INDEX=$cword"), std::string::npos);
+
+  const std::string zsh = cmdline::shell_adaptor(cmdline::Shell::Zsh, "pkg", "PKG_COMPLETE");
+  EXPECT_TRUE(zsh.starts_with("#compdef pkg\n")) << zsh;
+  EXPECT_NE(zsh.find("\n  compdef _pkg pkg\n"), std::string::npos) << zsh;
+  EXPECT_NE(zsh.find("PKG_COMPLETE=zsh PKG_COMPLETE_INDEX=$((CURRENT - 1))"), std::string::npos);
+
+  const std::string fish = cmdline::shell_adaptor(cmdline::Shell::Fish, "pkg", "PKG_COMPLETE");
+  EXPECT_TRUE(fish.ends_with("\ncomplete -c pkg -f -a '(__pkg_complete)'\n")) << fish;
+  EXPECT_NE(fish.find("PKG_COMPLETE=fish PKG_COMPLETE_INDEX="), std::string::npos);
+
+  for (const std::string& script : {bash, zsh, fish}) {
+    EXPECT_EQ(script.find("@PROGRAM@"), std::string::npos);
+    EXPECT_EQ(script.find("@FUNCTION@"), std::string::npos);
+    EXPECT_EQ(script.find("@SETTING@"), std::string::npos);
+  }
+}
+
+TEST(ShellAdaptor, NamesThatWouldBreakAScriptAreMadeHarmless) {
+  const std::string bash =
+      cmdline::shell_adaptor(cmdline::Shell::Bash, "my tool;rm -rf $HOME", "X; echo pwned");
+  EXPECT_NE(bash.find("\ncomplete -F _my_tool_rm__rf__HOME_complete my_tool_rm_-rf__HOME\n"),
+            std::string::npos)
+      << bash;
+  EXPECT_NE(bash.find("X__echo_pwned=bash"), std::string::npos);
+  EXPECT_EQ(bash.find(";rm"), std::string::npos);
+  EXPECT_NE(
+      cmdline::shell_adaptor(cmdline::Shell::Fish, "g++-12.x", "S").find("complete -c g++-12.x "),
+      std::string::npos);
+  EXPECT_NE(cmdline::shell_adaptor(cmdline::Shell::Zsh, "", "S").find("#compdef _\n"),
+            std::string::npos);
 }
 
 }  // namespace
