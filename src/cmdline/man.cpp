@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "arg_facts.hpp"
+#include "arg_name.hpp"
 #include "cmdline/builtin.hpp"
 #include "cmdline/help.hpp"
 #include "cmdline/wrap.hpp"
@@ -125,13 +126,7 @@ void paragraphs(std::string& out, std::string_view text) {
 
 // "\fB-m\fR, \fB--message\fR \fIMESSAGE\fR", or "\fI<ID>\fR" for a positional.
 std::string entry_name(const Arg& arg) {
-  if (arg.is_positional()) {
-    std::string name = arg.is_required() ? "<" : "[";
-    name += arg.value_name();
-    name += arg.is_required() ? ">" : "]";
-    if (arg.is_multiple()) name += "...";
-    return italic(name);
-  }
+  if (arg.is_positional()) return italic(detail::arg_name(arg, detail::NameForm::Help));
   std::string out;
   if (arg.short_name() != 0) out += bold(std::string{'-', arg.short_name()});
   if (arg.short_name() != 0 && !arg.long_name().empty()) out += ", ";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "arg_facts.hpp"
+#include "arg_name.hpp"
 #include "cmdline/builtin.hpp"
 #include "cmdline/help.hpp"
 
@@ -41,13 +42,7 @@ std::string code(std::string_view text) {
 }
 
 std::string spelling(const Arg& arg) {
-  if (arg.is_positional()) {
-    std::string name = arg.is_required() ? "<" : "[";
-    name += arg.value_name();
-    name += arg.is_required() ? ">" : "]";
-    if (arg.is_multiple()) name += "...";
-    return code(name);
-  }
+  if (arg.is_positional()) return code(detail::arg_name(arg, detail::NameForm::Help));
   std::string out;
   if (arg.short_name() != 0) out += code(std::string{'-', arg.short_name()});
   if (arg.short_name() != 0 && !arg.long_name().empty()) out += ", ";
