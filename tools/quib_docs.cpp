@@ -3,9 +3,9 @@
 // manifest and the bash, zsh and fish adaptors. Also checks a committed
 // manifest against the tree.
 //
-//   quib_docs write <DIR>               all six files into DIR
-//   quib_docs manifest <FILE>           the manifest alone, into FILE
-//   quib_docs check <FILE> [--refresh <COMMAND>]
+//   quib_docs --write DIR               all six files into DIR
+//   quib_docs --manifest FILE           the manifest alone, into FILE
+//   quib_docs --check FILE [--refresh COMMAND]
 //                                       status 1 and the compatibility report
 //                                       when FILE differs from the tree
 //
@@ -46,24 +46,29 @@ constexpr std::string_view kManifestNote =
     "refresh_grammar_manifest";
 constexpr std::string_view kCompleteSetting = "QUIB_COMPLETE";
 
+// One of three tasks, each an option: a group that requires exactly one.
 Command docs_command() {
+  using cmdline::ValueType;
   return Command("quib_docs")
       .about("Writes the files generated from quib's command tree, or checks its manifest")
-      .subcommand_required()
-      .subcommand(
-          Command("write")
-              .about("Write the man page, the reference, the manifest and the adaptors")
-              .arg(Arg("dir").value_name("DIR").value_type(cmdline::ValueType::Path).required()))
-      .subcommand(
-          Command("manifest")
-              .about("Write the manifest alone")
-              .arg(Arg("file").value_name("FILE").value_type(cmdline::ValueType::Path).required()))
-      .subcommand(
-          Command("check")
-              .about("Compare a manifest with the tree; status 1 when they differ")
-              .arg(Arg("file").value_name("FILE").value_type(cmdline::ValueType::Path).required())
-              .arg(Arg("refresh").long_name("refresh").value_name("COMMAND").help(
-                  "The command that refreshes the manifest, for the report")));
+      .group(cmdline::ArgGroup("task").required().args({"write", "manifest", "check"}))
+      .arg(Arg("write")
+               .long_name("write")
+               .value_name("DIR")
+               .value_type(ValueType::Path)
+               .help("Write the man page, the reference, the manifest and the adaptors into DIR"))
+      .arg(Arg("manifest")
+               .long_name("manifest")
+               .value_name("FILE")
+               .value_type(ValueType::Path)
+               .help("Write the manifest alone into FILE"))
+      .arg(Arg("check")
+               .long_name("check")
+               .value_name("FILE")
+               .value_type(ValueType::Path)
+               .help("Compare the manifest in FILE with the tree; status 1 when they differ"))
+      .arg(Arg("refresh").long_name("refresh").value_name("COMMAND").help(
+          "With --check: the command that refreshes the manifest, for the report"));
 }
 
 // "YYYY-MM-DD" of SOURCE_DATE_EPOCH, or of now.
@@ -181,13 +186,14 @@ int run(int argc, char** argv) {
     (error.is_display() ? std::cout : std::cerr) << error.render();
     return error.exit_code();
   }
-  std::optional<cmdline::SubcommandMatch> sub = parsed->take_subcommand();
-  if (!sub) return 2;  // a subcommand is required, so the parser already said so
-  cmdline::Matches& matches = *sub->matches;
-  if (sub->name == "write") return write_all(*matches.take_one<std::filesystem::path>("dir"));
-  const std::filesystem::path file = *matches.take_one<std::filesystem::path>("file");
-  if (sub->name == "manifest") return write_manifest(file);
-  return check(file, matches.take_one<std::string>("refresh"));
+  cmdline::Matches& matches = parsed.value();
+  using Path = std::filesystem::path;
+  if (const std::optional<Path> dir = matches.take_one<Path>("write")) return write_all(*dir);
+  if (const std::optional<Path> file = matches.take_one<Path>("manifest")) {
+    return write_manifest(*file);
+  }
+  // The group requires one of the three, so this is --check.
+  return check(*matches.take_one<Path>("check"), matches.take_one<std::string>("refresh"));
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ int main() {
               "backslashes"))
           .arg(Arg("mode").long_name("mode").help("'quoted at the start and \\fBnot bold\\fR"))
           .arg(Arg("level").long_name("level").help(". a lone dot, then `ticks`, ^ and ~"))
-          .subcommand(Command("sub").about("caf\xc3\xa9 \xe2\x9c\x93 ends with a backslash \\"));
+          .arg(Arg("tick").long_name("tick").help(
+              "caf\xc3\xa9 \xe2\x9c\x93 ends with a backslash \\"));
   cmdline::ManPage page;
   page.date = "2026-11-01";
   page.manual = "Fixture";

@@ -81,14 +81,14 @@ TEST(Man, HostileHelpTextsAreEscaped) {
       Command("tool")
           .about(".SH FAKE section")
           .arg(Arg("path").long_name("path").help("\\fBnot bold\\fR -x 'quoted' .dot"))
-          .subcommand(Command("sub").about("'sub' about \\ with a backslash"));
+          .arg(Arg("sub").long_name("sub").help("'sub' help \\ with a backslash"));
   const cmdline::ManPage page;
   const std::string man = cmdline::render_man(tool, page);
   EXPECT_NE(man.find("\ntool \\- .SH FAKE section\n"), std::string::npos) << man;
   EXPECT_NE(man.find("\n\\&.SH FAKE section\n"), std::string::npos) << man;
   EXPECT_NE(man.find("\n\\(rsfBnot bold\\(rsfR \\-x \\(aqquoted\\(aq .dot\n"), std::string::npos)
       << man;
-  EXPECT_NE(man.find("\n\\(aqsub\\(aq about \\(rs with a backslash\n"), std::string::npos) << man;
+  EXPECT_NE(man.find("\n\\(aqsub\\(aq help \\(rs with a backslash\n"), std::string::npos) << man;
   // No request but the page's own: every line starting with '.' is one it wrote.
   for (std::string_view rest = man; !rest.empty();) {
     const std::size_t end = rest.find('\n');
