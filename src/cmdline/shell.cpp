@@ -23,7 +23,7 @@ constexpr std::string_view bash_script =
     gap=${rest%%[![:space:]]*}
     rest=${rest#"$gap"}
     rest=${rest#"${COMP_WORDS[i]}"}
-    if ((i > 0)) && [[ -z $gap ]]; then
+    if ((i > 0)) && [[ -n $COMP_LINE && -z $gap ]]; then
       words[-1]+=${COMP_WORDS[i]}
     else
       words+=("${COMP_WORDS[i]}")
