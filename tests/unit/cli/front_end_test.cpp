@@ -43,32 +43,37 @@ void PrintTo(const QuibCase& c, std::ostream* os) {
   for (std::string_view word : c.words) *os << '"' << word << "\" ";
 }
 
-class QuibCompleteTest : public testing::TestWithParam<QuibCase> {};
-
-TEST_P(QuibCompleteTest, Offers) {
-  EXPECT_EQ(offered(GetParam().words), GetParam().offered);
+// Checks one row of the table below.
+void check_quib_complete(const QuibCase& c) {
+  EXPECT_EQ(offered(c.words), c.offered);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CommandLines, QuibCompleteTest,
-    testing::Values(
-        QuibCase{{"quib", "li"}, {"list", "live", "list-working"}},
-        QuibCase{{"quib", "live", "s"}, {"start", "stop", "signoff"}},
-        QuibCase{{"quib", "live", "list"}, {"list", "list-psyches"}},
-        QuibCase{{"quib", "help", "live", "c"}, {"commune", "context-save", "clear-psyche"}},
-        QuibCase{{"quib", "poll", "x", "--s"}, {"--setup", "--session-id"}},
-        QuibCase{{"quib", "poll", "x", "--setup", "--s"}, {"--session-id"}},
-        QuibCase{{"quib", "live", "signoff", "me", "-"}, {"--message", "-m", "--help", "-h"}},
-        QuibCase{{"quib", "ask", "t", "-"}, {"--help", "-h"}},
-        QuibCase{{"quib", "-"}, {"--help", "-h", "--version", "-V"}},
-        QuibCase{{"quib", "new-alarm", "me", "10m", "--message-file", "no"}, {"<paths after ''>"}},
-        QuibCase{{"quib", "new-alarm", "me", "10m", "--message-file=no"},
-                 {"<paths after '--message-file='>"}},
-        QuibCase{{"quib", "poll", "x", "--timeout", ""}, {}},
-        QuibCase{{"quib", "send", "t", "--", "--"}, {"<paths after ''>"}},
-        QuibCase{{"quib", "live", "amend-signoff", "me", "extra", "-"}, {"<paths after ''>"}},
-        QuibCase{{"quib", "foobar", ""}, {}}, QuibCase{{"quib", "_ps"}, {}},
-        QuibCase{{"quib", "de"}, {}}, QuibCase{{"quib", "a"}, {}}));
+TEST(QuibComplete, CommandLines) {
+  const std::vector<QuibCase> cases = {
+      QuibCase{{"quib", "li"}, {"list", "live", "list-working"}},
+      QuibCase{{"quib", "live", "s"}, {"start", "stop", "signoff"}},
+      QuibCase{{"quib", "live", "list"}, {"list", "list-psyches"}},
+      QuibCase{{"quib", "help", "live", "c"}, {"commune", "context-save", "clear-psyche"}},
+      QuibCase{{"quib", "poll", "x", "--s"}, {"--setup", "--session-id"}},
+      QuibCase{{"quib", "poll", "x", "--setup", "--s"}, {"--session-id"}},
+      QuibCase{{"quib", "live", "signoff", "me", "-"}, {"--message", "-m", "--help", "-h"}},
+      QuibCase{{"quib", "ask", "t", "-"}, {"--help", "-h"}},
+      QuibCase{{"quib", "-"}, {"--help", "-h", "--version", "-V"}},
+      QuibCase{{"quib", "new-alarm", "me", "10m", "--message-file", "no"}, {"<paths after ''>"}},
+      QuibCase{{"quib", "new-alarm", "me", "10m", "--message-file=no"},
+               {"<paths after '--message-file='>"}},
+      QuibCase{{"quib", "poll", "x", "--timeout", ""}, {}},
+      QuibCase{{"quib", "send", "t", "--", "--"}, {"<paths after ''>"}},
+      QuibCase{{"quib", "live", "amend-signoff", "me", "extra", "-"}, {"<paths after ''>"}},
+      QuibCase{{"quib", "foobar", ""}, {}},
+      QuibCase{{"quib", "_ps"}, {}},
+      QuibCase{{"quib", "de"}, {}},
+      QuibCase{{"quib", "a"}, {}}};
+  for (const QuibCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c));
+    check_quib_complete(c);
+  }
+}
 
 TEST(QuibComplete, OffersTheVisibleSubcommandsInOrder) {
   const std::vector<std::string> expected = {
@@ -150,26 +155,29 @@ void PrintTo(const WrappedCase& c, std::ostream* os) {
   *os << c.golden;
 }
 
-class WrappedHelpTest : public testing::TestWithParam<WrappedCase> {};
-
-// With UPDATE_GOLDEN=1 the golden files are written instead (review the diff).
-TEST_P(WrappedHelpTest, IsTheGoldenTextAt80) {
-  const std::string actual = help_at(GetParam().words, 80);
+// Checks one row of the table below. With UPDATE_GOLDEN=1 the golden file is
+// written instead (review the diff).
+void check_wrapped_help(const WrappedCase& c) {
+  const std::string actual = help_at(c.words, 80);
   if (const char* update = std::getenv("UPDATE_GOLDEN"); update && std::string(update) == "1") {
-    std::ofstream(std::filesystem::path(CLI_GOLDEN_DIR) / GetParam().golden, std::ios::binary)
-        << actual;
+    std::ofstream(std::filesystem::path(CLI_GOLDEN_DIR) / c.golden, std::ios::binary) << actual;
   }
-  const std::string expected = read_golden(GetParam().golden);
-  ASSERT_FALSE(expected.empty()) << "missing golden file " << GetParam().golden;
+  const std::string expected = read_golden(c.golden);
+  ASSERT_FALSE(expected.empty()) << "missing golden file " << c.golden;
   EXPECT_EQ(actual, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Golden, WrappedHelpTest,
-                         testing::Values(WrappedCase{{"quib", "--help"}, "quib_80.txt"},
-                                         WrappedCase{{"quib", "live", "--help"}, "live_80.txt"},
-                                         WrappedCase{{"quib", "poll", "-h"}, "poll_80.txt"},
-                                         WrappedCase{{"quib", "new-alarm", "-h"},
-                                                     "new_alarm_80.txt"}));
+TEST(WrappedHelp, Golden) {
+  const std::vector<WrappedCase> cases = {
+      WrappedCase{{"quib", "--help"}, "quib_80.txt"},
+      WrappedCase{{"quib", "live", "--help"}, "live_80.txt"},
+      WrappedCase{{"quib", "poll", "-h"}, "poll_80.txt"},
+      WrappedCase{{"quib", "new-alarm", "-h"}, "new_alarm_80.txt"}};
+  for (const WrappedCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c));
+    check_wrapped_help(c);
+  }
+}
 
 std::vector<std::string> words_of(const std::string& text) {
   std::istringstream in(text);

@@ -45,10 +45,8 @@ std::vector<std::string> words_of(const Completion& completion) {
   return out;
 }
 
-class CompleteTest : public testing::TestWithParam<CompleteCase> {};
-
-TEST_P(CompleteTest, OffersWhatTheTreeAllows) {
-  const CompleteCase& c = GetParam();
+// Checks one row of the tables below, on the eager and the deferred tree.
+void check_complete(const CompleteCase& c) {
   for (const bool deferred : {false, true}) {
     SCOPED_TRACE(deferred ? "deferred tree" : "eager tree");
     const Completion got = cmdline::complete(pkg::command(deferred), c.words, c.words.size() - 1);
@@ -62,75 +60,91 @@ const std::vector<std::string> install_options = {"--jobs",    "-j", "--size",  
                                                   "--dry-run", "-f", "--output", "-o",
                                                   "--tag",     "-t", "--help",   "-h"};
 
-INSTANTIATE_TEST_SUITE_P(
-    Subcommands, CompleteTest,
-    testing::Values(
-        // Visible names and visible aliases; hidden ones (gc, inst) never.
-        CompleteCase{{"pkg", ""}, {{"install", "add", "exec", "remote", "doctor", "help"}}},
-        CompleteCase{{"pkg", "in"}, {{"install"}}}, CompleteCase{{"pkg", "g"}, {}},
-        CompleteCase{{"pkg", "remote", ""}, {{"add", "remove", "rm", "help"}}},
-        CompleteCase{{"pkg", "remote", "-v", "r"}, {{"remove", "rm"}}},
-        // `help` names subcommands, level by level.
-        CompleteCase{{"pkg", "help", ""}, {{"install", "add", "exec", "remote", "doctor"}}},
-        CompleteCase{{"pkg", "help", "remote", "a"}, {{"add"}}},
-        // Through an alias, into the subcommand it names.
-        CompleteCase{{"pkg", "add", "--d"}, {{"--dry-run"}}},
-        CompleteCase{{"pkg", "inst", "--d"}, {{"--dry-run"}}}));
+TEST(Complete, Subcommands) {
+  const std::vector<CompleteCase> cases = {
+      // Visible names and visible aliases; hidden ones (gc, inst) never.
+      CompleteCase{{"pkg", ""}, {{"install", "add", "exec", "remote", "doctor", "help"}}},
+      CompleteCase{{"pkg", "in"}, {{"install"}}}, CompleteCase{{"pkg", "g"}, {}},
+      CompleteCase{{"pkg", "remote", ""}, {{"add", "remove", "rm", "help"}}},
+      CompleteCase{{"pkg", "remote", "-v", "r"}, {{"remove", "rm"}}},
+      // `help` names subcommands, level by level.
+      CompleteCase{{"pkg", "help", ""}, {{"install", "add", "exec", "remote", "doctor"}}},
+      CompleteCase{{"pkg", "help", "remote", "a"}, {{"add"}}},
+      // Through an alias, into the subcommand it names.
+      CompleteCase{{"pkg", "add", "--d"}, {{"--dry-run"}}},
+      CompleteCase{{"pkg", "inst", "--d"}, {{"--dry-run"}}}};
+  for (const CompleteCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c));
+    check_complete(c);
+  }
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Options, CompleteTest,
-    testing::Values(CompleteCase{{"pkg", "-"}, {{"--help", "-h", "--version", "-V"}}},
-                    CompleteCase{{"pkg", "--v"}, {{"--version"}}},
-                    CompleteCase{{"pkg", "install", "-"}, {install_options}},
-                    CompleteCase{{"pkg", "install", "-j"}, {{"-j"}}},
-                    // Given options are not offered again; repeatable ones are.
-                    CompleteCase{{"pkg", "install", "--dry-run", "--d"}, {}},
-                    CompleteCase{{"pkg", "install", "-j", "2", "--j"}, {}},
-                    CompleteCase{{"pkg", "install", "--tag", "a", "-t", "b", "--t"}, {{"--tag"}}},
-                    CompleteCase{{"pkg", "exec", "-e", "X=1", "-"},
-                                 {{"--env", "-e", "--help", "-h"}}},
-                    // A group that allows one member rules out the other once one is given.
-                    CompleteCase{{"pkg", "doctor", "--"}, {{"--fix", "--check", "--help"}}},
-                    CompleteCase{{"pkg", "doctor", "--fix", "--"}, {{"--help"}}},
-                    // A cluster of flags is a whole word.
-                    CompleteCase{{"pkg", "install", "-fj"}, {}},
-                    CompleteCase{{"pkg", "remote", "-v"}, {{"-v"}}}));
+TEST(Complete, Options) {
+  const std::vector<CompleteCase> cases = {
+      CompleteCase{{"pkg", "-"}, {{"--help", "-h", "--version", "-V"}}},
+      CompleteCase{{"pkg", "--v"}, {{"--version"}}},
+      CompleteCase{{"pkg", "install", "-"}, {install_options}},
+      CompleteCase{{"pkg", "install", "-j"}, {{"-j"}}},
+      // Given options are not offered again; repeatable ones are.
+      CompleteCase{{"pkg", "install", "--dry-run", "--d"}, {}},
+      CompleteCase{{"pkg", "install", "-j", "2", "--j"}, {}},
+      CompleteCase{{"pkg", "install", "--tag", "a", "-t", "b", "--t"}, {{"--tag"}}},
+      CompleteCase{{"pkg", "exec", "-e", "X=1", "-"}, {{"--env", "-e", "--help", "-h"}}},
+      // A group that allows one member rules out the other once one is given.
+      CompleteCase{{"pkg", "doctor", "--"}, {{"--fix", "--check", "--help"}}},
+      CompleteCase{{"pkg", "doctor", "--fix", "--"}, {{"--help"}}},
+      // A cluster of flags is a whole word.
+      CompleteCase{{"pkg", "install", "-fj"}, {}}, CompleteCase{{"pkg", "remote", "-v"}, {{"-v"}}}};
+  for (const CompleteCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c));
+    check_complete(c);
+  }
+}
 
-INSTANTIATE_TEST_SUITE_P(Values, CompleteTest,
-                         testing::Values(
-                             // Paths are left to the shell, after whatever names the option.
-                             CompleteCase{{"pkg", "install", "-o", ""}, {{}, true, ""}},
-                             CompleteCase{{"pkg", "install", "--output", "sub/di"}, {{}, true, ""}},
-                             CompleteCase{{"pkg", "install", "--output="}, {{}, true, "--output="}},
-                             CompleteCase{{"pkg", "install", "-o/tm"}, {{}, true, "-o"}},
-                             CompleteCase{{"pkg", "install", "-fo=x"}, {{}, true, "-fo="}},
-                             // A boolean value is one of two words.
-                             CompleteCase{{"pkg", "install", "--verify", ""}, {{"true", "false"}}},
-                             CompleteCase{{"pkg", "install", "--verify=f"}, {{"--verify=false"}}},
-                             // Text and numbers: nothing to offer.
-                             CompleteCase{{"pkg", "install", "--jobs", ""}, {}},
-                             CompleteCase{{"pkg", "install", "--size=1"}, {}},
-                             CompleteCase{{"pkg", "install", ""}, {}},
-                             CompleteCase{{"pkg", "exec", "-e", ""}, {}},
-                             // A value is due, so an option cannot come.
-                             CompleteCase{{"pkg", "install", "--jobs", "--"}, {}},
-                             // Only paths after "--" and inside a trailing list, whatever the word.
-                             CompleteCase{{"pkg", "exec", "--", "-"}, {{}, true, ""}},
-                             CompleteCase{{"pkg", "exec", "prog", "arg", "--e"}, {{}, true, ""}},
-                             CompleteCase{{"pkg", "install", "--", "--h"}, {{}, true, ""}}));
+TEST(Complete, Values) {
+  const std::vector<CompleteCase> cases = {
+      // Paths are left to the shell, after whatever names the option.
+      CompleteCase{{"pkg", "install", "-o", ""}, {{}, true, ""}},
+      CompleteCase{{"pkg", "install", "--output", "sub/di"}, {{}, true, ""}},
+      CompleteCase{{"pkg", "install", "--output="}, {{}, true, "--output="}},
+      CompleteCase{{"pkg", "install", "-o/tm"}, {{}, true, "-o"}},
+      CompleteCase{{"pkg", "install", "-fo=x"}, {{}, true, "-fo="}},
+      // A boolean value is one of two words.
+      CompleteCase{{"pkg", "install", "--verify", ""}, {{"true", "false"}}},
+      CompleteCase{{"pkg", "install", "--verify=f"}, {{"--verify=false"}}},
+      // Text and numbers: nothing to offer.
+      CompleteCase{{"pkg", "install", "--jobs", ""}, {}},
+      CompleteCase{{"pkg", "install", "--size=1"}, {}}, CompleteCase{{"pkg", "install", ""}, {}},
+      CompleteCase{{"pkg", "exec", "-e", ""}, {}},
+      // A value is due, so an option cannot come.
+      CompleteCase{{"pkg", "install", "--jobs", "--"}, {}},
+      // Only paths after "--" and inside a trailing list, whatever the word.
+      CompleteCase{{"pkg", "exec", "--", "-"}, {{}, true, ""}},
+      CompleteCase{{"pkg", "exec", "prog", "arg", "--e"}, {{}, true, ""}},
+      CompleteCase{{"pkg", "install", "--", "--h"}, {{}, true, ""}}};
+  for (const CompleteCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c));
+    check_complete(c);
+  }
+}
 
-INSTANTIATE_TEST_SUITE_P(DeadEnds, CompleteTest,
-                         testing::Values(
-                             // A command line that cannot match up to the cursor gets nothing.
-                             CompleteCase{{"pkg", "nosuch", ""}, {}},
-                             CompleteCase{{"pkg", "install", "--bogus", "-"}, {}},
-                             CompleteCase{{"pkg", "install", "-x", "-"}, {}},
-                             CompleteCase{{"pkg", "install", "--dry-run", "--dry-run", "-"}, {}},
-                             CompleteCase{{"pkg", "install", "--dry-run=yes", "-"}, {}},
-                             CompleteCase{{"pkg", "install", "a", "b", "c", "-"}, {}},
-                             CompleteCase{{"pkg", "--help", ""}, {}},
-                             CompleteCase{{"pkg", "help", "nosuch", ""}, {}},
-                             CompleteCase{{"pkg", "doctor", "--fix", "--check", "-"}, {}}));
+TEST(Complete, DeadEnds) {
+  const std::vector<CompleteCase> cases = {
+      // A command line that cannot match up to the cursor gets nothing.
+      CompleteCase{{"pkg", "nosuch", ""}, {}},
+      CompleteCase{{"pkg", "install", "--bogus", "-"}, {}},
+      CompleteCase{{"pkg", "install", "-x", "-"}, {}},
+      CompleteCase{{"pkg", "install", "--dry-run", "--dry-run", "-"}, {}},
+      CompleteCase{{"pkg", "install", "--dry-run=yes", "-"}, {}},
+      CompleteCase{{"pkg", "install", "a", "b", "c", "-"}, {}},
+      CompleteCase{{"pkg", "--help", ""}, {}},
+      CompleteCase{{"pkg", "help", "nosuch", ""}, {}},
+      CompleteCase{{"pkg", "doctor", "--fix", "--check", "-"}, {}}};
+  for (const CompleteCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c));
+    check_complete(c);
+  }
+}
 
 TEST(Complete, PathPositionalAndIndexBounds) {
   const Command cat = Command("cat").arg(Arg("file").value_type(ValueType::Path));

@@ -54,26 +54,29 @@ void PrintTo(const EscapeCase& c, std::ostream* os) {
   *os << '"' << c.text << '"';
 }
 
-class RoffEscapeTest : public testing::TestWithParam<EscapeCase> {};
-
-TEST_P(RoffEscapeTest, RendersAsWritten) {
-  EXPECT_EQ(cmdline::roff_escape(GetParam().text), GetParam().roff);
+// Checks one row of the table below.
+void check_roff_escape(const EscapeCase& c) {
+  EXPECT_EQ(cmdline::roff_escape(c.text), c.roff);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, RoffEscapeTest,
-                         testing::Values(EscapeCase{"plain text", "plain text"},
-                                         EscapeCase{"--dry-run", "\\-\\-dry\\-run"},
-                                         EscapeCase{"C:\\dir\\fB", "C:\\(rsdir\\(rsfB"},
-                                         EscapeCase{".TH not a request", "\\&.TH not a request"},
-                                         EscapeCase{"'br not a request", "\\(aqbr not a request"},
-                                         EscapeCase{"a\n.b\n'c", "a\n\\&.b\n\\(aqc"},
-                                         EscapeCase{"mid.dle and it's", "mid.dle and it\\(aqs"},
-                                         EscapeCase{"say \"hi\" `now` ^ ~",
-                                                    "say \\(dqhi\\(dq \\(ganow\\(ga \\(ha \\(ti"},
-                                         EscapeCase{"caf\xc3\xa9 \xf0\x9f\x90\xa6",
-                                                    "caf\\[u00E9] \\[u1F426]"},
-                                         EscapeCase{"bad \xff byte", "bad \\[uFFFD] byte"},
-                                         EscapeCase{"tab\there\x01", "tab here "}));
+TEST(RoffEscape, Texts) {
+  const std::vector<EscapeCase> cases = {
+      EscapeCase{"plain text", "plain text"},
+      EscapeCase{"--dry-run", "\\-\\-dry\\-run"},
+      EscapeCase{"C:\\dir\\fB", "C:\\(rsdir\\(rsfB"},
+      EscapeCase{".TH not a request", "\\&.TH not a request"},
+      EscapeCase{"'br not a request", "\\(aqbr not a request"},
+      EscapeCase{"a\n.b\n'c", "a\n\\&.b\n\\(aqc"},
+      EscapeCase{"mid.dle and it's", "mid.dle and it\\(aqs"},
+      EscapeCase{"say \"hi\" `now` ^ ~", "say \\(dqhi\\(dq \\(ganow\\(ga \\(ha \\(ti"},
+      EscapeCase{"caf\xc3\xa9 \xf0\x9f\x90\xa6", "caf\\[u00E9] \\[u1F426]"},
+      EscapeCase{"bad \xff byte", "bad \\[uFFFD] byte"},
+      EscapeCase{"tab\there\x01", "tab here "}};
+  for (const EscapeCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c));
+    check_roff_escape(c);
+  }
+}
 
 // Help texts that look like roff reach the page escaped, on lines of their own.
 TEST(Man, HostileHelpTextsAreEscaped) {
@@ -125,17 +128,21 @@ TEST(Markdown, IsTheGoldenReference) {
       "pkg.md", cmdline::render_markdown(pkg::command(), "tests/unit/cmdline/man_test.cpp"));
 }
 
-class MarkdownEscapeTest : public testing::TestWithParam<EscapeCase> {};
-
-TEST_P(MarkdownEscapeTest, ShowsLiterally) {
-  EXPECT_EQ(cmdline::markdown_escape(GetParam().text), GetParam().roff);
+// Checks one row of the table below.
+void check_markdown_escape(const EscapeCase& c) {
+  EXPECT_EQ(cmdline::markdown_escape(c.text), c.roff);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, MarkdownEscapeTest,
-    testing::Values(EscapeCase{"plain text.", "plain text."}, EscapeCase{"a|b", "a\\|b"},
-                    EscapeCase{"*x* _y_ `z`", "\\*x\\* \\_y\\_ \\`z\\`"},
-                    EscapeCase{"<ID> [OPT] #1 ~a\\", "\\<ID\\> \\[OPT\\] \\#1 \\~a\\\\"},
-                    EscapeCase{"two\nlines", "two lines"}));
+TEST(MarkdownEscape, Texts) {
+  const std::vector<EscapeCase> cases = {
+      EscapeCase{"plain text.", "plain text."}, EscapeCase{"a|b", "a\\|b"},
+      EscapeCase{"*x* _y_ `z`", "\\*x\\* \\_y\\_ \\`z\\`"},
+      EscapeCase{"<ID> [OPT] #1 ~a\\", "\\<ID\\> \\[OPT\\] \\#1 \\~a\\\\"},
+      EscapeCase{"two\nlines", "two lines"}};
+  for (const EscapeCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c));
+    check_markdown_escape(c);
+  }
+}
 
 }  // namespace

@@ -96,37 +96,39 @@ std::string edited(std::string_view from, std::string_view to) {
   return json;
 }
 
-class BadManifestTest : public testing::TestWithParam<BadCase> {};
-
-TEST_P(BadManifestTest, IsAnErrorThatSaysWhy) {
-  const cmdline::Result<Manifest, std::string> read = cmdline::read_manifest(GetParam().json);
+// Checks one row of the table below.
+void check_bad_manifest(const BadCase& c) {
+  const cmdline::Result<Manifest, std::string> read = cmdline::read_manifest(c.json);
   ASSERT_FALSE(read);
-  EXPECT_NE(read.error().find(GetParam().error), std::string::npos) << read.error();
+  EXPECT_NE(read.error().find(c.error), std::string::npos) << read.error();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Documents, BadManifestTest,
-    testing::Values(
-        BadCase{"Empty", "", "a value is missing at byte 0"},
-        BadCase{"NotJson", "{\"manifest_version\": 1,", "a member name expected at byte 23"},
-        BadCase{"TrailingText", "{} x", "text after the document at byte 3"},
-        BadCase{"NoVersion", "{}", "\"manifest_version\" is missing"},
-        BadCase{"OtherVersion", "{\"manifest_version\": 2}", "manifest version 2"},
-        BadCase{"NoCommand", "{\"manifest_version\": 1}", "\"command\" is missing"},
-        BadCase{"NotUtf8", "{\"a\": \"\xff\"}", "not UTF-8"},
-        BadCase{"Negative", "[-1]", "not a value at byte 1"},
-        BadCase{"Fraction", "[1.5]", "not whole"},
-        BadCase{"TooLarge", "[18446744073709551616]", "too large"},
-        BadCase{"LoneSurrogate", "[\"\\ud800x\"]", "lone surrogate"},
-        BadCase{"ControlInString", "[\"a\nb\"]", "control character"},
-        BadCase{"Deep", std::string(300, '[') + std::string(300, ']'), "deeper than 256"},
-        BadCase{"MissingField", edited("\"hidden\": false,", ""), "pkg: \"hidden\" is missing"},
-        BadCase{"MistypedField", edited("\"required\": true", "\"required\": 1"),
-                "pkg install argument 'name': \"required\" is not true or false"},
-        BadCase{"UnknownKind", edited("\"kind\": \"flag\"", "\"kind\": \"switch\""),
-                "\"kind\" is not one of the known names"},
-        BadCase{"BadCount", edited("\"min\": 1", "\"min\": \"one\""), "\"min\" is not a count"}),
-    [](const testing::TestParamInfo<BadCase>& info) { return info.param.name; });
+TEST(BadManifest, Documents) {
+  const std::vector<BadCase> cases = {
+      BadCase{"Empty", "", "a value is missing at byte 0"},
+      BadCase{"NotJson", "{\"manifest_version\": 1,", "a member name expected at byte 23"},
+      BadCase{"TrailingText", "{} x", "text after the document at byte 3"},
+      BadCase{"NoVersion", "{}", "\"manifest_version\" is missing"},
+      BadCase{"OtherVersion", "{\"manifest_version\": 2}", "manifest version 2"},
+      BadCase{"NoCommand", "{\"manifest_version\": 1}", "\"command\" is missing"},
+      BadCase{"NotUtf8", "{\"a\": \"\xff\"}", "not UTF-8"},
+      BadCase{"Negative", "[-1]", "not a value at byte 1"},
+      BadCase{"Fraction", "[1.5]", "not whole"},
+      BadCase{"TooLarge", "[18446744073709551616]", "too large"},
+      BadCase{"LoneSurrogate", "[\"\\ud800x\"]", "lone surrogate"},
+      BadCase{"ControlInString", "[\"a\nb\"]", "control character"},
+      BadCase{"Deep", std::string(300, '[') + std::string(300, ']'), "deeper than 256"},
+      BadCase{"MissingField", edited("\"hidden\": false,", ""), "pkg: \"hidden\" is missing"},
+      BadCase{"MistypedField", edited("\"required\": true", "\"required\": 1"),
+              "pkg install argument 'name': \"required\" is not true or false"},
+      BadCase{"UnknownKind", edited("\"kind\": \"flag\"", "\"kind\": \"switch\""),
+              "\"kind\" is not one of the known names"},
+      BadCase{"BadCount", edited("\"min\": 1", "\"min\": \"one\""), "\"min\" is not a count"}};
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c));
+    check_bad_manifest(c);
+  }
+}
 
 // ---- the compatibility check ------------------------------------------------
 
@@ -170,222 +172,228 @@ std::vector<std::string> lines_of(const std::string& text) {
   return out;
 }
 
-class CompatTest : public testing::TestWithParam<CompatCase> {};
-
-TEST_P(CompatTest, ClassifiesTheChange) {
+// Makes one row's change to the toy tree's manifest and checks the report.
+void check_compat(const CompatCase& c) {
   const cmdline::Manifest before = cmdline::manifest_of(pkg::command());
   cmdline::Manifest after = before;
-  GetParam().change(after.root);
+  c.change(after.root);
   const std::vector<cmdline::Change> changes = cmdline::compare_manifests(before, after);
-  EXPECT_EQ(lines_of(cmdline::render_changes(changes)), GetParam().report);
+  EXPECT_EQ(lines_of(cmdline::render_changes(changes)), c.report);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Commands, CompatTest,
-    testing::Values(
-        CompatCase{"Nothing", [](ManifestCommand&) {}, {}},
-        CompatCase{"VisibleAliasRemoved",
-                   [](ManifestCommand& r) {
-                     sub(r, "install").aliases.erase(sub(r, "install").aliases.begin());
-                   },
-                   {"breaking: pkg install: alias 'add' removed"}},
-        CompatCase{"HiddenAliasRemoved",
-                   [](ManifestCommand& r) { sub(r, "install").aliases.pop_back(); },
-                   {"breaking: pkg install: alias 'inst' removed"}},
-        CompatCase{"AliasAddedAndShown",
-                   [](ManifestCommand& r) {
-                     sub(r, "install").aliases[1].visible = true;
-                     sub(r, "exec").aliases.push_back({"run", false});
-                   },
-                   {"compatible: pkg install: alias 'inst' now shown",
-                    "compatible: pkg exec: new alias 'run'"}},
-        CompatCase{"SubcommandRemoved",
-                   [](ManifestCommand& r) { r.subcommands.erase(r.subcommands.begin() + 1); },
-                   {"breaking: pkg: subcommand 'exec' removed"}},
-        CompatCase{"NestedSubcommandRemoved",
-                   [](ManifestCommand& r) { sub(r, "remote").subcommands.pop_back(); },
-                   {"breaking: pkg remote: subcommand 'prune' removed"}},
-        CompatCase{"SubcommandRenamed",
-                   [](ManifestCommand& r) { sub(r, "doctor").name = "check"; },
-                   {"breaking: pkg: subcommand 'doctor' removed",
-                    "compatible: pkg: new subcommand 'check'"}},
-        CompatCase{"RenamedKeepingTheOldNameAsAlias",
-                   [](ManifestCommand& r) {
-                     sub(r, "doctor").name = "check";
-                     sub(r, "check").aliases.push_back({"doctor", false});
-                   },
-                   {"compatible: pkg: subcommand 'doctor' renamed to 'check', the old name kept "
-                    "as an alias"}},
-        CompatCase{"SubcommandAdded",
-                   [](ManifestCommand& r) { r.subcommands.emplace_back().name = "audit"; },
-                   {"compatible: pkg: new subcommand 'audit'"}},
-        CompatCase{
-            "TextsAndMarks",
-            [](ManifestCommand& r) {
-              sub(r, "gc").hidden = false;
-              sub(r, "exec").about = "Run a program";
-              r.version = "2.0.0";
-            },
-            {"compatible: pkg: version changed from '1.2.3' to '2.0.0'",
-             "compatible: pkg exec: about text changed", "compatible: pkg gc: no longer hidden"}},
-        CompatCase{"VersionRemoved",
-                   [](ManifestCommand& r) { r.version.reset(); },
-                   {"breaking: pkg: '--version' removed"}},
-        CompatCase{"SettingsTightenedAndLoosened",
-                   [](ManifestCommand& r) {
-                     r.subcommand_required = true;
-                     sub(r, "remote").subcommand_required = false;
-                     sub(r, "exec").help_when_bare = true;
-                   },
-                   {"breaking: pkg: a subcommand is now required",
-                    "breaking: pkg exec: a bare command line now answers with help",
-                    "compatible: pkg remote: a subcommand is no longer required"}}),
-    [](const testing::TestParamInfo<CompatCase>& info) { return info.param.name; });
+TEST(Compat, Commands) {
+  const std::vector<CompatCase> cases = {
+      CompatCase{"Nothing", [](ManifestCommand&) {}, {}},
+      CompatCase{"VisibleAliasRemoved",
+                 [](ManifestCommand& r) {
+                   sub(r, "install").aliases.erase(sub(r, "install").aliases.begin());
+                 },
+                 {"breaking: pkg install: alias 'add' removed"}},
+      CompatCase{"HiddenAliasRemoved",
+                 [](ManifestCommand& r) { sub(r, "install").aliases.pop_back(); },
+                 {"breaking: pkg install: alias 'inst' removed"}},
+      CompatCase{"AliasAddedAndShown",
+                 [](ManifestCommand& r) {
+                   sub(r, "install").aliases[1].visible = true;
+                   sub(r, "exec").aliases.push_back({"run", false});
+                 },
+                 {"compatible: pkg install: alias 'inst' now shown",
+                  "compatible: pkg exec: new alias 'run'"}},
+      CompatCase{"SubcommandRemoved",
+                 [](ManifestCommand& r) { r.subcommands.erase(r.subcommands.begin() + 1); },
+                 {"breaking: pkg: subcommand 'exec' removed"}},
+      CompatCase{"NestedSubcommandRemoved",
+                 [](ManifestCommand& r) { sub(r, "remote").subcommands.pop_back(); },
+                 {"breaking: pkg remote: subcommand 'prune' removed"}},
+      CompatCase{"SubcommandRenamed",
+                 [](ManifestCommand& r) { sub(r, "doctor").name = "check"; },
+                 {"breaking: pkg: subcommand 'doctor' removed",
+                  "compatible: pkg: new subcommand 'check'"}},
+      CompatCase{"RenamedKeepingTheOldNameAsAlias",
+                 [](ManifestCommand& r) {
+                   sub(r, "doctor").name = "check";
+                   sub(r, "check").aliases.push_back({"doctor", false});
+                 },
+                 {"compatible: pkg: subcommand 'doctor' renamed to 'check', the old name kept "
+                  "as an alias"}},
+      CompatCase{"SubcommandAdded",
+                 [](ManifestCommand& r) { r.subcommands.emplace_back().name = "audit"; },
+                 {"compatible: pkg: new subcommand 'audit'"}},
+      CompatCase{
+          "TextsAndMarks",
+          [](ManifestCommand& r) {
+            sub(r, "gc").hidden = false;
+            sub(r, "exec").about = "Run a program";
+            r.version = "2.0.0";
+          },
+          {"compatible: pkg: version changed from '1.2.3' to '2.0.0'",
+           "compatible: pkg exec: about text changed", "compatible: pkg gc: no longer hidden"}},
+      CompatCase{"VersionRemoved",
+                 [](ManifestCommand& r) { r.version.reset(); },
+                 {"breaking: pkg: '--version' removed"}},
+      CompatCase{"SettingsTightenedAndLoosened",
+                 [](ManifestCommand& r) {
+                   r.subcommand_required = true;
+                   sub(r, "remote").subcommand_required = false;
+                   sub(r, "exec").help_when_bare = true;
+                 },
+                 {"breaking: pkg: a subcommand is now required",
+                  "breaking: pkg exec: a bare command line now answers with help",
+                  "compatible: pkg remote: a subcommand is no longer required"}}};
+  for (const CompatCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c));
+    check_compat(c);
+  }
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Arguments, CompatTest,
-    testing::Values(
-        CompatCase{"OptionRemoved",
-                   [](ManifestCommand& r) { sub(r, "install").args.pop_back(); },
-                   {"breaking: pkg install: option '--tag' removed"}},
-        CompatCase{"OptionRenamed",
-                   [](ManifestCommand& r) { arg(sub(r, "install"), "output").long_name = "out"; },
-                   {"breaking: pkg install: option '--output' renamed to '--out'"}},
-        CompatCase{"ShortNameRemovedAndAdded",
-                   [](ManifestCommand& r) {
-                     arg(sub(r, "install"), "jobs").short_name.clear();
-                     arg(sub(r, "install"), "size").short_name = "s";
-                   },
-                   {"breaking: pkg install: option '--jobs': name '-j' removed",
-                    "compatible: pkg install: option '--size': new name '-s'"}},
-        CompatCase{"TypeNarrowed",
-                   [](ManifestCommand& r) {
-                     arg(sub(r, "install"), "size").type = ValueType::U32;
-                     arg(sub(r, "install"), "output").type = ValueType::Text;
-                   },
-                   {"breaking: pkg install: option '--size': value type narrowed from u64 to u32",
-                    "breaking: pkg install: option '--output': value type narrowed from path to "
-                    "text"}},
-        CompatCase{
-            "TypeWidened",
-            [](ManifestCommand& r) { arg(sub(r, "install"), "jobs").type = ValueType::U64; },
-            {"compatible: pkg install: option '--jobs': value type widened from u32 to u64"}},
-        CompatCase{
-            "TypeChangedAcross",
-            [](ManifestCommand& r) { arg(sub(r, "install"), "verify").type = ValueType::U32; },
-            {"breaking: pkg install: option '--verify': value type narrowed from bool to "
-             "u32"}},
-        CompatCase{"RequiredArgumentAdded",
-                   [](ManifestCommand& r) {
-                     ManifestArg target;
-                     target.id = "target";
-                     target.value_name = "TARGET";
-                     target.required = true;
-                     sub(r, "remote").subcommands[1].args.push_back(target);
-                   },
-                   {"breaking: pkg remote remove: new required argument 'TARGET'"}},
-        CompatCase{"OptionalArgumentAdded",
-                   [](ManifestCommand& r) {
-                     ManifestArg& quiet = sub(r, "doctor").args.emplace_back();
-                     quiet.id = "quiet";
-                     quiet.kind = ArgKind::Flag;
-                     quiet.long_name = "quiet";
-                   },
-                   {"compatible: pkg doctor: new flag '--quiet'"}},
-        CompatCase{"NowRequiredAndNoLonger",
-                   [](ManifestCommand& r) {
-                     arg(sub(r, "install"), "version").required = true;
-                     arg(sub(r, "install"), "name").required = false;
-                   },
-                   {"breaking: pkg install: argument 'VERSION' now required",
-                    "compatible: pkg install: argument 'NAME' no longer required"}},
-        CompatCase{"DefaultChanged",
-                   [](ManifestCommand& r) {
-                     arg(sub(r, "install"), "version").default_value = "stable";
-                     arg(sub(r, "install"), "size").default_value = "1024";
-                   },
-                   {"breaking: pkg install: argument 'VERSION': default changed from 'latest' to "
-                    "'stable'",
-                    "breaking: pkg install: option '--size': default changed from none to "
-                    "'1024'"}},
-        CompatCase{"OptionTurnedPositional",
-                   [](ManifestCommand& r) {
-                     ManifestArg& output = arg(sub(r, "install"), "output");
-                     output.kind = ArgKind::Positional;
-                     output.long_name.clear();
-                     output.short_name.clear();
-                   },
-                   {"breaking: pkg install: option '--output' turned positional"}},
-        CompatCase{"PositionalTurnedOption",
-                   [](ManifestCommand& r) {
-                     ManifestArg& version = arg(sub(r, "install"), "version");
-                     version.kind = ArgKind::Option;
-                     version.long_name = "version";
-                   },
-                   {"breaking: pkg install: argument 'VERSION' turned an option"}},
-        CompatCase{
-            "FlagNowTakesAValue",
-            [](ManifestCommand& r) { arg(sub(r, "install"), "dry-run").kind = ArgKind::Option; },
-            {"breaking: pkg install: flag '--dry-run' turned an option"}},
-        CompatCase{
-            "PositionalsSwapped",
-            [](ManifestCommand& r) { std::swap(sub(r, "exec").args[1], sub(r, "exec").args[2]); },
-            {"breaking: pkg exec: argument 'PROG' moved from position 1 to 2",
-             "breaking: pkg exec: argument 'ARGS' moved from position 2 to 1"}},
-        CompatCase{"FewerValues",
-                   [](ManifestCommand& r) {
-                     arg(sub(r, "exec"), "args").values = cmdline::ValueRange::between(1, 3);
-                   },
-                   {"breaking: pkg exec: argument 'ARGS': number of values narrowed from 1 or "
-                    "more to 1 to 3"}},
-        CompatCase{"MoreValues",
-                   [](ManifestCommand& r) {
-                     arg(sub(r, "install"), "tag").values = cmdline::ValueRange::between(1, 2);
-                   },
-                   {"compatible: pkg install: option '--tag': number of values widened from 1 to "
-                    "1 to 2"}},
-        CompatCase{"RepeatsAllowedAndNot",
-                   [](ManifestCommand& r) {
-                     arg(sub(r, "install"), "tag").action = cmdline::Action::Set;
-                     arg(sub(r, "install"), "output").action = cmdline::Action::Append;
-                   },
-                   {"breaking: pkg install: option '--tag' may no longer be repeated",
-                    "compatible: pkg install: option '--output' may now be repeated"}},
-        CompatCase{"TrailingCaptureSwitched",
-                   [](ManifestCommand& r) { arg(sub(r, "exec"), "args").trailing = false; },
-                   {"breaking: pkg exec: argument 'ARGS': no longer takes every remaining word"}},
-        CompatCase{"HelpAndValueName",
-                   [](ManifestCommand& r) {
-                     arg(sub(r, "install"), "jobs").help = "Downloads at once";
-                     arg(sub(r, "install"), "jobs").value_name = "JOBS";
-                   },
-                   {"compatible: pkg install: option '--jobs': value name changed from 'N'",
-                    "compatible: pkg install: option '--jobs': help changed"}}),
-    [](const testing::TestParamInfo<CompatCase>& info) { return info.param.name; });
+TEST(Compat, Arguments) {
+  const std::vector<CompatCase> cases = {
+      CompatCase{"OptionRemoved",
+                 [](ManifestCommand& r) { sub(r, "install").args.pop_back(); },
+                 {"breaking: pkg install: option '--tag' removed"}},
+      CompatCase{"OptionRenamed",
+                 [](ManifestCommand& r) { arg(sub(r, "install"), "output").long_name = "out"; },
+                 {"breaking: pkg install: option '--output' renamed to '--out'"}},
+      CompatCase{"ShortNameRemovedAndAdded",
+                 [](ManifestCommand& r) {
+                   arg(sub(r, "install"), "jobs").short_name.clear();
+                   arg(sub(r, "install"), "size").short_name = "s";
+                 },
+                 {"breaking: pkg install: option '--jobs': name '-j' removed",
+                  "compatible: pkg install: option '--size': new name '-s'"}},
+      CompatCase{"TypeNarrowed",
+                 [](ManifestCommand& r) {
+                   arg(sub(r, "install"), "size").type = ValueType::U32;
+                   arg(sub(r, "install"), "output").type = ValueType::Text;
+                 },
+                 {"breaking: pkg install: option '--size': value type narrowed from u64 to u32",
+                  "breaking: pkg install: option '--output': value type narrowed from path to "
+                  "text"}},
+      CompatCase{"TypeWidened",
+                 [](ManifestCommand& r) { arg(sub(r, "install"), "jobs").type = ValueType::U64; },
+                 {"compatible: pkg install: option '--jobs': value type widened from u32 to u64"}},
+      CompatCase{"TypeChangedAcross",
+                 [](ManifestCommand& r) { arg(sub(r, "install"), "verify").type = ValueType::U32; },
+                 {"breaking: pkg install: option '--verify': value type narrowed from bool to "
+                  "u32"}},
+      CompatCase{"RequiredArgumentAdded",
+                 [](ManifestCommand& r) {
+                   ManifestArg target;
+                   target.id = "target";
+                   target.value_name = "TARGET";
+                   target.required = true;
+                   sub(r, "remote").subcommands[1].args.push_back(target);
+                 },
+                 {"breaking: pkg remote remove: new required argument 'TARGET'"}},
+      CompatCase{"OptionalArgumentAdded",
+                 [](ManifestCommand& r) {
+                   ManifestArg& quiet = sub(r, "doctor").args.emplace_back();
+                   quiet.id = "quiet";
+                   quiet.kind = ArgKind::Flag;
+                   quiet.long_name = "quiet";
+                 },
+                 {"compatible: pkg doctor: new flag '--quiet'"}},
+      CompatCase{"NowRequiredAndNoLonger",
+                 [](ManifestCommand& r) {
+                   arg(sub(r, "install"), "version").required = true;
+                   arg(sub(r, "install"), "name").required = false;
+                 },
+                 {"breaking: pkg install: argument 'VERSION' now required",
+                  "compatible: pkg install: argument 'NAME' no longer required"}},
+      CompatCase{"DefaultChanged",
+                 [](ManifestCommand& r) {
+                   arg(sub(r, "install"), "version").default_value = "stable";
+                   arg(sub(r, "install"), "size").default_value = "1024";
+                 },
+                 {"breaking: pkg install: argument 'VERSION': default changed from 'latest' to "
+                  "'stable'",
+                  "breaking: pkg install: option '--size': default changed from none to "
+                  "'1024'"}},
+      CompatCase{"OptionTurnedPositional",
+                 [](ManifestCommand& r) {
+                   ManifestArg& output = arg(sub(r, "install"), "output");
+                   output.kind = ArgKind::Positional;
+                   output.long_name.clear();
+                   output.short_name.clear();
+                 },
+                 {"breaking: pkg install: option '--output' turned positional"}},
+      CompatCase{"PositionalTurnedOption",
+                 [](ManifestCommand& r) {
+                   ManifestArg& version = arg(sub(r, "install"), "version");
+                   version.kind = ArgKind::Option;
+                   version.long_name = "version";
+                 },
+                 {"breaking: pkg install: argument 'VERSION' turned an option"}},
+      CompatCase{
+          "FlagNowTakesAValue",
+          [](ManifestCommand& r) { arg(sub(r, "install"), "dry-run").kind = ArgKind::Option; },
+          {"breaking: pkg install: flag '--dry-run' turned an option"}},
+      CompatCase{
+          "PositionalsSwapped",
+          [](ManifestCommand& r) { std::swap(sub(r, "exec").args[1], sub(r, "exec").args[2]); },
+          {"breaking: pkg exec: argument 'PROG' moved from position 1 to 2",
+           "breaking: pkg exec: argument 'ARGS' moved from position 2 to 1"}},
+      CompatCase{"FewerValues",
+                 [](ManifestCommand& r) {
+                   arg(sub(r, "exec"), "args").values = cmdline::ValueRange::between(1, 3);
+                 },
+                 {"breaking: pkg exec: argument 'ARGS': number of values narrowed from 1 or "
+                  "more to 1 to 3"}},
+      CompatCase{"MoreValues",
+                 [](ManifestCommand& r) {
+                   arg(sub(r, "install"), "tag").values = cmdline::ValueRange::between(1, 2);
+                 },
+                 {"compatible: pkg install: option '--tag': number of values widened from 1 to "
+                  "1 to 2"}},
+      CompatCase{"RepeatsAllowedAndNot",
+                 [](ManifestCommand& r) {
+                   arg(sub(r, "install"), "tag").action = cmdline::Action::Set;
+                   arg(sub(r, "install"), "output").action = cmdline::Action::Append;
+                 },
+                 {"breaking: pkg install: option '--tag' may no longer be repeated",
+                  "compatible: pkg install: option '--output' may now be repeated"}},
+      CompatCase{"TrailingCaptureSwitched",
+                 [](ManifestCommand& r) { arg(sub(r, "exec"), "args").trailing = false; },
+                 {"breaking: pkg exec: argument 'ARGS': no longer takes every remaining word"}},
+      CompatCase{"HelpAndValueName",
+                 [](ManifestCommand& r) {
+                   arg(sub(r, "install"), "jobs").help = "Downloads at once";
+                   arg(sub(r, "install"), "jobs").value_name = "JOBS";
+                 },
+                 {"compatible: pkg install: option '--jobs': value name changed from 'N'",
+                  "compatible: pkg install: option '--jobs': help changed"}}};
+  for (const CompatCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c));
+    check_compat(c);
+  }
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Groups, CompatTest,
-    testing::Values(
-        CompatCase{"Loosened",
-                   [](ManifestCommand& r) { sub(r, "doctor").groups[0].multiple = true; },
-                   {"compatible: pkg doctor: group 'mode' changed"}},
-        CompatCase{"Tightened",
-                   [](ManifestCommand& r) { sub(r, "doctor").groups[0].members.pop_back(); },
-                   {"breaking: pkg doctor: group 'mode' now constrains more"}},
-        CompatCase{"Removed",
-                   [](ManifestCommand& r) { sub(r, "doctor").groups.clear(); },
-                   {"compatible: pkg doctor: group 'mode' removed"}},
-        CompatCase{"AddedConstraining",
-                   [](ManifestCommand& r) {
-                     sub(r, "install").groups.push_back({"size", true, false, {"size", "jobs"}});
-                   },
-                   {"breaking: pkg install: new group 'size' that constrains its members"}},
-        CompatCase{"AddedFree",
-                   [](ManifestCommand& r) {
-                     sub(r, "install").groups.push_back({"all", false, true, {"size", "jobs"}});
-                   },
-                   {"compatible: pkg install: new group 'all'"}}),
-    [](const testing::TestParamInfo<CompatCase>& info) { return info.param.name; });
+TEST(Compat, Groups) {
+  const std::vector<CompatCase> cases = {
+      CompatCase{"Loosened",
+                 [](ManifestCommand& r) { sub(r, "doctor").groups[0].multiple = true; },
+                 {"compatible: pkg doctor: group 'mode' changed"}},
+      CompatCase{"Tightened",
+                 [](ManifestCommand& r) { sub(r, "doctor").groups[0].members.pop_back(); },
+                 {"breaking: pkg doctor: group 'mode' now constrains more"}},
+      CompatCase{"Removed",
+                 [](ManifestCommand& r) { sub(r, "doctor").groups.clear(); },
+                 {"compatible: pkg doctor: group 'mode' removed"}},
+      CompatCase{"AddedConstraining",
+                 [](ManifestCommand& r) {
+                   sub(r, "install").groups.push_back({"size", true, false, {"size", "jobs"}});
+                 },
+                 {"breaking: pkg install: new group 'size' that constrains its members"}},
+      CompatCase{"AddedFree",
+                 [](ManifestCommand& r) {
+                   sub(r, "install").groups.push_back({"all", false, true, {"size", "jobs"}});
+                 },
+                 {"compatible: pkg install: new group 'all'"}}};
+  for (const CompatCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c));
+    check_compat(c);
+  }
+}
 
 // Breaking changes come first, whatever their place in the tree.
 TEST(Compat, BreakingChangesFirst) {

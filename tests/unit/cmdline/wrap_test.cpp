@@ -30,35 +30,37 @@ void PrintTo(const WrapCase& c, std::ostream* os) {
   *os << '"' << c.text << "\" at " << c.width;
 }
 
-class WrapTest : public testing::TestWithParam<WrapCase> {};
-
-TEST_P(WrapTest, BreaksAtSpacesOnly) {
-  const WrapCase& c = GetParam();
+// Checks one row of the table below.
+void check_wrap(const WrapCase& c) {
   EXPECT_EQ(cmdline::wrap_line(c.text, c.width, c.column, c.indent), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, WrapTest,
-                         testing::Values(
-                             // No width, or a text that fits: unchanged, spaces and all.
-                             WrapCase{"one  two three", 0, 0, 0, "one  two three"},
-                             WrapCase{"one  two three", 14, 0, 0, "one  two three"},
-                             WrapCase{"one two three", 16, 3, 2, "one two three"},
-                             // Broken before the word that would pass the width.
-                             WrapCase{"one two three", 8, 0, 0, "one two\nthree"},
-                             WrapCase{"one two three", 10, 4, 4, "one\n    two\n    three"},
-                             WrapCase{"one two three", 11, 4, 4, "one two\n    three"},
-                             WrapCase{"aaa bbb ccc ddd", 11, 0, 2, "aaa bbb ccc\n  ddd"},
-                             // A word longer than a line is never cut.
-                             WrapCase{"short averyveryverylongword end", 10, 0, 1,
-                                      "short\n averyveryverylongword\n end"},
-                             WrapCase{"x", 1, 5, 0, "x"},
-                             // Runs of spaces at a break are dropped.
-                             WrapCase{"one   two", 5, 0, 0, "one\ntwo"},
-                             // Characters, not bytes, take columns.
-                             WrapCase{"\xc3\xa9t\xc3\xa9 \xc3\xa9t\xc3\xa9", 8, 0, 0,
-                                      "\xc3\xa9t\xc3\xa9 \xc3\xa9t\xc3\xa9"},
-                             WrapCase{"\xc3\xa9t\xc3\xa9 \xc3\xa9t\xc3\xa9", 6, 0, 0,
-                                      "\xc3\xa9t\xc3\xa9\n\xc3\xa9t\xc3\xa9"}));
+TEST(Wrap, Lines) {
+  const std::vector<WrapCase> cases = {
+      // No width, or a text that fits: unchanged, spaces and all.
+      WrapCase{"one  two three", 0, 0, 0, "one  two three"},
+      WrapCase{"one  two three", 14, 0, 0, "one  two three"},
+      WrapCase{"one two three", 16, 3, 2, "one two three"},
+      // Broken before the word that would pass the width.
+      WrapCase{"one two three", 8, 0, 0, "one two\nthree"},
+      WrapCase{"one two three", 10, 4, 4, "one\n    two\n    three"},
+      WrapCase{"one two three", 11, 4, 4, "one two\n    three"},
+      WrapCase{"aaa bbb ccc ddd", 11, 0, 2, "aaa bbb ccc\n  ddd"},
+      // A word longer than a line is never cut.
+      WrapCase{"short averyveryverylongword end", 10, 0, 1, "short\n averyveryverylongword\n end"},
+      WrapCase{"x", 1, 5, 0, "x"},
+      // Runs of spaces at a break are dropped.
+      WrapCase{"one   two", 5, 0, 0, "one\ntwo"},
+      // Characters, not bytes, take columns.
+      WrapCase{"\xc3\xa9t\xc3\xa9 \xc3\xa9t\xc3\xa9", 8, 0, 0,
+               "\xc3\xa9t\xc3\xa9 \xc3\xa9t\xc3\xa9"},
+      WrapCase{"\xc3\xa9t\xc3\xa9 \xc3\xa9t\xc3\xa9", 6, 0, 0,
+               "\xc3\xa9t\xc3\xa9\n\xc3\xa9t\xc3\xa9"}};
+  for (const WrapCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c));
+    check_wrap(c);
+  }
+}
 
 TEST(Wrap, CountsColumns) {
   EXPECT_EQ(cmdline::columns(""), 0U);
