@@ -4,10 +4,22 @@
 // (status 2). Output that cannot be written (a full disk, a closed pipe) is
 // reported on standard error as "error: cannot write to standard output: ..."
 // with status 74. A program defect reaching here exits with status 101.
+//
+// Two settings of the environment change what it does, never its grammar:
+// QUIB_COMPLETE=bash|zsh|fish prints that shell's completion adaptor, or, with
+// QUIB_COMPLETE_INDEX=<n>, answers the adaptor's request for the word at
+// index n of the command line (cmdline/shell.hpp); and help written to a
+// terminal is wrapped to its width (COLUMNS, else the terminal's size).
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,22 +27,38 @@
 
 #include "cli/cli.hpp"
 #include "cli/render.hpp"
+#include "cmdline/complete.hpp"
 #include "cmdline/error.hpp"
+#include "cmdline/parser.hpp"
+#include "cmdline/shell.hpp"
+#include "cmdline/wrap.hpp"
 #include "failure/assertion.hpp"
+#include "text/decimal.hpp"
 #include "text/os_text.hpp"
 
 namespace {
 
 // The status for output that could not be written (sysexits' EX_IOERR).
 constexpr int kWriteFailed = 74;
+// The status for a setting that asks for something this program cannot do.
+constexpr int kUsage = 2;
 
-// What this front-end adds to the grammar's help: how it ends.
+// The completion settings (cmdline/shell.hpp).
+constexpr const char* kCompleteSetting = "QUIB_COMPLETE";
+constexpr const char* kCompleteIndexSetting = "QUIB_COMPLETE_INDEX";
+
+// What this front-end adds to the grammar's help: how it ends. Wrapped at
+// kNotesWidth columns, or at the terminal's width.
+constexpr std::string_view kFrontEndNotesTitle = "\nFront-end notes:\n";
 constexpr std::string_view kFrontEndNotes =
-    "\nFront-end notes:\n"
-    "  Prints the parsed command on one line (status 0), a help or version text\n"
-    "  (status 0), or a parse error on standard error (status 2). Output that\n"
-    "  cannot be written is reported as \"error: cannot write to ...\" on standard\n"
-    "  error with status 74.\n";
+    "Prints the parsed command on one line (status 0), a help or version text (status 0), or a "
+    "parse error on standard error (status 2). Output that cannot be written is reported as "
+    "\"error: cannot write to ...\" on standard error with status 74.";
+constexpr std::size_t kNotesWidth = 78;
+
+// Terminals wider than this are taken at this width: COLUMNS is not trusted
+// to be sane.
+constexpr std::size_t kMaxWidth = 1000;
 
 // Writes and flushes `text`; the reason when the stream refused it.
 std::optional<std::string> write_all(std::FILE* stream, std::string_view text) {
@@ -42,8 +70,73 @@ std::optional<std::string> write_all(std::FILE* stream, std::string_view text) {
   return text::os_error_text(reason);
 }
 
+// Writes `text`, or reports why it could not; the exit status either way.
+int write_or_report(std::FILE* stream, std::string_view text, int status) {
+  if (const std::optional<std::string> failed = write_all(stream, text)) {
+    const char* name = stream == stdout ? "standard output" : "standard error";
+    (void)write_all(stderr, "error: cannot write to " + std::string(name) + ": " + *failed + '\n');
+    return kWriteFailed;
+  }
+  return status;
+}
+
+std::optional<std::string_view> setting(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || *value == '\0') return std::nullopt;
+  return std::string_view(value);
+}
+
+// The adaptor, or the answer to its request, when QUIB_COMPLETE asks.
+std::optional<int> answer_completion(const std::vector<std::string_view>& args) {
+  const std::optional<std::string_view> name = setting(kCompleteSetting);
+  if (!name) return std::nullopt;
+  const std::optional<cmdline::Shell> shell = cmdline::shell_named(*name);
+  if (!shell) {
+    return write_or_report(stderr, "error: QUIB_COMPLETE must name a shell: bash, zsh or fish\n",
+                           kUsage);
+  }
+  const std::optional<std::string_view> index_text = setting(kCompleteIndexSetting);
+  if (!index_text) {
+    return write_or_report(stdout, cmdline::shell_adaptor(*shell, "quib", kCompleteSetting), 0);
+  }
+  // An index that is no number, or past the words, gets an empty answer.
+  std::size_t index = std::numeric_limits<std::size_t>::max();
+  (void)text::read_decimal(*index_text, index);
+  const cmdline::Completion completion = cmdline::complete(cli::Cli::command_tree(), args, index);
+  return write_or_report(stdout, cmdline::render_completion(completion), 0);
+}
+
+// The width to wrap help at on `stream`: 0 when it is no terminal.
+std::size_t terminal_width(std::FILE* stream) {
+  const int fd = fileno(stream);
+  if (fd < 0 || isatty(fd) == 0) return 0;
+  std::size_t width = 0;
+  if (const std::optional<std::string_view> columns = setting("COLUMNS")) {
+    if (text::read_decimal(*columns, width, kMaxWidth) == text::DecimalError::None && width > 0) {
+      return width;
+    }
+  }
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
+    return std::min<std::size_t>(size.ws_col, kMaxWidth);
+  }
+  return 0;
+}
+
+std::string front_end_notes(std::size_t width) {
+  return std::string(kFrontEndNotesTitle) + "  " +
+         cmdline::wrap_line(kFrontEndNotes, width == 0 ? kNotesWidth : width, 2, 2) + '\n';
+}
+
+bool is_help(cmdline::ErrorKind kind) {
+  return kind == cmdline::ErrorKind::DisplayHelp ||
+         kind == cmdline::ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand;
+}
+
 int run(int argc, char** argv) {
   const std::vector<std::string_view> args(argv, argv + argc);
+  if (const std::optional<int> status = answer_completion(args)) return *status;
+
   cmdline::Result<cli::Cli> result = cli::Cli::parse_args(args);
   std::FILE* stream = stdout;
   std::string text;
@@ -54,19 +147,21 @@ int run(int argc, char** argv) {
     if (result->command) text = cli::render(*result->command) + '\n';
   } else {
     const cmdline::Error& error = result.error();
-    text = error.render();
-    if (error.kind() == cmdline::ErrorKind::DisplayHelp) text += kFrontEndNotes;
     if (!error.is_display()) {
       stream = stderr;
       status = 2;
     }
+    text = error.render();
+    const std::size_t width = is_help(error.kind()) ? terminal_width(stream) : 0;
+    if (width != 0) {
+      // The same answer, rendered for the terminal.
+      const cmdline::Result<cmdline::Matches> wrapped =
+          cmdline::parse(cli::Cli::command_tree().help_width(width), args);
+      if (!wrapped && wrapped.error().kind() == error.kind()) text = wrapped.error().render();
+    }
+    if (error.kind() == cmdline::ErrorKind::DisplayHelp) text += front_end_notes(width);
   }
-  if (const std::optional<std::string> failed = write_all(stream, text)) {
-    const char* name = stream == stdout ? "standard output" : "standard error";
-    (void)write_all(stderr, "error: cannot write to " + std::string(name) + ": " + *failed + '\n');
-    return kWriteFailed;
-  }
-  return status;
+  return write_or_report(stream, text, status);
 }
 
 }  // namespace

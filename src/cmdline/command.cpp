@@ -47,6 +47,11 @@ Command&& Command::arg_required_else_help(bool on) && noexcept {
   return std::move(*this);
 }
 
+Command&& Command::help_width(std::size_t columns) && noexcept {
+  help_width_ = columns;
+  return std::move(*this);
+}
+
 Command&& Command::group(const ArgGroup& group) && {
   groups_.push_back(group);
   return std::move(*this);

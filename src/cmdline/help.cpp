@@ -4,6 +4,7 @@
 
 #include "arg_name.hpp"
 #include "cmdline/builtin.hpp"
+#include "cmdline/wrap.hpp"
 
 namespace cmdline {
 
@@ -17,23 +18,48 @@ struct Entry {
   std::string right;
 };
 
+// With a width, a description needs this many columns beside the names;
+// with fewer it starts on the line below, indented this far.
+constexpr std::size_t kMinDescription = 20;
+constexpr std::size_t kBelowIndent = 10;
+
 // Appends "<title>:\n" and the entries, descriptions aligned two spaces past
 // the longest entry; an entry without a description has no trailing spaces.
-void write_section(std::string& out, std::string_view title, const std::vector<Entry>& entries) {
+// With a width, a description that does not fit hangs under its column.
+void write_section(std::string& out, std::string_view title, const std::vector<Entry>& entries,
+                   std::size_t width) {
   if (entries.empty()) return;
-  std::size_t width = 0;
-  for (const Entry& e : entries) width = std::max(width, e.left.size());
+  std::size_t name_width = 0;
+  for (const Entry& e : entries) name_width = std::max(name_width, e.left.size());
+  const std::size_t column = name_width + 4;
+  const bool below = width != 0 && column + kMinDescription > width;
   out += '\n';
   out += title;
   out += ":\n";
   for (const Entry& e : entries) {
     out += "  ";
     out += e.left;
-    if (!e.right.empty()) {
-      out.append(width - e.left.size() + 2, ' ');
-      out += e.right;
+    const bool fits = width == 0 || column + columns(e.right) <= width;
+    if (!e.right.empty() && below && !fits) {
+      out += '\n';
+      out.append(kBelowIndent, ' ');
+      out += wrap_line(e.right, width, kBelowIndent, kBelowIndent);
+    } else if (!e.right.empty()) {
+      out.append(name_width - e.left.size() + 2, ' ');
+      out += wrap_line(e.right, width, column, column);
     }
     out += '\n';
+  }
+}
+
+// Each line of `text` wrapped at `width`.
+void write_wrapped(std::string& out, std::string_view text, std::size_t width) {
+  while (true) {
+    const std::size_t end = text.find('\n');
+    out += wrap_line(text.substr(0, end), width, 0, 0);
+    if (end == std::string_view::npos) return;
+    out += '\n';
+    text.remove_prefix(end + 1);
   }
 }
 
@@ -84,19 +110,21 @@ std::string render_version(const Command& command, std::string_view path) {
   return out;
 }
 
-std::string render_help(const Command& command, std::string_view path, bool long_form) {
-  if (command.is_deferred()) return render_help(command.resolved(), path, long_form);
+std::string render_help(const Command& command, std::string_view path, bool long_form,
+                        std::size_t width) {
+  if (command.is_deferred()) return render_help(command.resolved(), path, long_form, width);
   std::string out;
   std::string_view about = command.about();
   if (long_form && command.long_about() && !command.long_about()->empty()) {
     about = *command.long_about();
   }
   if (!about.empty()) {
-    out += about;
+    write_wrapped(out, about, width);
     out += "\n\n";
   }
-  out += "Usage: ";
-  out += render_usage(command, path);
+  constexpr std::string_view usage_label = "Usage: ";
+  out += usage_label;
+  out += wrap_line(render_usage(command, path), width, usage_label.size(), usage_label.size());
   out += '\n';
 
   if (command.has_subcommands()) {
@@ -115,7 +143,7 @@ std::string render_help(const Command& command, std::string_view path, bool long
     }
     commands.push_back(
         {std::string(builtin::help_command), std::string(builtin::help_command_about)});
-    write_section(out, "Commands", commands);
+    write_section(out, "Commands", commands, width);
   }
 
   std::vector<Entry> positionals;
@@ -129,8 +157,8 @@ std::string render_help(const Command& command, std::string_view path, bool long
   if (command.has_version() && command.find_long(builtin::version_long) == nullptr) {
     list(builtin::version_arg());
   }
-  write_section(out, "Arguments", positionals);
-  write_section(out, "Options", options);
+  write_section(out, "Arguments", positionals, width);
+  write_section(out, "Options", options, width);
   return out;
 }
 

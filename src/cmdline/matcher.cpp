@@ -14,6 +14,7 @@
 #include "text/os_text.hpp"
 #include "text/utf8.hpp"
 #include "value.hpp"
+#include "words.hpp"
 
 namespace cmdline {
 
@@ -39,16 +40,15 @@ ValueType stored_type(const Arg& arg) noexcept {
   return arg.action() == Action::SetTrue ? ValueType::Bool : arg.value_type();
 }
 
-bool looks_like_option(std::string_view word) noexcept {
-  return word.size() > 1 && word[0] == '-';
-}
+using detail::looks_like_option;
 
 }  // namespace
 
 // The one writer of the internals of Matches and of an Error's whole text.
 class detail::Matcher {
  public:
-  explicit Matcher(std::span<const std::string_view> words) noexcept : words_(words) {}
+  Matcher(std::span<const std::string_view> words, std::size_t help_width) noexcept
+      : words_(words), help_width_(help_width) {}
 
   // Matches the words from `pos_` on against `command`, whose usage path is
   // `path`. Returns the error that ended matching, if any.
@@ -61,12 +61,12 @@ class detail::Matcher {
     while (pos_ < words_.size()) {
       const std::string_view word = words_[pos_];
       if (!level.only_values) {
-        if (word == "--") {
+        if (word == detail::end_of_options) {
           level.only_values = true;
           ++pos_;
           continue;
         }
-        if (word.size() > 2 && word.starts_with("--")) {
+        if (detail::is_long_option(word)) {
           if (auto error = long_option(level, word)) return error;
           continue;
         }
@@ -242,13 +242,9 @@ class detail::Matcher {
       ++taken;
     }
     // "--opt=value" carries exactly its own value.
-    while (!attached && taken < range.max && pos_ < words_.size()) {
+    while (!attached && pos_ < words_.size()) {
       const std::string_view next = words_[pos_];
-      if (looks_like_option(next)) break;
-      if (taken >= range.min && level.command.has_subcommands() &&
-          level.command.find_subcommand(next) != nullptr) {
-        break;
-      }
+      if (!detail::continues_values(level.command, range, taken, next)) break;
       if (auto e = store(level, arg, entry, next)) return e;
       ++pos_;
       ++taken;
@@ -276,12 +272,7 @@ class detail::Matcher {
 
   std::optional<Error> long_option(Level& level, std::string_view word) {
     ++pos_;
-    std::string_view name = word.substr(2);
-    std::optional<std::string_view> attached;
-    if (const auto eq = name.find('='); eq != std::string_view::npos) {
-      attached = name.substr(eq + 1);
-      name = name.substr(0, eq);
-    }
+    const auto [name, attached] = detail::split_long_option(word);
     const Command& command = level.command;
     const Arg* arg = command.find_long(name);
     if (arg == nullptr) {
@@ -329,14 +320,7 @@ class detail::Matcher {
         if (auto e = set_flag(level, *arg)) return e;
         continue;
       }
-      std::string_view rest = word.substr(i + 1);
-      std::optional<std::string_view> attached;
-      if (rest.starts_with('=')) {
-        attached = rest.substr(1);  // "-o=" attaches an empty value, as "--output=" does
-      } else if (!rest.empty()) {
-        attached = rest;
-      }
-      return option_values(level, *arg, attached);
+      return option_values(level, *arg, detail::short_attached(word.substr(i + 1)));
     }
     return std::nullopt;
   }
@@ -379,7 +363,8 @@ class detail::Matcher {
   }
 
   Error display_help(const Command& command, const std::string& path, bool long_form) const {
-    return answer(ErrorKind::DisplayHelp, render_help(command, path, long_form), command);
+    return answer(ErrorKind::DisplayHelp, render_help(command, path, long_form, help_width_),
+                  command);
   }
 
   Error display_version(const Command& command, const std::string& path) const {
@@ -421,7 +406,7 @@ class detail::Matcher {
     if (!has_subcommand) {
       if (command.is_arg_required_else_help() && !out.any_given()) {
         return answer(ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand,
-                      render_help(command, level.path, false), command);
+                      render_help(command, level.path, false, help_width_), command);
       }
       if (command.is_subcommand_required()) {
         std::vector<std::string> valid;
@@ -473,6 +458,7 @@ class detail::Matcher {
   }
 
   std::span<const std::string_view> words_;
+  std::size_t help_width_;
   std::size_t pos_ = 1;
 };
 
@@ -487,7 +473,8 @@ Result<Matches> parse(const Command& command, std::span<const std::string_view> 
     if (!program.empty()) path = program;
   }
   Matches matches;
-  if (std::optional<Error> error = detail::Matcher(args).match(root, path, matches)) {
+  if (std::optional<Error> error =
+          detail::Matcher(args, root.help_width()).match(root, path, matches)) {
     return std::move(*error);
   }
   return matches;

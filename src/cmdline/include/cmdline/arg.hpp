@@ -37,6 +37,8 @@ struct ValueRange {
   static constexpr ValueRange exactly(std::uint32_t n) { return {n, n}; }
   static constexpr ValueRange at_least(std::uint32_t n) { return {n, unbounded}; }
   static constexpr ValueRange between(std::uint32_t lo, std::uint32_t hi) { return {lo, hi}; }
+
+  friend constexpr bool operator==(const ValueRange&, const ValueRange&) = default;
 };
 
 class Arg {

@@ -20,6 +20,7 @@
 // enters that subcommand (help and usage do the same when they show it). A
 // large tree built per parse then costs its top level plus one branch.
 
+#include <cstddef>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -106,6 +107,9 @@ class Command {
   // A command line that gives neither a subcommand nor any argument of this
   // command is answered with its help (DisplayHelpOnMissingArgumentOrSubcommand).
   Command&& arg_required_else_help(bool on = true) && noexcept;
+  // The parser renders the help texts it answers with at this width (0: no
+  // wrapping; see help.hpp). Read on the command given to the parser.
+  Command&& help_width(std::size_t columns) && noexcept;
   Command&& group(const ArgGroup& group) &&;
   Command&& arg(const Arg& arg) &&;
   Command&& subcommand(Command&& sub) &&;
@@ -137,6 +141,7 @@ class Command {
   bool is_deferred() const noexcept { return body_ != nullptr; }
   bool is_subcommand_required() const noexcept { return subcommand_required_; }
   bool is_arg_required_else_help() const noexcept { return arg_required_else_help_; }
+  std::size_t help_width() const noexcept { return help_width_; }
   std::span<const Alias> aliases() const noexcept { return aliases_; }
   std::size_t group_count() const noexcept { return groups_.size(); }
   // Precondition: index < group_count().
@@ -167,6 +172,7 @@ class Command {
   std::vector<Arg> args_;
   std::vector<Command> subcommands_;
   Body body_ = nullptr;
+  std::size_t help_width_ = 0;
   bool hidden_ = false;
   bool subcommand_required_ = false;
   bool arg_required_else_help_ = false;

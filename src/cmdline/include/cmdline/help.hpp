@@ -18,8 +18,12 @@
 //
 // Each section's descriptions are aligned two spaces past its longest entry.
 // Every text ends with a line break. A deferred command (Command::defer) is
-// shown with its contents applied.
+// shown with its contents applied. With a width (0: none), lines are broken at
+// spaces to fit it (cmdline/wrap.hpp): descriptions hang under their column,
+// or start on the line below when fewer than 20 columns are left beside the
+// names; the usage hangs under its own start. Lines that fit stay as they are.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -29,7 +33,8 @@ namespace cmdline {
 
 // `path` is the display name of the command (e.g. "quib live"); empty means
 // the command's own display name.
-std::string render_help(const Command& command, std::string_view path = {}, bool long_form = false);
+std::string render_help(const Command& command, std::string_view path = {}, bool long_form = false,
+                        std::size_t width = 0);
 // The usage line without the "Usage: " label or a line break,
 // e.g. "quib poll [OPTIONS] <ID> [MODE]".
 std::string render_usage(const Command& command, std::string_view path = {});

@@ -1,0 +1,36 @@
+#pragma once
+// What the reference texts (man page, Markdown) say about an argument besides
+// its help: each fact a short sentence, in plain text for the caller to
+// escape. Shared so that both references say the same.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cmdline/arg.hpp"
+#include "cmdline/command.hpp"
+
+namespace cmdline::detail {
+
+// "Required.", "Default: 500.", "A number from 0 to 4294967295.", "A path.",
+// "Either true or false.", "May be given more than once.", "Takes one or more
+// values.", "Takes every remaining word, hyphens included.", in that order,
+// as they apply.
+std::vector<std::string> arg_facts(const Arg& arg);
+
+// The commands of the tree below `command`, depth first in declaration
+// order, hidden ones (and everything below them) left out, each with its
+// path from the root ("quib live start"). The tree must be resolved.
+struct Documented {
+  const Command* command;
+  std::string path;
+};
+std::vector<Documented> documented_commands(const Command& root, const std::string& root_path);
+
+// What a reference says a command does: its long about when set, else its about.
+std::string_view description_of(const Command& command) noexcept;
+
+// The options a command's help lists: its own, then the built-in ones.
+std::vector<Arg> listed_options(const Command& command);
+
+}  // namespace cmdline::detail

@@ -1,0 +1,328 @@
+// Completion: walks the words before the cursor the way the matcher does,
+// without converting or storing values, then lists what the tree allows in
+// the word under the cursor.
+
+#include "cmdline/complete.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "cmdline/builtin.hpp"
+#include "words.hpp"
+
+namespace cmdline {
+
+namespace {
+
+using detail::looks_like_option;
+
+class Walk {
+ public:
+  explicit Walk(const Command& root) { enter(root); }
+  Walk(const Walk&) = delete;
+  Walk& operator=(const Walk&) = delete;
+
+  // Reads one word before the cursor, as the matcher would. False when the
+  // command line cannot match from here on.
+  bool step(std::string_view word) {
+    if (naming_help_) {
+      const Command* sub = command_.find_subcommand(word);
+      if (sub == nullptr) return false;
+      enter(*sub);
+      naming_help_ = true;
+      return true;
+    }
+    if (pending_ != nullptr) {
+      if (detail::continues_values(command_, pending_->values(), pending_taken_, word)) {
+        if (++pending_taken_ >= pending_->values().max) pending_ = nullptr;
+        return true;
+      }
+      if (pending_taken_ < pending_->values().min) return false;
+      pending_ = nullptr;
+    }
+    if (!only_values_) {
+      if (word == detail::end_of_options) {
+        only_values_ = true;
+        return true;
+      }
+      if (detail::is_long_option(word)) return long_option(word);
+      if (looks_like_option(word)) return short_options(word);
+      if (command_.has_subcommands() && !positional_taken_) {
+        if (word == builtin::help_command) {
+          naming_help_ = true;
+          return true;
+        }
+        if (const Command* sub = command_.find_subcommand(word)) {
+          enter(*sub);
+          return true;
+        }
+        if (next_positional() == nullptr) return false;
+      }
+    }
+    return take_positional();
+  }
+
+  // What may stand in `word`, the word under the cursor.
+  Completion at(std::string_view word) const {
+    Completion out;
+    if (naming_help_) {
+      subcommands(word, out, /*with_help=*/false);
+      return out;
+    }
+    if (pending_ != nullptr && !looks_like_option(word)) {
+      value(*pending_, {}, word, out);
+      return out;
+    }
+    if (pending_ != nullptr && pending_taken_ < pending_->values().min) return out;
+    if (only_values_) {
+      out.paths = true;
+      return out;
+    }
+    if (detail::is_long_option(word)) {
+      const auto [name, attached] = detail::split_long_option(word);
+      if (!attached) {
+        options(word, out);
+        return out;
+      }
+      const Arg* arg = command_.find_long(name);
+      if (arg != nullptr && arg->takes_value() && allowed(*arg)) {
+        value(*arg, word.substr(0, word.size() - attached->size()), *attached, out);
+      }
+      return out;
+    }
+    if (word.starts_with('-')) {
+      if (word.size() > 2 && word[1] != '-') {
+        cluster(word, out);
+      } else {
+        options(word, out);
+      }
+      return out;
+    }
+    if (command_.has_subcommands() && !positional_taken_) subcommands(word, out, true);
+    if (const Arg* arg = next_positional()) value(*arg, {}, word, out);
+    return out;
+  }
+
+ private:
+  // Moves to `command`, with its deferred contents applied. `command` may be
+  // a subcommand of the current one, so it is copied before it is replaced.
+  void enter(const Command& command) {
+    Command next = command.is_deferred() ? command.resolved() : command;
+    command_ = std::move(next);
+    given_.clear();
+    pending_ = nullptr;
+    pending_taken_ = 0;
+    open_list_ = nullptr;
+    positional_index_ = 0;
+    positional_taken_ = false;
+    only_values_ = false;
+    naming_help_ = false;
+  }
+
+  const Arg* next_positional() const noexcept {
+    if (open_list_ != nullptr) return open_list_;
+    std::size_t seen = 0;
+    for (const Arg& arg : command_.args()) {
+      if (!arg.is_positional()) continue;
+      if (seen++ == positional_index_) return &arg;
+    }
+    return nullptr;
+  }
+
+  bool given(std::string_view id) const noexcept {
+    return std::find(given_.begin(), given_.end(), id) != given_.end();
+  }
+
+  // Another member of a group that allows only one is given already.
+  bool ruled_out_by_group(const Arg& arg) const noexcept {
+    for (std::size_t g = 0; g < command_.group_count(); ++g) {
+      const GroupInfo group = command_.group(g);
+      if (group.multiple) continue;
+      if (std::find(group.members.begin(), group.members.end(), arg.id()) == group.members.end()) {
+        continue;
+      }
+      for (std::string_view member : group.members) {
+        if (member != arg.id() && given(member)) return true;
+      }
+    }
+    return false;
+  }
+
+  // May the argument be given (again) here: the matcher's repeat and group rules.
+  bool allowed(const Arg& arg) const noexcept {
+    if (given(arg.id())) return arg.action() == Action::Append;
+    return !ruled_out_by_group(arg);
+  }
+
+  void give(const Arg& arg) {
+    if (!given(arg.id())) given_.push_back(arg.id());
+  }
+
+  bool take_positional() {
+    const Arg* arg = next_positional();
+    if (arg == nullptr || (!given(arg->id()) && ruled_out_by_group(*arg))) return false;
+    give(*arg);
+    positional_taken_ = true;
+    if (arg->is_multiple()) {
+      open_list_ = arg;
+      if (arg->is_trailing()) only_values_ = true;
+    } else {
+      ++positional_index_;
+    }
+    return true;
+  }
+
+  // Starts taking the values of an option, unless one is attached.
+  bool option_given(const Arg& arg, bool attached) {
+    if (!allowed(arg)) return false;
+    give(arg);
+    if (!arg.takes_value()) return !attached;
+    if (!attached) {
+      pending_ = &arg;
+      pending_taken_ = 0;
+    }
+    return true;
+  }
+
+  bool long_option(std::string_view word) {
+    const auto [name, attached] = detail::split_long_option(word);
+    // An unknown option ends the match; so do the built-in help and version.
+    const Arg* arg = command_.find_long(name);
+    return arg != nullptr && option_given(*arg, attached.has_value());
+  }
+
+  bool short_options(std::string_view word) {
+    for (std::size_t i = 1; i < word.size(); ++i) {
+      const Arg* arg = command_.find_short(word[i]);
+      if (arg == nullptr) return false;
+      const bool attached = detail::short_attached(word.substr(i + 1)).has_value();
+      if (!option_given(*arg, attached)) return false;
+      if (arg->takes_value()) return true;
+    }
+    return true;
+  }
+
+  static void offer(Completion& out, std::string_view prefix, std::string word,
+                    std::string_view help) {
+    if (word.starts_with(prefix)) out.candidates.push_back({std::move(word), std::string(help)});
+  }
+
+  // The options allowed here whose spelling begins with `prefix`, long and
+  // short, the built-in ones last.
+  void options(std::string_view prefix, Completion& out) const {
+    const auto spellings = [&](const Arg& arg, bool with_long, bool with_short) {
+      if (with_long && !arg.long_name().empty()) {
+        offer(out, prefix, "--" + std::string(arg.long_name()), arg.help());
+      }
+      if (with_short && arg.short_name() != 0) {
+        offer(out, prefix, std::string{'-', arg.short_name()}, arg.help());
+      }
+    };
+    for (const Arg& arg : command_.args()) {
+      if (!arg.is_positional() && allowed(arg)) spellings(arg, true, true);
+    }
+    spellings(builtin::help_arg(), command_.find_long(builtin::help_long) == nullptr,
+              command_.find_short(builtin::help_short) == nullptr);
+    if (command_.has_version()) {
+      spellings(builtin::version_arg(), command_.find_long(builtin::version_long) == nullptr,
+                command_.find_short(builtin::version_short) == nullptr);
+    }
+  }
+
+  // "-abc": flags, up to an option that takes the rest of the word as its value.
+  void cluster(std::string_view word, Completion& out) const {
+    for (std::size_t i = 1; i < word.size(); ++i) {
+      const Arg* arg = command_.find_short(word[i]);
+      if (arg == nullptr || !allowed(*arg)) return;
+      if (!arg->takes_value()) continue;
+      const std::string_view rest = word.substr(i + 1);
+      const std::size_t skip = rest.starts_with('=') ? 1 : 0;
+      value(*arg, word.substr(0, i + 1 + skip), rest.substr(skip), out);
+      return;
+    }
+    out.candidates.push_back({std::string(word), {}});
+  }
+
+  void subcommands(std::string_view prefix, Completion& out, bool with_help) const {
+    for (const Command& sub : command_.subcommands()) {
+      if (sub.is_hidden()) continue;
+      offer(out, prefix, std::string(sub.name()), sub.about());
+      for (const Alias& alias : sub.aliases()) {
+        if (alias.visible) offer(out, prefix, std::string(alias.name), sub.about());
+      }
+    }
+    if (with_help && command_.has_subcommands()) {
+      offer(out, prefix, std::string(builtin::help_command), builtin::help_command_about);
+    }
+  }
+
+  // A value of `arg` that begins with `typed`, written after `lead` in the word.
+  static void value(const Arg& arg, std::string_view lead, std::string_view typed,
+                    Completion& out) {
+    if (arg.value_type() == ValueType::Path) {
+      out.paths = true;
+      out.path_prefix = lead;
+    } else if (arg.value_type() == ValueType::Bool) {
+      for (const std::string_view word : std::array<std::string_view, 2>{"true", "false"}) {
+        if (word.starts_with(typed)) out.candidates.push_back({std::string(lead).append(word), {}});
+      }
+    }
+  }
+
+  Command command_{""};
+  std::vector<std::string_view> given_;  // ids given at this level, each once
+  const Arg* pending_ = nullptr;         // an option whose values come next
+  std::uint32_t pending_taken_ = 0;
+  const Arg* open_list_ = nullptr;  // a multi-value positional still collecting
+  std::size_t positional_index_ = 0;
+  bool positional_taken_ = false;
+  bool only_values_ = false;  // after "--" or inside a trailing list
+  bool naming_help_ = false;  // after `help`: each word names a subcommand
+};
+
+// Help texts are one line in the answer.
+std::string one_line(std::string_view text) {
+  std::string out(text);
+  std::replace(out.begin(), out.end(), '\n', ' ');
+  std::replace(out.begin(), out.end(), '\t', ' ');
+  std::replace(out.begin(), out.end(), '\r', ' ');
+  return out;
+}
+
+bool fits_a_line(std::string_view word) {
+  return word.find_first_of("\n\t\r") == std::string_view::npos;
+}
+
+}  // namespace
+
+Completion complete(const Command& command, std::span<const std::string_view> words,
+                    std::size_t index) {
+  if (index == 0 || index > words.size()) return {};
+  Walk walk(command);
+  for (std::size_t i = 1; i < index; ++i) {
+    if (!walk.step(words[i])) return {};
+  }
+  return walk.at(index < words.size() ? words[index] : std::string_view{});
+}
+
+std::string render_completion(const Completion& completion) {
+  std::string out;
+  if (completion.paths && fits_a_line(completion.path_prefix)) {
+    out += "paths\t";
+    out += completion.path_prefix;
+  } else {
+    out += "words";
+  }
+  out += '\n';
+  for (const Candidate& candidate : completion.candidates) {
+    if (!fits_a_line(candidate.word)) continue;
+    out += candidate.word;
+    out += '\t';
+    out += one_line(candidate.help);
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace cmdline

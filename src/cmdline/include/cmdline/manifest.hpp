@@ -1,0 +1,93 @@
+#pragma once
+// The command tree as data: every command and alias with its hidden mark,
+// every argument with what decides how a command line is read (kind, names,
+// value type, action, required mark, default, number of values, trailing
+// capture) and its help, every group. Written as a stable, versioned JSON
+// document, one argument per line, so a change of the grammar is a diff a
+// person can review; read back for the compatibility check (compat.hpp).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cmdline/arg.hpp"
+#include "cmdline/command.hpp"
+#include "cmdline/result.hpp"
+
+namespace cmdline {
+
+// The document's format version: readers refuse any other.
+inline constexpr std::uint64_t manifest_version = 1;
+
+enum class ArgKind : std::uint8_t { Positional, Option, Flag };
+
+struct ManifestArg {
+  std::string id;
+  ArgKind kind = ArgKind::Positional;
+  std::string long_name;   // empty: none
+  std::string short_name;  // one character, or empty: none
+  std::string value_name;
+  ValueType type = ValueType::Text;
+  Action action = Action::Set;
+  bool required = false;
+  std::optional<std::string> default_value;
+  ValueRange values;
+  bool trailing = false;
+  std::string help;
+  std::optional<std::string> long_help;
+
+  friend bool operator==(const ManifestArg&, const ManifestArg&) = default;
+};
+
+struct ManifestGroup {
+  std::string id;
+  bool required = false;
+  bool multiple = false;
+  std::vector<std::string> members;
+
+  friend bool operator==(const ManifestGroup&, const ManifestGroup&) = default;
+};
+
+struct ManifestAlias {
+  std::string name;
+  bool visible = false;
+
+  friend bool operator==(const ManifestAlias&, const ManifestAlias&) = default;
+};
+
+struct ManifestCommand {
+  std::string name;
+  std::string about;
+  std::optional<std::string> long_about;
+  std::optional<std::string> version;  // none: no --version
+  bool hidden = false;
+  std::vector<ManifestAlias> aliases;
+  bool subcommand_required = false;
+  bool help_when_bare = false;  // Command::arg_required_else_help
+  std::vector<ManifestGroup> groups;
+  std::vector<ManifestArg> args;
+  std::vector<ManifestCommand> subcommands;
+
+  friend bool operator==(const ManifestCommand&, const ManifestCommand&) = default;
+};
+
+struct Manifest {
+  ManifestCommand root;
+
+  friend bool operator==(const Manifest&, const Manifest&) = default;
+};
+
+// The whole of `command`, its deferred parts applied.
+Manifest manifest_of(const Command& command);
+
+// The JSON document; `generated_by` names the program that writes it and
+// how to run it again. The same manifest always gives the same bytes.
+std::string manifest_json(const Manifest& manifest, std::string_view generated_by);
+
+// The manifest a document holds, or what is wrong with it (not JSON, another
+// format version, a missing or mistyped field, with its place).
+Result<Manifest, std::string> read_manifest(std::string_view json);
+
+}  // namespace cmdline

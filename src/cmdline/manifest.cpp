@@ -1,0 +1,375 @@
+// The manifest: from the tree, to JSON and back. The names of kinds, types
+// and actions in the document come from one table each, used both ways.
+
+#include "cmdline/manifest.hpp"
+
+#include <array>
+#include <utility>
+
+#include "json.hpp"
+
+namespace cmdline {
+
+namespace {
+
+using detail::Json;
+using detail::json_quote;
+using detail::JsonArray;
+using detail::JsonObject;
+
+constexpr std::array<std::pair<ArgKind, std::string_view>, 3> arg_kind_names{
+    {{ArgKind::Positional, "positional"}, {ArgKind::Option, "option"}, {ArgKind::Flag, "flag"}}};
+constexpr std::array<std::pair<ValueType, std::string_view>, 5> value_type_names{
+    {{ValueType::Text, "text"},
+     {ValueType::Path, "path"},
+     {ValueType::Bool, "bool"},
+     {ValueType::U32, "u32"},
+     {ValueType::U64, "u64"}}};
+constexpr std::array<std::pair<Action, std::string_view>, 3> action_names{
+    {{Action::Set, "set"}, {Action::Append, "append"}, {Action::SetTrue, "set_true"}}};
+
+template <class E, std::size_t N>
+std::string_view name_of(const std::array<std::pair<E, std::string_view>, N>& names, E value) {
+  for (const auto& [e, name] : names) {
+    if (e == value) return name;
+  }
+  return {};
+}
+
+// ---- from the tree ----------------------------------------------------------
+
+ManifestArg arg_of(const Arg& arg) {
+  ManifestArg out;
+  out.id = arg.id();
+  out.kind = arg.is_positional()               ? ArgKind::Positional
+             : arg.action() == Action::SetTrue ? ArgKind::Flag
+                                               : ArgKind::Option;
+  out.long_name = arg.long_name();
+  if (arg.short_name() != 0) out.short_name = std::string{arg.short_name()};
+  out.value_name = arg.value_name();
+  // A flag stores a bool whatever type it declares, as the matcher does.
+  out.type = arg.action() == Action::SetTrue ? ValueType::Bool : arg.value_type();
+  out.action = arg.action();
+  out.required = arg.is_required();
+  if (arg.has_default()) out.default_value = std::string(arg.default_value());
+  out.values = arg.values();
+  out.trailing = arg.is_trailing();
+  out.help = arg.help();
+  if (arg.long_help()) out.long_help = std::string(*arg.long_help());
+  return out;
+}
+
+ManifestCommand command_of(const Command& command) {
+  ManifestCommand out;
+  out.name = command.name();
+  out.about = command.about();
+  if (command.long_about()) out.long_about = std::string(*command.long_about());
+  if (command.has_version()) out.version = std::string(command.version());
+  out.hidden = command.is_hidden();
+  for (const Alias& alias : command.aliases())
+    out.aliases.push_back({std::string(alias.name), alias.visible});
+  out.subcommand_required = command.is_subcommand_required();
+  out.help_when_bare = command.is_arg_required_else_help();
+  for (std::size_t g = 0; g < command.group_count(); ++g) {
+    const GroupInfo group = command.group(g);
+    ManifestGroup& m = out.groups.emplace_back();
+    m.id = group.id;
+    m.required = group.required;
+    m.multiple = group.multiple;
+    m.members.assign(group.members.begin(), group.members.end());
+  }
+  for (const Arg& arg : command.args()) out.args.push_back(arg_of(arg));
+  for (const Command& sub : command.subcommands()) out.subcommands.push_back(command_of(sub));
+  return out;
+}
+
+// ---- to JSON ----------------------------------------------------------------
+
+std::string optional_text(const std::optional<std::string>& text) {
+  return text ? json_quote(*text) : std::string("null");
+}
+
+std::string boolean(bool value) {
+  return value ? "true" : "false";
+}
+
+std::string arg_json(const ManifestArg& arg) {
+  std::string out = "{\"id\": " + json_quote(arg.id);
+  out += ", \"kind\": " + json_quote(name_of(arg_kind_names, arg.kind));
+  out += ", \"long\": " + (arg.long_name.empty() ? "null" : json_quote(arg.long_name));
+  out += ", \"short\": " + (arg.short_name.empty() ? "null" : json_quote(arg.short_name));
+  out += ", \"value_name\": " + json_quote(arg.value_name);
+  out += ", \"type\": " + json_quote(name_of(value_type_names, arg.type));
+  out += ", \"action\": " + json_quote(name_of(action_names, arg.action));
+  out += ", \"required\": " + boolean(arg.required);
+  out += ", \"default\": " + optional_text(arg.default_value);
+  out += ", \"values\": {\"min\": " + std::to_string(arg.values.min) + ", \"max\": " +
+         (arg.values.max == ValueRange::unbounded ? "null" : std::to_string(arg.values.max)) + "}";
+  out += ", \"trailing\": " + boolean(arg.trailing);
+  out += ", \"help\": " + json_quote(arg.help);
+  out += ", \"long_help\": " + optional_text(arg.long_help);
+  out += "}";
+  return out;
+}
+
+std::string group_json(const ManifestGroup& group) {
+  std::string out = "{\"id\": " + json_quote(group.id) +
+                    ", \"required\": " + boolean(group.required) +
+                    ", \"multiple\": " + boolean(group.multiple) + ", \"members\": [";
+  for (std::size_t i = 0; i < group.members.size(); ++i) {
+    if (i != 0) out += ", ";
+    out += json_quote(group.members[i]);
+  }
+  return out + "]}";
+}
+
+// A list of one-line items, each on a line of its own.
+void items(std::string& out, const std::string& pad, std::string_view key,
+           const std::vector<std::string>& lines, bool last) {
+  out += pad + "\"" + std::string(key) + "\": [";
+  if (!lines.empty()) {
+    out += '\n';
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      out += pad + "  " + lines[i] + (i + 1 < lines.size() ? ",\n" : "\n");
+    }
+    out += pad;
+  }
+  out += last ? "]\n" : "],\n";
+}
+
+// The command as an object whose members are indented by `pad` and two
+// spaces; `opening` comes before its brace.
+void command_json(std::string& out, const ManifestCommand& command, const std::string& pad,
+                  std::string_view opening) {
+  out += std::string(opening) + "{\n";
+  const std::string in = pad + "  ";
+  out += in + "\"name\": " + json_quote(command.name) + ",\n";
+  out += in + "\"about\": " + json_quote(command.about) + ",\n";
+  out += in + "\"long_about\": " + optional_text(command.long_about) + ",\n";
+  out += in + "\"version\": " + optional_text(command.version) + ",\n";
+  out += in + "\"hidden\": " + boolean(command.hidden) + ",\n";
+  std::string aliases;
+  for (std::size_t i = 0; i < command.aliases.size(); ++i) {
+    if (i != 0) aliases += ", ";
+    aliases += "{\"name\": " + json_quote(command.aliases[i].name) +
+               ", \"visible\": " + boolean(command.aliases[i].visible) + "}";
+  }
+  out += in + "\"aliases\": [" + aliases + "],\n";
+  out += in + "\"subcommand_required\": " + boolean(command.subcommand_required) + ",\n";
+  out += in + "\"help_when_bare\": " + boolean(command.help_when_bare) + ",\n";
+  std::vector<std::string> lines;
+  for (const ManifestGroup& group : command.groups) lines.push_back(group_json(group));
+  items(out, in, "groups", lines, false);
+  lines.clear();
+  for (const ManifestArg& arg : command.args) lines.push_back(arg_json(arg));
+  items(out, in, "args", lines, false);
+  out += in + "\"subcommands\": [";
+  if (!command.subcommands.empty()) {
+    out += '\n';
+    for (std::size_t i = 0; i < command.subcommands.size(); ++i) {
+      command_json(out, command.subcommands[i], in + "  ", in + "  ");
+      if (i + 1 < command.subcommands.size()) {
+        out.back() = ',';
+        out += '\n';
+      }
+    }
+    out += in;
+  }
+  out += "]\n";
+  out += pad + "}\n";
+}
+
+// ---- from JSON --------------------------------------------------------------
+
+// Reads fields, and remembers the first thing that is wrong with its place.
+class FieldReader {
+ public:
+  bool ok() const noexcept { return error_.empty(); }
+  const std::string& error() const noexcept { return error_; }
+
+  const Json* field(const Json& object, std::string_view key, const std::string& where) {
+    const Json* value = object.get(key);
+    if (value == nullptr) wrong(where, key, "is missing");
+    return value;
+  }
+
+  template <class T>
+  const T* typed(const Json& object, std::string_view key, const std::string& where,
+                 std::string_view expected) {
+    const Json* value = field(object, key, where);
+    if (value == nullptr) return nullptr;
+    const T* typed_value = std::get_if<T>(&value->value);
+    if (typed_value == nullptr) wrong(where, key, "is not " + std::string(expected));
+    return typed_value;
+  }
+
+  std::string text(const Json& object, std::string_view key, const std::string& where) {
+    const std::string* value = typed<std::string>(object, key, where, "a string");
+    return value != nullptr ? *value : std::string();
+  }
+
+  std::optional<std::string> optional_text(const Json& object, std::string_view key,
+                                           const std::string& where) {
+    const Json* value = field(object, key, where);
+    if (value == nullptr || std::holds_alternative<std::nullptr_t>(value->value))
+      return std::nullopt;
+    return text(object, key, where);
+  }
+
+  bool flag(const Json& object, std::string_view key, const std::string& where) {
+    const bool* value = typed<bool>(object, key, where, "true or false");
+    return value != nullptr && *value;
+  }
+
+  std::uint32_t count(const Json& object, std::string_view key, const std::string& where,
+                      bool null_is_unbounded) {
+    const Json* value = field(object, key, where);
+    if (value == nullptr) return 0;
+    if (null_is_unbounded && std::holds_alternative<std::nullptr_t>(value->value)) {
+      return ValueRange::unbounded;
+    }
+    const std::uint64_t* number = std::get_if<std::uint64_t>(&value->value);
+    if (number == nullptr || *number >= ValueRange::unbounded) {
+      wrong(where, key, "is not a count");
+      return 0;
+    }
+    return static_cast<std::uint32_t>(*number);
+  }
+
+  template <class E, std::size_t N>
+  E named(const Json& object, std::string_view key, const std::string& where,
+          const std::array<std::pair<E, std::string_view>, N>& names) {
+    const std::string value = text(object, key, where);
+    for (const auto& [e, name] : names) {
+      if (name == value) return e;
+    }
+    if (ok()) wrong(where, key, "is not one of the known names");
+    return names[0].first;
+  }
+
+  const JsonArray* list(const Json& object, std::string_view key, const std::string& where) {
+    return typed<JsonArray>(object, key, where, "a list");
+  }
+
+  // The member `key` when it is an object.
+  const Json* object(const Json& object, std::string_view key, const std::string& where) {
+    return typed<JsonObject>(object, key, where, "an object") != nullptr ? object.get(key)
+                                                                         : nullptr;
+  }
+
+  void wrong(const std::string& where, std::string_view key, const std::string& what) {
+    if (error_.empty()) error_ = where + ": \"" + std::string(key) + "\" " + what;
+  }
+
+ private:
+  std::string error_;
+};
+
+ManifestArg read_arg(FieldReader& r, const Json& json, const std::string& where) {
+  ManifestArg arg;
+  arg.id = r.text(json, "id", where);
+  const std::string here = where + " argument '" + arg.id + "'";
+  arg.kind = r.named(json, "kind", here, arg_kind_names);
+  arg.long_name = r.optional_text(json, "long", here).value_or("");
+  arg.short_name = r.optional_text(json, "short", here).value_or("");
+  arg.value_name = r.text(json, "value_name", here);
+  arg.type = r.named(json, "type", here, value_type_names);
+  arg.action = r.named(json, "action", here, action_names);
+  arg.required = r.flag(json, "required", here);
+  arg.default_value = r.optional_text(json, "default", here);
+  if (const Json* values = r.object(json, "values", here)) {
+    arg.values.min = r.count(*values, "min", here + " values", false);
+    arg.values.max = r.count(*values, "max", here + " values", true);
+  }
+  arg.trailing = r.flag(json, "trailing", here);
+  arg.help = r.text(json, "help", here);
+  arg.long_help = r.optional_text(json, "long_help", here);
+  return arg;
+}
+
+ManifestCommand read_command(FieldReader& r, const Json& json, const std::string& parent) {
+  ManifestCommand command;
+  command.name = r.text(json, "name", parent.empty() ? "the root command" : parent);
+  const std::string where = parent.empty() ? command.name : parent + " " + command.name;
+  if (!r.ok()) return command;
+  command.about = r.text(json, "about", where);
+  command.long_about = r.optional_text(json, "long_about", where);
+  command.version = r.optional_text(json, "version", where);
+  command.hidden = r.flag(json, "hidden", where);
+  if (const JsonArray* aliases = r.list(json, "aliases", where)) {
+    for (const Json& alias : *aliases) {
+      command.aliases.push_back(
+          {r.text(alias, "name", where + " alias"), r.flag(alias, "visible", where + " alias")});
+    }
+  }
+  command.subcommand_required = r.flag(json, "subcommand_required", where);
+  command.help_when_bare = r.flag(json, "help_when_bare", where);
+  if (const JsonArray* groups = r.list(json, "groups", where)) {
+    for (const Json& group : *groups) {
+      ManifestGroup& g = command.groups.emplace_back();
+      g.id = r.text(group, "id", where + " group");
+      g.required = r.flag(group, "required", where + " group '" + g.id + "'");
+      g.multiple = r.flag(group, "multiple", where + " group '" + g.id + "'");
+      if (const JsonArray* members = r.list(group, "members", where + " group '" + g.id + "'")) {
+        for (const Json& member : *members) {
+          const std::string* id = std::get_if<std::string>(&member.value);
+          if (id == nullptr)
+            r.wrong(where + " group '" + g.id + "'", "members", "holds a non-string");
+          g.members.push_back(id != nullptr ? *id : std::string());
+        }
+      }
+    }
+  }
+  if (const JsonArray* args = r.list(json, "args", where)) {
+    for (const Json& arg : *args) {
+      command.args.push_back(read_arg(r, arg, where));
+      if (!r.ok()) return command;
+    }
+  }
+  if (const JsonArray* subs = r.list(json, "subcommands", where)) {
+    for (const Json& sub : *subs) {
+      command.subcommands.push_back(read_command(r, sub, where));
+      if (!r.ok()) return command;
+    }
+  }
+  return command;
+}
+
+}  // namespace
+
+Manifest manifest_of(const Command& command) {
+  return Manifest{command_of(Command(command).resolve_all())};
+}
+
+std::string manifest_json(const Manifest& manifest, std::string_view generated_by) {
+  std::string out = "{\n";
+  out += "  \"manifest_version\": " + std::to_string(manifest_version) + ",\n";
+  out += "  \"generated_by\": " + json_quote(generated_by) + ",\n";
+  command_json(out, manifest.root, "  ", "  \"command\": ");
+  out += "}\n";
+  return out;
+}
+
+Result<Manifest, std::string> read_manifest(std::string_view json) {
+  Result<Json, std::string> document = detail::parse_json(json);
+  if (!document) return "not a manifest: " + document.error();
+  const Json& root = document.value();
+  const Json* version = root.get("manifest_version");
+  const std::uint64_t* number =
+      version != nullptr ? std::get_if<std::uint64_t>(&version->value) : nullptr;
+  if (number == nullptr) return std::string("not a manifest: \"manifest_version\" is missing");
+  if (*number != manifest_version) {
+    return "manifest version " + std::to_string(*number) + ", but this reader knows only " +
+           std::to_string(manifest_version);
+  }
+  const Json* command = root.get("command");
+  if (command == nullptr || !std::holds_alternative<JsonObject>(command->value)) {
+    return std::string("not a manifest: \"command\" is missing");
+  }
+  FieldReader reader;
+  Manifest manifest{read_command(reader, *command, "")};
+  if (!reader.ok()) return reader.error();
+  return manifest;
+}
+
+}  // namespace cmdline

@@ -1,0 +1,59 @@
+#pragma once
+// How one word of a command line reads: the rules that matching and
+// completion share, so that the two cannot disagree.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "cmdline/arg.hpp"
+#include "cmdline/command.hpp"
+
+namespace cmdline::detail {
+
+// Ends option parsing: every later word is a value.
+inline constexpr std::string_view end_of_options = "--";
+
+// "-x..." or "--x...": read as options. A lone "-" is a value.
+constexpr bool looks_like_option(std::string_view word) noexcept {
+  return word.size() > 1 && word[0] == '-';
+}
+
+// "--name" or "--name=value".
+constexpr bool is_long_option(std::string_view word) noexcept {
+  return word.size() > 2 && word.starts_with("--");
+}
+
+struct LongOption {
+  std::string_view name;
+  std::optional<std::string_view> attached;  // after the first '=', when there is one
+};
+
+// Precondition: is_long_option(word).
+constexpr LongOption split_long_option(std::string_view word) noexcept {
+  std::string_view name = word.substr(2);
+  const std::size_t eq = name.find('=');
+  if (eq == std::string_view::npos) return {name, std::nullopt};
+  return {name.substr(0, eq), name.substr(eq + 1)};
+}
+
+// The value attached to a short option, from what follows its letter in a
+// cluster: "-ovalue" and "-o=value" attach "value" ("-o=" an empty one); an
+// empty rest attaches none.
+constexpr std::optional<std::string_view> short_attached(std::string_view rest) noexcept {
+  if (rest.starts_with('=')) return rest.substr(1);
+  if (!rest.empty()) return rest;
+  return std::nullopt;
+}
+
+// Whether `word`, after an option of `command` that has taken `taken` of the
+// values `range` allows, is one more of them: not when it looks like an
+// option, nor when the least number is reached and it names a subcommand.
+inline bool continues_values(const Command& command, ValueRange range, std::uint32_t taken,
+                             std::string_view word) noexcept {
+  if (taken >= range.max || looks_like_option(word)) return false;
+  return taken < range.min || !command.has_subcommands() ||
+         command.find_subcommand(word) == nullptr;
+}
+
+}  // namespace cmdline::detail

@@ -1,0 +1,148 @@
+// The man page and the Markdown reference of the toy tree, against golden
+// files, and the escaping that lets any help text render as written.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "cmdline/cmdline.hpp"
+#include "cmdline/man.hpp"
+#include "cmdline/markdown.hpp"
+#include "golden.hpp"
+#include "pkg_cli.hpp"
+
+namespace {
+
+using cmdline::Arg;
+using cmdline::Command;
+
+cmdline::ManPage pkg_page() {
+  cmdline::ManPage page;
+  page.date = "2026-11-01";
+  page.manual = "Toy Manual";
+  page.generated_by = "tests/unit/cmdline/man_test.cpp";
+  page.exit_statuses = {{"0", "Done."}, {"2", "The command line was not accepted."}};
+  return page;
+}
+
+TEST(Man, IsTheGoldenPage) {
+  golden::expect_matches("pkg.1", cmdline::render_man(pkg::command(), pkg_page()));
+}
+
+TEST(Man, DeferredTreeGivesTheSamePage) {
+  EXPECT_EQ(cmdline::render_man(pkg::command(true), pkg_page()),
+            cmdline::render_man(pkg::command(), pkg_page()));
+}
+
+TEST(Man, LeavesOutHiddenSubcommandsAndAliases) {
+  const std::string page = cmdline::render_man(pkg::command(), pkg_page());
+  EXPECT_EQ(page.find("gc"), std::string::npos);
+  EXPECT_EQ(page.find("prune"), std::string::npos);
+  EXPECT_EQ(page.find("inst\\fR"), std::string::npos);
+  EXPECT_NE(page.find("Aliases: \\fBadd\\fR"), std::string::npos);
+  EXPECT_NE(page.find(".SS \"pkg remote add\""), std::string::npos);
+}
+
+struct EscapeCase {
+  std::string_view text;
+  std::string_view roff;
+};
+
+void PrintTo(const EscapeCase& c, std::ostream* os) {
+  *os << '"' << c.text << '"';
+}
+
+// Checks one row of the table below.
+void check_roff_escape(const EscapeCase& c) {
+  EXPECT_EQ(cmdline::roff_escape(c.text), c.roff);
+}
+
+TEST(RoffEscape, Texts) {
+  const std::vector<EscapeCase> cases = {
+      EscapeCase{"plain text", "plain text"},
+      EscapeCase{"--dry-run", "\\-\\-dry\\-run"},
+      EscapeCase{"C:\\dir\\fB", "C:\\(rsdir\\(rsfB"},
+      EscapeCase{".TH not a request", "\\&.TH not a request"},
+      EscapeCase{"'br not a request", "\\(aqbr not a request"},
+      EscapeCase{"a\n.b\n'c", "a\n\\&.b\n\\(aqc"},
+      EscapeCase{"mid.dle and it's", "mid.dle and it\\(aqs"},
+      EscapeCase{"say \"hi\" `now` ^ ~", "say \\(dqhi\\(dq \\(ganow\\(ga \\(ha \\(ti"},
+      EscapeCase{"caf\xc3\xa9 \xf0\x9f\x90\xa6", "caf\\[u00E9] \\[u1F426]"},
+      EscapeCase{"bad \xff byte", "bad \\[uFFFD] byte"},
+      EscapeCase{"tab\there\x01", "tab here "}};
+  for (const EscapeCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c));
+    check_roff_escape(c);
+  }
+}
+
+// Help texts that look like roff reach the page escaped, on lines of their own.
+TEST(Man, HostileHelpTextsAreEscaped) {
+  const Command tool =
+      Command("tool")
+          .about(".SH FAKE section")
+          .arg(Arg("path").long_name("path").help("\\fBnot bold\\fR -x 'quoted' .dot"))
+          .arg(Arg("sub").long_name("sub").help("'sub' help \\ with a backslash"));
+  const cmdline::ManPage page;
+  const std::string man = cmdline::render_man(tool, page);
+  EXPECT_NE(man.find("\ntool \\- .SH FAKE section\n"), std::string::npos) << man;
+  EXPECT_NE(man.find("\n\\&.SH FAKE section\n"), std::string::npos) << man;
+  EXPECT_NE(man.find("\n\\(rsfBnot bold\\(rsfR \\-x \\(aqquoted\\(aq .dot\n"), std::string::npos)
+      << man;
+  EXPECT_NE(man.find("\n\\(aqsub\\(aq help \\(rs with a backslash\n"), std::string::npos) << man;
+  // No request but the page's own: every line starting with '.' is one it wrote.
+  for (std::string_view rest = man; !rest.empty();) {
+    const std::size_t end = rest.find('\n');
+    const std::string_view line = rest.substr(0, end);
+    if (line.starts_with('.')) {
+      EXPECT_EQ(line.find("FAKE"), std::string_view::npos) << line;
+    }
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+}
+
+// Long texts are broken into source lines of at most 78 bytes, and a break
+// never leaves a '.' at the start of a line.
+TEST(Man, BreaksLongSourceLines) {
+  const Command tool = Command("tool").about(
+      "A description long enough to need a break, with words like .hidden that must never "
+      "start a line, and more words .after it to be sure that the guard is used");
+  const std::string man = cmdline::render_man(tool, cmdline::ManPage{});
+  for (std::string_view rest = man; !rest.empty();) {
+    const std::size_t end = rest.find('\n');
+    const std::string_view line = rest.substr(0, end);
+    if (!line.starts_with(".\\\"")) {
+      EXPECT_LE(line.size(), 80U) << line;
+    }
+    EXPECT_FALSE(line.starts_with(".hidden") || line.starts_with(".after")) << line;
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+}
+
+TEST(Markdown, IsTheGoldenReference) {
+  golden::expect_matches(
+      "pkg.md", cmdline::render_markdown(pkg::command(), "tests/unit/cmdline/man_test.cpp"));
+}
+
+// Checks one row of the table below.
+void check_markdown_escape(const EscapeCase& c) {
+  EXPECT_EQ(cmdline::markdown_escape(c.text), c.roff);
+}
+
+TEST(MarkdownEscape, Texts) {
+  const std::vector<EscapeCase> cases = {
+      EscapeCase{"plain text.", "plain text."}, EscapeCase{"a|b", "a\\|b"},
+      EscapeCase{"*x* _y_ `z`", "\\*x\\* \\_y\\_ \\`z\\`"},
+      EscapeCase{"<ID> [OPT] #1 ~a\\", "\\<ID\\> \\[OPT\\] \\#1 \\~a\\\\"},
+      EscapeCase{"two\nlines", "two lines"}};
+  for (const EscapeCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c));
+    check_markdown_escape(c);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,421 @@
+// The manifest: the toy tree's document against a golden file, the way back
+// from JSON, every way a document can be unreadable; and the compatibility
+// check, one change at a time to the toy tree's manifest, with its verdict.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "cmdline/cmdline.hpp"
+#include "cmdline/compat.hpp"
+#include "cmdline/manifest.hpp"
+#include "golden.hpp"
+#include "pkg_cli.hpp"
+
+namespace {
+
+using cmdline::Manifest;
+
+constexpr std::string_view note = "tests/unit/cmdline/manifest_test.cpp";
+
+TEST(Manifest, IsTheGoldenDocument) {
+  golden::expect_matches("pkg.grammar.json",
+                         cmdline::manifest_json(cmdline::manifest_of(pkg::command()), note));
+}
+
+TEST(Manifest, HoldsTheWholeTreeDeferredOrNot) {
+  const Manifest eager = cmdline::manifest_of(pkg::command());
+  EXPECT_EQ(cmdline::manifest_of(pkg::command(true)), eager);
+  const cmdline::ManifestCommand& root = eager.root;
+  ASSERT_EQ(root.subcommands.size(), 5U);
+  const cmdline::ManifestCommand& install = root.subcommands[0];
+  EXPECT_EQ(install.name, "install");
+  ASSERT_EQ(install.aliases.size(), 2U);
+  EXPECT_EQ(install.aliases[1], (cmdline::ManifestAlias{"inst", false}));
+  EXPECT_TRUE(root.subcommands[4].hidden);  // gc
+  ASSERT_EQ(install.args.size(), 9U);
+  const cmdline::ManifestArg& jobs = install.args[2];
+  EXPECT_EQ(jobs.kind, cmdline::ArgKind::Option);
+  EXPECT_EQ(jobs.short_name, "j");
+  EXPECT_EQ(jobs.type, cmdline::ValueType::U32);
+  EXPECT_EQ(jobs.default_value, "4");
+  EXPECT_EQ(install.args[5].kind, cmdline::ArgKind::Flag);         // --dry-run
+  const cmdline::ManifestArg& args = root.subcommands[1].args[2];  // exec's trailing list
+  EXPECT_TRUE(args.trailing);
+  EXPECT_EQ(args.values, cmdline::ValueRange::at_least(1));
+  EXPECT_EQ(root.subcommands[2].subcommands[2].name, "prune");
+}
+
+TEST(Manifest, ReadsBackWhatItWrites) {
+  const Manifest manifest = cmdline::manifest_of(pkg::command());
+  const cmdline::Result<Manifest, std::string> read =
+      cmdline::read_manifest(cmdline::manifest_json(manifest, note));
+  ASSERT_TRUE(read) << read.error();
+  EXPECT_EQ(read.value(), manifest);
+}
+
+TEST(Manifest, TextsSurviveTheRoundTrip) {
+  const cmdline::Command odd =
+      cmdline::Command("odd")
+          .about("quote \" backslash \\ tab\t newline\n bell\x07 caf\xc3\xa9")
+          .long_about("long")
+          .arg(cmdline::Arg("x").long_name("x").help("bad \xff byte").long_help("more"));
+  const Manifest manifest = cmdline::manifest_of(odd);
+  const std::string json = cmdline::manifest_json(manifest, note);
+  EXPECT_NE(json.find(R"("quote \" backslash \\ tab\t newline\n bell\u0007 caf)"),
+            std::string::npos)
+      << json;
+  const cmdline::Result<Manifest, std::string> read = cmdline::read_manifest(json);
+  ASSERT_TRUE(read) << read.error();
+  EXPECT_EQ(read->root.about, manifest.root.about);
+  EXPECT_EQ(read->root.long_about, "long");
+  EXPECT_EQ(read->root.args[0].help, "bad \xef\xbf\xbd byte");
+  EXPECT_EQ(read->root.args[0].long_help, "more");
+}
+
+struct BadCase {
+  std::string name;
+  std::string json;
+  std::string error;  // a part of the error text
+};
+
+void PrintTo(const BadCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// A valid document with `from` replaced by `to`.
+std::string edited(std::string_view from, std::string_view to) {
+  std::string json = cmdline::manifest_json(cmdline::manifest_of(pkg::command()), note);
+  const std::size_t at = json.find(from);
+  if (at != std::string::npos) json.replace(at, from.size(), to);
+  return json;
+}
+
+// Checks one row of the table below.
+void check_bad_manifest(const BadCase& c) {
+  const cmdline::Result<Manifest, std::string> read = cmdline::read_manifest(c.json);
+  ASSERT_FALSE(read);
+  EXPECT_NE(read.error().find(c.error), std::string::npos) << read.error();
+}
+
+TEST(BadManifest, Documents) {
+  const std::vector<BadCase> cases = {
+      BadCase{"Empty", "", "a value is missing at byte 0"},
+      BadCase{"NotJson", "{\"manifest_version\": 1,", "a member name expected at byte 23"},
+      BadCase{"TrailingText", "{} x", "text after the document at byte 3"},
+      BadCase{"NoVersion", "{}", "\"manifest_version\" is missing"},
+      BadCase{"OtherVersion", "{\"manifest_version\": 2}", "manifest version 2"},
+      BadCase{"NoCommand", "{\"manifest_version\": 1}", "\"command\" is missing"},
+      BadCase{"NotUtf8", "{\"a\": \"\xff\"}", "not UTF-8"},
+      BadCase{"Negative", "[-1]", "not a value at byte 1"},
+      BadCase{"Fraction", "[1.5]", "not whole"},
+      BadCase{"TooLarge", "[18446744073709551616]", "too large"},
+      BadCase{"LoneSurrogate", "[\"\\ud800x\"]", "lone surrogate"},
+      BadCase{"ControlInString", "[\"a\nb\"]", "control character"},
+      BadCase{"Deep", std::string(300, '[') + std::string(300, ']'), "deeper than 256"},
+      BadCase{"MissingField", edited("\"hidden\": false,", ""), "pkg: \"hidden\" is missing"},
+      BadCase{"MistypedField", edited("\"required\": true", "\"required\": 1"),
+              "pkg install argument 'name': \"required\" is not true or false"},
+      BadCase{"UnknownKind", edited("\"kind\": \"flag\"", "\"kind\": \"switch\""),
+              "\"kind\" is not one of the known names"},
+      BadCase{"BadCount", edited("\"min\": 1", "\"min\": \"one\""), "\"min\" is not a count"}};
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c));
+    check_bad_manifest(c);
+  }
+}
+
+// ---- the compatibility check ------------------------------------------------
+
+using cmdline::ArgKind;
+using cmdline::ManifestArg;
+using cmdline::ManifestCommand;
+using cmdline::ValueType;
+
+ManifestCommand& sub(ManifestCommand& parent, const std::string& name) {
+  for (ManifestCommand& command : parent.subcommands) {
+    if (command.name == name) return command;
+  }
+  throw std::logic_error("no subcommand " + name);
+}
+
+ManifestArg& arg(ManifestCommand& command, const std::string& id) {
+  for (ManifestArg& a : command.args) {
+    if (a.id == id) return a;
+  }
+  throw std::logic_error("no argument " + id);
+}
+
+struct CompatCase {
+  std::string name;
+  void (*change)(ManifestCommand& root);
+  std::vector<std::string> report;  // render_changes, one line each
+};
+
+void PrintTo(const CompatCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t end = text.find('\n', pos);
+    out.push_back(text.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  return out;
+}
+
+// Makes one row's change to the toy tree's manifest and checks the report.
+void check_compat(const CompatCase& c) {
+  const cmdline::Manifest before = cmdline::manifest_of(pkg::command());
+  cmdline::Manifest after = before;
+  c.change(after.root);
+  const std::vector<cmdline::Change> changes = cmdline::compare_manifests(before, after);
+  EXPECT_EQ(lines_of(cmdline::render_changes(changes)), c.report);
+}
+
+TEST(Compat, Commands) {
+  const std::vector<CompatCase> cases = {
+      CompatCase{"Nothing", [](ManifestCommand&) {}, {}},
+      CompatCase{"VisibleAliasRemoved",
+                 [](ManifestCommand& r) {
+                   sub(r, "install").aliases.erase(sub(r, "install").aliases.begin());
+                 },
+                 {"breaking: pkg install: alias 'add' removed"}},
+      CompatCase{"HiddenAliasRemoved",
+                 [](ManifestCommand& r) { sub(r, "install").aliases.pop_back(); },
+                 {"breaking: pkg install: alias 'inst' removed"}},
+      CompatCase{"AliasAddedAndShown",
+                 [](ManifestCommand& r) {
+                   sub(r, "install").aliases[1].visible = true;
+                   sub(r, "exec").aliases.push_back({"run", false});
+                 },
+                 {"compatible: pkg install: alias 'inst' now shown",
+                  "compatible: pkg exec: new alias 'run'"}},
+      CompatCase{"SubcommandRemoved",
+                 [](ManifestCommand& r) { r.subcommands.erase(r.subcommands.begin() + 1); },
+                 {"breaking: pkg: subcommand 'exec' removed"}},
+      CompatCase{"NestedSubcommandRemoved",
+                 [](ManifestCommand& r) { sub(r, "remote").subcommands.pop_back(); },
+                 {"breaking: pkg remote: subcommand 'prune' removed"}},
+      CompatCase{"SubcommandRenamed",
+                 [](ManifestCommand& r) { sub(r, "doctor").name = "check"; },
+                 {"breaking: pkg: subcommand 'doctor' removed",
+                  "compatible: pkg: new subcommand 'check'"}},
+      CompatCase{"RenamedKeepingTheOldNameAsAlias",
+                 [](ManifestCommand& r) {
+                   sub(r, "doctor").name = "check";
+                   sub(r, "check").aliases.push_back({"doctor", false});
+                 },
+                 {"compatible: pkg: subcommand 'doctor' renamed to 'check', the old name kept "
+                  "as an alias"}},
+      CompatCase{"SubcommandAdded",
+                 [](ManifestCommand& r) { r.subcommands.emplace_back().name = "audit"; },
+                 {"compatible: pkg: new subcommand 'audit'"}},
+      CompatCase{
+          "TextsAndMarks",
+          [](ManifestCommand& r) {
+            sub(r, "gc").hidden = false;
+            sub(r, "exec").about = "Run a program";
+            r.version = "2.0.0";
+          },
+          {"compatible: pkg: version changed from '1.2.3' to '2.0.0'",
+           "compatible: pkg exec: about text changed", "compatible: pkg gc: no longer hidden"}},
+      CompatCase{"VersionRemoved",
+                 [](ManifestCommand& r) { r.version.reset(); },
+                 {"breaking: pkg: '--version' removed"}},
+      CompatCase{"SettingsTightenedAndLoosened",
+                 [](ManifestCommand& r) {
+                   r.subcommand_required = true;
+                   sub(r, "remote").subcommand_required = false;
+                   sub(r, "exec").help_when_bare = true;
+                 },
+                 {"breaking: pkg: a subcommand is now required",
+                  "breaking: pkg exec: a bare command line now answers with help",
+                  "compatible: pkg remote: a subcommand is no longer required"}}};
+  for (const CompatCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c));
+    check_compat(c);
+  }
+}
+
+TEST(Compat, Arguments) {
+  const std::vector<CompatCase> cases = {
+      CompatCase{"OptionRemoved",
+                 [](ManifestCommand& r) { sub(r, "install").args.pop_back(); },
+                 {"breaking: pkg install: option '--tag' removed"}},
+      CompatCase{"OptionRenamed",
+                 [](ManifestCommand& r) { arg(sub(r, "install"), "output").long_name = "out"; },
+                 {"breaking: pkg install: option '--output' renamed to '--out'"}},
+      CompatCase{"ShortNameRemovedAndAdded",
+                 [](ManifestCommand& r) {
+                   arg(sub(r, "install"), "jobs").short_name.clear();
+                   arg(sub(r, "install"), "size").short_name = "s";
+                 },
+                 {"breaking: pkg install: option '--jobs': name '-j' removed",
+                  "compatible: pkg install: option '--size': new name '-s'"}},
+      CompatCase{"TypeNarrowed",
+                 [](ManifestCommand& r) {
+                   arg(sub(r, "install"), "size").type = ValueType::U32;
+                   arg(sub(r, "install"), "output").type = ValueType::Text;
+                 },
+                 {"breaking: pkg install: option '--size': value type narrowed from u64 to u32",
+                  "breaking: pkg install: option '--output': value type narrowed from path to "
+                  "text"}},
+      CompatCase{"TypeWidened",
+                 [](ManifestCommand& r) { arg(sub(r, "install"), "jobs").type = ValueType::U64; },
+                 {"compatible: pkg install: option '--jobs': value type widened from u32 to u64"}},
+      CompatCase{"TypeChangedAcross",
+                 [](ManifestCommand& r) { arg(sub(r, "install"), "verify").type = ValueType::U32; },
+                 {"breaking: pkg install: option '--verify': value type narrowed from bool to "
+                  "u32"}},
+      CompatCase{"RequiredArgumentAdded",
+                 [](ManifestCommand& r) {
+                   ManifestArg target;
+                   target.id = "target";
+                   target.value_name = "TARGET";
+                   target.required = true;
+                   sub(r, "remote").subcommands[1].args.push_back(target);
+                 },
+                 {"breaking: pkg remote remove: new required argument 'TARGET'"}},
+      CompatCase{"OptionalArgumentAdded",
+                 [](ManifestCommand& r) {
+                   ManifestArg& quiet = sub(r, "doctor").args.emplace_back();
+                   quiet.id = "quiet";
+                   quiet.kind = ArgKind::Flag;
+                   quiet.long_name = "quiet";
+                 },
+                 {"compatible: pkg doctor: new flag '--quiet'"}},
+      CompatCase{"NowRequiredAndNoLonger",
+                 [](ManifestCommand& r) {
+                   arg(sub(r, "install"), "version").required = true;
+                   arg(sub(r, "install"), "name").required = false;
+                 },
+                 {"breaking: pkg install: argument 'VERSION' now required",
+                  "compatible: pkg install: argument 'NAME' no longer required"}},
+      CompatCase{"DefaultChanged",
+                 [](ManifestCommand& r) {
+                   arg(sub(r, "install"), "version").default_value = "stable";
+                   arg(sub(r, "install"), "size").default_value = "1024";
+                 },
+                 {"breaking: pkg install: argument 'VERSION': default changed from 'latest' to "
+                  "'stable'",
+                  "breaking: pkg install: option '--size': default changed from none to "
+                  "'1024'"}},
+      CompatCase{"OptionTurnedPositional",
+                 [](ManifestCommand& r) {
+                   ManifestArg& output = arg(sub(r, "install"), "output");
+                   output.kind = ArgKind::Positional;
+                   output.long_name.clear();
+                   output.short_name.clear();
+                 },
+                 {"breaking: pkg install: option '--output' turned positional"}},
+      CompatCase{"PositionalTurnedOption",
+                 [](ManifestCommand& r) {
+                   ManifestArg& version = arg(sub(r, "install"), "version");
+                   version.kind = ArgKind::Option;
+                   version.long_name = "version";
+                 },
+                 {"breaking: pkg install: argument 'VERSION' turned an option"}},
+      CompatCase{
+          "FlagNowTakesAValue",
+          [](ManifestCommand& r) { arg(sub(r, "install"), "dry-run").kind = ArgKind::Option; },
+          {"breaking: pkg install: flag '--dry-run' turned an option"}},
+      CompatCase{
+          "PositionalsSwapped",
+          [](ManifestCommand& r) { std::swap(sub(r, "exec").args[1], sub(r, "exec").args[2]); },
+          {"breaking: pkg exec: argument 'PROG' moved from position 1 to 2",
+           "breaking: pkg exec: argument 'ARGS' moved from position 2 to 1"}},
+      CompatCase{"FewerValues",
+                 [](ManifestCommand& r) {
+                   arg(sub(r, "exec"), "args").values = cmdline::ValueRange::between(1, 3);
+                 },
+                 {"breaking: pkg exec: argument 'ARGS': number of values narrowed from 1 or "
+                  "more to 1 to 3"}},
+      CompatCase{"MoreValues",
+                 [](ManifestCommand& r) {
+                   arg(sub(r, "install"), "tag").values = cmdline::ValueRange::between(1, 2);
+                 },
+                 {"compatible: pkg install: option '--tag': number of values widened from 1 to "
+                  "1 to 2"}},
+      CompatCase{"RepeatsAllowedAndNot",
+                 [](ManifestCommand& r) {
+                   arg(sub(r, "install"), "tag").action = cmdline::Action::Set;
+                   arg(sub(r, "install"), "output").action = cmdline::Action::Append;
+                 },
+                 {"breaking: pkg install: option '--tag' may no longer be repeated",
+                  "compatible: pkg install: option '--output' may now be repeated"}},
+      CompatCase{"TrailingCaptureSwitched",
+                 [](ManifestCommand& r) { arg(sub(r, "exec"), "args").trailing = false; },
+                 {"breaking: pkg exec: argument 'ARGS': no longer takes every remaining word"}},
+      CompatCase{"HelpAndValueName",
+                 [](ManifestCommand& r) {
+                   arg(sub(r, "install"), "jobs").help = "Downloads at once";
+                   arg(sub(r, "install"), "jobs").value_name = "JOBS";
+                 },
+                 {"compatible: pkg install: option '--jobs': value name changed from 'N'",
+                  "compatible: pkg install: option '--jobs': help changed"}}};
+  for (const CompatCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c));
+    check_compat(c);
+  }
+}
+
+TEST(Compat, Groups) {
+  const std::vector<CompatCase> cases = {
+      CompatCase{"Loosened",
+                 [](ManifestCommand& r) { sub(r, "doctor").groups[0].multiple = true; },
+                 {"compatible: pkg doctor: group 'mode' changed"}},
+      CompatCase{"Tightened",
+                 [](ManifestCommand& r) { sub(r, "doctor").groups[0].members.pop_back(); },
+                 {"breaking: pkg doctor: group 'mode' now constrains more"}},
+      CompatCase{"Removed",
+                 [](ManifestCommand& r) { sub(r, "doctor").groups.clear(); },
+                 {"compatible: pkg doctor: group 'mode' removed"}},
+      CompatCase{"AddedConstraining",
+                 [](ManifestCommand& r) {
+                   sub(r, "install").groups.push_back({"size", true, false, {"size", "jobs"}});
+                 },
+                 {"breaking: pkg install: new group 'size' that constrains its members"}},
+      CompatCase{"AddedFree",
+                 [](ManifestCommand& r) {
+                   sub(r, "install").groups.push_back({"all", false, true, {"size", "jobs"}});
+                 },
+                 {"compatible: pkg install: new group 'all'"}}};
+  for (const CompatCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c));
+    check_compat(c);
+  }
+}
+
+// Breaking changes come first, whatever their place in the tree.
+TEST(Compat, BreakingChangesFirst) {
+  const cmdline::Manifest before = cmdline::manifest_of(pkg::command());
+  cmdline::Manifest after = before;
+  after.root.about = "Another about";
+  sub(after.root, "remote").subcommands.pop_back();
+  sub(after.root, "exec").about = "Another";
+  const std::vector<cmdline::Change> changes = cmdline::compare_manifests(before, after);
+  ASSERT_EQ(changes.size(), 3U);
+  EXPECT_EQ(changes[0], (cmdline::Change{cmdline::Impact::Breaking, "pkg remote",
+                                         "subcommand 'prune' removed"}));
+  EXPECT_EQ(changes[1].path, "pkg");
+  EXPECT_EQ(changes[2].path, "pkg exec");
+}
+
+TEST(Compat, ProgramRenamed) {
+  const cmdline::Manifest before = cmdline::manifest_of(pkg::command());
+  cmdline::Manifest after = before;
+  after.root.name = "pk";
+  EXPECT_EQ(cmdline::render_changes(cmdline::compare_manifests(before, after)),
+            "breaking: pkg: the program renamed to 'pk'\n");
+}
+
+}  // namespace

@@ -1,0 +1,208 @@
+// Writes what is generated from quib's command tree, so that none of it is
+// written by hand: the man page, the Markdown reference, the grammar
+// manifest and the bash, zsh and fish adaptors. Also checks a committed
+// manifest against the tree.
+//
+//   quib_docs --write DIR               all six files into DIR
+//   quib_docs --manifest FILE           the manifest alone, into FILE
+//   quib_docs --check FILE [--refresh COMMAND]
+//                                       status 1 and the compatibility report
+//                                       when FILE differs from the tree
+//
+// The man page's date is SOURCE_DATE_EPOCH's day when it is set (for
+// reproducible builds), else today's, in UTC.
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "cli/cli.hpp"
+#include "cmdline/cmdline.hpp"
+#include "cmdline/compat.hpp"
+#include "cmdline/man.hpp"
+#include "cmdline/manifest.hpp"
+#include "cmdline/markdown.hpp"
+#include "cmdline/shell.hpp"
+#include "failure/assertion.hpp"
+#include "text/decimal.hpp"
+
+namespace {
+
+using cmdline::Arg;
+using cmdline::Command;
+
+constexpr std::string_view kGenerator = "tools/quib_docs.cpp";
+constexpr std::string_view kManifestNote =
+    "tools/quib_docs.cpp; refresh with: cmake --build build/default --target "
+    "refresh_grammar_manifest";
+constexpr std::string_view kCompleteSetting = "QUIB_COMPLETE";
+
+// One of three tasks, each an option: a group that requires exactly one.
+Command docs_command() {
+  using cmdline::ValueType;
+  return Command("quib_docs")
+      .about("Writes the files generated from quib's command tree, or checks its manifest")
+      .group(cmdline::ArgGroup("task").required().args({"write", "manifest", "check"}))
+      .arg(Arg("write")
+               .long_name("write")
+               .value_name("DIR")
+               .value_type(ValueType::Path)
+               .help("Write the man page, the reference, the manifest and the adaptors into DIR"))
+      .arg(Arg("manifest")
+               .long_name("manifest")
+               .value_name("FILE")
+               .value_type(ValueType::Path)
+               .help("Write the manifest alone into FILE"))
+      .arg(Arg("check")
+               .long_name("check")
+               .value_name("FILE")
+               .value_type(ValueType::Path)
+               .help("Compare the manifest in FILE with the tree; status 1 when they differ"))
+      .arg(Arg("refresh").long_name("refresh").value_name("COMMAND").help(
+          "With --check: the command that refreshes the manifest, for the report"));
+}
+
+// "YYYY-MM-DD" of SOURCE_DATE_EPOCH, or of now.
+std::string page_date() {
+  std::time_t when = std::time(nullptr);
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+    std::uint64_t seconds = 0;
+    if (text::read_decimal(std::string_view(epoch), seconds, std::uint64_t{253402300799}) ==
+        text::DecimalError::None) {
+      when = static_cast<std::time_t>(seconds);
+    }
+  }
+  std::tm day{};
+  gmtime_r(&when, &day);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &day);
+  return text;
+}
+
+std::string man_page(const Command& tree) {
+  cmdline::ManPage page;
+  const std::string date = page_date();
+  page.date = date;
+  page.manual = "User Commands";
+  page.generated_by = kGenerator;
+  page.exit_statuses = {
+      {"0",
+       "The command line was accepted and its parsed form printed, or help or the version "
+       "was printed."},
+      {"2",
+       "The command line was not accepted, or a bare command was answered with its help; "
+       "the text is on standard error."},
+      {"74", "The output could not be written."},
+      {"101", "A defect of the program; the report is on standard error."}};
+  return cmdline::render_man(tree, page);
+}
+
+// Writes `text` to `path` whole; false, with the reason on standard error, when it cannot.
+bool write_file(const std::filesystem::path& path, std::string_view text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.close();
+  if (out) return true;
+  std::cerr << "quib_docs: cannot write " << path.string() << ": "
+            << std::generic_category().message(errno) << '\n';
+  return false;
+}
+
+int write_all(const std::filesystem::path& dir) {
+  std::error_code error;
+  std::filesystem::create_directories(dir, error);
+  if (error) {
+    std::cerr << "quib_docs: cannot create " << dir.string() << ": " << error.message() << '\n';
+    return 1;
+  }
+  const Command tree = cli::Cli::command_tree();
+  const cmdline::Manifest manifest = cmdline::manifest_of(tree);
+  const bool written =
+      write_file(dir / "quib.1", man_page(tree)) &&
+      write_file(dir / "quib.md", cmdline::render_markdown(tree, kGenerator)) &&
+      write_file(dir / "quib.grammar.json", cmdline::manifest_json(manifest, kManifestNote)) &&
+      write_file(dir / "quib.bash",
+                 cmdline::shell_adaptor(cmdline::Shell::Bash, "quib", kCompleteSetting)) &&
+      write_file(dir / "_quib",
+                 cmdline::shell_adaptor(cmdline::Shell::Zsh, "quib", kCompleteSetting)) &&
+      write_file(dir / "quib.fish",
+                 cmdline::shell_adaptor(cmdline::Shell::Fish, "quib", kCompleteSetting));
+  return written ? 0 : 1;
+}
+
+int write_manifest(const std::filesystem::path& file) {
+  const cmdline::Manifest manifest = cmdline::manifest_of(cli::Cli::command_tree());
+  return write_file(file, cmdline::manifest_json(manifest, kManifestNote)) ? 0 : 1;
+}
+
+int check(const std::filesystem::path& file, const std::optional<std::string>& refresh) {
+  const cmdline::Manifest current = cmdline::manifest_of(cli::Cli::command_tree());
+  const std::string expected = cmdline::manifest_json(current, kManifestNote);
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream read;
+  read << in.rdbuf();
+  std::string report;
+  if (!in) {
+    report = "cannot read " + file.string() + "\n";
+  } else if (read.str() != expected) {
+    const cmdline::Result<cmdline::Manifest, std::string> committed =
+        cmdline::read_manifest(read.str());
+    if (!committed) {
+      report = file.string() + " is no manifest this program can read: " + committed.error() + "\n";
+    } else {
+      const std::vector<cmdline::Change> changes =
+          cmdline::compare_manifests(committed.value(), current);
+      report = "quib's command tree differs from " + file.string() + ":\n" +
+               (changes.empty() ? std::string("  the text differs, the grammar does not\n")
+                                : cmdline::render_changes(changes));
+    }
+  }
+  if (report.empty()) {
+    std::cout << "quib's command tree matches " << file.string() << '\n';
+    return 0;
+  }
+  std::cout << report;
+  if (refresh) {
+    std::cout << "\nIf the change is meant, refresh the manifest and commit it with the change:\n  "
+              << *refresh << '\n';
+  }
+  return 1;
+}
+
+int run(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv, argv + argc);
+  cmdline::Result<cmdline::Matches> parsed = cmdline::parse(docs_command(), args);
+  if (!parsed) {
+    const cmdline::Error& error = parsed.error();
+    (error.is_display() ? std::cout : std::cerr) << error.render();
+    return error.exit_code();
+  }
+  cmdline::Matches& matches = parsed.value();
+  using Path = std::filesystem::path;
+  if (const std::optional<Path> dir = matches.take_one<Path>("write")) return write_all(*dir);
+  if (const std::optional<Path> file = matches.take_one<Path>("manifest")) {
+    return write_manifest(*file);
+  }
+  // The group requires one of the three, so this is --check.
+  return check(*matches.take_one<Path>("check"), matches.take_one<std::string>("refresh"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const failure::AssertionFailure& defect) {
+    failure::print_uncaught(defect, "main");
+    return 101;
+  }
+}
