@@ -16,7 +16,7 @@ file(REMOVE_RECURSE "${PREFIX}")
 run("${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${PREFIX}")
 expect_status(0 "cmake --install")
 
-set(layers failure text cmdline cli harness)
+set(layers failure text cmdline cmdline_readers cli harness)
 set(package "${PREFIX}/${LIBDIR}/cmake/cli_parse")
 set(expected
   "${PREFIX}/${BINDIR}/quib"

@@ -10,6 +10,7 @@ set(cases
   "failure|failure"
   "text|text"
   "cmdline|cmdline;failure;text"
+  "cmdline_readers|cmdline_readers;cmdline;failure;text"
   "cli|cli;cmdline;failure;text"
   "harness|harness;failure;text")
 foreach(case IN LISTS cases)

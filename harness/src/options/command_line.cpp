@@ -170,10 +170,17 @@ std::optional<OptionsError> apply_shuffle_seed(const Given& given, RunOptions& o
   return std::nullopt;
 }
 
-// A flag whose only effect is to set `Field` of the options.
-template <auto Field>
+// An option whose only effect is to set `Field` of the options to `Value`.
+template <auto Field, auto Value = true>
 std::optional<OptionsError> set(const Given&, RunOptions& out) {
-  out.*Field = true;
+  out.*Field = Value;
+  return std::nullopt;
+}
+
+// An option whose value is kept as it is, in `Field`.
+template <auto Field, Opt Id>
+std::optional<OptionsError> keep(const Given& given, RunOptions& out) {
+  out.*Field = given.value_of(Id);
   return std::nullopt;
 }
 
@@ -185,10 +192,7 @@ constexpr std::array kOptions = {
     OptionSpec{Opt::IncludeIgnored, "", "--include-ignored", "", false, "Run ignored tests as well",
                "", apply_include_ignored},
     OptionSpec{Opt::Ignored, "", "--ignored", "", false, "Run only the ignored tests", "",
-               [](const Given&, RunOptions& out) -> std::optional<OptionsError> {
-                 out.run_ignored = RunIgnored::Only;
-                 return std::nullopt;
-               }},
+               set<&RunOptions::run_ignored, RunIgnored::Only>},
     OptionSpec{Opt::Test, "", "--test", "", false, "Run tests, not benchmarks (the default)", "",
                nothing},
     OptionSpec{Opt::Bench, "", "--bench", "", false,
@@ -201,26 +205,16 @@ constexpr std::array kOptions = {
                set<&RunOptions::help>},
     OptionSpec{Opt::Logfile, "", "--logfile", "PATH", false,
                "Also log the results to PATH (deprecated)", "",
-               [](const Given& given, RunOptions& out) -> std::optional<OptionsError> {
-                 out.logfile = given.value_of(Opt::Logfile);
-                 return std::nullopt;
-               }},
+               keep<&RunOptions::logfile, Opt::Logfile>},
     OptionSpec{Opt::NoCapture, "", "--no-capture", "", false,
                "Let tests print directly; capture nothing", "--nocapture",
-               [](const Given&, RunOptions& out) -> std::optional<OptionsError> {
-                 out.capture = false;
-                 return std::nullopt;
-               }},
+               set<&RunOptions::capture, false>},
     OptionSpec{Opt::TestThreads, "", "--test-threads", "N", false,
                "Run up to N tests at the same time (N > 0)", "", apply_test_threads},
     OptionSpec{Opt::Skip, "", "--skip", "FILTER", false,
                "Skip tests whose names contain FILTER; repeatable", "", nothing},
     OptionSpec{Opt::Quiet, "-q", "--quiet", "", false, "One character per test (--format terse)",
-               "",
-               [](const Given&, RunOptions& out) -> std::optional<OptionsError> {
-                 out.format = Format::Terse;
-                 return std::nullopt;
-               }},
+               "", set<&RunOptions::format, Format::Terse>},
     OptionSpec{Opt::Exact, "", "--exact", "", false, "Filters must equal the whole test name", "",
                set<&RunOptions::exact>},
     OptionSpec{Opt::Color, "", "--color", "WHEN", false,
@@ -235,16 +229,10 @@ constexpr std::array kOptions = {
                "Run the selected tests N times, in N rounds", "", apply_repeat},
     OptionSpec{Opt::JunitPath, "", "--junit-path", "PATH", false,
                "Also write a JUnit XML report to PATH", "",
-               [](const Given& given, RunOptions& out) -> std::optional<OptionsError> {
-                 out.junit_path = given.value_of(Opt::JunitPath);
-                 return std::nullopt;
-               }},
+               keep<&RunOptions::junit_path, Opt::JunitPath>},
     OptionSpec{Opt::JsonPath, "", "--json-path", "PATH", false,
                "Also write the JSON event stream to PATH", "",
-               [](const Given& given, RunOptions& out) -> std::optional<OptionsError> {
-                 out.json_path = given.value_of(Opt::JsonPath);
-                 return std::nullopt;
-               }},
+               keep<&RunOptions::json_path, Opt::JsonPath>},
     // Checked before the others (see interpret), as it decides the gate.
     OptionSpec{Opt::Unstable, "-Z", "", "unstable-options", false,
                "Allow unstable options (needs HARNESS_UNSTABLE=1)", "", nothing},

@@ -67,10 +67,10 @@ std::optional<OptionsError> set_path(const Setting&, const std::string& value, c
   return std::nullopt;
 }
 
-template <bool RunOptions::*Flag>
-std::optional<OptionsError> turn_on(const Setting&, const std::string&, const EnvLookup&,
-                                    RunOptions& out) {
-  out.*Flag = true;
+template <auto Field, auto Value = true>
+std::optional<OptionsError> set_field(const Setting&, const std::string&, const EnvLookup&,
+                                RunOptions& out) {
+  out.*Field = Value;
   return std::nullopt;
 }
 
@@ -104,11 +104,7 @@ const std::array kSettings = {
               return std::nullopt;
             }},
     Setting{"HARNESS_NOCAPTURE", Rule::AnyButZero, "1", "any value but 0 acts as --no-capture",
-            [](const Setting&, const std::string&, const EnvLookup&,
-               RunOptions& out) -> std::optional<OptionsError> {
-              out.capture = false;
-              return std::nullopt;
-            }},
+            set_field<&RunOptions::capture, false>},
     Setting{"HARNESS_TIMEOUT", Rule::Text, "SECONDS",
             "a time limit for every test when --timeout is\nabsent (seconds > 0, decimals allowed)",
             [](const Setting& setting, const std::string& value, const EnvLookup&,
@@ -124,7 +120,7 @@ const std::array kSettings = {
               return std::nullopt;
             }},
     Setting{"HARNESS_SHUFFLE", Rule::AnyButZero, "1", "any value but 0 acts as --shuffle",
-            turn_on<&RunOptions::shuffle>},
+            set_field<&RunOptions::shuffle>},
     Setting{"HARNESS_SHUFFLE_SEED", Rule::Text, "SEED",
             "shuffle with this seed (a number) when\n--shuffle-seed is absent",
             [](const Setting& setting, const std::string& value, const EnvLookup&,
@@ -152,7 +148,7 @@ const std::array kSettings = {
     Setting{kUnstableSetting, Rule::Exactly, "1", "allows -Z unstable-options", nullptr},
     Setting{kBacktraceSetting, Rule::AnyButZero, "1",
             "any value but 0 prints a backtrace of the\nfailing check in its failure report",
-            turn_on<&RunOptions::backtrace>},
+            set_field<&RunOptions::backtrace>},
     Setting{"HARNESS_MIN_STACK", Rule::Text, "BYTES",
             "minimum stack size of the test threads (ignored\nwhen no thread can be given that "
             "size)",
@@ -173,11 +169,11 @@ const std::array kSettings = {
             set_terminal<&TerminalSettings::terminfo_dirs>},
     Setting{"HOME", Rule::NonEmpty, "", kHidden, set_terminal<&TerminalSettings::home>},
     Setting{"NO_COLOR", Rule::NonEmpty, "", "any non-empty value: no colour in auto mode",
-            turn_on<&RunOptions::no_color>},
+            set_field<&RunOptions::no_color>},
     Setting{"CLICOLOR_FORCE", Rule::ForcedOn, "",
             "non-empty and not 0: colour in auto mode,\nalso without a terminal",
-            turn_on<&RunOptions::force_color>},
-    Setting{"FORCE_COLOR", Rule::ForcedOn, "", kSameRow, turn_on<&RunOptions::force_color>},
+            set_field<&RunOptions::force_color>},
+    Setting{"FORCE_COLOR", Rule::ForcedOn, "", kSameRow, set_field<&RunOptions::force_color>},
     Setting{"HARNESS_JUNIT_PATH", Rule::NonEmpty, "PATH", "as --junit-path when it is absent",
             set_path<&RunOptions::junit_path>},
     // Bazel names the file it collects as XML_OUTPUT_FILE.
@@ -204,7 +200,7 @@ const std::array kSettings = {
     Setting{"GITHUB_ACTIONS", Rule::Exactly, "true",
             "each failure also prints a workflow command\n(::error file=...,line=...) for "
             "annotations",
-            turn_on<&RunOptions::workflow_commands>},
+            set_field<&RunOptions::workflow_commands>},
 };
 
 // Where --help's descriptions start, and the widest name that fits before them.
