@@ -36,12 +36,12 @@ class CrashReport {
 inline constexpr std::size_t kAltStackSize = 64 * 1024;
 
 // On the thread that runs a test, for the life of the test: names the test
-// for the report, and makes `alt_stack` (kAltStackSize bytes the thread owns,
-// such as an array on its own stack) its alternate signal stack, so that a
-// test that overflows its stack is still reported. On a thread of its own,
-// whose alternate stack ends with it, that is one system call and nothing to
-// undo; on a thread that goes on (`thread_outlives_scope`), the stack is
-// given up again when the scope ends.
+// for the report, and makes `alt_stack` (kAltStackSize bytes that stay for
+// the thread's life) its alternate signal stack, so that a test that
+// overflows its stack is still reported. On a thread of its own, whose
+// alternate stack ends with it, that is one system call and nothing to undo;
+// on a thread that goes on (`thread_outlives_scope`), the stack is given up
+// again when the scope ends.
 class CrashScope {
  public:
   CrashScope(std::string_view test_name, char* alt_stack, bool thread_outlives_scope) noexcept;

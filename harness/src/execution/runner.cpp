@@ -86,11 +86,16 @@ struct RunningTest {
   bool reported_slow = false;
 };
 
-// Tests abandoned at their time limit may still write until the process
-// ends, so the routes of their output are kept, and never destroyed.
-void keep_for_stuck_tests(std::unique_ptr<OutputCapture> capture) {
-  static auto* const kept = new std::vector<std::unique_ptr<OutputCapture>>();
-  kept->push_back(std::move(capture));
+// Tests abandoned at their time limit may still run until the process ends,
+// so the routes of their output and their signal stacks are kept, and never
+// destroyed.
+struct KeptForStuckTests {
+  std::unique_ptr<OutputCapture> capture;
+  std::unique_ptr<char[]> alt_stacks;
+};
+void keep_for_stuck_tests(KeptForStuckTests what) {
+  static auto* const kept = new std::vector<KeptForStuckTests>();
+  kept->push_back(std::move(what));
 }
 
 std::string describe(const std::system_error& error) {
@@ -149,6 +154,10 @@ class Run {
       }
     }
     crash_report_.emplace(slot_used_.size());
+    // One alternate signal stack per slot, lent to the test thread that holds
+    // the slot: allocated once, and never touched unless a signal comes. (A
+    // stack array in each thread would cost each a few page faults.)
+    alt_stacks_ = std::make_unique_for_overwrite<char[]>(slot_used_.size() * kAltStackSize);
     start_ = Clock::now();
     for (std::uint64_t round = 0; round < options_.repeat && !stopping(); ++round) {
       run_round(round);
@@ -162,7 +171,7 @@ class Run {
   int finish_run() {
     summary_.elapsed = Clock::now() - start_;
     if (abandoned_) {
-      keep_for_stuck_tests(std::move(capture_));
+      keep_for_stuck_tests({std::move(capture_), std::move(alt_stacks_)});
     } else {
       capture_.reset();
     }
@@ -247,9 +256,9 @@ class Run {
     const std::size_t slot = take_slot();
     crash_report_->set(slot, test.name);
     running_.push_back(RunningTest{id, test, slot, std::thread(), Clock::now(), false});
-    std::function<void()> body = [channel = channel_, context = context_, id, test] {
+    char* const alt_stack = alt_stacks_.get() + slot * kAltStackSize;
+    std::function<void()> body = [channel = channel_, context = context_, id, test, alt_stack] {
       set_thread_name(test.name);
-      alignas(16) char alt_stack[kAltStackSize];
       const CrashScope scope(test.name, alt_stack, false);
       channel->queue.push(execute_test(id, test, context));
     };
@@ -407,6 +416,7 @@ class Run {
   std::vector<RunningTest> running_;
   std::vector<bool> slot_used_;
   std::optional<CrashReport> crash_report_;
+  std::unique_ptr<char[]> alt_stacks_;  // kAltStackSize bytes for each slot
   std::unique_ptr<OutputCapture> capture_;
   bool abandoned_ = false;  // a time limit ended the run with tests still running
   std::optional<std::string> spawn_error_;
