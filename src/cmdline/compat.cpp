@@ -7,28 +7,14 @@
 #include <algorithm>
 #include <optional>
 
+#include "value.hpp"
+
 namespace cmdline {
 
 namespace {
 
 std::string in_quotes(std::string_view text) {
   return "'" + std::string(text) + "'";
-}
-
-std::string_view value_type_text(ValueType type) {
-  switch (type) {
-    case ValueType::Text:
-      return "text";
-    case ValueType::Path:
-      return "path";
-    case ValueType::Bool:
-      return "bool";
-    case ValueType::U32:
-      return "u32";
-    case ValueType::U64:
-      return "u64";
-  }
-  return "?";
 }
 
 // Every value `from` accepts, `to` accepts too.
@@ -243,7 +229,7 @@ class Comparison {
     }
     if (b.kind != ArgKind::Flag && b.type != a.type) {
       const std::string change =
-          std::string(value_type_text(b.type)) + " to " + std::string(value_type_text(a.type));
+          std::string(detail::type_name(b.type)) + " to " + std::string(detail::type_name(a.type));
       if (widens(b.type, a.type)) {
         compatible(path, name + ": value type widened from " + change);
       } else {

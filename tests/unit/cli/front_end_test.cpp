@@ -19,6 +19,7 @@
 #include "cmdline/cmdline.hpp"
 #include "cmdline/complete.hpp"
 #include "cmdline/wrap.hpp"
+#include "print.hpp"
 
 namespace {
 
@@ -76,13 +77,7 @@ TEST(QuibComplete, CommandLines) {
 }
 
 TEST(QuibComplete, OffersTheVisibleSubcommandsInOrder) {
-  const std::vector<std::string> expected = {
-      "setup",     "poll",      "send",           "ring",
-      "list",      "whoami",    "stop",           "cleanup-session",
-      "gsd-setup", "reboot",    "session-resume", "plugin-session-start",
-      "live",      "new-alarm", "list-working",   "doctor",
-      "help"};
-  EXPECT_EQ(offered({"quib", ""}), expected);
+  EXPECT_EQ(offered({"quib", ""}), cli::kVisibleSubcommands);
 }
 
 // No prefix of a hidden subcommand or of a hidden alias brings it up.

@@ -320,13 +320,7 @@ TEST(Help, ListsVisibleSubcommandsInDeclarationOrder) {
   const cmdline::Result<Cli> result = Cli::parse_args({"quib", "--help"});
   ASSERT_FALSE(result.has_value());
   ASSERT_TRUE(result.error().message().has_value());
-  const std::vector<std::string> expected = {
-      "setup",     "poll",      "send",           "ring",
-      "list",      "whoami",    "stop",           "cleanup-session",
-      "gsd-setup", "reboot",    "session-resume", "plugin-session-start",
-      "live",      "new-alarm", "list-working",   "doctor",
-      "help"};
-  EXPECT_EQ(listed_commands(*result.error().message()), expected);
+  EXPECT_EQ(listed_commands(*result.error().message()), cli::kVisibleSubcommands);
 }
 
 }  // namespace

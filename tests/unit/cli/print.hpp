@@ -3,6 +3,8 @@
 
 #include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "cli/cli.hpp"
 #include "cli/commands.hpp"
@@ -11,6 +13,14 @@
 #include "cmdline/error.hpp"
 
 namespace cli {
+
+// The subcommands quib's help lists and completion offers, in order.
+inline const std::vector<std::string> kVisibleSubcommands = {
+    "setup",     "poll",      "send",           "ring",
+    "list",      "whoami",    "stop",           "cleanup-session",
+    "gsd-setup", "reboot",    "session-resume", "plugin-session-start",
+    "live",      "new-alarm", "list-working",   "doctor",
+    "help"};
 
 inline void PrintTo(const Commands& value, std::ostream* os) {
   *os << render(value);
