@@ -75,8 +75,8 @@ def complete_bash(line, env, folder, bash_completion):
     script = """
 source %s
 _completion_loader quib
-spec=$(complete -p quib) || exit 3
-function=${spec#*-F }
+registration=$(complete -p quib) || exit 3
+function=${registration#*-F }
 function=${function%% *}
 COMP_WORDS=(%s)
 COMP_CWORD=%d
