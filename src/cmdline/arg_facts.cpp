@@ -61,6 +61,16 @@ std::string_view description_of(const Command& command) noexcept {
   return command.about();
 }
 
+std::string listed_aliases(const Command& command, std::string (*mark)(std::string_view)) {
+  std::string text;
+  for (const Alias& alias : command.aliases()) {
+    if (!alias.visible) continue;
+    text += text.empty() ? "" : ", ";
+    text += mark(alias.name);
+  }
+  return text;
+}
+
 std::vector<Arg> listed_options(const Command& command) {
   std::vector<Arg> out;
   for (const Arg& arg : command.args()) {

@@ -172,12 +172,7 @@ void subsection_body(std::string& out, const Command& command) {
   }
   out += ".PP\nOptions:\n";
   for (const Arg& arg : detail::listed_options(command)) arg_entry(out, arg);
-  std::string aliases;
-  for (const Alias& alias : command.aliases()) {
-    if (!alias.visible) continue;
-    aliases += aliases.empty() ? "" : ", ";
-    aliases += bold(alias.name);
-  }
+  const std::string aliases = detail::listed_aliases(command, bold);
   if (!aliases.empty()) out += ".PP\nAliases: " + aliases + "\n";
   if (command.has_subcommands()) {
     out += ".PP\nCommands:\n";

@@ -85,12 +85,7 @@ void section_body(std::string& out, const Command& command, const std::string& p
   }
   table(out, "Argument", positionals);
   table(out, "Option", detail::listed_options(command));
-  std::string aliases;
-  for (const Alias& alias : command.aliases()) {
-    if (!alias.visible) continue;
-    aliases += aliases.empty() ? "" : ", ";
-    aliases += code(alias.name);
-  }
+  const std::string aliases = detail::listed_aliases(command, code);
   if (!aliases.empty()) out += "\nAliases: " + aliases + ".\n";
   if (command.has_subcommands()) {
     out += "\n| Command | Description |\n|---|---|\n";
