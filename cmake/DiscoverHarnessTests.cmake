@@ -16,7 +16,7 @@
 #                          [DISCOVERY_TIMEOUT <seconds>])
 #
 # adds the test `<prefix><name>` (default prefix: "<target>.") running
-# `<program> --exact <name> <extra args>` for each listed test, with
+# `<program> --exact <extra args> -- <name>` for each listed test, with
 #  - DEF_SOURCE_LINE "<file>:<line>" of the test's name, for IDEs that jump to
 #    a test from CTest's list (a relative file is taken from SOURCE_ROOT, by
 #    default the calling project's source folder);
@@ -24,11 +24,17 @@
 #  - DISABLED for a test the registry marks ignored, so that CTest shows it
 #    as not run instead of passed;
 #  - LABELS, WORKING_DIRECTORY and any further PROPERTIES given.
+# Every test the program lists is registered, whatever its name holds, and
+# every text reaches CTest as written: none is read as CMake code. Each
+# argument is taken as one word, as given, also when it holds ';' or '['.
+# A configure with other arguments takes effect at the next CTest run; only
+# a change of the registry needs a build.
 # It also calls harness_relative_source_paths(<target> SOURCE_ROOT <dir>), so
 # that the program's failure reports and listing name its files relative to
-# SOURCE_ROOT. A listing that fails fails the build of <target>, naming the
-# program; CTest run before the first build stops with a message naming the
-# target to build.
+# SOURCE_ROOT. A listing that fails, or holds a line that is no test of a
+# listing, fails the build of <target>, naming the program (and the line);
+# CTest run before the first build stops with a message naming the target to
+# build.
 #
 #   harness_relative_source_paths(<target> [SOURCE_ROOT <dir>])
 #
@@ -39,16 +45,65 @@
 # for a library of test helpers whose checks can fail.
 #
 # Run as a script (cmake -P) this file does the listing itself, given
-# TEST_EXECUTABLE, OUTPUT_FILE, SETTINGS_FILE and DISCOVERY_TIMEOUT.
+# TEST_EXECUTABLE, OUTPUT_FILE and DISCOVERY_TIMEOUT.
 
+# The functions below keep the policies of this file, whatever the including
+# project's are (include() gives it a policy scope of its own).
 if(CMAKE_SCRIPT_MODE_FILE)
   cmake_minimum_required(VERSION 3.25)
-  foreach(variable TEST_EXECUTABLE OUTPUT_FILE SETTINGS_FILE DISCOVERY_TIMEOUT)
+else()
+  cmake_policy(VERSION 3.19...3.25)
+endif()
+
+# `text` as CMake code that gives it back exactly as the arguments of
+# string(CONCAT): bracket arguments that no ']=...]' in the text can close,
+# with a carriage return, which reading a file would drop before a line feed,
+# as the quoted "\r" between them.
+function(_harness_cmake_text text result)
+  set(code "")
+  set(rest "${text}")
+  while(TRUE)
+    string(FIND "${rest}" "\r" at)
+    if(at EQUAL -1)
+      set(piece "${rest}")
+    else()
+      string(SUBSTRING "${rest}" 0 ${at} piece)
+      math(EXPR at "${at} + 1")
+      string(SUBSTRING "${rest}" ${at} -1 rest)
+    endif()
+    set(level "=")
+    while(TRUE)
+      string(FIND "${piece}" "]${level}]" closes)
+      if(closes EQUAL -1)
+        break()
+      endif()
+      string(APPEND level "=")
+    endwhile()
+    # A line feed right after the opening bracket is not part of the text.
+    if(piece MATCHES "^\n")
+      set(piece "\n${piece}")
+    endif()
+    string(APPEND code "[${level}[${piece}]${level}]")
+    if(at EQUAL -1)
+      break()
+    endif()
+    string(APPEND code " \"\\r\" ")
+  endwhile()
+  set(${result} "${code}" PARENT_SCOPE)
+endfunction()
+
+# The line `string(CONCAT <variable> ...)` that sets `variable` to `text`.
+function(_harness_set_text_line variable text result)
+  _harness_cmake_text("${text}" code)
+  set(${result} "string(CONCAT ${variable} ${code})\n" PARENT_SCOPE)
+endfunction()
+
+if(CMAKE_SCRIPT_MODE_FILE)
+  foreach(variable TEST_EXECUTABLE OUTPUT_FILE DISCOVERY_TIMEOUT)
     if(NOT DEFINED ${variable})
       message(FATAL_ERROR "DiscoverHarnessTests: ${variable} is not set")
     endif()
   endforeach()
-  include("${SETTINGS_FILE}")
 
   # The JSON listing carries each test's position; it is an unstable format
   # of the harness's command line, which this script is entitled to use.
@@ -59,64 +114,82 @@ if(CMAKE_SCRIPT_MODE_FILE)
     OUTPUT_VARIABLE listing
     ERROR_VARIABLE errors
     TIMEOUT ${DISCOVERY_TIMEOUT})
+  file(REMOVE "${OUTPUT_FILE}")
   if(NOT status EQUAL 0)
-    file(REMOVE "${OUTPUT_FILE}")
     message(FATAL_ERROR "Listing the tests of ${TEST_EXECUTABLE} failed (${status}):\n"
       "${listing}${errors}")
   endif()
 
-  function(bracket text result)
-    set(${result} "[==[${text}]==]" PARENT_SCOPE)
-  endfunction()
-
-  bracket("${TEST_EXECUTABLE}" command)
-  set(script "# Written by DiscoverHarnessTests.cmake from `${TEST_EXECUTABLE} --list`.\n")
-  string(REPLACE "\n" ";" lines "${listing}")
-  foreach(line IN LISTS lines)
-    if(line STREQUAL "")
+  # What the listing says, as a CMake file that CTest reads (the include file
+  # written by discover_harness_tests() adds the tests). The listing is read
+  # line by line, never as a CMake list, which a ';' or '[' in a name breaks.
+  _harness_set_text_line(_harness_program "${TEST_EXECUTABLE}" script)
+  set(count 0)
+  set(number 0)
+  set(listed "")
+  set(rest "${listing}")
+  while(NOT rest STREQUAL "")
+    string(FIND "${rest}" "\n" end)
+    if(end EQUAL -1)
+      set(line "${rest}")
+      set(rest "")
+    else()
+      string(SUBSTRING "${rest}" 0 ${end} line)
+      math(EXPR end "${end} + 1")
+      string(SUBSTRING "${rest}" ${end} -1 rest)
+    endif()
+    math(EXPR number "${number} + 1")
+    string(CONCAT unreadable "Listing the tests of ${TEST_EXECUTABLE}: line ${number} of its "
+      "listing is no test of a listing:\n${line}")
+    string(JSON event ERROR_VARIABLE wrong GET "${line}" event)
+    if(wrong)
+      message(FATAL_ERROR "${unreadable}")
+    endif()
+    if(event STREQUAL "completed")
+      string(JSON listed ERROR_VARIABLE wrong GET "${line}" tests)
+      if(wrong OR NOT listed MATCHES "^[0-9]+$")
+        message(FATAL_ERROR "${unreadable}")
+      endif()
       continue()
     endif()
-    string(JSON event ERROR_VARIABLE not_an_event GET "${line}" event)
-    if(not_an_event OR NOT event STREQUAL "discovered")
-      continue()
-    endif()
-    string(JSON name GET "${line}" name)
+    string(JSON name ERROR_VARIABLE wrong_name GET "${line}" name)
     # Not named "ignore": if() reads that word as a false constant.
-    string(JSON is_ignored GET "${line}" ignore)
-    string(JSON source GET "${line}" source_path)
-    string(JSON line_number GET "${line}" start_line)
-    if(NOT IS_ABSOLUTE "${source}")
-      set(source "${SOURCE_ROOT}/${source}")
+    string(JSON is_ignored ERROR_VARIABLE wrong_ignore GET "${line}" ignore)
+    string(JSON source ERROR_VARIABLE wrong_source GET "${line}" source_path)
+    string(JSON line_number ERROR_VARIABLE wrong_line GET "${line}" start_line)
+    if(NOT event STREQUAL "discovered" OR wrong_name OR wrong_ignore OR wrong_source
+       OR wrong_line OR NOT line_number MATCHES "^[0-9]+$")
+      message(FATAL_ERROR "${unreadable}")
     endif()
-
-    bracket("${TEST_PREFIX}${name}" test)
-    bracket("${name}" exact)
-    set(arguments "")
-    foreach(argument IN LISTS TEST_EXTRA_ARGS)
-      bracket("${argument}" quoted)
-      string(APPEND arguments " ${quoted}")
-    endforeach()
-    string(APPEND script "add_test(${test} ${command} [==[--exact]==] ${exact}${arguments})\n")
-
-    bracket("${source}:${line_number}" where)
-    set(properties "DEF_SOURCE_LINE ${where} TIMEOUT ${TEST_TIMEOUT}")
-    if(TEST_LABELS)
-      bracket("${TEST_LABELS}" labels)
-      string(APPEND properties " LABELS ${labels}")
+    # CMake's texts end at a NUL character: such a name cannot be run. (An
+    # escaped backslash comes off first, so that "\\u0000" is not one.)
+    string(REPLACE "\\\\" "" escapes "${line}")
+    string(FIND "${escapes}" "\\u0000" nul)
+    if(NOT nul EQUAL -1)
+      message(FATAL_ERROR "Listing the tests of ${TEST_EXECUTABLE}: line ${number} of its "
+        "listing holds a NUL character, which CTest cannot pass on:\n${line}")
     endif()
-    if(TEST_WORKING_DIRECTORY)
-      bracket("${TEST_WORKING_DIRECTORY}" directory)
-      string(APPEND properties " WORKING_DIRECTORY ${directory}")
-    endif()
+    math(EXPR count "${count} + 1")
+    _harness_set_text_line(_harness_name_${count} "${name}" code)
+    string(APPEND script "${code}")
+    _harness_set_text_line(_harness_source_${count} "${source}" code)
+    string(APPEND script "${code}")
     if(is_ignored)
-      string(APPEND properties " DISABLED TRUE")
+      set(is_ignored TRUE)
+    else()
+      set(is_ignored FALSE)
     endif()
-    foreach(property IN LISTS TEST_PROPERTIES)
-      bracket("${property}" quoted)
-      string(APPEND properties " ${quoted}")
-    endforeach()
-    string(APPEND script "set_tests_properties(${test} PROPERTIES ${properties})\n")
-  endforeach()
+    string(APPEND script "set(_harness_line_${count} ${line_number})\n"
+      "set(_harness_ignored_${count} ${is_ignored})\n")
+  endwhile()
+  if(listed STREQUAL "")
+    message(FATAL_ERROR "Listing the tests of ${TEST_EXECUTABLE}: the listing ends without "
+      "its closing line:\n${listing}")
+  elseif(NOT listed EQUAL count)
+    message(FATAL_ERROR "Listing the tests of ${TEST_EXECUTABLE}: the listing shows ${count} "
+      "tests but counts ${listed}")
+  endif()
+  string(APPEND script "set(_harness_count ${count})\n")
   file(WRITE "${OUTPUT_FILE}" "${script}")
   return()
 endif()
@@ -127,13 +200,40 @@ function(harness_relative_source_paths target)
     set(arg_SOURCE_ROOT "${PROJECT_SOURCE_DIR}")
   endif()
   string(REGEX REPLACE "/+$" "" root "${arg_SOURCE_ROOT}")
+  # Within the generator expression the folder is text, whatever it holds.
+  string(REPLACE ">" "$<ANGLE-R>" root "${root}")
+  string(REPLACE "," "$<COMMA>" root "${root}")
+  string(REPLACE ";" "$<SEMICOLON>" root "${root}")
   target_compile_options(${target} PRIVATE
     "$<$<COMPILE_LANG_AND_ID:CXX,GNU,Clang,AppleClang>:-fmacro-prefix-map=${root}/=>")
 endfunction()
 
 function(discover_harness_tests target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg ""
-    "PREFIX;DISCOVERY_TIMEOUT;TIMEOUT;WORKING_DIRECTORY;SOURCE_ROOT" "EXTRA_ARGS;LABELS;PROPERTIES")
+  # The arguments one by one, as given: a list would split a word at ';'
+  # and join words around a '['.
+  set(single PREFIX DISCOVERY_TIMEOUT TIMEOUT WORKING_DIRECTORY SOURCE_ROOT)
+  set(multiple EXTRA_ARGS LABELS PROPERTIES)
+  set(keyword "")
+  foreach(name IN LISTS multiple)
+    set(count_${name} 0)
+  endforeach()
+  if(ARGC GREATER 1)
+    math(EXPR last "${ARGC} - 1")
+    foreach(i RANGE 1 ${last})
+      set(word "${ARGV${i}}")
+      if(word IN_LIST single OR word IN_LIST multiple)
+        set(keyword "${word}")
+      elseif(keyword IN_LIST single)
+        set(arg_${keyword} "${word}")
+        set(keyword "")
+      elseif(keyword IN_LIST multiple)
+        math(EXPR count_${keyword} "${count_${keyword}} + 1")
+        set(arg_${keyword}_${count_${keyword}} "${word}")
+      else()
+        message(FATAL_ERROR "discover_harness_tests(${target}): unexpected argument '${word}'")
+      endif()
+    endforeach()
+  endif()
   if(NOT DEFINED arg_PREFIX)
     set(arg_PREFIX "${target}.")
   endif()
@@ -148,37 +248,100 @@ function(discover_harness_tests target)
   endif()
   harness_relative_source_paths(${target} SOURCE_ROOT "${arg_SOURCE_ROOT}")
 
-  # What the listing script needs besides the program, as a file of its own:
-  # lists pass through it whole, whatever they hold.
-  set(settings_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_discovery_settings.cmake")
-  set(settings "")
-  foreach(variable PREFIX EXTRA_ARGS LABELS PROPERTIES TIMEOUT WORKING_DIRECTORY)
-    string(APPEND settings "set(TEST_${variable} [==[${arg_${variable}}]==])\n")
-  endforeach()
-  string(APPEND settings "set(SOURCE_ROOT [==[${arg_SOURCE_ROOT}]==])\n")
-  file(WRITE "${settings_file}" "${settings}")
-
-  set(tests_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_tests.cmake")
+  set(tests_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_listing.cmake")
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake")
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND "${CMAKE_COMMAND}"
       -D "TEST_EXECUTABLE=$<TARGET_FILE:${target}>"
       -D "OUTPUT_FILE=${tests_file}"
-      -D "SETTINGS_FILE=${settings_file}"
       -D "DISCOVERY_TIMEOUT=${arg_DISCOVERY_TIMEOUT}"
       -P "${CMAKE_CURRENT_FUNCTION_LIST_FILE}"
     BYPRODUCTS "${tests_file}"
     COMMENT "Listing the tests of ${target}"
     VERBATIM)
 
-  # CTest reads this on every run. Before the first build there is no list:
-  # CTest stops and says what to build, rather than run without these tests.
-  file(WRITE "${include_file}"
-    "if(EXISTS [==[${tests_file}]==])\n"
-    "  include([==[${tests_file}]==])\n"
-    "else()\n"
-    "  message(FATAL_ERROR [==[The tests of the program ${target} have not been listed: "
-    "build the target ${target}, whose build lists them.]==])\n"
+  # CTest reads this on every run: the tests of the last listing, with the
+  # settings of the last configure. Every text is a variable of its own, used
+  # quoted, so that it is one word whatever it holds. Before the first build
+  # there is no list: CTest stops and says what to build, rather than run
+  # without these tests.
+  set(code "# Written by discover_harness_tests(${target}); CTest reads it on every run.\n")
+  _harness_set_text_line(_harness_listed "${tests_file}" line)
+  string(APPEND code "${line}")
+  _harness_set_text_line(_harness_unlisted "The tests of the program ${target} have not been \
+listed: build the target ${target}, whose build lists them." line)
+  string(APPEND code "${line}"
+    "if(NOT EXISTS \"\${_harness_listed}\")\n"
+    "  message(FATAL_ERROR \"\${_harness_unlisted}\")\n"
+    "endif()\n"
+    "include(\"\${_harness_listed}\")\n")
+  foreach(variable PREFIX TIMEOUT WORKING_DIRECTORY SOURCE_ROOT)
+    _harness_set_text_line(_harness_${variable} "${arg_${variable}}" line)
+    string(APPEND code "${line}")
+  endforeach()
+  set(extra_args "")
+  if(count_EXTRA_ARGS GREATER 0)
+    foreach(i RANGE 1 ${count_EXTRA_ARGS})
+      _harness_set_text_line(_harness_extra_arg_${i} "${arg_EXTRA_ARGS_${i}}" line)
+      string(APPEND code "${line}")
+      string(APPEND extra_args " \"\${_harness_extra_arg_${i}}\"")
+    endforeach()
+  endif()
+  set(labels "")
+  if(count_LABELS GREATER 0)
+    foreach(i RANGE 1 ${count_LABELS})
+      if(i GREATER 1)
+        string(APPEND labels ";")
+      endif()
+      string(APPEND labels "${arg_LABELS_${i}}")
+    endforeach()
+    _harness_set_text_line(_harness_labels "${labels}" line)
+    string(APPEND code "${line}")
+  endif()
+  set(properties "")
+  if(count_PROPERTIES GREATER 0)
+    foreach(i RANGE 1 ${count_PROPERTIES})
+      _harness_set_text_line(_harness_property_${i} "${arg_PROPERTIES_${i}}" line)
+      string(APPEND code "${line}")
+      string(APPEND properties " \"\${_harness_property_${i}}\"")
+    endforeach()
+  endif()
+
+  # The properties in the order of the list at the top: PROPERTIES last, so
+  # that they can change the others.
+  string(APPEND code
+    "if(_harness_count GREATER 0)\n"
+    "  foreach(_harness_i RANGE 1 \${_harness_count})\n"
+    "    set(_harness_name \"\${_harness_name_\${_harness_i}}\")\n"
+    "    set(_harness_test \"\${_harness_PREFIX}\${_harness_name}\")\n"
+    "    set(_harness_source \"\${_harness_source_\${_harness_i}}\")\n"
+    "    if(NOT IS_ABSOLUTE \"\${_harness_source}\")\n"
+    "      set(_harness_source \"\${_harness_SOURCE_ROOT}/\${_harness_source}\")\n"
+    "    endif()\n"
+    "    add_test(\"\${_harness_test}\" \"\${_harness_program}\" --exact${extra_args} --\n"
+    "      \"\${_harness_name}\")\n"
+    "    set_tests_properties(\"\${_harness_test}\" PROPERTIES\n"
+    "      DEF_SOURCE_LINE \"\${_harness_source}:\${_harness_line_\${_harness_i}}\"\n"
+    "      TIMEOUT \"\${_harness_TIMEOUT}\")\n")
+  if(NOT "${labels}" STREQUAL "")
+    string(APPEND code "    set_tests_properties(\"\${_harness_test}\" PROPERTIES\n"
+      "      LABELS \"\${_harness_labels}\")\n")
+  endif()
+  if(NOT "${arg_WORKING_DIRECTORY}" STREQUAL "")
+    string(APPEND code "    set_tests_properties(\"\${_harness_test}\" PROPERTIES\n"
+      "      WORKING_DIRECTORY \"\${_harness_WORKING_DIRECTORY}\")\n")
+  endif()
+  string(APPEND code
+    "    if(_harness_ignored_\${_harness_i})\n"
+    "      set_tests_properties(\"\${_harness_test}\" PROPERTIES DISABLED TRUE)\n"
+    "    endif()\n")
+  if(NOT "${properties}" STREQUAL "")
+    string(APPEND code
+      "    set_tests_properties(\"\${_harness_test}\" PROPERTIES${properties})\n")
+  endif()
+  string(APPEND code
+    "  endforeach()\n"
     "endif()\n")
+  file(WRITE "${include_file}" "${code}")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()

@@ -153,9 +153,15 @@ endif()
 # test definitions it loads instead.
 set(source "${examples}/initials/initials_test.cpp")
 line_of("${source}" "HARNESS_TEST(names)" names_line)
-file(STRINGS "${WORK}/initials/initials_test_tests.cmake" names_properties
-  REGEX "initials.names.*PROPERTIES")
-expect_in("${names_properties}" "DEF_SOURCE_LINE [==[${source}:${names_line}]==]")
+run("${CMAKE_COMMAND}" -D "INCLUDE=${WORK}/initials/initials_test_include.cmake"
+  -D WANTED=initials.names -D "OUTPUT=${WORK}/def_source_line"
+  -P "${CMAKE_CURRENT_LIST_DIR}/def_source_line.cmake")
+expect_status(0 "reading the test definitions of initials_test")
+file(READ "${WORK}/def_source_line" names_source_line)
+if(NOT names_source_line STREQUAL "${source}:${names_line}")
+  message(FATAL_ERROR "DEF_SOURCE_LINE of initials.names: '${names_source_line}', expected "
+    "'${source}:${names_line}'")
+endif()
 
 # A run: passed, the ignored one not run, CTest's JUnit file written.
 run("${CTEST}" --test-dir "${WORK}" --output-junit "${WORK}/ctest.xml")
