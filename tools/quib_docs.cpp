@@ -10,16 +10,20 @@
 //                                       when FILE differs from the tree
 //
 // The man page's date is SOURCE_DATE_EPOCH's day when it is set (for
-// reproducible builds), else today's, in UTC.
+// reproducible builds), else today's, in UTC; a setting that is not a number
+// of seconds is an error. Errors go to standard error with status 1, a
+// failed comparison to standard output with status 1.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -34,6 +38,7 @@
 #include "cmdline/shell.hpp"
 #include "failure/assertion.hpp"
 #include "text/decimal.hpp"
+#include "text/escape.hpp"
 
 namespace {
 
@@ -71,15 +76,19 @@ Command docs_command() {
           "With --check: the command that refreshes the manifest, for the report"));
 }
 
-// "YYYY-MM-DD" of SOURCE_DATE_EPOCH, or of now.
-std::string page_date() {
+// "YYYY-MM-DD" of SOURCE_DATE_EPOCH, or of now; nullopt, with the error on
+// standard error, when the setting is no number of seconds up to the year 9999.
+std::optional<std::string> page_date() {
   std::time_t when = std::time(nullptr);
   if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
     std::uint64_t seconds = 0;
-    if (text::read_decimal(std::string_view(epoch), seconds, std::uint64_t{253402300799}) ==
+    if (text::read_decimal(std::string_view(epoch), seconds, std::uint64_t{253402300799}) !=
         text::DecimalError::None) {
-      when = static_cast<std::time_t>(seconds);
+      std::cerr << "quib_docs: SOURCE_DATE_EPOCH is " << text::quoted(epoch)
+                << ", not a number of seconds since 1970 up to the year 9999\n";
+      return std::nullopt;
     }
+    when = static_cast<std::time_t>(seconds);
   }
   std::tm day{};
   gmtime_r(&when, &day);
@@ -88,9 +97,8 @@ std::string page_date() {
   return text;
 }
 
-std::string man_page(const Command& tree) {
+std::string man_page(const Command& tree, std::string_view date) {
   cmdline::ManPage page;
-  const std::string date = page_date();
   page.date = date;
   page.manual = "User Commands";
   page.generated_by = kGenerator;
@@ -118,6 +126,8 @@ bool write_file(const std::filesystem::path& path, std::string_view text) {
 }
 
 int write_all(const std::filesystem::path& dir) {
+  const std::optional<std::string> date = page_date();
+  if (!date) return 1;
   std::error_code error;
   std::filesystem::create_directories(dir, error);
   if (error) {
@@ -127,7 +137,7 @@ int write_all(const std::filesystem::path& dir) {
   const Command tree = cli::Cli::command_tree();
   const cmdline::Manifest manifest = cmdline::manifest_of(tree);
   const bool written =
-      write_file(dir / "quib.1", man_page(tree)) &&
+      write_file(dir / "quib.1", man_page(tree, *date)) &&
       write_file(dir / "quib.md", cmdline::render_markdown(tree, kGenerator)) &&
       write_file(dir / "quib.grammar.json", cmdline::manifest_json(manifest, kManifestNote)) &&
       write_file(dir / "quib.bash",
@@ -144,36 +154,63 @@ int write_manifest(const std::filesystem::path& file) {
   return write_file(file, cmdline::manifest_json(manifest, kManifestNote)) ? 0 : 1;
 }
 
+// The whole of `path` when it holds at most `max` bytes; nullopt, with the
+// reason on standard error, when it cannot be read or holds more. Never reads
+// more than `max` + 1 bytes, whatever the file is (/dev/zero, a FIFO).
+std::optional<std::string> read_bounded(const std::filesystem::path& path, std::size_t max) {
+  const auto cannot_read = [&path](int error) {
+    std::cerr << "quib_docs: cannot read " << path.string() << ": "
+              << std::generic_category().message(error) << '\n';
+    return std::nullopt;
+  };
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (in == nullptr) return cannot_read(errno);
+  std::string text;
+  char chunk[65536];
+  while (text.size() <= max) {
+    const std::size_t got = std::fread(chunk, 1, std::min(sizeof chunk, max + 1 - text.size()), in);
+    text.append(chunk, got);
+    if (got == 0) break;
+  }
+  const int error = std::ferror(in) ? errno : 0;
+  std::fclose(in);
+  if (error != 0) return cannot_read(error);
+  if (text.size() > max) {
+    std::cerr << "quib_docs: cannot read " << path.string() << ": larger than " << max
+              << " bytes, the most a manifest may hold\n";
+    return std::nullopt;
+  }
+  return text;
+}
+
+// Status 1 when `file` cannot be read, is no manifest (both on standard
+// error) or differs from the tree (the report on standard output); the
+// refresh command follows on the same stream.
 int check(const std::filesystem::path& file, const std::optional<std::string>& refresh) {
-  const cmdline::Manifest current = cmdline::manifest_of(cli::Cli::command_tree());
-  const std::string expected = cmdline::manifest_json(current, kManifestNote);
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream read;
-  read << in.rdbuf();
-  std::string report;
-  if (!in) {
-    report = "cannot read " + file.string() + "\n";
-  } else if (read.str() != expected) {
-    const cmdline::Result<cmdline::Manifest, std::string> committed =
-        cmdline::read_manifest(read.str());
+  const std::optional<std::string> read = read_bounded(file, cmdline::manifest_max_bytes);
+  std::ostream* out = &std::cerr;
+  if (read) {
+    const cmdline::Manifest current = cmdline::manifest_of(cli::Cli::command_tree());
+    if (*read == cmdline::manifest_json(current, kManifestNote)) {
+      std::cout << "quib's command tree matches " << file.string() << '\n';
+      return 0;
+    }
+    const cmdline::Result<cmdline::Manifest, std::string> committed = cmdline::read_manifest(*read);
     if (!committed) {
-      report = file.string() + " is no manifest this program can read: " + committed.error() + "\n";
+      std::cerr << "quib_docs: " << file.string()
+                << " is no manifest this program can read: " << committed.error() << '\n';
     } else {
       const std::vector<cmdline::Change> changes =
           cmdline::compare_manifests(committed.value(), current);
-      report = "quib's command tree differs from " + file.string() + ":\n" +
-               (changes.empty() ? std::string("  the text differs, the grammar does not\n")
-                                : cmdline::render_changes(changes));
+      out = &std::cout;
+      *out << "quib's command tree differs from " << file.string() << ":\n"
+           << (changes.empty() ? std::string("  the text differs, the grammar does not\n")
+                               : cmdline::render_changes(changes));
     }
   }
-  if (report.empty()) {
-    std::cout << "quib's command tree matches " << file.string() << '\n';
-    return 0;
-  }
-  std::cout << report;
   if (refresh) {
-    std::cout << "\nIf the change is meant, refresh the manifest and commit it with the change:\n  "
-              << *refresh << '\n';
+    *out << "\nIf the change is meant, refresh the manifest and commit it with the change:\n  "
+         << *refresh << '\n';
   }
   return 1;
 }
@@ -204,5 +241,8 @@ int main(int argc, char** argv) {
   } catch (const failure::AssertionFailure& defect) {
     failure::print_uncaught(defect, "main");
     return 101;
+  } catch (const std::bad_alloc&) {
+    std::fputs("quib_docs: out of memory\n", stderr);
+    return 1;
   }
 }

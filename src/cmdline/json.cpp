@@ -1,6 +1,8 @@
 #include "json.hpp"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "text/decimal.hpp"
 #include "text/utf8.hpp"
@@ -13,7 +15,8 @@ constexpr std::size_t kMaxDepth = 256;
 
 class Reader {
  public:
-  explicit Reader(std::string_view text) noexcept : text_(text) {}
+  Reader(std::string_view text, std::size_t max_values) noexcept
+      : text_(text), max_values_(max_values) {}
 
   Result<Json, std::string> document() {
     if (!text::is_valid_utf8(text_)) return std::string("the document is not UTF-8");
@@ -26,8 +29,10 @@ class Reader {
 
  private:
   // Records what is wrong, and where; false, for returning at once.
-  bool fail(std::string_view what) {
-    error_ = std::string(what) + " at byte " + std::to_string(pos_);
+  bool fail(std::string_view what) { return fail_at(what, pos_); }
+
+  bool fail_at(std::string_view what, std::size_t pos) {
+    error_ = std::string(what) + " at byte " + std::to_string(pos);
     return false;
   }
 
@@ -50,6 +55,10 @@ class Reader {
     if (depth > kMaxDepth) return fail("nesting deeper than 256 levels");
     skip_space();
     if (pos_ >= text_.size()) return fail("a value is missing");
+    if (values_ == max_values_) {
+      return fail("more than " + std::to_string(max_values_) + " values");
+    }
+    ++values_;
     const char c = text_[pos_];
     if (c == '{') return parse_object(out, depth);
     if (c == '[') return parse_array(out, depth);
@@ -189,6 +198,7 @@ class Reader {
   bool parse_object(Json& out, std::size_t depth) {
     ++pos_;
     JsonObject members;
+    std::vector<std::size_t> key_starts;
     skip_space();
     if (literal("}")) {
       out.value = std::move(members);
@@ -197,6 +207,7 @@ class Reader {
     while (true) {
       skip_space();
       if (pos_ >= text_.size() || text_[pos_] != '"') return fail("a member name expected");
+      key_starts.push_back(pos_);
       JsonMember member;
       if (!parse_string(member.key)) return false;
       skip_space();
@@ -207,11 +218,29 @@ class Reader {
       if (literal("}")) break;
       if (!literal(",")) return fail("',' or '}' expected");
     }
+    if (const std::size_t twice = repeated_key(members, key_starts); twice != 0) {
+      return fail_at("a member name that the object already has", twice);
+    }
     out.value = std::move(members);
     return true;
   }
 
+  // Where the later of two members of one name starts; 0 when the names
+  // differ. Readers differ on which of the two counts, so neither does.
+  static std::size_t repeated_key(const JsonObject& members,
+                                  const std::vector<std::size_t>& starts) {
+    std::vector<std::pair<std::string_view, std::size_t>> keys;
+    keys.reserve(members.size());
+    for (std::size_t i = 0; i < members.size(); ++i) keys.emplace_back(members[i].key, starts[i]);
+    std::sort(keys.begin(), keys.end());
+    const auto same = std::adjacent_find(
+        keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first == b.first; });
+    return same == keys.end() ? 0 : std::next(same)->second;
+  }
+
   std::string_view text_;
+  std::size_t max_values_;
+  std::size_t values_ = 0;
   std::size_t pos_ = 0;
   std::string error_;
 };
@@ -227,8 +256,8 @@ const Json* Json::get(std::string_view key) const noexcept {
   return nullptr;
 }
 
-Result<Json, std::string> parse_json(std::string_view text) {
-  return Reader(text).document();
+Result<Json, std::string> parse_json(std::string_view text, std::size_t max_values) {
+  return Reader(text, max_values).document();
 }
 
 std::string json_quote(std::string_view text) {

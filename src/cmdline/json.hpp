@@ -1,8 +1,10 @@
 #pragma once
 // The JSON the manifest needs: a document model, a reader that turns any
-// input into a value or an error (never more than 256 levels deep), and the
-// quoting of a text for the writer.
+// input into a value or an error (never more than 256 levels deep, nor more
+// values than its caller allows, so that its memory is bounded by the input's
+// size), and the quoting of a text for the writer.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,8 +34,10 @@ struct JsonMember {
 };
 
 // The value of a whole document, or what is wrong with it and at which byte.
-// Input must be UTF-8; numbers must be whole, not negative and fit 64 bits.
-Result<Json, std::string> parse_json(std::string_view text);
+// Input must be UTF-8; numbers must be whole, not negative and fit 64 bits;
+// no object may have two members of one name; the document may hold at most
+// `max_values` values (objects, arrays, strings, numbers, literals).
+Result<Json, std::string> parse_json(std::string_view text, std::size_t max_values);
 
 // `text` as a JSON string, quotes included: '"', '\' and control characters
 // escaped, ill-formed UTF-8 replaced by U+FFFD.

@@ -3,10 +3,12 @@
 
 #include "cmdline/manifest.hpp"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
 #include "json.hpp"
+#include "text/escape.hpp"
 
 namespace cmdline {
 
@@ -258,12 +260,44 @@ class FieldReader {
   }
 
   void wrong(const std::string& where, std::string_view key, const std::string& what) {
-    if (error_.empty()) error_ = where + ": \"" + std::string(key) + "\" " + what;
+    fail(where + ": \"" + std::string(key) + "\" " + what);
+  }
+
+  void fail(std::string what) {
+    if (error_.empty()) error_ = std::move(what);
   }
 
  private:
   std::string error_;
 };
+
+// Two subcommands that answer to one name, or two arguments of one id or
+// option name, would make the document mean two things: the parser matches
+// the first, a comparison may pair either.
+void check_names_once(FieldReader& r, const ManifestCommand& command, const std::string& where) {
+  const auto once = [&](std::vector<std::string_view> names, std::string_view what) {
+    std::sort(names.begin(), names.end());
+    const auto same = std::adjacent_find(names.begin(), names.end());
+    if (same != names.end()) r.fail(where + ": two " + std::string(what) + text::quoted(*same));
+  };
+  std::vector<std::string_view> commands;
+  for (const ManifestCommand& sub : command.subcommands) {
+    commands.push_back(sub.name);
+    for (const ManifestAlias& alias : sub.aliases) commands.push_back(alias.name);
+  }
+  std::vector<std::string_view> ids;
+  std::vector<std::string_view> longs;
+  std::vector<std::string_view> shorts;
+  for (const ManifestArg& arg : command.args) {
+    ids.push_back(arg.id);
+    if (!arg.long_name.empty()) longs.push_back(arg.long_name);
+    if (!arg.short_name.empty()) shorts.push_back(arg.short_name);
+  }
+  once(std::move(commands), "subcommands answer to ");
+  once(std::move(ids), "arguments have the id ");
+  once(std::move(longs), "arguments have the long name ");
+  once(std::move(shorts), "arguments have the short name ");
+}
 
 ManifestArg read_arg(FieldReader& r, const Json& json, const std::string& where) {
   ManifestArg arg;
@@ -332,6 +366,7 @@ ManifestCommand read_command(FieldReader& r, const Json& json, const std::string
       if (!r.ok()) return command;
     }
   }
+  check_names_once(r, command, where);
   return command;
 }
 
@@ -351,7 +386,10 @@ std::string manifest_json(const Manifest& manifest, std::string_view generated_b
 }
 
 Result<Manifest, std::string> read_manifest(std::string_view json) {
-  Result<Json, std::string> document = detail::parse_json(json);
+  if (json.size() > manifest_max_bytes) {
+    return "not a manifest: larger than " + std::to_string(manifest_max_bytes) + " bytes";
+  }
+  Result<Json, std::string> document = detail::parse_json(json, manifest_max_values);
   if (!document) return "not a manifest: " + document.error();
   const Json& root = document.value();
   const Json* version = root.get("manifest_version");

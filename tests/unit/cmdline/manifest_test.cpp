@@ -96,6 +96,12 @@ std::string edited(std::string_view from, std::string_view to) {
   return json;
 }
 
+std::string repeated(std::string_view text, std::size_t times) {
+  std::string out;
+  for (std::size_t i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 // Checks one row of the table below.
 void check_bad_manifest(const BadCase& c) {
   const cmdline::Result<Manifest, std::string> read = cmdline::read_manifest(c.json);
@@ -123,7 +129,26 @@ TEST(BadManifest, Documents) {
               "pkg install argument 'name': \"required\" is not true or false"},
       BadCase{"UnknownKind", edited("\"kind\": \"flag\"", "\"kind\": \"switch\""),
               "\"kind\" is not one of the known names"},
-      BadCase{"BadCount", edited("\"min\": 1", "\"min\": \"one\""), "\"min\" is not a count"}};
+      BadCase{"BadCount", edited("\"min\": 1", "\"min\": \"one\""), "\"min\" is not a count"},
+      BadCase{"OverTheBound", std::string(cmdline::manifest_max_bytes + 1, ' '),
+              "larger than 4194304 bytes"},
+      BadCase{"TooManyValues", "[" + repeated("0,", cmdline::manifest_max_values) + "0]",
+              "more than 131072 values at byte 262143"},
+      BadCase{"KeyTwice", "{\"a\": 1, \"b\": 2, \"a\": 3}",
+              "a member name that the object already has at byte 17"},
+      BadCase{"KeyTwiceInTheTree",
+              edited("\"hidden\": false,", "\"hidden\": false, \"hidden\": true,"),
+              "a member name that the object already has"},
+      BadCase{"SubcommandTwice", edited("\"name\": \"exec\"", "\"name\": \"install\""),
+              "pkg: two subcommands answer to \"install\""},
+      BadCase{"AliasOfAnotherSubcommand", edited("\"name\": \"rm\"", "\"name\": \"add\""),
+              "pkg remote: two subcommands answer to \"add\""},
+      BadCase{"ArgumentIdTwice", edited("\"id\": \"size\"", "\"id\": \"jobs\""),
+              "pkg install: two arguments have the id \"jobs\""},
+      BadCase{"LongNameTwice", edited("\"long\": \"size\"", "\"long\": \"jobs\""),
+              "pkg install: two arguments have the long name \"jobs\""},
+      BadCase{"ShortNameTwice", edited("\"short\": \"o\"", "\"short\": \"j\""),
+              "pkg install: two arguments have the short name \"j\""}};
   for (const BadCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c));
     check_bad_manifest(c);

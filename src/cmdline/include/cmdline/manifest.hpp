@@ -6,6 +6,7 @@
 // document, one argument per line, so a change of the grammar is a diff a
 // person can review; read back for the compatibility check (compat.hpp).
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,6 +21,12 @@ namespace cmdline {
 
 // The document's format version: readers refuse any other.
 inline constexpr std::uint64_t manifest_version = 1;
+
+// The largest document read_manifest reads, in bytes, and the most JSON
+// values it may hold: a hundred times what a large command tree needs, and
+// what bounds the memory that reading takes (a few times the document).
+inline constexpr std::size_t manifest_max_bytes = std::size_t{4} << 20;
+inline constexpr std::size_t manifest_max_values = std::size_t{1} << 17;
 
 enum class ArgKind : std::uint8_t { Positional, Option, Flag };
 
@@ -86,8 +93,10 @@ Manifest manifest_of(const Command& command);
 // how to run it again. The same manifest always gives the same bytes.
 std::string manifest_json(const Manifest& manifest, std::string_view generated_by);
 
-// The manifest a document holds, or what is wrong with it (not JSON, another
-// format version, a missing or mistyped field, with its place).
+// The manifest a document holds, or what is wrong with it (larger than the
+// bounds above, not JSON, an object with two members of one name, another
+// format version, a missing or mistyped field, two subcommands answering to
+// one name, two arguments of one id or option name; with its place).
 Result<Manifest, std::string> read_manifest(std::string_view json);
 
 }  // namespace cmdline
