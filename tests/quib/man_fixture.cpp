@@ -2,15 +2,26 @@
 // the start of a line, backslashes, font escapes, quotes, hyphens and
 // characters outside ASCII. man_page.py renders it and finds each text as
 // written.
+//
+// With the argument "controls", prints instead a page whose every text holds
+// a line break and a C1 control (U+009B, the start of a terminal sequence):
+// "<kind>1\n<kind>2<U+009B><kind>3", which must render as
+// "<kind>1 <kind>2 <kind>3"; the date, which must stay a date, is
+// "November\n1,<U+009B>2026".
 
 #include <iostream>
+#include <string>
+#include <string_view>
 
 #include "cmdline/cmdline.hpp"
 #include "cmdline/man.hpp"
 
-int main() {
-  using cmdline::Arg;
-  using cmdline::Command;
+namespace {
+
+using cmdline::Arg;
+using cmdline::Command;
+
+int roff_like_page() {
   const Command tool =
       Command("tool")
           .about(".TH starts like a request")
@@ -29,4 +40,52 @@ int main() {
   page.exit_statuses = {{"0", "Always."}};
   std::cout << cmdline::render_man(tool, page);
   return 0;
+}
+
+std::string hostile(std::string_view kind) {
+  const std::string k(kind);
+  return k + "1\n" + k + "2\xc2\x9b" + k + "3";
+}
+
+int controls_page() {
+  const std::string name = hostile("name"), version = hostile("version"), about = hostile("about"),
+                    long_about = hostile("description"), sub = hostile("sub"),
+                    sub_about = hostile("subabout"), alias = hostile("alias"),
+                    help = hostile("help"), long_help = hostile("longhelp"),
+                    long_name = hostile("long"), value_name = hostile("VALUE"),
+                    default_value = hostile("default"), section = hostile("section"),
+                    date =
+                        "November\n1,\xc2\x9b"
+                        "2026",
+                    manual = hostile("manual"), generated_by = hostile("generator"),
+                    code = hostile("code"), meaning = hostile("meaning");
+  const Command tool =
+      Command(name)
+          .version(version)
+          .about(about)
+          .long_about(long_about)
+          .subcommand(Command(sub)
+                          .about(sub_about)
+                          .visible_alias(alias)
+                          .arg(Arg("level")
+                                   .long_name(long_name)
+                                   .value_name(value_name)
+                                   .default_value(default_value)
+                                   .help(help))
+                          .arg(Arg("more").long_name("more").help("Short.").long_help(long_help)));
+  cmdline::ManPage page;
+  page.section = section;
+  page.date = date;
+  page.manual = manual;
+  page.generated_by = generated_by;
+  page.exit_statuses = {{code, meaning}};
+  std::cout << cmdline::render_man(tool, page);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "controls") return controls_page();
+  return roff_like_page();
 }

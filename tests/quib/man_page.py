@@ -4,10 +4,12 @@
     man_page.py QUIB_1 FIXTURE
 
 QUIB_1 is the generated quib.1, FIXTURE a program that prints a page whose
-help texts look like roff. Both pages must pass `mandoc -Tlint` and
-`groff -man -ww -z` without a word, quib.1 must render with `man -l`, with its
-visible subcommands and without its hidden ones, and every text of the
-fixture must render as written.
+help texts look like roff, and with the argument "controls" a page whose
+every text holds a line break and a C1 control. All three pages must pass
+`mandoc -Tlint` and `groff -man -ww -z` without a word, quib.1 must render
+with `man -l`, with its visible subcommands and without its hidden ones,
+every text of the first fixture must render as written, and every text of
+the second with spaces for the line break and the control.
 """
 
 import os
@@ -15,6 +17,13 @@ import re
 import subprocess
 import sys
 import tempfile
+
+# The texts of the "controls" page that show (the generator's name stands in
+# a comment), each "<kind>1\n<kind>2<U+009B><kind>3", and the date.
+CONTROL_TEXTS = ["%s1 %s2 %s3" % (kind, kind, kind) for kind in (
+    "name", "NAME", "version", "about", "description", "sub", "subabout", "alias", "help",
+    "longhelp", "long", "VALUE", "default", "section", "manual", "code", "meaning")] + [
+    "November 1, 2026"]
 
 FIXTURE_TEXTS = [
     ".TH starts like a request",
@@ -47,8 +56,10 @@ def main():
     problems = []
     with tempfile.NamedTemporaryFile("w", suffix=".1", delete=False) as page:
         page.write(run([fixture], check=True).stdout)
+    with tempfile.NamedTemporaryFile("w", suffix=".1", delete=False) as controls:
+        controls.write(run([fixture, "controls"], check=True).stdout)
     try:
-        for path in (quib_1, page.name):
+        for path in (quib_1, page.name, controls.name):
             quiet(["mandoc", "-Tlint", path], problems)
             quiet(["groff", "-man", "-ww", "-z", path], problems)
 
@@ -72,13 +83,22 @@ def main():
         utf8_text = plain(run(["mandoc", "-Tutf8", "-O", "width=400", page.name]).stdout)
         if "caf\u00e9 \u2713" not in utf8_text:
             problems.append("the fixture's 'caf\u00e9 \u2713' does not render as written")
+
+        shown = run(["mandoc", "-Tutf8", "-O", "width=400", controls.name]).stdout
+        if "\u009b" in shown:
+            problems.append("the controls page renders a C1 control")
+        shown = plain(shown)
+        for expected in CONTROL_TEXTS:
+            if expected not in shown:
+                problems.append("the controls page shows no %r" % expected)
     finally:
         os.unlink(page.name)
+        os.unlink(controls.name)
     for problem in problems:
         print("FAIL " + problem)
     if not problems:
-        print("ok   both pages are lint-clean; quib.1 renders; the fixture's texts render as "
-              "written")
+        print("ok   the three pages are lint-clean; quib.1 renders; the fixtures' texts render "
+              "as written")
     return 1 if problems else 0
 
 

@@ -29,14 +29,16 @@ struct ManPage {
 };
 
 // The page of `command` (deferred parts are applied), named by its display
-// name. Every text from the tree is escaped (roff_escape).
+// name. Every text from the tree and the page is escaped (roff_escape); in
+// a text that stands on one line (the title line, a subsection's heading, a
+// list item's tag, a name, the opening comment) a line break reads as a space.
 std::string render_man(const Command& command, const ManPage& page);
 
 // `text` as roff shows it literally, in running text or in a quoted macro
 // argument: '-', '\', both quotes, '`', '^' and '~' as named characters (so
 // a leading '\'' cannot start a request), other characters outside ASCII as
-// \[uXXXX], control characters but the line break as spaces, and a '.' at
-// the start of a line behind the zero-width \&.
+// \[uXXXX], control characters (C0, DEL and C1) but the line break as spaces,
+// and a '.' at the start of a line behind the zero-width \&.
 std::string roff_escape(std::string_view text);
 
 }  // namespace cmdline
