@@ -11,14 +11,37 @@ namespace {
 
 // Bash splits words at '=' and ':' (COMP_WORDBREAKS); the program reads the
 // words as the user typed them, so the pieces that no space separates on the
-// line are glued back. Readline replaces only the text after the word's last
-// break character, $2, so that much of the word is cut off the answers.
+// line are glued back, and their quotes and backslashes come off as the
+// shell would take them off (without running anything the word holds).
+// Readline replaces only the text after the word's last break character, $2
+// (without an opening quote), so that much of the word is cut off the
+// answers. A program typed as ~/... or $HOME/... is run from the home folder.
 constexpr std::string_view bash_script =
     R"(# bash completion for @PROGRAM@, written by @PROGRAM@ itself (@SETTING@=bash @PROGRAM@).
 # It asks @PROGRAM@ what may stand at the cursor, so it never falls behind the program.
+@FUNCTION@_unquote() {
+  local in=$1 c quote=
+  REPLY=
+  while [[ -n $in ]]; do
+    c=${in:0:1}
+    in=${in:1}
+    if [[ $quote == "'" ]]; then
+      [[ $c == "'" ]] && quote= || REPLY+=$c
+    elif [[ $c == '\' && ( -z $quote || $in == [\"\\\$\`]* ) ]]; then
+      REPLY+=${in:0:1}
+      in=${in:1}
+    elif [[ $c == "$quote" ]]; then
+      quote=
+    elif [[ -z $quote && ( $c == "'" || $c == '"' ) ]]; then
+      quote=$c
+    else
+      REPLY+=$c
+    fi
+  done
+}
 @FUNCTION@() {
   local -a words=() lines=()
-  local i gap rest=$COMP_LINE cword=0
+  local i gap rest=$COMP_LINE cword=0 program REPLY
   for ((i = 0; i < ${#COMP_WORDS[@]}; i++)); do
     gap=${rest%%[![:space:]]*}
     rest=${rest#"$gap"}
@@ -30,10 +53,21 @@ constexpr std::string_view bash_script =
     fi
     ((i == COMP_CWORD)) && cword=$((${#words[@]} - 1))
   done
-  mapfile -t lines < <(@SETTING@=bash @SETTING@_INDEX=$cword "${words[0]/#\~/$HOME}" \
-    "${words[@]:1}" 2>/dev/null)
+  case ${words[0]} in
+    '~' | '~/'*) program=$HOME${words[0]:1} ;;
+    '$HOME' | '$HOME/'*) program=$HOME${words[0]:5} ;;
+    '${HOME}' | '${HOME}/'*) program=$HOME${words[0]:7} ;;
+    *) @FUNCTION@_unquote "${words[0]}" && program=$REPLY ;;
+  esac
+  for ((i = 1; i < ${#words[@]}; i++)); do
+    @FUNCTION@_unquote "${words[i]}"
+    words[i]=$REPLY
+  done
+  mapfile -t lines < <(@SETTING@=bash @SETTING@_INDEX=$cword "$program" "${words[@]:1}" \
+    2>/dev/null)
+  @FUNCTION@_unquote "$2"
   local cur=${words[cword]} keep= line prefix
-  [[ $cur == *"$2" ]] && keep=${cur%"$2"}
+  [[ $cur == *"$REPLY" ]] && keep=${cur%"$REPLY"}
   COMPREPLY=()
   for line in "${lines[@]:1}"; do
     line=${line%%$'\t'*}
@@ -52,14 +86,22 @@ complete -F @FUNCTION@ @PROGRAM@
 )";
 
 // Autoloaded from the function path, the file is the body of @FUNCTION@: it
-// defines the function and calls it. Sourced, it registers it.
+// defines the function and calls it. Sourced, it registers it. The words
+// reach the program without their quotes; a program typed as ~/... or
+// $HOME/... is run from the home folder.
 constexpr std::string_view zsh_script = R"(#compdef @PROGRAM@
 # zsh completion for @PROGRAM@, written by @PROGRAM@ itself (@SETTING@=zsh @PROGRAM@).
 # It asks @PROGRAM@ what may stand at the cursor, so it never falls behind the program.
 @FUNCTION@() {
   local -a lines described
-  local line ret=1
-  lines=("${(@f)$(@SETTING@=zsh @SETTING@_INDEX=$((CURRENT - 1)) ${(Q)words[1]} \
+  local line program=${words[1]} ret=1
+  case $program in
+    ('~'|'~/'*) program=$HOME${program:1} ;;
+    ('$HOME'|'$HOME/'*) program=$HOME${program:5} ;;
+    ('${HOME}'|'${HOME}/'*) program=$HOME${program:7} ;;
+    (*) program=${(Q)program} ;;
+  esac
+  lines=("${(@f)$(@SETTING@=zsh @SETTING@_INDEX=$((CURRENT - 1)) $program \
     "${(@Q)words[2,-1]}" 2>/dev/null)}")
   for line in "${(@)lines[2,-1]}"; do
     [[ -n $line ]] && described+=("${${line%%$'\t'*}//:/\\:}:${line#*$'\t'}")
@@ -78,11 +120,27 @@ else
 fi
 )";
 
+// The words reach the program without their quotes, the one under the
+// cursor too (fish gives it as typed). Paths are fish's own completion of
+// the path part of the word as typed, so that quotes, escapes and '~' read
+// as on any command line and a name that begins with '-' is a name. A
+// program typed as ~/... or $HOME/... is run from the home folder.
 constexpr std::string_view fish_script =
     R"(# fish completion for @PROGRAM@, written by @PROGRAM@ itself (@SETTING@=fish @PROGRAM@).
 # It asks @PROGRAM@ what may stand at the cursor, so it never falls behind the program.
 function @FUNCTION@
-    set -l words (commandline -opc) (commandline -ct)
+    set -l typed (commandline -ct)
+    set -l current (string unescape -- "$typed")
+    set -l words (commandline -opc) "$current"
+    set -l rest
+    switch $words[1]
+        case '~' '~/*'
+            set rest (string sub -s 2 -- $words[1])
+            set words[1] "$HOME$rest"
+        case '$HOME' '$HOME/*'
+            set rest (string sub -s 6 -- $words[1])
+            set words[1] "$HOME$rest"
+    end
     set -l answer (@SETTING@=fish @SETTING@_INDEX=(math (count $words) - 1) $words 2>/dev/null)
     or return
     set -l mode $answer[1]
@@ -93,9 +151,13 @@ function @FUNCTION@
     string match -q -r '^paths\t' -- $mode
     or return
     set -l prefix (string replace -r '^paths\t' '' -- $mode)
-    set -l typed (string sub -s (math (string length -- "$prefix") + 1) -- $words[-1])
-    for path in (__fish_complete_path "$typed")
-        printf '%s%s\n' $prefix $path
+    set -l length (string length -- "$prefix")
+    set -l path (string sub -s (math $length + 1) -- "$typed")
+    if test (string sub -l $length -- "$typed") != "$prefix"
+        set path (string escape -- (string sub -s (math $length + 1) -- $words[-1]))
+    end
+    for line in (complete -C "@FUNCTION@_path $path")
+        printf '%s%s\n' $prefix $line
     end
 end
 complete -c @PROGRAM@ -f -a '(@FUNCTION@)'

@@ -8,9 +8,10 @@ PREFIX is a folder where the install rules put quib's files (`cmake --install
 that bash-completion's package installs (bash only). The shell finds the adaptor
 under PREFIX/share as it would under /usr/share: bash through bash-completion's
 loader, zsh through its function path and compinit, fish through its vendor
-completion folder. The shell then completes each case below, in a scratch
-folder with a few files, and the words it offers are compared with the
-expected ones. Each case prints one line; any mismatch fails the test.
+completion folder. An interactive shell on a pseudo-terminal (fish: `complete
+-C`) then completes each case below, in a scratch folder that is also the home
+folder, and the words it offers are compared with the expected ones. Each case
+prints one line; any mismatch fails the test.
 """
 
 import os
@@ -22,25 +23,46 @@ import sys
 import tempfile
 import time
 
-# What is typed, and what the shell must offer. Paths are offered relative to
-# the scratch folder, whose files are notes.txt, notes-old.txt and other.txt.
+# What is typed, and what the shell must offer, with what one shell offers
+# in its own way (fish marks a folder with '/'; zsh adds a word typed with a
+# backslash as it will insert it, as it does for `cat dir\ w`). The scratch folder, which is also the home folder (its name
+# holds a space and '&'), holds notes.txt, notes-old.txt, other.txt, -rf,
+# --message-file=evil, the folder "dir w" and bin/quib (quib itself).
 CASES = [
-    ("a top-level prefix", "quib li", {"list", "list-working", "live"}),
-    ("a live subcommand", "quib live s", {"start", "stop", "signoff"}),
-    ("an option after a subcommand", "quib poll myid --s", {"--setup", "--session-id"}),
-    ("a path value", "quib new-alarm me 10m --message-file no", {"notes.txt", "notes-old.txt"}),
+    ("a top-level prefix", "quib li", {"list", "list-working", "live"}, {}),
+    ("a live subcommand", "quib live s", {"start", "stop", "signoff"}, {}),
+    ("an option after a subcommand", "quib poll myid --s", {"--setup", "--session-id"}, {}),
+    ("a path value", "quib new-alarm me 10m --message-file no", {"notes.txt", "notes-old.txt"},
+     {}),
     ("a path after '='", "quib new-alarm me 10m --message-file=no",
-     {"notes.txt", "notes-old.txt"}),
-    ("nothing but paths after '--'", "quib send target -- --", set()),
+     {"notes.txt", "notes-old.txt"}, {}),
+    ("only paths after '--', one like an option", "quib send target -- --",
+     {"--message-file=evil"}, {}),
+    ("paths that begin with '-'", "quib new-alarm me 10m --message-file -",
+     {"-rf", "--message-file=evil"}, {}),
+    ("paths that begin with '-' after '='", "quib new-alarm me 10m --message-file=-",
+     {"-rf", "--message-file=evil"}, {}),
+    ("a path in double quotes", 'quib new-alarm me 10m --message-file "dir',
+     {"dir w"}, {"fish": {"dir w/"}}),
+    ("a path in single quotes after '='", "quib new-alarm me 10m --message-file='dir w",
+     {"dir w"}, {"fish": {"dir w/"}, "zsh": {"dir\\ w"}}),
+    ("a path with an escaped space", "quib new-alarm me 10m --message-file dir\\ w",
+     {"dir w"}, {"fish": {"dir w/"}, "zsh": {"dir\\ w"}}),
+    ("quib typed as ~/bin/quib", "~/bin/quib li", {"list", "list-working", "live"}, {}),
+    ("quib typed as $HOME/bin/quib", "$HOME/bin/quib li", {"list", "list-working", "live"}, {}),
 ]
 
 DEADLINE = 10.0  # seconds a shell may take to answer one case
 
 
-def scratch_folder():
-    folder = tempfile.mkdtemp(prefix="quib-completion-")
-    for name in ("notes.txt", "notes-old.txt", "other.txt"):
+def scratch_folder(quib):
+    folder = tempfile.mkdtemp(prefix="quib completion & ")
+    for name in ("notes.txt", "notes-old.txt", "other.txt", "-rf", "--message-file=evil"):
         open(os.path.join(folder, name), "w").close()
+    os.mkdir(os.path.join(folder, "dir w"))
+    open(os.path.join(folder, "dir w", "inside.txt"), "w").close()
+    os.mkdir(os.path.join(folder, "bin"))
+    os.symlink(quib, os.path.join(folder, "bin", "quib"))
     return folder
 
 
@@ -55,62 +77,97 @@ def environment(prefix, quib, folder):
     return env
 
 
-def bash_words(line):
-    """COMP_WORDS, COMP_CWORD, and readline's word, as bash makes them: words
-    split at spaces, and '=' a word of its own (it is in COMP_WORDBREAKS)."""
-    words = []
-    for token in line.split(" "):
-        head, eq, tail = token.partition("=")
-        words.append(head)
-        if eq:
-            words.append("=")
-            if tail:
-                words.append(tail)
-    cur = line.split(" ")[-1].rpartition("=")[2]
-    return words, len(words) - 1, cur
-
-
-def complete_bash(line, env, folder, bash_completion):
-    words, cword, cur = bash_words(line)
-    script = """
-source %s
-_completion_loader quib
-registration=$(complete -p quib) || exit 3
-function=${registration#*-F }
-function=${function%% *}
-COMP_WORDS=(%s)
-COMP_CWORD=%d
-COMP_LINE=%s
-COMP_POINT=${#COMP_LINE}
-"$function" quib %s %s
-printf '%%s\\n' "${COMPREPLY[@]}"
-""" % (quote(bash_completion), " ".join(quote(w) for w in words), cword, quote(line), quote(cur),
-       quote(words[cword - 1]))
-    out = subprocess.run(["bash", "--norc", "--noprofile", "-c", script], env=env, cwd=folder,
-                         capture_output=True, text=True, timeout=DEADLINE)
-    if out.returncode != 0:
-        raise RuntimeError("bash failed (%d): %s" % (out.returncode, out.stderr))
-    return {w for w in out.stdout.split("\n") if w}
-
-
 def complete_fish(line, env, folder):
     out = subprocess.run(["fish", "-c", "complete -C " + quote(line)], env=env, cwd=folder,
                          capture_output=True, text=True, timeout=DEADLINE)
     if out.returncode != 0:
         raise RuntimeError("fish failed (%d): %s" % (out.returncode, out.stderr))
     words = {w.split("\t")[0] for w in out.stdout.split("\n") if w}
-    # fish offers whole words, the option before a path included.
-    return {w.partition("=")[2] if w.startswith("--message-file=") else w for w in words}
+    # fish offers whole words, the option before a path after '=' included.
+    prefix = "--message-file=" if "--message-file=" in line else ""
+    return {w[len(prefix):] if w.startswith(prefix) else w for w in words}
 
 
-class Zsh:
-    """An interactive zsh on a pseudo-terminal. Every word its completion
-    functions add is logged by a wrapper around compadd, and Tab runs a
-    completion widget that logs a marker when completion is over. Nothing is
-    typed while a completion runs: zsh gives up a completion when keys are
-    waiting."""
+class InteractiveShell:
+    """A shell on a pseudo-terminal. Every word its completion function
+    offers is logged by a wrapper around it, and so is a marker when
+    completion is over. Nothing is typed while a completion runs: zsh gives up
+    a completion when keys are waiting."""
 
     MARKER = "-- completion done"
+
+    def __init__(self, argv, env, folder):
+        open(self.log, "w").close()
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            os.chdir(folder)
+            os.execvpe(argv[0], argv, env)
+
+    def drain(self):
+        while select.select([self.fd], [], [], 0)[0]:
+            try:
+                if not os.read(self.fd, 65536):
+                    return
+            except OSError:
+                return
+
+    def complete(self, line):
+        start = os.path.getsize(self.log)
+        os.write(self.fd, line.encode() + b"\t")
+        deadline = time.time() + DEADLINE
+        while time.time() < deadline:
+            self.drain()
+            with open(self.log) as log:
+                log.seek(start)
+                added = log.read().split("\n")
+            if self.MARKER in added:
+                os.write(self.fd, b"\x15")  # the line is cleared for the next case
+                return {w for w in added[:added.index(self.MARKER)] if w}
+            time.sleep(0.02)
+        raise RuntimeError("%s did not finish completing %r" % (type(self).__name__, line))
+
+    def close(self):
+        try:
+            os.write(self.fd, b"exit\n")
+        except OSError:
+            pass
+        os.waitpid(self.pid, 0)
+
+
+class Bash(InteractiveShell):
+    """bash with bash-completion, whose loader finds the adaptor; the
+    function the adaptor registers runs inside a wrapper that logs
+    COMPREPLY."""
+
+    def __init__(self, bash_completion, env, folder):
+        self.log = os.path.join(folder, ".bash-matches")
+        rc = os.path.join(folder, ".bashrc")
+        with open(rc, "w") as f:
+            f.write("""
+PS1='$ '
+source %(bash_completion)s
+_completion_loader quib
+registration=$(complete -p quib) || exit 3
+function=${registration#*-F }
+function=${function%%%% *}
+eval "adaptor() $(declare -f "$function" | tail -n +2)"
+logged-complete() {
+  adaptor "$@"
+  local ret=$?
+  (( ${#COMPREPLY[@]} )) && printf '%%s\\n' "${COMPREPLY[@]}" >> %(log)s
+  printf '%%s\\n' %(marker)s >> %(log)s
+  return $ret
+}
+complete -F logged-complete quib
+""" % {"bash_completion": quote(bash_completion), "log": quote(self.log),
+       "marker": quote(self.MARKER)})
+        super().__init__(["bash", "--noprofile", "--rcfile", rc, "-i"], env, folder)
+
+
+class Zsh(InteractiveShell):
+    """zsh with compinit, which finds the adaptor on its function path; every
+    word a completion function adds is logged by a wrapper around compadd,
+    and Tab runs a completion widget that logs the marker."""
 
     def __init__(self, prefix, env, folder):
         self.log = os.path.join(folder, ".zsh-matches")
@@ -139,42 +196,7 @@ zle -C logged-complete complete-word logged-complete
 bindkey '^I' logged-complete
 """ % {"fpath": quote(os.path.join(prefix, "share", "zsh", "vendor-completions")),
        "log": quote(self.log), "marker": quote(self.MARKER)})
-        open(self.log, "w").close()
-        env = dict(env, ZDOTDIR=zdotdir)
-        self.pid, self.fd = pty.fork()
-        if self.pid == 0:
-            os.chdir(folder)
-            os.execvpe("zsh", ["zsh", "-i"], env)
-
-    def drain(self):
-        while select.select([self.fd], [], [], 0)[0]:
-            try:
-                if not os.read(self.fd, 65536):
-                    return
-            except OSError:
-                return
-
-    def complete(self, line):
-        start = os.path.getsize(self.log)
-        os.write(self.fd, line.encode() + b"\t")
-        deadline = time.time() + DEADLINE
-        while time.time() < deadline:
-            self.drain()
-            with open(self.log) as log:
-                log.seek(start)
-                added = log.read().split("\n")
-            if self.MARKER in added:
-                os.write(self.fd, b"\x15")  # the line is cleared for the next case
-                return {w for w in added[:added.index(self.MARKER)] if w}
-            time.sleep(0.02)
-        raise RuntimeError("zsh did not finish completing %r" % line)
-
-    def close(self):
-        try:
-            os.write(self.fd, b"exit\n")
-        except OSError:
-            pass
-        os.waitpid(self.pid, 0)
+        super().__init__(["zsh", "-i"], dict(env, ZDOTDIR=zdotdir), folder)
 
 
 def quote(text):
@@ -183,7 +205,7 @@ def quote(text):
 
 def main():
     shell, prefix, quib = sys.argv[1], os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
-    folder = scratch_folder()
+    folder = scratch_folder(quib)
     env = environment(prefix, quib, folder)
     failed = 0
 
@@ -200,22 +222,23 @@ def main():
             print("FAIL %s differs from `QUIB_COMPLETE=%s quib`" % (installed, shell))
             failed += 1
 
-    zsh = Zsh(prefix, env, folder) if shell == "zsh" else None
+    interactive = None
+    if shell == "bash":
+        interactive = Bash(sys.argv[4], env, folder)
+    elif shell == "zsh":
+        interactive = Zsh(prefix, env, folder)
     try:
-        for name, line, expected in CASES:
-            if shell == "bash":
-                got = complete_bash(line, env, folder, sys.argv[4])
-            elif shell == "fish":
-                got = complete_fish(line, env, folder)
-            else:
-                got = zsh.complete(line)
+        for name, line, expected, own in CASES:
+            expected = own.get(shell, expected)
+            got = complete_fish(line, env, folder) if shell == "fish" else \
+                interactive.complete(line)
             ok = got == expected
             failed += not ok
             print("%s %s: %r offers %s" % ("ok  " if ok else "FAIL", name, line, sorted(got)) +
                   ("" if ok else ", expected %s" % sorted(expected)))
     finally:
-        if zsh:
-            zsh.close()
+        if interactive:
+            interactive.close()
         shutil.rmtree(folder, ignore_errors=True)
     return 1 if failed else 0
 
