@@ -1,19 +1,25 @@
 # quib_docs given what is not a manifest, or a setting that is not a date:
 # each ends with status 1 and one clear line on standard error, nothing on
-# standard output. The reads run under a memory limit (LIMIT, a command that
-# runs its arguments under one; empty under a sanitizer, whose shadow memory
-# no such limit allows): a file of any size, /dev/zero included, is read only
-# up to the manifest's bound, and reading what is within the bound stays
-# within the limit.
-# Variables: QUIB_DOCS, LIMIT, WORK.
+# standard output. The reads run under a limit of 256 MiB of address space
+# (with PRLIMIT, util-linux's prlimit; none under a sanitizer, whose shadow
+# memory no such limit allows): a file of any size, /dev/zero included, is
+# read only up to the manifest's bound. Under a limit of 16 MiB, twice what
+# quib_docs needs to start, reading a document within the bounds runs out of
+# memory, which quib_docs reports as such.
+# Variables: QUIB_DOCS, PRLIMIT, WORK.
 cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
+set(limit "")
+if(PRLIMIT)
+  set(limit "${PRLIMIT}" --as=268435456)
+endif()
+
 # Runs quib_docs with ARGN; its standard error must be `expected`.
 function(expect_error expected)
-  execute_process(COMMAND ${LIMIT} "${QUIB_DOCS}" ${ARGN}
+  execute_process(COMMAND ${limit} "${QUIB_DOCS}" ${ARGN}
     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT status EQUAL 1 OR NOT out STREQUAL "" OR NOT err STREQUAL "${expected}")
     message(FATAL_ERROR "quib_docs ${ARGN}: status ${status}, standard output:\n${out}\n"
@@ -43,6 +49,15 @@ set(not_a_manifest "is no manifest this program can read: not a manifest:")
 expect_error("quib_docs: ${WORK}/numbers.json ${not_a_manifest} more than 131072 values at byte \
 262143\n" --check "${WORK}/numbers.json")
 file(REMOVE "${WORK}/numbers.json")
+
+if(PRLIMIT)
+  string(REPEAT "\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"," 120000 texts)
+  file(WRITE "${WORK}/texts.json" "[${texts}\"x\"]")
+  set(limit "${PRLIMIT}" --as=16777216)
+  expect_error("quib_docs: out of memory\n" --check "${WORK}/texts.json")
+  set(limit "${PRLIMIT}" --as=268435456)
+  file(REMOVE "${WORK}/texts.json")
+endif()
 
 expect_error("quib_docs: cannot read ${WORK}: Is a directory\n" --check "${WORK}")
 expect_error("quib_docs: cannot read ${WORK}/none.json: No such file or directory\n"
