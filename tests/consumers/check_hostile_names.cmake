@@ -3,8 +3,8 @@
 # whose names do too: CTest lists every test of the program by its name and
 # runs each as written, the failing one failing; nothing a name says runs;
 # a configure with other arguments takes effect without a build; a listing
-# with a line that cannot be read fails the build, naming the program and
-# the line.
+# with a line that cannot be used (cut short, or naming a test with NUL)
+# fails the build, naming the program and the line.
 # Variables: WORK, SOURCE_ROOT, PREFIX, GENERATOR, COMPILER, CTEST.
 
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
@@ -151,7 +151,7 @@ ctest_in_work(-N -L "^second$")
 expect_status(0 "ctest -N -L second")
 expect_in("${out}" "Total Tests: ${count}\n")
 
-# A listing whose second line is cut short.
+# Listings whose second line is cut short, or names a test with NUL.
 configure(-DGARBLED=ON)
 expect_status(0 "configuring hostile_names/ with GARBLED")
 build(garbled_listing)
@@ -162,3 +162,10 @@ string(REGEX REPLACE "[ \n]+" " " said "${out}${err}")
 expect_in("${said}"
   "Listing the tests of ${build}/garbled_listing: line 2 of its listing is no test of a listing:")
 expect_in("${said}" "\"name\":\"cut;[short")
+build(nul_listing)
+if(status EQUAL 0)
+  message(FATAL_ERROR "the build succeeded although a test name holds NUL:\n${out}${err}")
+endif()
+string(REGEX REPLACE "[ \n]+" " " said "${out}${err}")
+expect_in("${said}" "Listing the tests of ${build}/nul_listing: line 2 of its listing holds a NUL \
+character, which CTest cannot pass on:")
