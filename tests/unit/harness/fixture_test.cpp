@@ -541,19 +541,21 @@ TEST_P(FixtureShards, TogetherRunEverySelectedTestOnce) {
   EXPECT_EQ(seen, expected);
 }
 
+// A sanitizer's allocator keeps freed memory for a while: there the peak
+// says nothing, and the test is not built.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
+#define HARNESS_TEST_SANITIZED
 #elif defined(__has_feature)
-constexpr bool kSanitized = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
-#else
-constexpr bool kSanitized = false;
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define HARNESS_TEST_SANITIZED
+#endif
 #endif
 
+#ifndef HARNESS_TEST_SANITIZED
 // Rounds cost no memory when no report lists every result: a passed test's
 // output is not kept. Each round here writes 1 MiB, which a run that kept
 // it would hold 40 times over.
 TEST(FixtureRepeat, MemoryStaysFlatOverRounds) {
-  if (kSanitized) GTEST_SKIP() << "a sanitizer's allocator keeps freed memory for a while";
   FixtureRun run;
   const auto peak = [&run](const std::string& rounds) {
     const ProcessResult result =
