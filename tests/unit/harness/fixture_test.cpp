@@ -571,6 +571,29 @@ TEST(FixtureRepeat, MemoryStaysFlatOverRounds) {
   EXPECT_LT(many, few + 16 * 1024)
       << "peak resident KiB: " << few << " for 2 rounds, " << many << " for 40";
 }
+#endif
+
+// HARNESS_MIN_STACK reaches the test threads: a test prints the stack size
+// of its thread, below the size asked for by default and at least that size
+// with the setting.
+TEST(FixtureMinStack, GivesTestThreadsTheStackAsked) {
+  FixtureRun run;
+  const auto stack_size = [&run](const std::vector<std::string>& env) -> std::size_t {
+    const ProcessResult result =
+        run.run({"min_stack", {"--test-threads=1", "--no-capture", "g_prints_its_stack_size"}, env},
+                HARNESS_CRASH_FIXTURE_PATH);
+    EXPECT_EQ(result.status, 0) << result.err;
+    std::smatch size;
+    if (!std::regex_search(result.out, size, std::regex(R"(stack size: (\d+))"))) {
+      ADD_FAILURE() << "no stack size in:\n" << result.out;
+      return 0;
+    }
+    return std::stoull(size[1]);
+  };
+  constexpr std::size_t kAsked = std::size_t{64} << 20;
+  EXPECT_LT(stack_size({}), kAsked);
+  EXPECT_GE(stack_size({"HARNESS_MIN_STACK=" + std::to_string(kAsked)}), kAsked);
+}
 
 // A status file that is a FIFO nobody reads is refused at once, not waited on.
 TEST(FixtureShardStatus, FifoWithoutReaderIsAnError) {
