@@ -63,8 +63,10 @@ std::string replace_all(std::string text, std::string_view from, std::string_vie
 std::string normalise(std::string text) {
   static const std::vector<std::pair<std::regex, std::string>> rules = {
       {std::regex(R"(\(\d+\) panicked at)"), "(<tid>) panicked at"},
-      // The harness's own checks move as its sources change.
-      {std::regex(R"(panicked at harness/src/[^:]+:\d+:\d+:)"), "panicked at <harness source>:"},
+      // The harness's own checks move within their file as it changes; a
+      // check that moves to another file shows.
+      {std::regex(R"(panicked at (harness/src/[^:]+):\d+:\d+:)"),
+       "panicked at $1:<line>:<column>:"},
       {std::regex(R"(finished in \d+\.\d\ds)"), "finished in <t>s"},
       {std::regex(R"(<\d+\.\d{3}s>)"), "<<t>s>"},
       {std::regex(R"("exec_time":\d+\.\d+)"), "\"exec_time\":<t>"},
