@@ -1,7 +1,8 @@
 // Black-box tests: run the fixture program and compare its exit status,
 // standard output and standard error with golden files, after replacing what
-// varies from run to run (timings, thread ids). Set UPDATE_GOLDEN=1 to
-// rewrite the golden files from the current behaviour.
+// varies from run to run (timings, thread ids). UPDATE_GOLDEN=1 rewrites a
+// golden file that differs, and its test fails naming it
+// (support/golden_file.hpp).
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "golden_file.hpp"
 #include "json_check.hpp"
 #include "process.hpp"
 #include "scratch_dir.hpp"
@@ -244,14 +246,8 @@ std::vector<Case> cases() {
 // tests/fixtures/golden/<prefix><name>.txt.
 void expect_golden(const Case& test_case, const FixtureRun& run, const ProcessResult& result,
                    const std::string& prefix) {
-  const std::string actual = transcript(test_case, result, run);
-  const fs::path golden = fs::path(HARNESS_GOLDEN_DIR) / (prefix + test_case.name + ".txt");
-  if (std::getenv("UPDATE_GOLDEN") != nullptr) {
-    std::ofstream(golden, std::ios::binary) << actual;
-    GTEST_SKIP() << "rewrote " << golden;
-  }
-  ASSERT_TRUE(fs::exists(golden)) << golden << " is missing; run with UPDATE_GOLDEN=1";
-  EXPECT_EQ(actual, read_file(golden));
+  golden_file::expect_matches(fs::path(HARNESS_GOLDEN_DIR) / (prefix + test_case.name + ".txt"),
+                              transcript(test_case, result, run));
 }
 
 class FixtureGolden : public ::testing::TestWithParam<Case> {};
