@@ -10,6 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,9 +47,17 @@ BENCHMARK_CAPTURE(complete, live_subcommand, 1);
 BENCHMARK_CAPTURE(complete, option_after_subcommand, 2);
 BENCHMARK_CAPTURE(complete, path_value, 3);
 
+// The quib that runs: the build's, or the one COMPLETION_BENCH_QUIB names
+// (an installed one, say).
+std::string quib_program() {
+  const char* path = std::getenv("COMPLETION_BENCH_QUIB");
+  return path != nullptr && *path != '\0' ? path : QUIB_PATH;
+}
+
 // Runs quib with `args` and the completion settings of `index` (none when
-// empty), standard output to /dev/null, and waits for it.
-void run_quib(const std::vector<std::string>& args, const std::string& index) {
+// empty), standard output to /dev/null, and waits for it. Empty when it ran
+// and exited with status 0, else what went wrong.
+std::string run_quib(const std::vector<std::string>& args, const std::string& index) {
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string_view entry(*e);
@@ -57,7 +68,7 @@ void run_quib(const std::vector<std::string>& args, const std::string& index) {
     env.push_back("QUIB_COMPLETE_INDEX=" + index);
   }
   std::vector<char*> argv;
-  std::string program = QUIB_PATH;
+  std::string program = quib_program();
   argv.push_back(program.data());
   std::vector<std::string> owned = args;
   for (std::string& arg : owned) argv.push_back(arg.data());
@@ -67,18 +78,42 @@ void run_quib(const std::vector<std::string>& args, const std::string& index) {
   envp.push_back(nullptr);
 
   posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
+  if (const int error = posix_spawn_file_actions_init(&actions); error != 0) {
+    return std::string("posix_spawn_file_actions_init: ") + std::strerror(error);
   }
+  pid_t pid = 0;
+  int error = posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  if (error == 0) error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) return "cannot start " + program + ": " + std::strerror(error);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return std::string("waitpid: ") + std::strerror(errno);
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
+  if (WIFSIGNALED(status)) {
+    return program + " was ended by signal " + std::to_string(WTERMSIG(status));
+  }
+  return program + " exited with status " + std::to_string(WEXITSTATUS(status));
+}
+
+bool g_failed = false;
+
+// Times runs of quib; a run that fails stops the benchmark with its error,
+// and the program with status 1: a failure's timing is no figure.
+void time_quib(benchmark::State& state, const std::vector<std::string>& args,
+               const std::string& index) {
+  for (auto _ : state) {
+    if (const std::string error = run_quib(args, index); !error.empty()) {
+      state.SkipWithError(error.c_str());
+      g_failed = true;
+      break;
+    }
+  }
 }
 
 void quib_version(benchmark::State& state) {
-  for (auto _ : state) run_quib({"--version"}, "");
+  time_quib(state, {"--version"}, "");
 }
 BENCHMARK(quib_version)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -86,7 +121,7 @@ BENCHMARK(quib_version)->UseRealTime()->Unit(benchmark::kMillisecond);
 void quib_complete(benchmark::State& state, std::size_t index) {
   const std::vector<std::string> args(requests[index].begin() + 1, requests[index].end());
   const std::string cursor = std::to_string(requests[index].size() - 1);
-  for (auto _ : state) run_quib(args, cursor);
+  time_quib(state, args, cursor);
 }
 BENCHMARK_CAPTURE(quib_complete, top_level_prefix, 0)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(quib_complete, live_subcommand, 1)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -97,4 +132,10 @@ BENCHMARK_CAPTURE(quib_complete, path_value, 3)->UseRealTime()->Unit(benchmark::
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return g_failed ? 1 : 0;
+}

@@ -15,8 +15,9 @@
 # the run, so a developer's or a CI service's settings cannot change the
 # output; then those of ENV are set.
 #
-# With UPDATE_GOLDEN=1 in the environment the normalised run is written to the
-# golden files instead (review the change before committing it).
+# With UPDATE_GOLDEN=1 in the environment golden files that differ from the
+# normalised run are rewritten from it, and the test fails naming them: a
+# rewrite never reads as a pass. Review the change, then run again.
 #
 # With SELECTION the expected run is worked out, not read: the tests that the
 # filters, --skip, --exact and --ignored of ARGS choose from the program's own
@@ -135,20 +136,30 @@ function(expected_selection out_var)
 failed; 0 ignored; 0 measured; ${filtered} filtered out; finished in <t>s\n\n" PARENT_SCOPE)
 endfunction()
 
-if(SELECTION)
-  # Nothing to write: the expectation is not a file.
-elseif("$ENV{UPDATE_GOLDEN}" STREQUAL "1")
-  file(WRITE "${GOLDEN}.stdout" "${actual_stdout}")
-  if(actual_stderr STREQUAL "")
-    file(REMOVE "${GOLDEN}.stderr")
-  else()
-    file(WRITE "${GOLDEN}.stderr" "${actual_stderr}")
+if(NOT SELECTION AND "$ENV{UPDATE_GOLDEN}" STREQUAL "1")
+  set(rewritten "")
+  foreach(stream stdout stderr)
+    set(file "${GOLDEN}.${stream}")
+    set(golden_text "")
+    if(EXISTS "${file}")
+      file(READ "${file}" golden_text)
+    endif()
+    if(stream STREQUAL "stderr" AND actual_stderr STREQUAL "")
+      # No .stderr file means nothing on standard error.
+      if(EXISTS "${file}")
+        file(REMOVE "${file}")
+        list(APPEND rewritten "${file} (removed)")
+      endif()
+    elseif(NOT EXISTS "${file}" OR NOT golden_text STREQUAL "${actual_${stream}}")
+      file(WRITE "${file}" "${actual_${stream}}")
+      list(APPEND rewritten "${file}")
+    endif()
+  endforeach()
+  if(rewritten)
+    list(JOIN rewritten "\n  " rewritten)
+    message(FATAL_ERROR "Rewrote from this run:\n  ${rewritten}\n"
+      "Review the difference, then run again.")
   endif()
-  if(NOT status STREQUAL EXPECTED_STATUS)
-    message(FATAL_ERROR "Wrote ${GOLDEN}.*, but the exit status was ${status}, expected "
-      "${EXPECTED_STATUS}")
-  endif()
-  return()
 endif()
 
 # A text as a CMake list of its lines, with the characters that lists treat

@@ -1,12 +1,16 @@
 // Feeds arbitrary argument vectors to the parse entry and renders whatever
 // comes back, then asks completion about the same words, with the cursor on
-// the last word and on a new one after it, as a shell adaptor would. The
+// the last word and on a new one after it, as a shell adaptor would, and
+// checks the answer: every word offered begins with the word under the
+// cursor, and that word begins with what is to stand before a path. The
 // input is split into words at NUL bytes, so the fuzzer can make empty
 // words, "--", "-", "=" and long lists; the first word is always the program
 // name.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +18,16 @@
 #include "cli/cli.hpp"
 #include "cli/render.hpp"
 #include "cmdline/complete.hpp"
+
+namespace {
+
+// Ends the run, which libFuzzer then reports with the input that broke it.
+[[noreturn]] void fail(const std::string& what) {
+  std::fputs(what.c_str(), stderr);
+  std::abort();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<std::string> args{"quib"};
@@ -37,9 +51,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::vector<std::string_view> words(args.begin(), args.end());
   for (const std::size_t cursor : {words.size() - 1, words.size()}) {
-    rendered +=
-        cmdline::render_completion(cmdline::complete(cli::Cli::command_tree(), words, cursor))
-            .size();
+    const cmdline::Completion completion =
+        cmdline::complete(cli::Cli::command_tree(), words, cursor);
+    const std::string_view typed = cursor < words.size() ? words[cursor] : std::string_view();
+    for (const cmdline::Candidate& candidate : completion.candidates) {
+      if (!candidate.word.starts_with(typed)) {
+        fail("completion offered '" + candidate.word + "' for '" + std::string(typed) + "'\n");
+      }
+    }
+    // The part before a path is the word's own: "--output=" of "--output=di".
+    if (completion.paths && !typed.starts_with(completion.path_prefix)) {
+      fail("completion put paths after '" + completion.path_prefix + "', which does not begin '" +
+           std::string(typed) + "'\n");
+    }
+    rendered += cmdline::render_completion(completion).size();
   }
   // Keep the renderings from being optimised away.
   return rendered == static_cast<std::size_t>(-1) ? 1 : 0;

@@ -23,9 +23,12 @@ CASES = [
     ([], 80, None, 80),  # help on the bare command, on standard error
     (["--help"], 80, "60", 60),
     (["poll", "--help"], 200, "50", 50),
-    # COLUMNS that is no sane width is passed over for the terminal's size.
+    # COLUMNS that is no sane width is passed over for the terminal's size:
+    # not a number, 0, wider than the widest width taken (1000), too large
+    # for any integer.
     (["--help"], 80, "abc", 80),
     (["--help"], 80, "0", 80),
+    (["--help"], 80, "5000", 80),
     (["--help"], 80, "99999999999999999999", 80),
 ]
 

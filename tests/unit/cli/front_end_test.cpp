@@ -19,6 +19,7 @@
 #include "cmdline/cmdline.hpp"
 #include "cmdline/complete.hpp"
 #include "cmdline/wrap.hpp"
+#include "golden_file.hpp"
 #include "print.hpp"
 
 namespace {
@@ -150,16 +151,11 @@ void PrintTo(const WrappedCase& c, std::ostream* os) {
   *os << c.golden;
 }
 
-// Checks one row of the table below. With UPDATE_GOLDEN=1 the golden file is
-// written instead (review the diff).
+// Checks one row of the table below (golden_file.hpp: UPDATE_GOLDEN=1
+// rewrites a file that differs, and the test fails naming it).
 void check_wrapped_help(const WrappedCase& c) {
-  const std::string actual = help_at(c.words, 80);
-  if (const char* update = std::getenv("UPDATE_GOLDEN"); update && std::string(update) == "1") {
-    std::ofstream(std::filesystem::path(CLI_GOLDEN_DIR) / c.golden, std::ios::binary) << actual;
-  }
-  const std::string expected = read_golden(c.golden);
-  ASSERT_FALSE(expected.empty()) << "missing golden file " << c.golden;
-  EXPECT_EQ(actual, expected);
+  golden_file::expect_matches(std::filesystem::path(CLI_GOLDEN_DIR) / c.golden,
+                              help_at(c.words, 80));
 }
 
 TEST(WrappedHelp, Golden) {

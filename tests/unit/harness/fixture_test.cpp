@@ -1,7 +1,8 @@
 // Black-box tests: run the fixture program and compare its exit status,
 // standard output and standard error with golden files, after replacing what
-// varies from run to run (timings, thread ids). Set UPDATE_GOLDEN=1 to
-// rewrite the golden files from the current behaviour.
+// varies from run to run (timings, thread ids). UPDATE_GOLDEN=1 rewrites a
+// golden file that differs, and its test fails naming it
+// (support/golden_file.hpp).
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "golden_file.hpp"
 #include "json_check.hpp"
 #include "process.hpp"
 #include "scratch_dir.hpp"
@@ -63,8 +65,10 @@ std::string replace_all(std::string text, std::string_view from, std::string_vie
 std::string normalise(std::string text) {
   static const std::vector<std::pair<std::regex, std::string>> rules = {
       {std::regex(R"(\(\d+\) panicked at)"), "(<tid>) panicked at"},
-      // The harness's own checks move as its sources change.
-      {std::regex(R"(panicked at harness/src/[^:]+:\d+:\d+:)"), "panicked at <harness source>:"},
+      // The harness's own checks move within their file as it changes; a
+      // check that moves to another file shows.
+      {std::regex(R"(panicked at (harness/src/[^:]+):\d+:\d+:)"),
+       "panicked at $1:<line>:<column>:"},
       {std::regex(R"(finished in \d+\.\d\ds)"), "finished in <t>s"},
       {std::regex(R"(<\d+\.\d{3}s>)"), "<<t>s>"},
       {std::regex(R"("exec_time":\d+\.\d+)"), "\"exec_time\":<t>"},
@@ -242,14 +246,8 @@ std::vector<Case> cases() {
 // tests/fixtures/golden/<prefix><name>.txt.
 void expect_golden(const Case& test_case, const FixtureRun& run, const ProcessResult& result,
                    const std::string& prefix) {
-  const std::string actual = transcript(test_case, result, run);
-  const fs::path golden = fs::path(HARNESS_GOLDEN_DIR) / (prefix + test_case.name + ".txt");
-  if (std::getenv("UPDATE_GOLDEN") != nullptr) {
-    std::ofstream(golden, std::ios::binary) << actual;
-    GTEST_SKIP() << "rewrote " << golden;
-  }
-  ASSERT_TRUE(fs::exists(golden)) << golden << " is missing; run with UPDATE_GOLDEN=1";
-  EXPECT_EQ(actual, read_file(golden));
+  golden_file::expect_matches(fs::path(HARNESS_GOLDEN_DIR) / (prefix + test_case.name + ".txt"),
+                              transcript(test_case, result, run));
 }
 
 class FixtureGolden : public ::testing::TestWithParam<Case> {};
@@ -541,19 +539,21 @@ TEST_P(FixtureShards, TogetherRunEverySelectedTestOnce) {
   EXPECT_EQ(seen, expected);
 }
 
+// A sanitizer's allocator keeps freed memory for a while: there the peak
+// says nothing, and the test is not built.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
+#define HARNESS_TEST_SANITIZED
 #elif defined(__has_feature)
-constexpr bool kSanitized = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
-#else
-constexpr bool kSanitized = false;
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define HARNESS_TEST_SANITIZED
+#endif
 #endif
 
+#ifndef HARNESS_TEST_SANITIZED
 // Rounds cost no memory when no report lists every result: a passed test's
 // output is not kept. Each round here writes 1 MiB, which a run that kept
 // it would hold 40 times over.
 TEST(FixtureRepeat, MemoryStaysFlatOverRounds) {
-  if (kSanitized) GTEST_SKIP() << "a sanitizer's allocator keeps freed memory for a while";
   FixtureRun run;
   const auto peak = [&run](const std::string& rounds) {
     const ProcessResult result =
@@ -568,6 +568,29 @@ TEST(FixtureRepeat, MemoryStaysFlatOverRounds) {
   const long many = peak("40");
   EXPECT_LT(many, few + 16 * 1024)
       << "peak resident KiB: " << few << " for 2 rounds, " << many << " for 40";
+}
+#endif
+
+// HARNESS_MIN_STACK reaches the test threads: a test prints the stack size
+// of its thread, below the size asked for by default and at least that size
+// with the setting.
+TEST(FixtureMinStack, GivesTestThreadsTheStackAsked) {
+  FixtureRun run;
+  const auto stack_size = [&run](const std::vector<std::string>& env) -> std::size_t {
+    const ProcessResult result =
+        run.run({"min_stack", {"--test-threads=1", "--no-capture", "g_prints_its_stack_size"}, env},
+                HARNESS_CRASH_FIXTURE_PATH);
+    EXPECT_EQ(result.status, 0) << result.err;
+    std::smatch size;
+    if (!std::regex_search(result.out, size, std::regex(R"(stack size: (\d+))"))) {
+      ADD_FAILURE() << "no stack size in:\n" << result.out;
+      return 0;
+    }
+    return std::stoull(size[1]);
+  };
+  constexpr std::size_t kAsked = std::size_t{64} << 20;
+  EXPECT_LT(stack_size({}), kAsked);
+  EXPECT_GE(stack_size({"HARNESS_MIN_STACK=" + std::to_string(kAsked)}), kAsked);
 }
 
 // A status file that is a FIFO nobody reads is refused at once, not waited on.

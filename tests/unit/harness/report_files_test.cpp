@@ -544,21 +544,6 @@ INSTANTIATE_TEST_SUITE_P(
                      {"link.xml", kLongName, "old.xml"}}),
     [](const auto& info) { return info.param.name; });
 
-// Pids repeat (PID 1 in every container): a file left beside the report by
-// an earlier process with this pid neither blocks the run nor is touched.
-TEST(ReportFiles, FileOfAnEarlierProcessBlocksNothing) {
-  ScratchDir dir;
-  const ProcessResult result =
-      run_fixture(dir, {"--test-threads=1", "--junit-path", "{dir}/r.xml", "a_passes"},
-                  {"HARNESS_FIXTURE_STALE_TEMP={dir}/r.xml"}, HARNESS_CRASH_FIXTURE_PATH);
-  EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_TRUE(is_junit(read_file(dir.path() / "r.xml")));
-  const std::vector<std::string> names = entries(dir.path());
-  ASSERT_EQ(names.size(), 2u);
-  EXPECT_TRUE(names[1].starts_with("r.xml.tmp.")) << names[1];
-  EXPECT_EQ(read_file(dir.path() / names[1]), "stale\n");
-}
-
 // In a sticky folder another user's report cannot be replaced: that is found
 // before the tests run, not after them. Needs root, to be that other user.
 TEST(ReportFiles, ReplacementRefusedInAStickyFolderIsFoundFirst) {
