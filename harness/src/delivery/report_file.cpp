@@ -1,4 +1,4 @@
-#include "report_file.hpp"
+#include "delivery/report_file.hpp"
 
 #include <fcntl.h>
 #include <limits.h>

@@ -20,9 +20,9 @@
 #include <string_view>
 #include <vector>
 
+#include "delivery/report_stream.hpp"
+#include "delivery/temporary_file.hpp"
 #include "reports/formatter.hpp"
-#include "reports/report_stream.hpp"
-#include "temporary_file.hpp"
 
 namespace harness {
 

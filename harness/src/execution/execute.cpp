@@ -1,4 +1,4 @@
-#include "execute.hpp"
+#include "execution/execute.hpp"
 
 #include <cxxabi.h>
 
@@ -11,10 +11,10 @@
 #include <typeinfo>
 #include <vector>
 
-#include "execution/backtrace.hpp"
 #include "execution/capture.hpp"
 #include "execution/failure_report.hpp"
 #include "failure/assertion.hpp"
+#include "system/backtrace.hpp"
 
 namespace harness {
 namespace {

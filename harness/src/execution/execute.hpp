@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "execution/completed_test.hpp"
+#include "results/completed_test.hpp"
 
 namespace harness {
 

@@ -14,14 +14,14 @@
 #include <vector>
 
 #include "execution/capture.hpp"
-#include "execution/crash_report.hpp"
 #include "execution/execute.hpp"
-#include "execution/thread_setup.hpp"
-#include "execution/watchdog.hpp"
 #include "failure/assertion.hpp"
 #include "options/selection.hpp"
 #include "reports/listing.hpp"
 #include "reports/report_text.hpp"
+#include "system/crash_report.hpp"
+#include "system/thread_setup.hpp"
+#include "system/watchdog.hpp"
 #include "text/os_text.hpp"
 
 namespace harness {

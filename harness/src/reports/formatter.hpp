@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "execution/completed_test.hpp"
+#include "delivery/report_stream.hpp"
 #include "harness/test_entry.hpp"
 #include "options/options.hpp"
-#include "reports/report_stream.hpp"
+#include "results/completed_test.hpp"
 #include "terminal/palette.hpp"
 
 namespace harness {

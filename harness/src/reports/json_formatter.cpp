@@ -24,9 +24,9 @@
 
 #include <utility>
 
-#include "report_text.hpp"
 #include "reports/formatter.hpp"
 #include "reports/json_text.hpp"
+#include "reports/report_text.hpp"
 
 namespace harness {
 namespace {

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "report_text.hpp"
 #include "reports/formatter.hpp"
+#include "reports/report_text.hpp"
 #include "reports/xml_text.hpp"
 
 namespace harness {

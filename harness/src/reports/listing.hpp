@@ -3,9 +3,9 @@
 
 #include <span>
 
+#include "delivery/report_stream.hpp"
 #include "harness/test_entry.hpp"
 #include "options/options.hpp"
-#include "reports/report_stream.hpp"
 
 namespace harness {
 

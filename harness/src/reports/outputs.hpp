@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "delivery/report_file.hpp"
+#include "delivery/report_stream.hpp"
 #include "options/options.hpp"
 #include "reports/formatter.hpp"
-#include "reports/report_file.hpp"
-#include "reports/report_stream.hpp"
 #include "terminal/palette.hpp"
 
 namespace harness {

@@ -1,4 +1,4 @@
-#include "report_text.hpp"
+#include "reports/report_text.hpp"
 
 #include <algorithm>
 #include <cstdio>

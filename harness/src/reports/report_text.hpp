@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "execution/completed_test.hpp"
+#include "delivery/report_stream.hpp"
 #include "reports/formatter.hpp"
-#include "reports/report_stream.hpp"
+#include "results/completed_test.hpp"
 #include "terminal/palette.hpp"
 
 namespace harness::report {

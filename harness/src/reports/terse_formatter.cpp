@@ -3,8 +3,8 @@
 
 #include <utility>
 
-#include "report_text.hpp"
 #include "reports/formatter.hpp"
+#include "reports/report_text.hpp"
 
 namespace harness {
 namespace {

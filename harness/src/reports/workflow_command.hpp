@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "execution/completed_test.hpp"
+#include "results/completed_test.hpp"
 
 namespace harness {
 

@@ -1,4 +1,4 @@
-#include "execution/thread_setup.hpp"
+#include "system/thread_setup.hpp"
 
 #include <pthread.h>
 #include <sched.h>
