@@ -113,15 +113,4 @@ CompletedTest execute_test(std::size_t id, const TestEntry& test, const ExecuteC
   return result;
 }
 
-void fail_with_note(CompletedTest& result, std::string note) {
-  result.outcome = Outcome::Failed;
-  result.harness_note = std::move(note);
-  result.failure_report = result.harness_note;
-  result.failure_message = result.harness_note;
-  result.failure_file = result.test.source_file;
-  result.failure_line = result.test.start_line;
-  result.failure_column = result.test.start_col;
-  result.errored = false;
-}
-
 }  // namespace harness

@@ -17,6 +17,7 @@
 #include "execution/execute.hpp"
 #include "failure/assertion.hpp"
 #include "options/selection.hpp"
+#include "results/run_summary.hpp"
 #include "reports/listing.hpp"
 #include "reports/report_text.hpp"
 #include "system/crash_report.hpp"

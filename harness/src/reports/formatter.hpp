@@ -13,6 +13,7 @@
 #include "harness/test_entry.hpp"
 #include "options/options.hpp"
 #include "results/completed_test.hpp"
+#include "results/run_summary.hpp"
 #include "terminal/palette.hpp"
 
 namespace harness {

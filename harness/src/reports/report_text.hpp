@@ -9,6 +9,7 @@
 #include "delivery/report_stream.hpp"
 #include "reports/formatter.hpp"
 #include "results/completed_test.hpp"
+#include "results/run_summary.hpp"
 #include "terminal/palette.hpp"
 
 namespace harness::report {
