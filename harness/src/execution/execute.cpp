@@ -15,6 +15,7 @@
 #include "execution/failure_report.hpp"
 #include "failure/assertion.hpp"
 #include "system/backtrace.hpp"
+#include "system/thread_setup.hpp"
 
 namespace harness {
 namespace {
