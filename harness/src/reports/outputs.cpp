@@ -51,15 +51,13 @@ Outputs::Outputs(const RunOptions& options, const ReportSettings& settings, bool
   config.palette = settings.palette;
   console_ = make_formatter(options.format, config, console_stream_);
   std::vector<Formatter*> formatters = {console_.get()};
-  if (options.junit_path) {
-    files_.push_back(std::make_unique<ReportFile>(Format::Junit, file_config, *options.junit_path,
-                                                  "JUnit report"));
-  }
-  if (options.json_path) {
-    files_.push_back(
-        std::make_unique<ReportFile>(Format::Json, file_config, *options.json_path, "JSON report"));
-  }
-  for (const auto& file : files_) formatters.push_back(&file->formatter());
+  const auto add_file = [&](Format format, const std::string& path, std::string title) {
+    files_.push_back(std::make_unique<ReportFile>(path, std::move(title)));
+    file_formats_.push_back(make_formatter(format, file_config, files_.back()->stream()));
+    formatters.push_back(file_formats_.back().get());
+  };
+  if (options.junit_path) add_file(Format::Junit, *options.junit_path, "JUnit report");
+  if (options.json_path) add_file(Format::Json, *options.json_path, "JSON report");
   all_ = make_fan_out(std::move(formatters));
 }
 

@@ -58,8 +58,9 @@ class Outputs {
   std::ostream& err_;
   ReportStream console_stream_;
   std::unique_ptr<Formatter> console_;
-  std::vector<std::unique_ptr<ReportFile>> files_;  // --junit-path, --json-path
-  std::unique_ptr<Formatter> all_;                  // the console and the files
+  std::vector<std::unique_ptr<ReportFile>> files_;        // --junit-path, --json-path
+  std::vector<std::unique_ptr<Formatter>> file_formats_;  // one for each of files_
+  std::unique_ptr<Formatter> all_;                        // the console and the files
   std::ofstream log_file_;
   std::optional<ReportStream> log_;  // over log_file_ once it is open
 };
