@@ -2,13 +2,12 @@
 
 #include <utility>
 
-namespace harness {
+#include "reports/json_formatter.hpp"
+#include "reports/junit_formatter.hpp"
+#include "reports/pretty_formatter.hpp"
+#include "reports/terse_formatter.hpp"
 
-// Each format's factory lives in that format's own file.
-std::unique_ptr<Formatter> make_pretty_formatter(FormatterConfig config, ReportStream& out);
-std::unique_ptr<Formatter> make_terse_formatter(FormatterConfig config, ReportStream& out);
-std::unique_ptr<Formatter> make_json_formatter(FormatterConfig config, ReportStream& out);
-std::unique_ptr<Formatter> make_junit_formatter(FormatterConfig config, ReportStream& out);
+namespace harness {
 
 std::unique_ptr<Formatter> make_formatter(Format format, FormatterConfig config,
                                           ReportStream& out) {

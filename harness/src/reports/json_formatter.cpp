@@ -1,26 +1,4 @@
-// The json report: one JSON object per line, for tools. Schema (fields in
-// brackets appear only when stated):
-//
-//   {"type":"suite","event":"started","test_count":N[,"shuffle_seed":S]}
-//   {"type":"test","event":"started","name":T}
-//   {"type":"test","event":"ok","name":T[,"exec_time":SECS][,"stdout":OUT]}
-//       exec_time with --report-time; stdout with --show-output when not empty
-//   {"type":"test","event":"failed","name":T,"stdout":OUT,"message":MSG,
-//    "file":F,"line":L,"column":C[,"exec_time":SECS]}
-//       stdout: the captured output, failure report included; message: the
-//       failure report, or why the test failed when it wrote none; file,
-//       line, column: the check that failed, or the test's own name when
-//       none did
-//   {"type":"test","event":"ignored","name":T[,"message":REASON]}
-//   {"type":"test","event":"timeout","name":T}   still running past the slow limit
-//   {"type":"suite","event":"ok"|"failed","passed":N,"failed":N,"ignored":N,
-//    "measured":N,"filtered_out":N[,"not_finished":N][,"rounds":N]
-//    [,"shuffle_seed":S],"exec_time":SECS}
-//       not_finished when a time limit ended the run; rounds with --repeat;
-//       shuffle_seed, in a shuffled run, the seed it started with (each
-//       round's own is in its "started" event)
-//
-// SECS are seconds as a decimal number; texts are valid UTF-8.
+#include "reports/json_formatter.hpp"
 
 #include <utility>
 

@@ -1,5 +1,4 @@
-// The junit report: one JUnit XML document, written when the run ends, with
-// the test cases in start order. harness/schema/junit.xsd describes it.
+#include "reports/junit_formatter.hpp"
 
 #include <time.h>
 

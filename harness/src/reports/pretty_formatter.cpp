@@ -1,5 +1,4 @@
-// The default report: one line per test, then the captured outputs of
-// failures and the summary.
+#include "reports/pretty_formatter.hpp"
 
 #include <utility>
 

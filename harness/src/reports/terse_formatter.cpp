@@ -1,5 +1,4 @@
-// One character per test: '.' passed, 'F' failed, 'i' ignored; a row holds
-// 88 and ends with the count so far. Sections and summary as the pretty report.
+#include "reports/terse_formatter.hpp"
 
 #include <utility>
 
