@@ -30,6 +30,10 @@ class FanOut final : public Formatter {
  public:
   explicit FanOut(std::vector<Formatter*> formatters) : formatters_(std::move(formatters)) {}
 
+  void tests_listed(std::span<const TestEntry> tests) override {
+    for (Formatter* f : formatters_) f->tests_listed(tests);
+  }
+
   void run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed) override {
     for (Formatter* f : formatters_) f->run_started(test_count, shuffle_seed);
   }

@@ -9,10 +9,54 @@
 namespace harness {
 namespace {
 
+std::string_view kind_name(TestKind kind) {
+  switch (kind) {
+    case TestKind::Unit:
+      return "unit";
+    case TestKind::Integration:
+      return "integration";
+    case TestKind::DocExample:
+      return "doc";
+    case TestKind::Unknown:
+      break;
+  }
+  return "unknown";
+}
+
 class JsonFormatter final : public Formatter {
  public:
   JsonFormatter(FormatterConfig config, ReportStream& out)
       : config_(std::move(config)), out_(out) {}
+
+  void tests_listed(std::span<const TestEntry> tests) override {
+    std::size_t ignored = 0;
+    std::string text;
+    for (const TestEntry& test : tests) {
+      if (test.ignore) ++ignored;
+      JsonLine line;
+      line.text("type", "test")
+          .text("event", "discovered")
+          .text("name", test.name)
+          .text("kind", kind_name(test.kind))
+          .boolean("ignore", test.ignore);
+      if (test.ignore_message) line.text("ignore_message", *test.ignore_message);
+      line.text("source_path", test.source_file)
+          .number("start_line", test.start_line)
+          .number("start_col", test.start_col)
+          .number("end_line", test.end_line)
+          .number("end_col", test.end_col);
+      text += line.line();
+    }
+    JsonLine suite;
+    suite.text("type", "suite")
+        .text("event", "completed")
+        .number("tests", tests.size())
+        .number("benchmarks", 0)
+        .number("total", tests.size())
+        .number("ignored", ignored);
+    out_.write(text + suite.line());
+    out_.flush();
+  }
 
   void run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed) override {
     JsonLine line;

@@ -22,6 +22,13 @@
 //       round's own is in its "started" event)
 //
 // SECS are seconds as a decimal number; texts are valid UTF-8.
+//
+// A listing (--list) is one object per test, then the count:
+//
+//   {"type":"test","event":"discovered","name":T,"kind":"unit"|"integration"|"doc"|"unknown",
+//    "ignore":B[,"ignore_message":REASON],"source_path":F,"start_line":L,"start_col":C,
+//    "end_line":L,"end_col":C}
+//   {"type":"suite","event":"completed","tests":N,"benchmarks":0,"total":N,"ignored":K}
 
 #include <memory>
 

@@ -67,6 +67,12 @@ class JunitFormatter final : public Formatter {
   JunitFormatter(FormatterConfig config, ReportStream& out)
       : config_(std::move(config)), out_(out) {}
 
+  // A listing is for people: as the pretty report's.
+  void tests_listed(std::span<const TestEntry> tests) override {
+    out_.write(report::listing(tests, true));
+    out_.flush();
+  }
+
   void run_started(std::size_t, std::optional<std::uint64_t>) override {}
   void test_started(const TestEntry&) override {}
   void test_slow(const TestEntry&, std::chrono::milliseconds) override {}

@@ -13,6 +13,11 @@ class PrettyFormatter final : public Formatter {
   PrettyFormatter(FormatterConfig config, ReportStream& out)
       : config_(std::move(config)), out_(out) {}
 
+  void tests_listed(std::span<const TestEntry> tests) override {
+    out_.write(report::listing(tests, true));
+    out_.flush();
+  }
+
   void run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed) override {
     std::string text = "\n" + report::running_line(test_count) + "\n";
     if (shuffle_seed) text += "shuffle seed: " + std::to_string(*shuffle_seed) + "\n";

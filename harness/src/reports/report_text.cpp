@@ -23,6 +23,20 @@ std::string seconds(std::chrono::nanoseconds elapsed, int decimals) {
   return buffer;
 }
 
+std::string listing(std::span<const TestEntry> tests, bool counted) {
+  std::string text;
+  for (const TestEntry& test : tests) {
+    text += test.name;
+    text += ": test\n";
+  }
+  if (counted) {
+    if (!tests.empty()) text += '\n';
+    text += std::to_string(tests.size()) + (tests.size() == 1 ? " test" : " tests") +
+            ", 0 benchmarks\n";
+  }
+  return text;
+}
+
 std::string running_line(std::size_t count) {
   return "running " + std::to_string(count) + (count == 1 ? " test" : " tests");
 }

@@ -15,6 +15,11 @@ class TerseFormatter final : public Formatter {
   TerseFormatter(FormatterConfig config, ReportStream& out)
       : config_(std::move(config)), out_(out) {}
 
+  void tests_listed(std::span<const TestEntry> tests) override {
+    out_.write(report::listing(tests, false));
+    out_.flush();
+  }
+
   void run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed) override {
     total_ = test_count;
     std::string text = "\n" + report::running_line(test_count) + "\n";
