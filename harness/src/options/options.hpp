@@ -1,7 +1,6 @@
 #pragma once
-// What a run is asked to do, as the harness's command line and the
-// environment settings it reads give it; they are read in this room only
-// (command_line.hpp).
+// What a run is asked to do. The harness's command line and the environment
+// settings it reads say it, and only this room reads them (command_line.hpp).
 
 #include <chrono>
 #include <cstddef>
