@@ -14,13 +14,15 @@
 #include <variant>
 #include <vector>
 
-#include "execution/backtrace.hpp"
+#include "delivery/report_stream.hpp"
 #include "execution/failure_report.hpp"
 #include "execution/runner.hpp"
-#include "execution/thread_setup.hpp"
 #include "failure/assertion.hpp"
-#include "options/options.hpp"
-#include "reports/report_stream.hpp"
+#include "options/command_line.hpp"
+#include "options/environment.hpp"
+#include "options/help.hpp"
+#include "system/backtrace.hpp"
+#include "system/thread_setup.hpp"
 #include "terminal/palette.hpp"
 #include "text/os_text.hpp"
 

@@ -1,4 +1,4 @@
-#include "execute.hpp"
+#include "execution/execute.hpp"
 
 #include <cxxabi.h>
 
@@ -11,10 +11,11 @@
 #include <typeinfo>
 #include <vector>
 
-#include "execution/backtrace.hpp"
 #include "execution/capture.hpp"
 #include "execution/failure_report.hpp"
 #include "failure/assertion.hpp"
+#include "system/backtrace.hpp"
+#include "system/thread_setup.hpp"
 
 namespace harness {
 namespace {
@@ -111,17 +112,6 @@ CompletedTest execute_test(std::size_t id, const TestEntry& test, const ExecuteC
     result.outcome = Outcome::Ok;
   }
   return result;
-}
-
-void fail_with_note(CompletedTest& result, std::string note) {
-  result.outcome = Outcome::Failed;
-  result.harness_note = std::move(note);
-  result.failure_report = result.harness_note;
-  result.failure_message = result.harness_note;
-  result.failure_file = result.test.source_file;
-  result.failure_line = result.test.start_line;
-  result.failure_column = result.test.start_col;
-  result.errored = false;
 }
 
 }  // namespace harness

@@ -3,9 +3,8 @@
 
 #include <atomic>
 #include <cstddef>
-#include <string>
 
-#include "execution/completed_test.hpp"
+#include "results/completed_test.hpp"
 
 namespace harness {
 
@@ -20,10 +19,5 @@ struct ExecuteContext {
 // its failure report written into the captured output (or standard error when
 // not capturing). The expected-failure setting is applied here.
 CompletedTest execute_test(std::size_t id, const TestEntry& test, const ExecuteContext& context);
-
-// Fails `result` for a reason the harness found rather than a check (an
-// unmet expected failure, a time limit, a critical time): the note is the
-// whole failure, placed at the test's own name.
-void fail_with_note(CompletedTest& result, std::string note);
 
 }  // namespace harness

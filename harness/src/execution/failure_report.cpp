@@ -1,7 +1,5 @@
 #include "execution/failure_report.hpp"
 
-#include <unistd.h>
-
 #include "failure/assertion.hpp"
 #include "options/environment.hpp"
 
@@ -16,10 +14,6 @@ std::string failure_report(std::string_view thread_name, long thread_id, std::st
 std::string backtrace_note() {
   return "note: run with `" + std::string(kBacktraceSetting) +
          "=1` environment variable to display a backtrace\n";
-}
-
-long current_thread_id() noexcept {
-  return static_cast<long>(::gettid());
 }
 
 }  // namespace harness

@@ -19,7 +19,4 @@ std::string failure_report(std::string_view thread_name, long thread_id, std::st
 // see a backtrace.
 std::string backtrace_note();
 
-// The operating system's id of the calling thread.
-long current_thread_id() noexcept;
-
 }  // namespace harness

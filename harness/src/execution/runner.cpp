@@ -14,14 +14,15 @@
 #include <vector>
 
 #include "execution/capture.hpp"
-#include "execution/crash_report.hpp"
 #include "execution/execute.hpp"
-#include "execution/thread_setup.hpp"
-#include "execution/watchdog.hpp"
 #include "failure/assertion.hpp"
 #include "options/selection.hpp"
-#include "reports/listing.hpp"
+#include "reports/formatter.hpp"
 #include "reports/report_text.hpp"
+#include "results/run_summary.hpp"
+#include "system/crash_report.hpp"
+#include "system/thread_setup.hpp"
+#include "system/watchdog.hpp"
 #include "text/os_text.hpp"
 
 namespace harness {
@@ -436,7 +437,8 @@ int run_tests(std::span<const TestEntry> registry, const RunOptions& options,
 int list_tests(std::span<const TestEntry> registry, const RunOptions& options,
                const RunSettings& settings) {
   ReportStream out(*settings.out);
-  write_listing(out, select_tests(registry, options).tests, options.format);
+  make_formatter(options.format, FormatterConfig{}, out)
+      ->tests_listed(select_tests(registry, options).tests);
   out.flush();
   if (!out.error()) return 0;
   *settings.err << io_error_line(*out.error()) << std::flush;

@@ -1,14 +1,10 @@
-// The harness's command line: one table of options drives parsing, the
-// unstable gate and the rows of --help.
+#include "options/command_line.hpp"
 
 #include <array>
 #include <limits>
 #include <string>
 #include <utility>
 
-#include "options/environment.hpp"
-#include "options/help.hpp"
-#include "options/options.hpp"
 #include "options/values.hpp"
 
 namespace harness {

@@ -1,10 +1,7 @@
-// The text of --help: the option rows and the environment rows come from
-// their tables; the prose between them explains what a run does.
-
 #include "options/help.hpp"
 
+#include "options/command_line.hpp"
 #include "options/environment.hpp"
-#include "options/options.hpp"
 
 namespace harness {
 

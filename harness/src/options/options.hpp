@@ -1,19 +1,15 @@
 #pragma once
-// What a run is asked to do: the harness's command line and the environment
-// settings it reads, parsed in this room only. Parsing never prints; the
-// caller reports errors.
+// What a run is asked to do. The harness's command line and the environment
+// settings it reads say it, and only this room reads them (command_line.hpp).
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <variant>
 #include <vector>
 
 #include "harness/test_entry.hpp"
-#include "options/environment.hpp"
 #include "terminal/terminal_settings.hpp"
 
 namespace harness {
@@ -36,7 +32,18 @@ struct TimeThresholds {
   TimeThreshold doc{std::chrono::milliseconds(60000), std::chrono::milliseconds(120000)};
 
   // Those of a test of `kind`: tests of unknown kind count as unit tests.
-  const TimeThreshold& of(TestKind kind) const noexcept;
+  const TimeThreshold& of(TestKind kind) const noexcept {
+    switch (kind) {
+      case TestKind::Integration:
+        return integration;
+      case TestKind::DocExample:
+        return doc;
+      case TestKind::Unit:
+      case TestKind::Unknown:
+        break;
+    }
+    return unit;
+  }
   bool operator==(const TimeThresholds&) const = default;
 };
 
@@ -96,16 +103,5 @@ struct RunOptions {
 struct OptionsError {
   std::string message;
 };
-
-// Parses the harness's arguments (`args` excludes the program path) and the
-// environment. Pure: never prints or exits. An environment setting for the
-// number of test threads that is not a positive integer is a defect of the
-// caller's setup and raises failure::AssertionFailure quoting the value.
-std::variant<RunOptions, OptionsError> parse_options(const std::vector<std::string>& args,
-                                                     const EnvLookup& env);
-
-// The text printed for -h/--help; its first line is
-// "Usage: <program_path> [OPTIONS] [FILTERS...]".
-std::string usage_text(std::string_view program_path);
 
 }  // namespace harness

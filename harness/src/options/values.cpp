@@ -62,19 +62,6 @@ std::variant<TimeThreshold, std::string> read_threshold(std::string_view text) {
   return TimeThreshold{times[0], times[1]};
 }
 
-const TimeThreshold& TimeThresholds::of(TestKind kind) const noexcept {
-  switch (kind) {
-    case TestKind::Integration:
-      return integration;
-    case TestKind::DocExample:
-      return doc;
-    case TestKind::Unit:
-    case TestKind::Unknown:
-      break;
-  }
-  return unit;
-}
-
 OptionsError bad_setting(std::string_view name, std::string_view expected, std::string_view text,
                          std::string_view why) {
   std::string message =

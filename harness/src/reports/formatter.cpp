@@ -2,13 +2,12 @@
 
 #include <utility>
 
-namespace harness {
+#include "reports/json_formatter.hpp"
+#include "reports/junit_formatter.hpp"
+#include "reports/pretty_formatter.hpp"
+#include "reports/terse_formatter.hpp"
 
-// Each format's factory lives in that format's own file.
-std::unique_ptr<Formatter> make_pretty_formatter(FormatterConfig config, ReportStream& out);
-std::unique_ptr<Formatter> make_terse_formatter(FormatterConfig config, ReportStream& out);
-std::unique_ptr<Formatter> make_json_formatter(FormatterConfig config, ReportStream& out);
-std::unique_ptr<Formatter> make_junit_formatter(FormatterConfig config, ReportStream& out);
+namespace harness {
 
 std::unique_ptr<Formatter> make_formatter(Format format, FormatterConfig config,
                                           ReportStream& out) {
@@ -30,6 +29,10 @@ namespace {
 class FanOut final : public Formatter {
  public:
   explicit FanOut(std::vector<Formatter*> formatters) : formatters_(std::move(formatters)) {}
+
+  void tests_listed(std::span<const TestEntry> tests) override {
+    for (Formatter* f : formatters_) f->tests_listed(tests);
+  }
 
   void run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed) override {
     for (Formatter* f : formatters_) f->run_started(test_count, shuffle_seed);

@@ -1,18 +1,21 @@
 #pragma once
 // Report formats: the runner tells a Formatter what happens, in order, on the
-// harness thread; the formatter writes the report.
+// harness thread; the formatter writes the report. A listing (--list) is an
+// event of its own, told to a formatter that runs nothing.
 
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "execution/completed_test.hpp"
+#include "delivery/report_stream.hpp"
 #include "harness/test_entry.hpp"
 #include "options/options.hpp"
-#include "reports/report_stream.hpp"
+#include "results/completed_test.hpp"
+#include "results/run_summary.hpp"
 #include "terminal/palette.hpp"
 
 namespace harness {
@@ -33,6 +36,8 @@ struct FormatterConfig {
 class Formatter {
  public:
   virtual ~Formatter() = default;
+  // --list: the selected tests, nothing run.
+  virtual void tests_listed(std::span<const TestEntry> tests) = 0;
   virtual void run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed) = 0;
   // Every test, ignored ones included, when its turn comes.
   virtual void test_started(const TestEntry& test) = 0;

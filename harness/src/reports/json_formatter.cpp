@@ -1,40 +1,62 @@
-// The json report: one JSON object per line, for tools. Schema (fields in
-// brackets appear only when stated):
-//
-//   {"type":"suite","event":"started","test_count":N[,"shuffle_seed":S]}
-//   {"type":"test","event":"started","name":T}
-//   {"type":"test","event":"ok","name":T[,"exec_time":SECS][,"stdout":OUT]}
-//       exec_time with --report-time; stdout with --show-output when not empty
-//   {"type":"test","event":"failed","name":T,"stdout":OUT,"message":MSG,
-//    "file":F,"line":L,"column":C[,"exec_time":SECS]}
-//       stdout: the captured output, failure report included; message: the
-//       failure report, or why the test failed when it wrote none; file,
-//       line, column: the check that failed, or the test's own name when
-//       none did
-//   {"type":"test","event":"ignored","name":T[,"message":REASON]}
-//   {"type":"test","event":"timeout","name":T}   still running past the slow limit
-//   {"type":"suite","event":"ok"|"failed","passed":N,"failed":N,"ignored":N,
-//    "measured":N,"filtered_out":N[,"not_finished":N][,"rounds":N]
-//    [,"shuffle_seed":S],"exec_time":SECS}
-//       not_finished when a time limit ended the run; rounds with --repeat;
-//       shuffle_seed, in a shuffled run, the seed it started with (each
-//       round's own is in its "started" event)
-//
-// SECS are seconds as a decimal number; texts are valid UTF-8.
+#include "reports/json_formatter.hpp"
 
 #include <utility>
 
-#include "report_text.hpp"
 #include "reports/formatter.hpp"
 #include "reports/json_text.hpp"
+#include "reports/report_text.hpp"
 
 namespace harness {
 namespace {
+
+std::string_view kind_name(TestKind kind) {
+  switch (kind) {
+    case TestKind::Unit:
+      return "unit";
+    case TestKind::Integration:
+      return "integration";
+    case TestKind::DocExample:
+      return "doc";
+    case TestKind::Unknown:
+      break;
+  }
+  return "unknown";
+}
 
 class JsonFormatter final : public Formatter {
  public:
   JsonFormatter(FormatterConfig config, ReportStream& out)
       : config_(std::move(config)), out_(out) {}
+
+  void tests_listed(std::span<const TestEntry> tests) override {
+    std::size_t ignored = 0;
+    std::string text;
+    for (const TestEntry& test : tests) {
+      if (test.ignore) ++ignored;
+      JsonLine line;
+      line.text("type", "test")
+          .text("event", "discovered")
+          .text("name", test.name)
+          .text("kind", kind_name(test.kind))
+          .boolean("ignore", test.ignore);
+      if (test.ignore_message) line.text("ignore_message", *test.ignore_message);
+      line.text("source_path", test.source_file)
+          .number("start_line", test.start_line)
+          .number("start_col", test.start_col)
+          .number("end_line", test.end_line)
+          .number("end_col", test.end_col);
+      text += line.line();
+    }
+    JsonLine suite;
+    suite.text("type", "suite")
+        .text("event", "completed")
+        .number("tests", tests.size())
+        .number("benchmarks", 0)
+        .number("total", tests.size())
+        .number("ignored", ignored);
+    out_.write(text + suite.line());
+    out_.flush();
+  }
 
   void run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed) override {
     JsonLine line;

@@ -1,5 +1,4 @@
-// The junit report: one JUnit XML document, written when the run ends, with
-// the test cases in start order. harness/schema/junit.xsd describes it.
+#include "reports/junit_formatter.hpp"
 
 #include <time.h>
 
@@ -9,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "report_text.hpp"
 #include "reports/formatter.hpp"
+#include "reports/report_text.hpp"
 #include "reports/xml_text.hpp"
 
 namespace harness {
@@ -67,6 +66,12 @@ class JunitFormatter final : public Formatter {
  public:
   JunitFormatter(FormatterConfig config, ReportStream& out)
       : config_(std::move(config)), out_(out) {}
+
+  // A listing is for people: as the pretty report's.
+  void tests_listed(std::span<const TestEntry> tests) override {
+    out_.write(report::listing(tests, true));
+    out_.flush();
+  }
 
   void run_started(std::size_t, std::optional<std::uint64_t>) override {}
   void test_started(const TestEntry&) override {}

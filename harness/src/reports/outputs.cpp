@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <string_view>
 
+#include "reports/log_formatter.hpp"
 #include "reports/workflow_command.hpp"
 #include "text/os_text.hpp"
 
@@ -17,18 +18,6 @@ std::string host_name() {
   std::array<char, 256> name{};
   if (::gethostname(name.data(), name.size() - 1) != 0 || name[0] == '\0') return "localhost";
   return name.data();
-}
-
-std::string_view log_word(Outcome outcome) {
-  switch (outcome) {
-    case Outcome::Ok:
-      return "ok";
-    case Outcome::Failed:
-      return "failed";
-    case Outcome::Ignored:
-      break;
-  }
-  return "ignored";
 }
 
 bool textual(Format format) {
@@ -49,18 +38,21 @@ Outputs::Outputs(const RunOptions& options, const ReportSettings& settings, bool
   config.hostname = host_name();
   FormatterConfig file_config = config;
   config.palette = settings.palette;
-  console_ = make_formatter(options.format, config, console_stream_);
-  std::vector<Formatter*> formatters = {console_.get()};
-  if (options.junit_path) {
-    files_.push_back(std::make_unique<ReportFile>(Format::Junit, file_config, *options.junit_path,
-                                                  "JUnit report"));
+  formats_.push_back(make_formatter(options.format, config, console_stream_));
+  // Annotations in a machine format would break the document it is.
+  if (options.workflow_commands && textual(options.format)) {
+    formats_.push_back(make_workflow_formatter(console_stream_));
   }
-  if (options.json_path) {
-    files_.push_back(
-        std::make_unique<ReportFile>(Format::Json, file_config, *options.json_path, "JSON report"));
-  }
-  for (const auto& file : files_) formatters.push_back(&file->formatter());
-  all_ = make_fan_out(std::move(formatters));
+  const auto add_file = [&](Format format, const std::string& path, std::string title) {
+    files_.push_back(std::make_unique<ReportFile>(path, std::move(title)));
+    formats_.push_back(make_formatter(format, file_config, files_.back()->stream()));
+  };
+  if (options.junit_path) add_file(Format::Junit, *options.junit_path, "JUnit report");
+  if (options.json_path) add_file(Format::Json, *options.json_path, "JSON report");
+  if (options.logfile) formats_.push_back(make_log_formatter(log_stream_));
+  std::vector<Formatter*> all;
+  for (const auto& format : formats_) all.push_back(format.get());
+  all_ = make_fan_out(std::move(all));
 }
 
 bool Outputs::open() {
@@ -100,13 +92,12 @@ bool Outputs::open() {
       err_ << '\n' << std::flush;
       return false;
     }
-    log_.emplace(log_file_);
   }
   return true;
 }
 
 bool Outputs::failed() const {
-  return console_stream_.error().has_value() || (log_ && log_->error().has_value());
+  return console_stream_.error().has_value() || log_stream_.error().has_value();
 }
 
 void Outputs::flush() {
@@ -127,18 +118,10 @@ void Outputs::test_slow(const TestEntry& test, std::chrono::milliseconds limit) 
 
 void Outputs::test_finished(const CompletedTest& result) {
   all_->test_finished(result);
-  if (!log_) return;
-  log_->write(std::string(log_word(result.outcome)) + ' ' + std::string(result.test.name) + '\n');
-  log_->flush();
 }
 
 int Outputs::finish(const RunSummary& summary) {
   all_->run_finished(summary);
-  if (options_.workflow_commands && textual(options_.format)) {
-    for (const CompletedTest& failure : summary.failures) {
-      console_stream_.write(workflow_error(failure));
-    }
-  }
   console_stream_.flush();
   int status = 0;
   if (console_stream_.error()) {
@@ -153,9 +136,9 @@ int Outputs::finish(const RunSummary& summary) {
       status = 101;
     }
   }
-  if (log_ && log_->error()) {
+  if (log_stream_.error()) {
     err_ << "error: io error when writing log file '" << *options_.logfile
-         << "': " << *log_->error() << '\n'
+         << "': " << *log_stream_.error() << '\n'
          << std::flush;
     status = 101;
   }

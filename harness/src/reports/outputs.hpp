@@ -1,8 +1,9 @@
 #pragma once
-// Everything a run writes: the console report, the report files beside it,
-// the log file, and the error lines that say when one of them failed. The
-// runner tells it what happens, as it would a Formatter; which tests run,
-// and when, is none of its business.
+// Everything a run writes: the console report (and the workflow commands
+// after it), the report files beside it, the log file, and the error lines
+// that say when one of them failed. Each is a format over its stream, and
+// the runner tells them what happens through this unit, as it would a
+// Formatter; which tests run, and when, is none of its business.
 
 #include <fstream>
 #include <iostream>
@@ -12,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "delivery/report_file.hpp"
+#include "delivery/report_stream.hpp"
 #include "options/options.hpp"
 #include "reports/formatter.hpp"
-#include "reports/report_file.hpp"
-#include "reports/report_stream.hpp"
 #include "terminal/palette.hpp"
 
 namespace harness {
@@ -46,22 +47,24 @@ class Outputs {
   void run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed);
   void test_started(const TestEntry& test);
   void test_slow(const TestEntry& test, std::chrono::milliseconds limit);
-  // Also logs the result, with --logfile.
   void test_finished(const CompletedTest& result);
-  // The closing sections and, on GitHub Actions, the workflow commands; then
-  // delivers the report files and writes an error line for each output that
-  // failed. Returns 101 when one did, else 0.
+  // Ends every format (the console report's closing sections and, on GitHub
+  // Actions, the workflow commands), then delivers the report files and
+  // writes an error line for each output that failed. Returns 101 when one
+  // did, else 0.
   int finish(const RunSummary& summary);
 
  private:
   const RunOptions& options_;
   std::ostream& err_;
   ReportStream console_stream_;
-  std::unique_ptr<Formatter> console_;
   std::vector<std::unique_ptr<ReportFile>> files_;  // --junit-path, --json-path
-  std::unique_ptr<Formatter> all_;                  // the console and the files
-  std::ofstream log_file_;
-  std::optional<ReportStream> log_;  // over log_file_ once it is open
+  std::ofstream log_file_;                          // --logfile, opened by open()
+  ReportStream log_stream_{log_file_};
+  // Over the streams above, in the order they hear of each event: the
+  // console report, the workflow commands, the report files, the log.
+  std::vector<std::unique_ptr<Formatter>> formats_;
+  std::unique_ptr<Formatter> all_;  // passes each event on to formats_
 };
 
 }  // namespace harness

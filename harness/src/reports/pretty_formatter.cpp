@@ -1,10 +1,9 @@
-// The default report: one line per test, then the captured outputs of
-// failures and the summary.
+#include "reports/pretty_formatter.hpp"
 
 #include <utility>
 
-#include "report_text.hpp"
 #include "reports/formatter.hpp"
+#include "reports/report_text.hpp"
 
 namespace harness {
 namespace {
@@ -13,6 +12,11 @@ class PrettyFormatter final : public Formatter {
  public:
   PrettyFormatter(FormatterConfig config, ReportStream& out)
       : config_(std::move(config)), out_(out) {}
+
+  void tests_listed(std::span<const TestEntry> tests) override {
+    out_.write(report::listing(tests, true));
+    out_.flush();
+  }
 
   void run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed) override {
     std::string text = "\n" + report::running_line(test_count) + "\n";

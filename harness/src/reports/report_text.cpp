@@ -1,4 +1,4 @@
-#include "report_text.hpp"
+#include "reports/report_text.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +21,20 @@ std::string seconds(std::chrono::nanoseconds elapsed, int decimals) {
   std::snprintf(buffer, sizeof buffer, "%.*f", decimals,
                 std::chrono::duration<double>(elapsed).count());
   return buffer;
+}
+
+std::string listing(std::span<const TestEntry> tests, bool counted) {
+  std::string text;
+  for (const TestEntry& test : tests) {
+    text += test.name;
+    text += ": test\n";
+  }
+  if (counted) {
+    if (!tests.empty()) text += '\n';
+    text += std::to_string(tests.size()) + (tests.size() == 1 ? " test" : " tests") +
+            ", 0 benchmarks\n";
+  }
+  return text;
 }
 
 std::string running_line(std::size_t count) {

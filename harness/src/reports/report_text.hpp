@@ -2,13 +2,15 @@
 // Pieces shared by the human-readable report formats.
 
 #include <chrono>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "execution/completed_test.hpp"
+#include "delivery/report_stream.hpp"
 #include "reports/formatter.hpp"
-#include "reports/report_stream.hpp"
+#include "results/completed_test.hpp"
+#include "results/run_summary.hpp"
 #include "terminal/palette.hpp"
 
 namespace harness::report {
@@ -18,6 +20,11 @@ std::string test_label(const TestEntry& test);
 
 // `elapsed` in seconds with `decimals` decimals.
 std::string seconds(std::chrono::nanoseconds elapsed, int decimals);
+
+// The listing of pretty and junit (`counted`): "<name>: test" per test, an
+// empty line when there was any, then "<n> tests, 0 benchmarks" ("1 test");
+// terse: the name lines only.
+std::string listing(std::span<const TestEntry> tests, bool counted);
 
 // "running <n> tests" / "running 1 test".
 std::string running_line(std::size_t count);

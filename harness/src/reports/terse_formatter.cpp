@@ -1,10 +1,9 @@
-// One character per test: '.' passed, 'F' failed, 'i' ignored; a row holds
-// 88 and ends with the count so far. Sections and summary as the pretty report.
+#include "reports/terse_formatter.hpp"
 
 #include <utility>
 
-#include "report_text.hpp"
 #include "reports/formatter.hpp"
+#include "reports/report_text.hpp"
 
 namespace harness {
 namespace {
@@ -15,6 +14,11 @@ class TerseFormatter final : public Formatter {
  public:
   TerseFormatter(FormatterConfig config, ReportStream& out)
       : config_(std::move(config)), out_(out) {}
+
+  void tests_listed(std::span<const TestEntry> tests) override {
+    out_.write(report::listing(tests, false));
+    out_.flush();
+  }
 
   void run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed) override {
     total_ = test_count;

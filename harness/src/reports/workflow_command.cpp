@@ -47,7 +47,30 @@ std::string escape(std::string_view text, bool property) {
   return out;
 }
 
+class WorkflowFormatter final : public Formatter {
+ public:
+  explicit WorkflowFormatter(ReportStream& out) : out_(out) {}
+
+  void tests_listed(std::span<const TestEntry>) override {}
+  void run_started(std::size_t, std::optional<std::uint64_t>) override {}
+  void test_started(const TestEntry&) override {}
+  void test_slow(const TestEntry&, std::chrono::milliseconds) override {}
+  void test_finished(const CompletedTest&) override {}
+
+  void run_finished(const RunSummary& summary) override {
+    for (const CompletedTest& failure : summary.failures) out_.write(workflow_error(failure));
+    out_.flush();
+  }
+
+ private:
+  ReportStream& out_;
+};
+
 }  // namespace
+
+std::unique_ptr<Formatter> make_workflow_formatter(ReportStream& out) {
+  return std::make_unique<WorkflowFormatter>(out);
+}
 
 std::string escape_workflow_data(std::string_view text) {
   return escape(text, false);

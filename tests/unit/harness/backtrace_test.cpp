@@ -1,6 +1,6 @@
 // Backtraces name the functions on the stack, static ones included.
 
-#include "execution/backtrace.hpp"
+#include "system/backtrace.hpp"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "json_check.hpp"
-#include "reports/listing.hpp"
 
 namespace {
 
@@ -321,7 +320,8 @@ TEST_P(Listing, WritesTheSelectedTests) {
   const std::array<TestEntry, 2> tests = {entry("alpha"), entry("beta")};
   std::ostringstream out;
   harness::ReportStream report(out);
-  harness::write_listing(report, std::span(tests).first(GetParam().count), GetParam().format);
+  harness::make_formatter(GetParam().format, {}, report)
+      ->tests_listed(std::span(tests).first(GetParam().count));
   EXPECT_EQ(out.str(), GetParam().expected);
 }
 

@@ -1,4 +1,5 @@
-#include "options/options.hpp"
+#include "options/command_line.hpp"
+#include "options/help.hpp"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

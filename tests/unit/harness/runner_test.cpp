@@ -24,12 +24,12 @@
 #include <thread>
 #include <vector>
 
-#include "execution/failure_report.hpp"
 #include "failure/assertion.hpp"
 #include "harness/check.hpp"
 #include "json_check.hpp"
 #include "options/selection.hpp"
 #include "process.hpp"
+#include "system/thread_setup.hpp"
 #include "terminal/palette.hpp"
 
 namespace {

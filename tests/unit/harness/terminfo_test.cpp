@@ -2,7 +2,7 @@
 // expansion of parameterised capabilities.
 
 #include "terminal/terminfo.hpp"
-#include "options/options.hpp"
+#include "options/command_line.hpp"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -1,6 +1,6 @@
 // Operating-system settings of test threads.
 
-#include "execution/thread_setup.hpp"
+#include "system/thread_setup.hpp"
 
 #include <gtest/gtest.h>
 #include <pthread.h>

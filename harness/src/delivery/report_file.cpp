@@ -1,4 +1,4 @@
-#include "report_file.hpp"
+#include "delivery/report_file.hpp"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -71,11 +71,8 @@ FileIdentity identify_file(const std::string& path) {
   return identity;
 }
 
-ReportFile::ReportFile(Format format, const FormatterConfig& config, std::string path,
-                       std::string title)
-    : path_(std::move(path)),
-      title_(std::move(title)),
-      formatter_(make_formatter(format, config, stream_)) {}
+ReportFile::ReportFile(std::string path, std::string title)
+    : path_(std::move(path)), title_(std::move(title)) {}
 
 ReportFile::~ReportFile() {
   if (fd_ >= 0) ::close(fd_);

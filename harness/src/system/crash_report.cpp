@@ -1,4 +1,4 @@
-#include "crash_report.hpp"
+#include "system/crash_report.hpp"
 
 #include <signal.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "reports/temporary_file.hpp"
+#include "delivery/temporary_file.hpp"
 
 namespace harness {
 namespace detail {

@@ -1,7 +1,8 @@
-#include "execution/thread_setup.hpp"
+#include "system/thread_setup.hpp"
 
 #include <pthread.h>
 #include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -15,6 +16,10 @@ void set_thread_name(std::string_view name) noexcept {
   name.copy(buffer, length);
   buffer[length] = '\0';
   ::pthread_setname_np(::pthread_self(), buffer);
+}
+
+long current_thread_id() noexcept {
+  return static_cast<long>(::gettid());
 }
 
 unsigned available_parallelism() noexcept {

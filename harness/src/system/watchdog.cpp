@@ -1,4 +1,4 @@
-#include "watchdog.hpp"
+#include "system/watchdog.hpp"
 
 #include <utility>
 

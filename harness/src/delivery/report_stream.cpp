@@ -1,4 +1,4 @@
-#include "reports/report_stream.hpp"
+#include "delivery/report_stream.hpp"
 
 #include <cerrno>
 #include <string>

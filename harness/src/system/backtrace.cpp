@@ -4,7 +4,7 @@
 // static functions and test bodies, so a backtrace would be bare addresses;
 // the libraries that read debug information are not the standard library.
 
-#include "execution/backtrace.hpp"
+#include "system/backtrace.hpp"
 
 #include <cxxabi.h>
 #include <elf.h>

@@ -1,5 +1,6 @@
 #pragma once
-// Operating-system settings of test threads.
+// Threads as the operating system sees them: names, ids, how many run at
+// once, the stack size of new ones.
 
 #include <cstddef>
 #include <string_view>
@@ -9,6 +10,9 @@ namespace harness {
 // Names the calling thread after `name`, cut to the first 15 bytes that the
 // kernel keeps; reports always use the full name.
 void set_thread_name(std::string_view name) noexcept;
+
+// The operating system's id of the calling thread.
+long current_thread_id() noexcept;
 
 // The number of hardware threads this process may run on; 0 when unknown.
 unsigned available_parallelism() noexcept;

@@ -1,14 +1,12 @@
 #pragma once
-// A test's result as handed from its thread to the harness thread, and the
-// tallies of a run.
+// A test's result, as its thread hands it to the harness thread and as every
+// format reports it.
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "harness/test_entry.hpp"
 
@@ -42,20 +40,9 @@ struct CompletedTest {
   std::chrono::nanoseconds duration{};
 };
 
-struct RunSummary {
-  std::size_t passed = 0;
-  std::size_t failed = 0;
-  std::size_t ignored = 0;
-  std::size_t measured = 0;
-  std::size_t filtered_out = 0;
-  // Selected tests that never reported: a time limit ended the run first.
-  std::size_t not_finished = 0;
-  std::uint64_t rounds = 0;  // with --repeat: the rounds run; 0 otherwise
-  // The seed of a shuffled run: the first round's (round r used seed + r).
-  std::optional<std::uint64_t> shuffle_seed;
-  std::vector<CompletedTest> failures;   // completion order
-  std::vector<CompletedTest> successes;  // completion order; kept only with --show-output
-  std::chrono::nanoseconds elapsed{};
-};
+// Fails `result` for a reason the harness found rather than a check (an
+// unmet expected failure, a time limit, a critical time): the note is the
+// whole failure, placed at the test's own name.
+void fail_with_note(CompletedTest& result, std::string note);
 
 }  // namespace harness

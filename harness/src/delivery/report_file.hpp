@@ -1,6 +1,7 @@
 #pragma once
-// A report written to a file beside the console report. It is kept in memory
-// while the run goes on and delivered whole at the end:
+// A report file beside the console report: the text a format writes to
+// stream() is kept in memory while the run goes on and delivered whole at the
+// end:
 //  - to a regular file, or a path where nothing is yet, through a temporary
 //    file in the same folder renamed over it, so that a reader never sees
 //    half a report (a symbolic link stays a link: the file it names is
@@ -18,11 +19,9 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "reports/formatter.hpp"
-#include "reports/report_stream.hpp"
-#include "temporary_file.hpp"
+#include "delivery/report_stream.hpp"
+#include "delivery/temporary_file.hpp"
 
 namespace harness {
 
@@ -42,14 +41,15 @@ FileIdentity identify_file(const std::string& path);
 class ReportFile {
  public:
   // `title` names the report in error messages ("JUnit report").
-  ReportFile(Format format, const FormatterConfig& config, std::string path, std::string title);
+  ReportFile(std::string path, std::string title);
   ReportFile(const ReportFile&) = delete;
   ReportFile& operator=(const ReportFile&) = delete;
   ~ReportFile();
 
   const std::string& path() const noexcept { return path_; }
   const std::string& title() const noexcept { return title_; }
-  Formatter& formatter() noexcept { return *formatter_; }
+  // Where the report's text goes until commit().
+  ReportStream& stream() noexcept { return stream_; }
 
   // Before any test runs: takes what delivering the report needs (the
   // temporary file, or the destination opened for writing: a FIFO waits for
@@ -70,7 +70,6 @@ class ReportFile {
   std::string title_;
   std::ostringstream text_;
   ReportStream stream_{text_};
-  std::unique_ptr<Formatter> formatter_;
   // Delivered by renaming `temporary_` to `destination_`, or written to `fd_`.
   std::unique_ptr<TemporaryFile> temporary_;
   std::string destination_;

@@ -1,4 +1,4 @@
-#include "temporary_file.hpp"
+#include "delivery/temporary_file.hpp"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,0 +1,47 @@
+#include "reports/log_formatter.hpp"
+
+#include <string>
+#include <string_view>
+
+namespace harness {
+namespace {
+
+std::string_view log_word(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::Ok:
+      return "ok";
+    case Outcome::Failed:
+      return "failed";
+    case Outcome::Ignored:
+      break;
+  }
+  return "ignored";
+}
+
+class LogFormatter final : public Formatter {
+ public:
+  explicit LogFormatter(ReportStream& out) : out_(out) {}
+
+  void tests_listed(std::span<const TestEntry>) override {}
+  void run_started(std::size_t, std::optional<std::uint64_t>) override {}
+  void test_started(const TestEntry&) override {}
+  void test_slow(const TestEntry&, std::chrono::milliseconds) override {}
+
+  void test_finished(const CompletedTest& result) override {
+    out_.write(std::string(log_word(result.outcome)) + ' ' + std::string(result.test.name) + '\n');
+    out_.flush();
+  }
+
+  void run_finished(const RunSummary&) override {}
+
+ private:
+  ReportStream& out_;
+};
+
+}  // namespace
+
+std::unique_ptr<Formatter> make_log_formatter(ReportStream& out) {
+  return std::make_unique<LogFormatter>(out);
+}
+
+}  // namespace harness

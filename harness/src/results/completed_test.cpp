@@ -1,0 +1,18 @@
+#include "results/completed_test.hpp"
+
+#include <utility>
+
+namespace harness {
+
+void fail_with_note(CompletedTest& result, std::string note) {
+  result.outcome = Outcome::Failed;
+  result.harness_note = std::move(note);
+  result.failure_report = result.harness_note;
+  result.failure_message = result.harness_note;
+  result.failure_file = result.test.source_file;
+  result.failure_line = result.test.start_line;
+  result.failure_column = result.test.start_col;
+  result.errored = false;
+}
+
+}  // namespace harness

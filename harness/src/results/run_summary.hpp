@@ -1,0 +1,30 @@
+#pragma once
+// The tallies of a run, as its report closes with them.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "results/completed_test.hpp"
+
+namespace harness {
+
+struct RunSummary {
+  std::size_t passed = 0;
+  std::size_t failed = 0;
+  std::size_t ignored = 0;
+  std::size_t measured = 0;
+  std::size_t filtered_out = 0;
+  // Selected tests that never reported: a time limit ended the run first.
+  std::size_t not_finished = 0;
+  std::uint64_t rounds = 0;  // with --repeat: the rounds run; 0 otherwise
+  // The seed of a shuffled run: the first round's (round r used seed + r).
+  std::optional<std::uint64_t> shuffle_seed;
+  std::vector<CompletedTest> failures;   // completion order
+  std::vector<CompletedTest> successes;  // completion order; kept only with --show-output
+  std::chrono::nanoseconds elapsed{};
+};
+
+}  // namespace harness
