@@ -3,7 +3,7 @@
 // over for another, and what stands there is neither touched nor written
 // through.
 
-#include "reports/temporary_file.hpp"
+#include "delivery/temporary_file.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/random.h>
