@@ -27,11 +27,11 @@
 
 #include "cli/cli.hpp"
 #include "cli/render.hpp"
-#include "cmdline/complete.hpp"
 #include "cmdline/error.hpp"
 #include "cmdline/parser.hpp"
-#include "cmdline/shell.hpp"
 #include "cmdline/wrap.hpp"
+#include "cmdline_readers/complete.hpp"
+#include "cmdline_readers/shell.hpp"
 #include "failure/assertion.hpp"
 #include "text/decimal.hpp"
 #include "text/os_text.hpp"

@@ -13,7 +13,7 @@
 
 #include "cli/cli.hpp"
 #include "cli/render.hpp"
-#include "cmdline/complete.hpp"
+#include "cmdline_readers/complete.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<std::string> args{"quib"};

@@ -27,11 +27,11 @@
 
 #include "cli/cli.hpp"
 #include "cmdline/cmdline.hpp"
-#include "cmdline/compat.hpp"
-#include "cmdline/man.hpp"
-#include "cmdline/manifest.hpp"
-#include "cmdline/markdown.hpp"
-#include "cmdline/shell.hpp"
+#include "cmdline_readers/compat.hpp"
+#include "cmdline_readers/man.hpp"
+#include "cmdline_readers/manifest.hpp"
+#include "cmdline_readers/markdown.hpp"
+#include "cmdline_readers/shell.hpp"
 #include "failure/assertion.hpp"
 #include "text/decimal.hpp"
 

@@ -6,7 +6,7 @@
 #include <iostream>
 
 #include "cmdline/cmdline.hpp"
-#include "cmdline/man.hpp"
+#include "cmdline_readers/man.hpp"
 
 int main() {
   using cmdline::Arg;

@@ -17,8 +17,8 @@
 
 #include "cli/cli.hpp"
 #include "cmdline/cmdline.hpp"
-#include "cmdline/complete.hpp"
 #include "cmdline/wrap.hpp"
+#include "cmdline_readers/complete.hpp"
 #include "print.hpp"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "cmdline/cmdline.hpp"
-#include "cmdline/compat.hpp"
-#include "cmdline/manifest.hpp"
+#include "cmdline_readers/compat.hpp"
+#include "cmdline_readers/manifest.hpp"
 #include "golden.hpp"
 #include "pkg_cli.hpp"
 

@@ -1,6 +1,6 @@
 // The man page: roff built from the tree, every text from it escaped.
 
-#include "cmdline/man.hpp"
+#include "cmdline_readers/man.hpp"
 
 #include <cstdio>
 

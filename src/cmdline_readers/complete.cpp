@@ -2,7 +2,7 @@
 // without converting or storing values, then lists what the tree allows in
 // the word under the cursor.
 
-#include "cmdline/complete.hpp"
+#include "cmdline_readers/complete.hpp"
 
 #include <algorithm>
 #include <array>

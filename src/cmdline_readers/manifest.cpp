@@ -1,7 +1,7 @@
 // The manifest: from the tree, to JSON and back. The names of kinds, types
 // and actions in the document come from one table each, used both ways.
 
-#include "cmdline/manifest.hpp"
+#include "cmdline_readers/manifest.hpp"
 
 #include <array>
 #include <utility>

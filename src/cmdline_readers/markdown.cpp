@@ -1,7 +1,7 @@
 // The Markdown reference: headings, code blocks and tables built from the
 // tree, every text from it escaped.
 
-#include "cmdline/markdown.hpp"
+#include "cmdline_readers/markdown.hpp"
 
 #include <algorithm>
 #include <vector>
