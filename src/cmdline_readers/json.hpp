@@ -1,7 +1,7 @@
 #pragma once
-// The JSON the manifest needs: a document model, a reader that turns any
-// input into a value or an error (never more than 256 levels deep), and the
-// quoting of a text for the writer.
+// The JSON the manifest needs: a document model and a reader that turns any
+// input into a value or an error (never more than 256 levels deep). Texts are
+// written with text/json_string.hpp.
 
 #include <cstdint>
 #include <string>
@@ -34,9 +34,5 @@ struct JsonMember {
 // The value of a whole document, or what is wrong with it and at which byte.
 // Input must be UTF-8; numbers must be whole, not negative and fit 64 bits.
 Result<Json, std::string> parse_json(std::string_view text);
-
-// `text` as a JSON string, quotes included: '"', '\' and control characters
-// escaped, ill-formed UTF-8 replaced by U+FFFD.
-std::string json_quote(std::string_view text);
 
 }  // namespace cmdline::detail

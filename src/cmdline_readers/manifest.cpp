@@ -7,15 +7,16 @@
 #include <utility>
 
 #include "json.hpp"
+#include "text/json_string.hpp"
 
 namespace cmdline {
 
 namespace {
 
 using detail::Json;
-using detail::json_quote;
 using detail::JsonArray;
 using detail::JsonObject;
+using text::json_quote;
 
 constexpr std::array<std::pair<ArgKind, std::string_view>, 3> arg_kind_names{
     {{ArgKind::Positional, "positional"}, {ArgKind::Option, "option"}, {ArgKind::Flag, "flag"}}};
