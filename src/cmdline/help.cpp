@@ -5,6 +5,7 @@
 #include "arg_name.hpp"
 #include "cmdline/builtin.hpp"
 #include "cmdline/wrap.hpp"
+#include "text/display_width.hpp"
 
 namespace cmdline {
 
@@ -39,7 +40,7 @@ void write_section(std::string& out, std::string_view title, const std::vector<E
   for (const Entry& e : entries) {
     out += "  ";
     out += e.left;
-    const bool fits = width == 0 || column + columns(e.right) <= width;
+    const bool fits = width == 0 || column + text::display_width(e.right) <= width;
     if (!e.right.empty() && below && !fits) {
       out += '\n';
       out.append(kBelowIndent, ' ');
