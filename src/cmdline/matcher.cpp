@@ -277,7 +277,7 @@ class detail::Matcher {
     const Arg* arg = command.find_long(name);
     if (arg == nullptr) {
       for (const Arg& built_in : builtin::options(command)) {
-        if (built_in.long_name() != name) continue;
+        if (built_in.long_name().empty() || built_in.long_name() != name) continue;
         // The built-in flags take no value, like every other flag.
         if (attached) return value_for_flag(level, built_in, *attached);
         return answer_built_in(level, built_in, true);
@@ -312,7 +312,9 @@ class detail::Matcher {
       const Arg* arg = command.find_short(c);
       if (arg == nullptr) {
         for (const Arg& built_in : builtin::options(command)) {
-          if (built_in.short_name() == c) return answer_built_in(level, built_in, false);
+          if (built_in.short_name() != 0 && built_in.short_name() == c) {
+            return answer_built_in(level, built_in, false);
+          }
         }
         const bool ascii = static_cast<unsigned char>(c) < 0x80;
         const std::string shown = ascii ? std::string{'-', c} : std::string(word);

@@ -299,6 +299,9 @@ TEST(BuiltIns, KeepTheSpellingsTheCommandLeavesFree) {
   EXPECT_EQ(kind(Words{"tool", "--help"}), cmdline::ErrorKind::DisplayHelp);
   EXPECT_EQ(kind(Words{"tool", "-V"}), cmdline::ErrorKind::DisplayVersion);
   EXPECT_EQ(kind(Words{"tool", "-h", "x", "--version"}), std::nullopt);
+  // A spelling the command took is no built-in's, not even an empty one.
+  EXPECT_EQ(kind(Words{"tool", "--=x"}), cmdline::ErrorKind::UnknownArgument);
+  EXPECT_EQ(kind(Words{"tool", std::string_view("-\0", 2)}), cmdline::ErrorKind::UnknownArgument);
 
   const std::string help = cmdline::render_help(tool);
   EXPECT_NE(help.find("\n      --help         Print help\n"), std::string::npos) << help;
