@@ -8,7 +8,7 @@
 // Two settings of the environment change what it does, never its grammar:
 // QUIB_COMPLETE=bash|zsh|fish prints that shell's completion adaptor, or, with
 // QUIB_COMPLETE_INDEX=<n>, answers the adaptor's request for the word at
-// index n of the command line (cmdline/shell.hpp); and help written to a
+// index n of the command line (cmdline_readers/shell.hpp); and help written to a
 // terminal is wrapped to its width (COLUMNS, else the terminal's size).
 
 #include <sys/ioctl.h>
@@ -27,11 +27,11 @@
 
 #include "cli/cli.hpp"
 #include "cli/render.hpp"
-#include "cmdline/complete.hpp"
 #include "cmdline/error.hpp"
 #include "cmdline/parser.hpp"
-#include "cmdline/shell.hpp"
 #include "cmdline/wrap.hpp"
+#include "cmdline_readers/complete.hpp"
+#include "cmdline_readers/shell.hpp"
 #include "failure/assertion.hpp"
 #include "text/decimal.hpp"
 #include "text/os_text.hpp"
@@ -43,7 +43,7 @@ constexpr int kWriteFailed = 74;
 // The status for a setting that asks for something this program cannot do.
 constexpr int kUsage = 2;
 
-// The completion settings (cmdline/shell.hpp).
+// The completion settings (cmdline_readers/shell.hpp).
 constexpr const char* kCompleteSetting = "QUIB_COMPLETE";
 constexpr const char* kCompleteIndexSetting = "QUIB_COMPLETE_INDEX";
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "cli/cli.hpp"
-#include "cmdline/complete.hpp"
+#include "cmdline_readers/complete.hpp"
 
 extern char** environ;
 

@@ -28,7 +28,7 @@ configure_file(${CLI_PARSE_CMAKE_DIR}/version.hpp.in
   ${PROJECT_BINARY_DIR}/include/cli_parse/version.hpp @ONLY)
 
 # cli_parse_library(<target> <layer> DESCRIPTION <text>
-#                   [REQUIRES <layer>...] [LIBS <flag>...] [HEADERS_OF <layer>])
+#                   [REQUIRES <layer>...] [LIBS <flag>...])
 #
 # Makes <target>, a static library whose public headers are in include/ of the
 # current folder, the layer cli_parse::<layer>: alias, exported name, include
@@ -36,13 +36,12 @@ configure_file(${CLI_PARSE_CMAKE_DIR}/version.hpp.in
 # for its own sources only, and, with CLI_PARSE_INSTALL, its installation and
 # its pkg-config file (DESCRIPTION: one line about the layer; REQUIRES: the
 # layers below it that its headers and code use; LIBS: system libraries it
-# needs at link time; HEADERS_OF: a library in the same folder whose
-# installation ships the headers both declare).
+# needs at link time).
 #
 # In a build that takes this project in as a subproject, the libraries are
 # left out of `all`: the parent's build compiles only the layers it links.
 function(cli_parse_library target layer)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "DESCRIPTION;HEADERS_OF" "REQUIRES;LIBS")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "DESCRIPTION" "REQUIRES;LIBS")
   add_library(cli_parse::${layer} ALIAS ${target})
   set_target_properties(${target} PROPERTIES EXPORT_NAME ${layer})
   target_include_directories(${target} PUBLIC
@@ -60,12 +59,9 @@ function(cli_parse_library target layer)
   install(TARGETS ${target} EXPORT cli_parseTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     INCLUDES DESTINATION ${CLI_PARSE_INSTALL_INCLUDEDIR})
-  # The whole include/ folder: what a layer declares public is what it ships
-  # (once, for libraries that share a folder).
-  if(NOT arg_HEADERS_OF)
-    install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/include/
-      DESTINATION ${CLI_PARSE_INSTALL_INCLUDEDIR})
-  endif()
+  # The whole include/ folder: what a layer declares public is what it ships.
+  install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/include/
+    DESTINATION ${CLI_PARSE_INSTALL_INCLUDEDIR})
 
   list(TRANSFORM arg_REQUIRES PREPEND cli_parse_)
   list(JOIN arg_REQUIRES " " PC_REQUIRES)

@@ -17,7 +17,7 @@
 
 #include "cli/cli.hpp"
 #include "cli/render.hpp"
-#include "cmdline/complete.hpp"
+#include "cmdline_readers/complete.hpp"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "arg_name.hpp"
 #include "cmdline/builtin.hpp"
 #include "cmdline/wrap.hpp"
+#include "text/display_width.hpp"
 
 namespace cmdline {
 
@@ -39,7 +40,7 @@ void write_section(std::string& out, std::string_view title, const std::vector<E
   for (const Entry& e : entries) {
     out += "  ";
     out += e.left;
-    const bool fits = width == 0 || column + columns(e.right) <= width;
+    const bool fits = width == 0 || column + text::display_width(e.right) <= width;
     if (!e.right.empty() && below && !fits) {
       out += '\n';
       out.append(kBelowIndent, ' ');
@@ -81,11 +82,34 @@ bool has_options(const Command& command) {
   return false;
 }
 
+std::string plain(std::string_view name) {
+  return std::string(name);
+}
+
 std::string own_path(const Command& command, std::string_view path) {
   return std::string(path.empty() ? command.display_name() : path);
 }
 
 }  // namespace
+
+std::vector<Arg> listed_options(const Command& command) {
+  std::vector<Arg> out;
+  for (const Arg& arg : command.args()) {
+    if (!arg.is_positional()) out.push_back(arg);
+  }
+  for (const Arg& arg : builtin::options(command)) out.push_back(arg);
+  return out;
+}
+
+std::string listed_aliases(const Command& command, std::string (*mark)(std::string_view)) {
+  std::string text;
+  for (const Alias& alias : command.aliases()) {
+    if (!alias.visible) continue;
+    text += text.empty() ? "" : ", ";
+    text += mark(alias.name);
+  }
+  return text;
+}
 
 std::string render_usage(const Command& command, std::string_view path) {
   if (command.is_deferred()) return render_usage(command.resolved(), path);
@@ -132,30 +156,26 @@ std::string render_help(const Command& command, std::string_view path, bool long
     for (const Command& sub : command.subcommands()) {
       if (sub.is_hidden()) continue;
       std::string right(sub.about());
-      std::string shown;
-      for (const Alias& alias : sub.aliases()) {
-        if (!alias.visible) continue;
-        shown += shown.empty() ? "" : ", ";
-        shown += alias.name;
-      }
+      const std::string shown = listed_aliases(sub, plain);
       if (!shown.empty()) right += (right.empty() ? "[aliases: " : " [aliases: ") + shown + "]";
       commands.push_back({std::string(sub.name()), std::move(right)});
     }
-    commands.push_back(
-        {std::string(builtin::help_command), std::string(builtin::help_command_about)});
+    if (builtin::has_help_command(command)) {
+      commands.push_back(
+          {std::string(builtin::help_command), std::string(builtin::help_command_about)});
+    }
     write_section(out, "Commands", commands, width);
   }
 
   std::vector<Entry> positionals;
+  for (const Arg& arg : command.args()) {
+    if (arg.is_positional()) {
+      positionals.push_back({arg_name(arg, NameForm::Help), description(arg, long_form)});
+    }
+  }
   std::vector<Entry> options;
-  const auto list = [&](const Arg& arg) {
-    (arg.is_positional() ? positionals : options)
-        .push_back({arg_name(arg, NameForm::Help), description(arg, long_form)});
-  };
-  for (const Arg& arg : command.args()) list(arg);
-  if (command.find_long(builtin::help_long) == nullptr) list(builtin::help_arg());
-  if (command.has_version() && command.find_long(builtin::version_long) == nullptr) {
-    list(builtin::version_arg());
+  for (const Arg& arg : listed_options(command)) {
+    options.push_back({arg_name(arg, NameForm::Help), description(arg, long_form)});
   }
   write_section(out, "Arguments", positionals, width);
   write_section(out, "Options", options, width);

@@ -276,15 +276,12 @@ class detail::Matcher {
     const Command& command = level.command;
     const Arg* arg = command.find_long(name);
     if (arg == nullptr) {
-      // The built-in flags take no value, like every other flag.
-      const bool help = name == builtin::help_long;
-      const bool version = name == builtin::version_long && command.has_version();
-      if ((help || version) && attached) {
-        return value_for_flag(level, help ? builtin::help_arg() : builtin::version_arg(),
-                              *attached);
+      for (const Arg& built_in : builtin::options(command)) {
+        if (built_in.long_name().empty() || built_in.long_name() != name) continue;
+        // The built-in flags take no value, like every other flag.
+        if (attached) return value_for_flag(level, built_in, *attached);
+        return answer_built_in(level, built_in, true);
       }
-      if (help) return display_help(command, level.path, true);
-      if (version) return display_version(command, level.path);
       return unknown_option(level, word, name);
     }
     if (!arg->takes_value()) {
@@ -292,6 +289,12 @@ class detail::Matcher {
       return set_flag(level, *arg);
     }
     return option_values(level, *arg, attached);
+  }
+
+  // The help (long or short) or the version text that a built-in option asks for.
+  Error answer_built_in(const Level& level, const Arg& built_in, bool long_form) const {
+    if (built_in.id() == builtin::version_id) return display_version(level.command, level.path);
+    return display_help(level.command, level.path, long_form);
   }
 
   // "--flag=value" for a flag that takes none.
@@ -308,9 +311,10 @@ class detail::Matcher {
       const char c = word[i];
       const Arg* arg = command.find_short(c);
       if (arg == nullptr) {
-        if (c == builtin::help_short) return display_help(command, level.path, false);
-        if (c == builtin::version_short && command.has_version()) {
-          return display_version(command, level.path);
+        for (const Arg& built_in : builtin::options(command)) {
+          if (built_in.short_name() != 0 && built_in.short_name() == c) {
+            return answer_built_in(level, built_in, false);
+          }
         }
         const bool ascii = static_cast<unsigned char>(c) < 0x80;
         const std::string shown = ascii ? std::string{'-', c} : std::string(word);
@@ -351,7 +355,7 @@ class detail::Matcher {
     }
     // The built-in `help` exists only where there are subcommands, and is no
     // tip for the very word that was rejected.
-    if (command.has_subcommands() && word != builtin::help_command) {
+    if (builtin::has_help_command(command) && word != builtin::help_command) {
       names.push_back(builtin::help_command);
     }
     Context context{{ContextKind::InvalidSubcommand, std::string(word)}};
@@ -382,7 +386,7 @@ class detail::Matcher {
     for (; pos_ < words_.size(); ++pos_) {
       const std::string_view name = words_[pos_];
       const Command* sub = target->find_subcommand(name);
-      if (sub == nullptr && name == builtin::help_command && target->has_subcommands()) {
+      if (sub == nullptr && name == builtin::help_command && builtin::has_help_command(*target)) {
         entered.emplace(Command(builtin::help_command)
                             .about(builtin::help_command_about)
                             .arg(builtin::help_command_list_arg()));
@@ -413,7 +417,7 @@ class detail::Matcher {
         for (const Command& sub : command.subcommands()) {
           if (!sub.is_hidden()) valid.emplace_back(sub.name());
         }
-        valid.emplace_back(builtin::help_command);
+        if (builtin::has_help_command(command)) valid.emplace_back(builtin::help_command);
         return fail(
             level, ErrorKind::MissingSubcommand,
             {{ContextKind::Command, level.path}, {ContextKind::ValidSubcommand, std::move(valid)}});

@@ -1,18 +1,14 @@
 #include "cmdline/wrap.hpp"
 
-#include "text/utf8.hpp"
+#include "text/display_width.hpp"
 
 namespace cmdline {
 
-std::size_t columns(std::string_view text) noexcept {
-  std::size_t count = 0;
-  text::for_each_code_point(text, [&count](char32_t) { ++count; });
-  return count;
-}
+using text::display_width;
 
 std::string wrap_line(std::string_view text, std::size_t width, std::size_t column,
                       std::size_t indent) {
-  if (width == 0 || column + columns(text) <= width) return std::string(text);
+  if (width == 0 || column + display_width(text) <= width) return std::string(text);
   std::string out;
   std::size_t at = column;  // the column after what `out` holds on its last line
   bool line_empty = true;
@@ -25,7 +21,7 @@ std::string wrap_line(std::string_view text, std::size_t width, std::size_t colu
     std::size_t end = text.find(' ', pos);
     if (end == std::string_view::npos) end = text.size();
     const std::string_view word = text.substr(pos, end - pos);
-    const std::size_t length = columns(word);
+    const std::size_t length = display_width(word);
     if (!line_empty && at + 1 + length > width) {
       out += '\n';
       out.append(indent, ' ');

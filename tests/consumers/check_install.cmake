@@ -38,7 +38,7 @@ endforeach()
 
 # The installed headers are exactly the layers' public ones, and the version.
 set(public "cli_parse/version.hpp")
-foreach(folder src/failure src/text src/cmdline src/cli harness)
+foreach(folder src/failure src/text src/cmdline src/cmdline_readers src/cli harness)
   file(GLOB_RECURSE headers RELATIVE "${SOURCE_ROOT}/${folder}/include"
     "${SOURCE_ROOT}/${folder}/include/*")
   list(APPEND public ${headers})

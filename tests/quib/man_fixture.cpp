@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "cmdline/cmdline.hpp"
-#include "cmdline/man.hpp"
+#include "cmdline_readers/man.hpp"
 
 namespace {
 

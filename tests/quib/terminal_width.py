@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
 """quib's help on a terminal fits it: run on a pseudo-terminal of 80 columns
 (or with COLUMNS set), no line is longer than the width, and the words are
-those of the help written to a pipe, in the same order, none cut.
+those of the help written to a pipe, in the same order, none cut. The same
+for a help text of wide characters and combining marks (WIDE_HELP, a test
+tree shown as quib shows its help) on 40 columns. Lines are measured as a
+terminal measures them: by the C library's wcswidth in a UTF-8 locale.
 
-    terminal_width.py QUIB
+    terminal_width.py QUIB WIDE_HELP
 """
 
+import ctypes
 import fcntl
 import os
 import pty
@@ -32,15 +36,31 @@ CASES = [
     (["--help"], 80, "99999999999999999999", 80),
 ]
 
+# The wide-character help on a terminal of 40 columns.
+WIDE_CASES = [
+    (["--help"], 40, None, 40),
+]
 
-def on_terminal(quib, args, columns, setting):
+LIBC = ctypes.CDLL(None)
+LIBC.setlocale.restype = ctypes.c_char_p
+LIBC.wcswidth.argtypes = [ctypes.c_wchar_p, ctypes.c_size_t]
+LC_CTYPE = 0  # glibc's value
+
+
+def columns(line):
+    """The columns a terminal gives `line`; -1 when it holds a character it
+    cannot show."""
+    return LIBC.wcswidth(line, len(line))
+
+
+def on_terminal(program, args, size, setting):
     env = {k: v for k, v in os.environ.items() if not k.startswith(("QUIB_", "COLUMNS"))}
     if setting is not None:
         env["COLUMNS"] = setting
     pid, fd = pty.fork()
     if pid == 0:
-        fcntl.ioctl(1, termios.TIOCSWINSZ, struct.pack("HHHH", 24, columns, 0, 0))
-        os.execve(quib, [quib] + args, env)
+        fcntl.ioctl(1, termios.TIOCSWINSZ, struct.pack("HHHH", 24, size, 0, 0))
+        os.execve(program, [program] + args, env)
     out = b""
     while True:
         try:
@@ -55,26 +75,32 @@ def on_terminal(quib, args, columns, setting):
     return out.decode().replace("\r\n", "\n")
 
 
-def through_a_pipe(quib, args):
+def through_a_pipe(program, args):
     env = {k: v for k, v in os.environ.items() if not k.startswith(("QUIB_", "COLUMNS"))}
-    done = subprocess.run([quib] + args, env=env, capture_output=True, text=True)
+    done = subprocess.run([program] + args, env=env, capture_output=True, text=True)
     return done.stdout + done.stderr
 
 
 def main():
+    if LIBC.setlocale(LC_CTYPE, b"C.UTF-8") is None:
+        print("FAIL no C.UTF-8 locale to measure lines in")
+        return 1
     quib = os.path.abspath(sys.argv[1])
+    wide_help = os.path.abspath(sys.argv[2])
     failed = 0
-    for args, columns, setting, width in CASES:
-        shown = "quib %s on %d columns, COLUMNS=%s" % (" ".join(args), columns, setting)
-        text = on_terminal(quib, args, columns, setting)
-        plain = through_a_pipe(quib, args)
+    runs = [(quib, case) for case in CASES] + [(wide_help, case) for case in WIDE_CASES]
+    for program, (args, size, setting, width) in runs:
+        shown = "%s %s on %d columns, COLUMNS=%s" % (
+            os.path.basename(program), " ".join(args), size, setting)
+        text = on_terminal(program, args, size, setting)
+        plain = through_a_pipe(program, args)
         problems = []
         if text.split() != plain.split():
             problems.append("its words differ from the help written to a pipe")
         for line in text.split("\n"):
-            if len(line) > width:
-                problems.append("%d columns: %r" % (len(line), line))
-        if max(len(line) for line in plain.split("\n")) > width and text == plain:
+            if not 0 <= columns(line) <= width:
+                problems.append("%d columns: %r" % (columns(line), line))
+        if max(columns(line) for line in plain.split("\n")) > width and text == plain:
             problems.append("not wrapped")
         failed += bool(problems)
         print(("ok   " if not problems else "FAIL ") + shown)

@@ -1,51 +1,6 @@
 #include "reports/json_text.hpp"
 
-#include "text/utf8.hpp"
-
 namespace harness {
-
-using ::text::append_utf8;
-using ::text::for_each_code_point;
-
-void write_json_string(std::string& out, std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out += '"';
-  for_each_code_point(text, [&out](char32_t c) {
-    switch (c) {
-      case U'"':
-        out += "\\\"";
-        return;
-      case U'\\':
-        out += "\\\\";
-        return;
-      case U'\b':
-        out += "\\b";
-        return;
-      case U'\f':
-        out += "\\f";
-        return;
-      case U'\n':
-        out += "\\n";
-        return;
-      case U'\r':
-        out += "\\r";
-        return;
-      case U'\t':
-        out += "\\t";
-        return;
-      default:
-        break;
-    }
-    if (c < 0x20) {
-      out += "\\u00";
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
-    } else {
-      append_utf8(out, c);
-    }
-  });
-  out += '"';
-}
 
 void JsonLine::key(std::string_view name) {
   if (text_.size() > 1) text_ += ',';

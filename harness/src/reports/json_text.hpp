@@ -1,16 +1,16 @@
 #pragma once
-// JSON for the json report and listing: string literals, and one object per
-// line built field by field.
+// JSON for the json report and listing: one object per line built field by
+// field, its strings written by the project's one JSON escaper.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "text/json_string.hpp"
+
 namespace harness {
 
-// Appends `text` as a JSON string literal: quotes, backslash and control
-// characters escaped, ill-formed UTF-8 replaced by U+FFFD.
-void write_json_string(std::string& out, std::string_view text);
+using ::text::write_json_string;
 
 // {"type":"test","event":"ok","name":"x"}: fields in the order they are
 // added, then line() for the object and its line break.

@@ -17,10 +17,10 @@
 
 #include "cli/cli.hpp"
 #include "cmdline/cmdline.hpp"
-#include "cmdline/complete.hpp"
-#include "cmdline/wrap.hpp"
+#include "cmdline_readers/complete.hpp"
 #include "golden_file.hpp"
 #include "print.hpp"
+#include "text/display_width.hpp"
 
 namespace {
 
@@ -198,7 +198,7 @@ TEST(WrappedHelp, FitsEveryWidthWithoutCuttingAWord) {
       EXPECT_EQ(words_of(wrapped), words_of(plain)) << words[1] << " at " << width;
       std::istringstream lines(wrapped);
       for (std::string line; std::getline(lines, line);) {
-        EXPECT_LE(cmdline::columns(line), width) << words[1] << ": " << line;
+        EXPECT_LE(text::display_width(line), width) << words[1] << ": " << line;
       }
     }
   }

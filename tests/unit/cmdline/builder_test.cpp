@@ -9,6 +9,8 @@
 
 #include "cmdline/builtin.hpp"
 #include "cmdline/cmdline.hpp"
+#include "cmdline_readers/complete.hpp"
+#include "cmdline_readers/man.hpp"
 #include "pkg_cli.hpp"
 
 namespace {
@@ -273,6 +275,55 @@ TEST(BuiltIns, NamesAndTexts) {
   EXPECT_TRUE(list.is_multiple());
   EXPECT_EQ(cmdline::builtin::help_command_about,
             "Print this message or the help of the given subcommand(s)");
+}
+
+// A command whose own options take -h and --version: the built-ins keep the
+// other spellings, and the matcher, help, completion and the man page agree.
+TEST(BuiltIns, KeepTheSpellingsTheCommandLeavesFree) {
+  const Command tool = Command("tool")
+                           .version("1.0")
+                           .arg(Arg("host").long_name("host").short_name('h').help("Host"))
+                           .arg(Arg("release").long_name("version").action(Action::SetTrue));
+  const std::vector<Arg> built_ins = cmdline::builtin::options(tool);
+  ASSERT_EQ(built_ins.size(), 2u);
+  EXPECT_EQ(built_ins[0].long_name(), "help");
+  EXPECT_EQ(built_ins[0].short_name(), 0);
+  EXPECT_EQ(built_ins[1].long_name(), "");
+  EXPECT_EQ(built_ins[1].short_name(), 'V');
+
+  using Words = std::vector<std::string_view>;
+  const auto kind = [&](const Words& words) {
+    const auto result = cmdline::parse(tool, words);
+    return result ? std::optional<cmdline::ErrorKind>() : result.error().kind();
+  };
+  EXPECT_EQ(kind(Words{"tool", "--help"}), cmdline::ErrorKind::DisplayHelp);
+  EXPECT_EQ(kind(Words{"tool", "-V"}), cmdline::ErrorKind::DisplayVersion);
+  EXPECT_EQ(kind(Words{"tool", "-h", "x", "--version"}), std::nullopt);
+  // A spelling the command took is no built-in's, not even an empty one.
+  EXPECT_EQ(kind(Words{"tool", "--=x"}), cmdline::ErrorKind::UnknownArgument);
+  EXPECT_EQ(kind(Words{"tool", std::string_view("-\0", 2)}), cmdline::ErrorKind::UnknownArgument);
+
+  const std::string help = cmdline::render_help(tool);
+  EXPECT_NE(help.find("\n      --help         Print help\n"), std::string::npos) << help;
+  EXPECT_NE(help.find("\n  -V                 Print version\n"), std::string::npos) << help;
+
+  std::vector<std::string> offered;
+  for (const cmdline::Candidate& c : cmdline::complete(tool, Words{"tool", "-"}, 1).candidates) {
+    offered.push_back(c.word);
+  }
+  EXPECT_EQ(offered, (std::vector<std::string>{"--host", "-h", "--version", "--help", "-V"}));
+
+  const std::string page = cmdline::render_man(tool, {});
+  EXPECT_NE(page.find(".TP\n\\fB\\-\\-help\\fR\nPrint help\n"), std::string::npos) << page;
+  EXPECT_NE(page.find(".TP\n\\fB\\-V\\fR\nPrint version\n"), std::string::npos) << page;
+}
+
+// The `help` subcommand is there only where there are subcommands.
+TEST(BuiltIns, HelpCommandOnlyWithSubcommands) {
+  EXPECT_FALSE(cmdline::builtin::has_help_command(Command("leaf")));
+  const Command tool = Command("tool").subcommand(Command("run"));
+  EXPECT_TRUE(cmdline::builtin::has_help_command(tool));
+  EXPECT_NE(cmdline::render_help(tool).find("\n  help  Print this message"), std::string::npos);
 }
 
 }  // namespace

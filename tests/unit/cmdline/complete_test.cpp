@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "cmdline/cmdline.hpp"
-#include "cmdline/complete.hpp"
-#include "cmdline/shell.hpp"
+#include "cmdline_readers/complete.hpp"
+#include "cmdline_readers/shell.hpp"
 #include "pkg_cli.hpp"
 
 namespace {

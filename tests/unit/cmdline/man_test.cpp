@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "cmdline/cmdline.hpp"
-#include "cmdline/man.hpp"
-#include "cmdline/markdown.hpp"
+#include "cmdline_readers/man.hpp"
+#include "cmdline_readers/markdown.hpp"
 #include "golden.hpp"
 #include "pkg_cli.hpp"
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "cmdline/cmdline.hpp"
-#include "cmdline/compat.hpp"
-#include "cmdline/manifest.hpp"
+#include "cmdline_readers/compat.hpp"
+#include "cmdline_readers/manifest.hpp"
 #include "golden.hpp"
 #include "pkg_cli.hpp"
 
@@ -62,12 +62,12 @@ TEST(Manifest, ReadsBackWhatItWrites) {
 TEST(Manifest, TextsSurviveTheRoundTrip) {
   const cmdline::Command odd =
       cmdline::Command("odd")
-          .about("quote \" backslash \\ tab\t newline\n bell\x07 caf\xc3\xa9")
+          .about("quote \" backslash \\ tab\t newline\n bell\x07 back\b feed\f caf\xc3\xa9")
           .long_about("long")
           .arg(cmdline::Arg("x").long_name("x").help("bad \xff byte").long_help("more"));
   const Manifest manifest = cmdline::manifest_of(odd);
   const std::string json = cmdline::manifest_json(manifest, note);
-  EXPECT_NE(json.find(R"("quote \" backslash \\ tab\t newline\n bell\u0007 caf)"),
+  EXPECT_NE(json.find(R"("quote \" backslash \\ tab\t newline\n bell\u0007 back\b feed\f caf)"),
             std::string::npos)
       << json;
   const cmdline::Result<Manifest, std::string> read = cmdline::read_manifest(json);

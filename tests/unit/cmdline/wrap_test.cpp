@@ -12,6 +12,7 @@
 #include "cmdline/cmdline.hpp"
 #include "cmdline/wrap.hpp"
 #include "pkg_cli.hpp"
+#include "text/display_width.hpp"
 
 namespace {
 
@@ -62,11 +63,36 @@ TEST(Wrap, Lines) {
   }
 }
 
-TEST(Wrap, CountsColumns) {
-  EXPECT_EQ(cmdline::columns(""), 0U);
-  EXPECT_EQ(cmdline::columns("abc"), 3U);
-  EXPECT_EQ(cmdline::columns("\xc3\xa9\xe2\x82\xac"), 2U);
-  EXPECT_EQ(cmdline::columns("\xff\xfe"), 2U);
+// Columns as a terminal shows them: each row breaks differently, or not at
+// all, when wrapping counts bytes or code points instead.
+TEST(Wrap, CountsColumnsAsATerminalShowsThem) {
+  struct Case {
+    std::string text;
+    std::size_t width;
+    std::size_t indent;
+    std::string expected;
+  };
+  const std::string wide = "\xe4\xb8\xad\xe6\x96\x87";  // two CJK ideographs: 4 columns
+  const std::string marked =
+      "e\xcc\x81"
+      "e\xcc\x81"
+      "e\xcc\x81";                                               // e + combining acute, 3 times
+  const std::string emoji = "\xf0\x9f\x98\x80\xf0\x9f\x98\x80";  // two emoji: 4 columns
+  const std::string fullwidth = "\xef\xbc\xa1\xef\xbc\xa2";      // fullwidth A and B: 4 columns
+  const std::vector<Case> cases = {
+      // 4 + 1 + 4 columns fit 9; as code points all three words would, as
+      // bytes no two.
+      {wide + " " + wide + " " + wide, 9, 0, wide + " " + wide + "\n" + wide},
+      // 3 + 1 + 3 columns fit 7; as code points (13) or bytes (19) they would not.
+      {marked + " " + marked, 7, 0, marked + " " + marked},
+      // 4 + 1 + 2 columns pass 5; as code points (5) they would fit.
+      {emoji + " ab", 5, 0, emoji + "\nab"},
+      {fullwidth + " " + fullwidth, 6, 2, fullwidth + "\n  " + fullwidth},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(cmdline::wrap_line(c.text, c.width, 0, c.indent), c.expected);
+  }
 }
 
 std::string help_at(const std::vector<std::string_view>& words, std::size_t width) {
@@ -163,7 +189,7 @@ TEST(WrappedHelp, KeepsEveryWordWithinTheWidth) {
     EXPECT_EQ(words_of(wrapped), words_of(plain));
     std::istringstream lines(wrapped);
     for (std::string line; std::getline(lines, line);) {
-      EXPECT_LE(cmdline::columns(line), width) << line;
+      EXPECT_LE(text::display_width(line), width) << line;
     }
   }
 }

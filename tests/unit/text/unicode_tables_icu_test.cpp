@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "text/display_width.hpp"
 #include "text/escape.hpp"
 
 namespace {
@@ -52,6 +53,19 @@ bool icu_printable(UChar32 c) {
   }
 }
 
+// The columns by ICU's properties, by the rules of text/display_width.hpp.
+std::size_t icu_columns(UChar32 c) {
+  const auto category = u_charType(c);
+  const auto hangul = u_getIntPropertyValue(c, UCHAR_HANGUL_SYLLABLE_TYPE);
+  if (category == U_NON_SPACING_MARK || category == U_ENCLOSING_MARK ||
+      (category == U_FORMAT_CHAR && c != 0xAD) || hangul == U_HST_VOWEL_JAMO ||
+      hangul == U_HST_TRAILING_JAMO) {
+    return 0;
+  }
+  const auto width = u_getIntPropertyValue(c, UCHAR_EAST_ASIAN_WIDTH);
+  return width == U_EA_WIDE || width == U_EA_FULLWIDTH ? 2 : 1;
+}
+
 class IcuComparison : public testing::Test {
  protected:
   void SetUp() override {
@@ -81,6 +95,16 @@ TEST_F(IcuComparison, Printable) {
   std::vector<char32_t> differ;
   for (UChar32 c = 0; c <= 0x10FFFF; ++c) {
     if (text::is_printable(static_cast<char32_t>(c)) != icu_printable(c)) {
+      differ.push_back(static_cast<char32_t>(c));
+    }
+  }
+  EXPECT_TRUE(differ.empty()) << "differ from ICU:" << describe(differ);
+}
+
+TEST_F(IcuComparison, ColumnWidth) {
+  std::vector<char32_t> differ;
+  for (UChar32 c = 0; c <= 0x10FFFF; ++c) {
+    if (text::column_width(static_cast<char32_t>(c)) != icu_columns(c)) {
       differ.push_back(static_cast<char32_t>(c));
     }
   }

@@ -1,12 +1,22 @@
 #pragma once
-// The members the parser and the help renderer provide on every command.
-// They are not stored in the tree; matching and help treat them as declared
-// last: -h/--help on every command, -V/--version where a version is set, and
-// the `help` subcommand where a command has subcommands.
+// The members the parser provides on every command without storing them in
+// the tree, and how help and every reader of a tree list them. This is the
+// one place that says what they are; the matcher, help, completion and the
+// references ask it.
+//
+// - The options -h/--help on every command and -V/--version where a version
+//   is set (not inherited). Each keeps the spellings that the command's own
+//   arguments leave free, and the command has it while one is left. Listed
+//   after the command's own options, help first.
+// - The `help` subcommand, where a command has subcommands: `help [COMMAND]...`
+//   shows the help of the command the names lead to. Listed after the visible
+//   subcommands; the words that name subcommands after it do not offer it.
 
 #include <string_view>
+#include <vector>
 
 #include "cmdline/arg.hpp"
+#include "cmdline/command.hpp"
 
 namespace cmdline::builtin {
 
@@ -28,7 +38,7 @@ inline constexpr std::string_view help_command_arg = "subcommand";
 inline constexpr std::string_view help_command_value_name = "COMMAND";
 inline constexpr std::string_view help_command_arg_help = "Print help for the subcommand(s)";
 
-// The built-in options as arguments, for rendering.
+// The built-in options with both spellings, as declared arguments.
 inline constexpr Arg help_arg() {
   return Arg(help_id)
       .long_name(help_long)
@@ -43,12 +53,22 @@ inline constexpr Arg version_arg() {
       .action(Action::SetTrue)
       .help(version_about);
 }
+// The argument of the `help` subcommand: the names of the subcommands.
 inline constexpr Arg help_command_list_arg() {
   return Arg(help_command_arg)
       .value_name(help_command_value_name)
       .action(Action::Append)
       .num_args(ValueRange::at_least(1))
       .help(help_command_arg_help);
+}
+
+// The built-in options `command` has, help first, each with only the
+// spellings its own arguments leave free.
+std::vector<Arg> options(const Command& command);
+
+// Whether `command` has the `help` subcommand.
+inline bool has_help_command(const Command& command) noexcept {
+  return command.has_subcommands();
 }
 
 }  // namespace cmdline::builtin

@@ -10,10 +10,8 @@
 //       .long_about(std::nullopt)
 //
 // Texts are views that must outlive the command and everything parsed with
-// it. The built-in members -h/--help, -V/--version (only where a version is
-// set; not inherited) and the `help` subcommand (only where there are
-// subcommands) are not stored: the parser and the help renderer provide them
-// as if they were declared last (see builtin.hpp).
+// it. The built-in help and version options and the `help` subcommand are not
+// stored: cmdline/builtin.hpp says what they are and where a command has them.
 //
 // A subcommand's contents can be deferred: `defer(fill)` keeps only the
 // function that adds them, and the parser applies it when the command line

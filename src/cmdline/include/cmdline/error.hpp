@@ -3,6 +3,16 @@
 // caller decides what to print. An error renders two ways: a debug text that
 // shows every field (what a failing test prints) and a display text for a
 // person ("error: ...", the usage, a hint), see `render`.
+//
+// The list of kinds and the fields of the debug text are not this parser's
+// own choice: they are the text contract of quib's parse entry
+// (cli::Cli::parse_args), whose parse errors the parse tests print through
+// `debug()` and compare byte for byte. So the list holds kinds this parser
+// never raises, kept for their names and numbering: NoEquals (no option can
+// ask for "="), WrongNumberOfValues (a count is TooManyValues or
+// TooFewValues), Io and Format (the parser neither writes nor formats
+// output). And the debug text shows fields this parser has no such thing
+// for, each with one fixed value (see `debug`).
 
 #include <cstdint>
 #include <optional>
@@ -21,9 +31,10 @@ namespace detail {
 class Matcher;
 }
 
-// The kinds of error, numbered from 0 in this order. This list is the only
-// place they are named: the enumerators, their count and the names the debug
-// text shows all come from it.
+// The kinds of error, numbered from 0 in this order (the parse entry's
+// contract, above). This list is the only place they are named: the
+// enumerators, their count and the names the debug text shows all come from
+// it.
 #define CMDLINE_ERROR_KINDS(X)                \
   X(InvalidValue)                             \
   X(UnknownArgument)                          \
@@ -113,11 +124,14 @@ class Error {
   // the completed message, or "error: <description>" with the usage and the
   // hint, built from the context.
   std::string render() const;
-  // Every field, in this order; those this parser never sets show fixed
-  // values (a failing test prints this text whole):
+  // Every field, in this order (a failing test prints this text whole):
   // Error { kind: ..., context: ..., message: ..., source: None, help_flag: ...,
   //         styles: Styles { bold_headers: true, underline_literals: false },
   //         color_when: Auto, color_help_when: Auto, backtrace: None }
+  // `source`, `styles`, `color_when`, `color_help_when` and `backtrace` are
+  // fixed texts that the parse entry's contract asks for (an error has no
+  // cause, a tree no styles or colours, the parser no backtrace); only kind,
+  // context, message and help_flag come from this error.
   std::string debug() const;
 
   friend bool operator==(const Error&, const Error&) = default;

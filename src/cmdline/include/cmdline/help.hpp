@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cmdline/command.hpp"
 
@@ -40,5 +41,13 @@ std::string render_help(const Command& command, std::string_view path = {}, bool
 std::string render_usage(const Command& command, std::string_view path = {});
 // "<display name> <version>\n".
 std::string render_version(const Command& command, std::string_view path = {});
+
+// What help lists of a command, for the readers of a tree to list the same
+// (the built-in members are those of cmdline/builtin.hpp):
+// its options, in help's order: its own, then the built-in ones;
+std::vector<Arg> listed_options(const Command& command);
+// its visible aliases, each marked up by `mark`, joined with ", " (empty when
+// it has none).
+std::string listed_aliases(const Command& command, std::string (*mark)(std::string_view));
 
 }  // namespace cmdline

@@ -1,17 +1,14 @@
 #pragma once
 // Breaking a line of text to fit a width, for help on a terminal: at spaces
 // only, so no word is ever cut, with a hanging indent for the lines after the
-// first.
+// first. Widths are columns as a terminal shows them (text/display_width.hpp):
+// a wide character takes two, a combining mark none.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace cmdline {
-
-// The columns `text` takes: one per character (UTF-8 code point; each byte of
-// an ill-formed sequence counts one).
-std::size_t columns(std::string_view text) noexcept;
 
 // `text` (one line) broken at spaces so that no line passes `width` columns:
 // the first line starts at column `column`, each further one after `indent`

@@ -14,8 +14,8 @@ bool is_grapheme_extend(char32_t c) noexcept;
 // other than U+0020 SPACE. Values above U+10FFFF are not printable.
 bool is_printable(char32_t c) noexcept;
 
-// The Unicode version the two character tables above were generated from,
-// e.g. "15.0.0".
+// The Unicode version the character tables (the two above, and the columns
+// of text/display_width.hpp) were generated from, e.g. "15.0.0".
 std::string_view unicode_version() noexcept;
 
 // Appends `s` to `out` between double quotes, escaping character by character:

@@ -1,7 +1,6 @@
 #include "json.hpp"
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 #include "text/decimal.hpp"
@@ -258,39 +257,6 @@ const Json* Json::get(std::string_view key) const noexcept {
 
 Result<Json, std::string> parse_json(std::string_view text, std::size_t max_values) {
   return Reader(text, max_values).document();
-}
-
-std::string json_quote(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text::to_valid_utf8(text)) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char code[8];
-          std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(c));
-          out += code;
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
-  return out;
 }
 
 }  // namespace cmdline::detail

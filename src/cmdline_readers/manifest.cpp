@@ -1,7 +1,7 @@
 // The manifest: from the tree, to JSON and back. The names of kinds, types
 // and actions in the document come from one table each, used both ways.
 
-#include "cmdline/manifest.hpp"
+#include "cmdline_readers/manifest.hpp"
 
 #include <algorithm>
 #include <array>
@@ -9,15 +9,16 @@
 
 #include "json.hpp"
 #include "text/escape.hpp"
+#include "text/json_string.hpp"
 
 namespace cmdline {
 
 namespace {
 
 using detail::Json;
-using detail::json_quote;
 using detail::JsonArray;
 using detail::JsonObject;
+using text::json_quote;
 
 constexpr std::array<std::pair<ArgKind, std::string_view>, 3> arg_kind_names{
     {{ArgKind::Positional, "positional"}, {ArgKind::Option, "option"}, {ArgKind::Flag, "flag"}}};

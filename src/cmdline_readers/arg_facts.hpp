@@ -30,11 +30,4 @@ std::vector<Documented> documented_commands(const Command& root, const std::stri
 // What a reference says a command does: its long about when set, else its about.
 std::string_view description_of(const Command& command) noexcept;
 
-// The visible aliases of a command, each marked up by `mark`, joined with
-// ", "; empty when it has none (hidden aliases are left out, as in help).
-std::string listed_aliases(const Command& command, std::string (*mark)(std::string_view));
-
-// The options a command's help lists: its own, then the built-in ones.
-std::vector<Arg> listed_options(const Command& command);
-
 }  // namespace cmdline::detail

@@ -1,6 +1,6 @@
 // The man page: roff built from the tree, every text from it escaped.
 
-#include "cmdline/man.hpp"
+#include "cmdline_readers/man.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -185,8 +185,8 @@ void subsection_body(std::string& out, const Command& command) {
     }
   }
   out += ".PP\nOptions:\n";
-  for (const Arg& arg : detail::listed_options(command)) arg_entry(out, arg);
-  const std::string aliases = detail::listed_aliases(command, bold);
+  for (const Arg& arg : listed_options(command)) arg_entry(out, arg);
+  const std::string aliases = listed_aliases(command, bold);
   if (!aliases.empty()) out += ".PP\nAliases: " + aliases + "\n";
   if (command.has_subcommands()) {
     out += ".PP\nCommands:\n";
@@ -195,8 +195,10 @@ void subsection_body(std::string& out, const Command& command) {
       out += ".TP\n" + bold(sub.name()) + "\n";
       paragraphs(out, sub.about().empty() ? std::string_view("See below.") : sub.about());
     }
-    out += ".TP\n" + bold(builtin::help_command) + "\n";
-    paragraphs(out, builtin::help_command_about);
+    if (builtin::has_help_command(command)) {
+      out += ".TP\n" + bold(builtin::help_command) + "\n";
+      paragraphs(out, builtin::help_command_about);
+    }
   }
 }
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "cmdline/manifest.hpp"
+#include "cmdline_readers/manifest.hpp"
 
 namespace cmdline {
 

@@ -1,7 +1,7 @@
 // The adaptor scripts. Each is a fixed text with the program's name, its
 // function's name and its setting filled in.
 
-#include "cmdline/shell.hpp"
+#include "cmdline_readers/shell.hpp"
 
 #include <array>
 

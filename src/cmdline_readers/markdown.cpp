@@ -1,7 +1,7 @@
 // The Markdown reference: headings, code blocks and tables built from the
 // tree, every text from it escaped.
 
-#include "cmdline/markdown.hpp"
+#include "cmdline_readers/markdown.hpp"
 
 #include <algorithm>
 #include <vector>
@@ -84,8 +84,8 @@ void section_body(std::string& out, const Command& command, const std::string& p
     if (arg.is_positional()) positionals.push_back(arg);
   }
   table(out, "Argument", positionals);
-  table(out, "Option", detail::listed_options(command));
-  const std::string aliases = detail::listed_aliases(command, code);
+  table(out, "Option", listed_options(command));
+  const std::string aliases = listed_aliases(command, code);
   if (!aliases.empty()) out += "\nAliases: " + aliases + ".\n";
   if (command.has_subcommands()) {
     out += "\n| Command | Description |\n|---|---|\n";
@@ -93,8 +93,10 @@ void section_body(std::string& out, const Command& command, const std::string& p
       if (sub.is_hidden()) continue;
       out += "| " + code(sub.name()) + " | " + markdown_escape(sub.about()) + " |\n";
     }
-    out += "| " + code(builtin::help_command) + " | " +
-           markdown_escape(builtin::help_command_about) + " |\n";
+    if (builtin::has_help_command(command)) {
+      out += "| " + code(builtin::help_command) + " | " +
+             markdown_escape(builtin::help_command_about) + " |\n";
+    }
   }
 }
 

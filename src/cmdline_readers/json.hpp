@@ -1,8 +1,8 @@
 #pragma once
-// The JSON the manifest needs: a document model, a reader that turns any
+// The JSON the manifest needs: a document model and a reader that turns any
 // input into a value or an error (never more than 256 levels deep, nor more
 // values than its caller allows, so that its memory is bounded by the input's
-// size), and the quoting of a text for the writer.
+// size). Texts are written with text/json_string.hpp.
 
 #include <cstddef>
 #include <cstdint>
@@ -38,9 +38,5 @@ struct JsonMember {
 // no object may have two members of one name; the document may hold at most
 // `max_values` values (objects, arrays, strings, numbers, literals).
 Result<Json, std::string> parse_json(std::string_view text, std::size_t max_values);
-
-// `text` as a JSON string, quotes included: '"', '\' and control characters
-// escaped, ill-formed UTF-8 replaced by U+FFFD.
-std::string json_quote(std::string_view text);
 
 }  // namespace cmdline::detail

@@ -2,7 +2,7 @@
 // without converting or storing values, then lists what the tree allows in
 // the word under the cursor.
 
-#include "cmdline/complete.hpp"
+#include "cmdline_readers/complete.hpp"
 
 #include <algorithm>
 #include <array>
@@ -209,25 +209,18 @@ class Walk {
   }
 
   // The options allowed here whose spelling begins with `prefix`, long and
-  // short, the built-in ones last.
+  // short, in the order help lists them.
   void options(std::string_view prefix, Completion& out) const {
-    const auto spellings = [&](const Arg& arg, bool with_long, bool with_short) {
-      if (with_long && !arg.long_name().empty()) {
+    const auto spellings = [&](const Arg& arg) {
+      if (!arg.long_name().empty()) {
         offer(out, prefix, "--" + std::string(arg.long_name()), arg.help());
       }
-      if (with_short && arg.short_name() != 0) {
-        offer(out, prefix, std::string{'-', arg.short_name()}, arg.help());
-      }
+      if (arg.short_name() != 0) offer(out, prefix, std::string{'-', arg.short_name()}, arg.help());
     };
     for (const Arg& arg : command_.args()) {
-      if (!arg.is_positional() && allowed(arg)) spellings(arg, true, true);
+      if (!arg.is_positional() && allowed(arg)) spellings(arg);
     }
-    spellings(builtin::help_arg(), command_.find_long(builtin::help_long) == nullptr,
-              command_.find_short(builtin::help_short) == nullptr);
-    if (command_.has_version()) {
-      spellings(builtin::version_arg(), command_.find_long(builtin::version_long) == nullptr,
-                command_.find_short(builtin::version_short) == nullptr);
-    }
+    for (const Arg& arg : builtin::options(command_)) spellings(arg);
   }
 
   // "-abc": flags, up to an option that takes the rest of the word as its value.
@@ -252,7 +245,7 @@ class Walk {
         if (alias.visible) offer(out, prefix, std::string(alias.name), sub.about());
       }
     }
-    if (with_help && command_.has_subcommands()) {
+    if (with_help && builtin::has_help_command(command_)) {
       offer(out, prefix, std::string(builtin::help_command), builtin::help_command_about);
     }
   }

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "cmdline/builtin.hpp"
 #include "value.hpp"
 
 namespace cmdline::detail {
@@ -59,28 +58,6 @@ std::vector<Documented> documented_commands(const Command& root, const std::stri
 std::string_view description_of(const Command& command) noexcept {
   if (command.long_about() && !command.long_about()->empty()) return *command.long_about();
   return command.about();
-}
-
-std::string listed_aliases(const Command& command, std::string (*mark)(std::string_view)) {
-  std::string text;
-  for (const Alias& alias : command.aliases()) {
-    if (!alias.visible) continue;
-    text += text.empty() ? "" : ", ";
-    text += mark(alias.name);
-  }
-  return text;
-}
-
-std::vector<Arg> listed_options(const Command& command) {
-  std::vector<Arg> out;
-  for (const Arg& arg : command.args()) {
-    if (!arg.is_positional()) out.push_back(arg);
-  }
-  if (command.find_long(builtin::help_long) == nullptr) out.push_back(builtin::help_arg());
-  if (command.has_version() && command.find_long(builtin::version_long) == nullptr) {
-    out.push_back(builtin::version_arg());
-  }
-  return out;
 }
 
 }  // namespace cmdline::detail

@@ -2,7 +2,7 @@
 // commands by name (or a former name kept as an alias), arguments and groups
 // by id.
 
-#include "cmdline/compat.hpp"
+#include "cmdline_readers/compat.hpp"
 
 #include <algorithm>
 #include <optional>
