@@ -1,18 +1,15 @@
 #include "execution/execute.hpp"
 
-#include <cxxabi.h>
-
 #include <chrono>
-#include <exception>
 #include <iostream>
 #include <optional>
 #include <span>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "execution/capture.hpp"
 #include "execution/failure_report.hpp"
+#include "execution/thrown.hpp"
 #include "failure/assertion.hpp"
 #include "system/backtrace.hpp"
 #include "system/thread_setup.hpp"
@@ -43,16 +40,10 @@ std::optional<Panic> call(const TestEntry& test) {
   } catch (const failure::AssertionFailure& failure) {
     return Panic{failure.message(), failure.where().file, failure.where().line,
                  failure.where().column, failure.frames()};
-  } catch (const std::exception& error) {
-    Panic panic =
-        panic_at_test(test, "test threw `" + demangle(typeid(error).name()) + "`: " + error.what());
-    panic.errored = true;
-    return panic;
   } catch (...) {
-    const std::type_info* type = abi::__cxa_current_exception_type();
+    const Thrown thrown = current_thrown();
     Panic panic = panic_at_test(
-        test, "test threw a non-standard exception" +
-                  (type ? " of type `" + demangle(type->name()) + "`" : std::string()));
+        test, "test threw " + thrown.name() + (thrown.what ? ": " + *thrown.what : ""));
     panic.errored = true;
     return panic;
   }
