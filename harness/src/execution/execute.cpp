@@ -34,7 +34,8 @@ Panic panic_at_test(const TestEntry& test, std::string message) {
 
 std::optional<Panic> call(const TestEntry& test) {
   try {
-    const TestResult result = test.function();
+    const TestResult result =
+        test.row_function != nullptr ? test.row_function(test.row) : test.function();
     if (result.is_ok()) return std::nullopt;
     return panic_at_test(test, "test returned an error: " + result.error_text());
   } catch (const failure::AssertionFailure& failure) {
