@@ -68,16 +68,11 @@ bool before(const Declared& a, const Declared& b) {
 
 }  // namespace
 
+// A test declared again (marked) is found in declared_tests(), where it
+// stands next to its first declaration: looking here would make declaring
+// n tests cost n * n.
 Declaration::Declaration(const TestEntry& entry) {
-  std::vector<Declared>& tests = declared().tests;
-  const auto same = std::find_if(tests.begin(), tests.end(), [&](const Declared& test) {
-    return test.row == 0 && same_test(test.entry, entry);
-  });
-  if (same != tests.end()) {
-    same->entry = entry;
-  } else {
-    tests.push_back(Declared{entry, 0});
-  }
+  declared().tests.push_back(Declared{entry, 0});
 }
 
 Declaration detail::declare_table(std::unique_ptr<TableRows> table, std::string_view name,
@@ -114,10 +109,15 @@ std::vector<TestEntry> declared_tests(TestKind kind) {
   std::vector<TestEntry> entries;
   entries.reserve(order.size());
   for (std::size_t i = 0; i < order.size(); ++i) {
-    if (i > 0 && order[i - 1]->entry.name == order[i]->entry.name) {
-      fail_duplicate(*order[i - 1], *order[i]);
+    const Declared& test = *order[i];
+    if (i > 0 && order[i - 1]->entry.name == test.entry.name) {
+      const Declared& earlier = *order[i - 1];
+      if (earlier.row != 0 || test.row != 0 || !same_test(earlier.entry, test.entry)) {
+        fail_duplicate(earlier, test);
+      }
+      entries.pop_back();  // the same test declared again: the later declaration stands
     }
-    entries.push_back(order[i]->entry);
+    entries.push_back(test.entry);
     entries.back().kind = kind;
   }
   return entries;
