@@ -24,7 +24,8 @@
 //    part of well-formed UTF-8 `\xHH`, and a space or combining mark that
 //    begins the label, or a space that ends it, `\u{hex}` too; the table's
 //    name is written the same way;
-//  - a label of more than 40 characters keeps its first 40 and ends in
+//  - a label of more than 40 characters (an escape counts as the characters
+//    it is written with, and is never cut) keeps what fits in 40 and ends in
 //    `...#<row>` (rows count from 1), so that cut labels stay apart;
 //  - an empty label is `#<row>`.
 // Two rows named alike are two tests of one name: declared_tests() stops
