@@ -6,6 +6,7 @@
 #include "execution/thrown.hpp"
 #include "failure/assertion.hpp"
 #include "system/backtrace.hpp"
+#include "text/escape.hpp"
 
 namespace harness {
 namespace detail {
@@ -45,6 +46,11 @@ std::string address_text(const volatile void* address) {
     value /= 16;
   } while (value != 0);
   return "0x" + digits;
+}
+
+std::string char_text(char c) {
+  const std::string quoted = text::quoted(std::string_view(&c, 1));
+  return "'" + quoted.substr(1, quoted.size() - 2) + "'";
 }
 
 std::string type_name(const std::type_info& type) {

@@ -205,6 +205,10 @@ const std::vector<FailureCase> kFailureCases = {
                 },
                 "assertion `left != right` failed: missing != nullptr\n"
                 "  left: nullptr\n right: nullptr"},
+    FailureCase{"harness_check_characters", "HARNESS_CHECK",
+                [] { HARNESS_CHECK(std::string("a\n")[1] == 'n'); },
+                "assertion `left == right` failed: std::string(\"a\\n\")[1] == 'n'\n"
+                "  left: '\\n'\n right: 'n'"},
     FailureCase{"harness_check_enumerators", "HARNESS_CHECK",
                 [] { HARNESS_CHECK(std::errc::io_error == std::errc::timed_out); },
                 "assertion `left == right` failed: std::errc::io_error == std::errc::timed_out\n"
