@@ -28,6 +28,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -100,17 +102,24 @@ constexpr bool registry_names_in_ascending_byte_order(std::string_view earlier,
   ::harness::TestResult name##_test_body();                                               \
   constexpr ::harness::TestEntry name = ::harness::detail::test_entry<sizeof(#name) - 1>( \
       #name, name##_test_body, __FILE__, __LINE__, HARNESS_DETAIL_NAME_COLUMN(name));     \
-  [[maybe_unused]] const ::harness::Declaration name##_declaration{name};                 \
+  [[maybe_unused]] const ::harness::Declaration name##_declaration =                      \
+      ::harness::detail::DeclarationAccess::kept(name);                                   \
   ::harness::TestResult name##_test_body()
 
 namespace harness {
 
 class Declaration;
 namespace detail {
-// Makes the Declaration that a table's declaration gives back.
 struct DeclarationAccess {
-  static Declaration made();
+  // Declares `entry`, a constant with static storage (HARNESS_TEST's), by its
+  // address.
+  static Declaration kept(const TestEntry& entry);
 };
+// Declares the rows of a table (harness/table.hpp).
+struct TableRows;
+Declaration declare_table(std::unique_ptr<TableRows> table, std::string_view name,
+                          const std::vector<std::string>& labels, RowFn run,
+                          const std::vector<const void*>& rows, failure::Location where);
 }  // namespace detail
 
 // `entry` marked ignored: listed, and run only with --ignored or
@@ -154,6 +163,9 @@ class Declaration {
 
  private:
   friend struct detail::DeclarationAccess;
+  friend Declaration detail::declare_table(std::unique_ptr<detail::TableRows>, std::string_view,
+                                           const std::vector<std::string>&, RowFn,
+                                           const std::vector<const void*>&, failure::Location);
   Declaration() = default;
 };
 
@@ -164,10 +176,6 @@ class Declaration {
 // " (row <n>)" to its position), raised at the second position. Call it from
 // main, once every declaration has run.
 std::vector<TestEntry> declared_tests(TestKind kind = TestKind::Unit);
-
-inline Declaration detail::DeclarationAccess::made() {
-  return Declaration();
-}
 
 // The entries as a registry, every one of the given kind.
 template <std::size_t N>
