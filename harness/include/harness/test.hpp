@@ -173,8 +173,9 @@ class Declaration {
 // registry), every one of the given kind. Two tests of one name stop the
 // program here: failure::AssertionFailure "two tests are named `<name>`:
 // <file>:<line>:<column> and <file>:<line>:<column>" (a table's row adds
-// " (row <n>)" to its position), raised at the second position. Call it from
-// main, once every declaration has run.
+// " (row <n>)" to its position), the two in source order, raised at the
+// later. Call it from main, once every declaration has run, and not while
+// tests run.
 std::vector<TestEntry> declared_tests(TestKind kind = TestKind::Unit);
 
 // The entries as a registry, every one of the given kind.
