@@ -114,7 +114,7 @@ concept RowLabel = std::invocable<const Label&, const Row&> &&
 struct Table {
   static constexpr std::string_view kName = "table";
 
-  template <std::ranges::input_range Rows, class Label, class Body,
+  template <std::ranges::forward_range Rows, class Label, class Body,
             class Row = std::ranges::range_value_t<Rows>>
   requires detail::RowLabel<Label, Row> && detail::RowBody<Body, Row> Declaration
   operator()(std::string_view name, const Rows& rows, const Label& label, Body body,
@@ -124,7 +124,8 @@ struct Table {
     return declare(name, rows, labels, std::move(body), where);
   }
 
-  template <std::ranges::input_range Rows, class Body, class Row = std::ranges::range_value_t<Rows>>
+  template <std::ranges::forward_range Rows, class Body,
+            class Row = std::ranges::range_value_t<Rows>>
   requires text::Debuggable<Row> && detail::RowBody<Body, Row> Declaration
   operator()(std::string_view name, const Rows& rows, Body body,
              failure::Location where = failure::Location::current()) const {
