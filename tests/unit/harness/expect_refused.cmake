@@ -1,6 +1,6 @@
 # Compiles SOURCE, which must not compile, and checks that the compiler's
-# message holds EXPECTED.
-# Variables: COMPILER, SOURCE, INCLUDES (a list), EXPECTED.
+# message holds each text of EXPECTED (a list).
+# Variables: COMPILER, SOURCE, INCLUDES (a list), EXPECTED (a list).
 
 set(args -std=c++20 -fsyntax-only)
 foreach(dir IN LISTS INCLUDES)
@@ -14,7 +14,9 @@ execute_process(
 if(status EQUAL 0)
   message(FATAL_ERROR "${SOURCE} compiled, but it must not")
 endif()
-string(FIND "${out}" "${EXPECTED}" at)
-if(at EQUAL -1)
-  message(FATAL_ERROR "the compiler's message does not say '${EXPECTED}':\n${out}")
-endif()
+foreach(text IN LISTS EXPECTED)
+  string(FIND "${out}" "${text}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the compiler's message does not say '${text}':\n${out}")
+  endif()
+endforeach()
