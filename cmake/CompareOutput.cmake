@@ -45,13 +45,8 @@ if(CLEAR_ENV)
     unset(ENV{${name}})
   endforeach()
 endif()
-foreach(assignment IN LISTS ENV)
-  string(REGEX MATCH "^([^=]+)=(.*)$" matched "${assignment}")
-  if(NOT matched)
-    message(FATAL_ERROR "CompareOutput: ENV entry '${assignment}' is not NAME=VALUE")
-  endif()
-  set(ENV{${CMAKE_MATCH_1}} "${CMAKE_MATCH_2}")
-endforeach()
+set(RUNNER CompareOutput)
+include("${CMAKE_CURRENT_LIST_DIR}/RunEnvironment.cmake")
 
 execute_process(
   COMMAND "${PROGRAM}" ${ARGS}

@@ -8,13 +8,8 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-foreach(assignment IN LISTS ENV)
-  string(REGEX MATCH "^([^=]+)=(.*)$" matched "${assignment}")
-  if(NOT matched)
-    message(FATAL_ERROR "ExpectRun: ENV entry '${assignment}' is not NAME=VALUE")
-  endif()
-  set(ENV{${CMAKE_MATCH_1}} "${CMAKE_MATCH_2}")
-endforeach()
+set(RUNNER ExpectRun)
+include("${CMAKE_CURRENT_LIST_DIR}/RunEnvironment.cmake")
 
 execute_process(
   COMMAND "${PROGRAM}" ${ARGS}
