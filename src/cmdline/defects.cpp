@@ -113,10 +113,12 @@ class Check {
   void built_in_left(const Command& command, const Arg& built_in) {
     const Arg* by_long = command.find_long(built_in.long_name());
     const Arg* by_short = command.find_short(built_in.short_name());
-    if (by_long != nullptr && by_short != nullptr) {
-      add(named(*by_long) + " and " + named(*by_short) + " take both names of the built-in '--" +
-          std::string(built_in.long_name()) + "', which then has none");
-    }
+    if (by_long == nullptr || by_short == nullptr) return;
+    const std::string who = by_long == by_short
+                                ? named(*by_long) + " takes"
+                                : named(*by_long) + " and " + named(*by_short) + " take";
+    add(who + " both names of the built-in '--" + std::string(built_in.long_name()) +
+        "', which then has none");
   }
 
   void arg_itself(const Arg& arg) {
@@ -195,7 +197,8 @@ class Check {
 
   void range_itself(const NumberRange& range, ValueType type, const std::string& name) {
     const bool whole = type != ValueType::F64;
-    for (const auto& [set, bound] : {std::pair{range.has_min, range.min}, {range.has_max, range.max}}) {
+    for (const auto& [set, bound] :
+         {std::pair{range.has_min, range.min}, {range.has_max, range.max}}) {
       if (!set) continue;
       if (!std::isfinite(bound)) {
         add(name + ": a range end that is not a finite number");
@@ -205,8 +208,7 @@ class Check {
       }
     }
     if (range.has_min && range.has_max &&
-        (range.min > range.max ||
-         (range.min == range.max && (range.min_open || range.max_open)))) {
+        (range.min > range.max || (range.min == range.max && (range.min_open || range.max_open)))) {
       add(name + ": the range " + detail::range_text(range) + " holds no number");
     }
   }
@@ -250,8 +252,7 @@ class Check {
       if (name.empty() || detail::looks_like_option(name) || name == detail::end_of_options) {
         add("the subcommand name " + quoted(name) + " cannot be given");
       } else if (name == builtin::help_command) {
-        add("the subcommand name " + quoted(name) +
-            " is taken by the built-in help subcommand");
+        add("the subcommand name " + quoted(name) + " is taken by the built-in help subcommand");
       }
     }
     once(std::move(names), "subcommands answer to");
