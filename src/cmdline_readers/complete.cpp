@@ -206,7 +206,9 @@ class Walk {
     for (std::size_t i = 1; i < word.size(); ++i) {
       const Arg* arg = command_.find_short(word[i]);
       if (arg == nullptr) return false;
-      const bool attached = detail::short_attached(word.substr(i + 1)).has_value();
+      // A flag's letter is followed by more letters, not by a value.
+      const bool attached =
+          arg->takes_value() && detail::short_attached(word.substr(i + 1)).has_value();
       if (!option_given(*arg, attached)) return false;
       if (arg->takes_value()) return true;
     }

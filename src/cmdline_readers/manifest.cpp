@@ -56,9 +56,9 @@ std::string_view name_of(const std::array<std::pair<E, std::string_view>, N>& na
 ManifestArg arg_of(const Arg& arg) {
   ManifestArg out;
   out.id = arg.id();
-  out.kind = arg.is_positional()               ? ArgKind::Positional
-             : arg.action() == Action::SetTrue ? ArgKind::Flag
-                                               : ArgKind::Option;
+  out.kind = arg.is_positional()  ? ArgKind::Positional
+             : !arg.takes_value() ? ArgKind::Flag
+                                  : ArgKind::Option;
   out.long_name = arg.long_name();
   if (arg.short_name() != 0) out.short_name = std::string{arg.short_name()};
   out.value_name = arg.value_name();
