@@ -73,8 +73,15 @@ class detail::Matcher {
   std::optional<Error> match(const Command& command, const std::string& path, Matches& out) {
     Level level{command, path, out};
     // Every declared argument gets an entry, so that reading one with the
-    // wrong type is caught even when the command line leaves it out.
-    for (const Arg& arg : command.args()) entry_of(out, arg);
+    // wrong type is caught even when the command line leaves it out; the
+    // entries of a level's matches stand in the order of its arguments.
+    out.entries_.reserve(command.args().size());
+    for (const Arg& arg : command.args()) {
+      Matches::Entry& entry = out.entries_.emplace_back();
+      entry.id = arg.id();
+      entry.type = stored_type(arg);
+      if (arg.value_type() == ValueType::Choice) entry.choices = arg.choices().data();
+    }
 
     while (pos_ < words_.size()) {
       const std::string_view word = words_[pos_];
@@ -155,7 +162,7 @@ class detail::Matcher {
       return fail(level, ErrorKind::UnknownArgument,
                   {{ContextKind::InvalidArg, std::string(word)}});
     }
-    Matches::Entry& entry = entry_of(level.out, *arg);
+    Matches::Entry& entry = entry_of(level, *arg);
     if (entry.count() == 0) {
       if (auto e = check_group_conflict(level, *arg)) return e;
     }
@@ -171,11 +178,9 @@ class detail::Matcher {
     return std::nullopt;
   }
 
-  // The entry of an argument, added with its stored type when there is none.
-  static Matches::Entry& entry_of(Matches& out, const Arg& arg) {
-    Matches::Entry& entry = out.entry_for(arg.id(), stored_type(arg));
-    if (arg.value_type() == ValueType::Choice) entry.choices = arg.choices().data();
-    return entry;
+  // The entry of `arg`, one of the level's arguments: at its position (see match).
+  static Matches::Entry& entry_of(Level& level, const Arg& arg) {
+    return level.out.entries_[static_cast<std::size_t>(&arg - level.command.args().data())];
   }
 
   // Reads `word` by the argument's type and checks, and records it as coming
@@ -256,7 +261,7 @@ class detail::Matcher {
   // following words that do not look like options, up to the allowed number.
   std::optional<Error> option_values(Level& level, const Arg& arg,
                                      std::optional<std::string_view> attached) {
-    Matches::Entry& entry = entry_of(level.out, arg);
+    Matches::Entry& entry = entry_of(level, arg);
     if (auto e = check_repeat(level, arg, entry)) return e;
     if (entry.count() == 0) {
       if (auto e = check_group_conflict(level, arg)) return e;
@@ -289,12 +294,12 @@ class detail::Matcher {
 
   // A flag given: set (true, or false for its negation `negated`) or counted.
   std::optional<Error> set_flag(Level& level, const Arg& arg, bool negated = false) {
-    Matches::Entry& entry = entry_of(level.out, arg);
+    Matches::Entry& entry = entry_of(level, arg);
     const bool first = entry.source != ValueSource::CommandLine || entry.count() == 0;
     if (arg.is_negatable()) {
       // Each spelling once; both given, the last one wins (see finish).
       const std::uint64_t value = negated ? 0 : 1;
-      if (std::find(entry.numbers.begin(), entry.numbers.end(), value) != entry.numbers.end()) {
+      if (entry.numbers.contains(value)) {
         const std::string shown = spelled(arg, negated);
         return fail(level, ErrorKind::ArgumentConflict,
                     {{ContextKind::InvalidArg, shown}, {ContextKind::PriorArg, shown}});
@@ -482,7 +487,7 @@ class detail::Matcher {
     }
     for (const Arg& arg : command.args()) {
       if (arg.env().empty() || !arg.takes_value()) continue;
-      Matches::Entry& entry = entry_of(out, arg);
+      Matches::Entry& entry = entry_of(level, arg);
       if (entry.count() != 0) continue;
       const std::optional<std::string> value = setting(arg.env());
       if (!value || value->empty()) continue;  // an empty setting counts as unset
@@ -514,10 +519,8 @@ class detail::Matcher {
                   {{ContextKind::InvalidArg, std::move(missing)}});
     }
     for (const Arg& arg : command.args()) {
-      Matches::Entry& entry = entry_of(out, arg);
-      if (entry.count() > 1 && arg.is_negatable()) {
-        entry.numbers.erase(entry.numbers.begin(), entry.numbers.end() - 1);
-      }
+      Matches::Entry& entry = entry_of(level, arg);
+      if (arg.is_negatable()) entry.numbers.keep_last();
       if (entry.count() != 0) continue;  // given, or from the environment
       if (!arg.takes_value()) {
         entry.numbers.push_back(0);

@@ -16,14 +16,6 @@ std::optional<SubcommandMatch> Matches::take_subcommand() noexcept {
   return match;
 }
 
-Matches::Entry& Matches::entry_for(std::string_view id, ValueType type) {
-  if (Entry* existing = find(id)) return *existing;
-  Entry& entry = entries_.emplace_back();
-  entry.id = id;
-  entry.type = type;
-  return entry;
-}
-
 void Matches::set_subcommand(std::string_view name, Matches sub) {
   sub_name_ = name;
   sub_ = std::make_unique<Matches>(std::move(sub));

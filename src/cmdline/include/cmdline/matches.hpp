@@ -90,15 +90,53 @@ class Matches {
   // Only the parser's matcher fills matches.
   friend class detail::Matcher;
 
+  // The numbers of one argument. Most hold one, kept in place, so that
+  // storing it allocates nothing.
+  class Numbers {
+   public:
+    std::size_t size() const noexcept { return size_; }
+    bool empty() const noexcept { return size_ == 0; }
+    std::uint64_t operator[](std::size_t i) const noexcept {
+      return i == 0 ? first_ : more_[i - 1];
+    }
+    std::uint64_t& front() noexcept { return first_; }
+    void push_back(std::uint64_t value) {
+      if (size_ == 0) {
+        first_ = value;
+      } else {
+        more_.push_back(value);
+      }
+      ++size_;
+    }
+    bool contains(std::uint64_t value) const noexcept {
+      for (std::size_t i = 0; i < size_; ++i) {
+        if ((*this)[i] == value) return true;
+      }
+      return false;
+    }
+    // Only the last value stays.
+    void keep_last() {
+      if (size_ < 2) return;
+      first_ = more_.back();
+      more_.clear();
+      size_ = 1;
+    }
+
+   private:
+    std::uint64_t first_ = 0;
+    std::size_t size_ = 0;
+    std::vector<std::uint64_t> more_;
+  };
+
   struct Entry {
     std::string_view id;
     ValueType type = ValueType::Text;
     ValueSource source = ValueSource::Default;
     bool taken = false;
-    std::vector<std::string> texts;      // Text and Path values
-    std::vector<std::uint64_t> numbers;  // the others: numbers (signed ones and doubles by their
-                                         // bits), bools, counts and choices' positions
-    const Choice* choices = nullptr;     // a Choice's words
+    std::vector<std::string> texts;   // Text and Path values
+    Numbers numbers;                  // the others: numbers (signed ones and doubles by their
+                                      // bits), bools, counts and choices' positions
+    const Choice* choices = nullptr;  // a Choice's words
 
     std::size_t count() const noexcept { return texts.size() + numbers.size(); }
   };
@@ -146,8 +184,6 @@ class Matches {
     }
   }
 
-  // The entry of `id`, added with `type` when there is none yet.
-  Entry& entry_for(std::string_view id, ValueType type);
   void set_subcommand(std::string_view name, Matches sub);
 
   Entry* find(std::string_view id) noexcept;
