@@ -389,14 +389,14 @@ class detail::Matcher {
                                       std::string_view long_name) const {
     Context context{{ContextKind::InvalidArg, std::string(word)}};
     if (!long_name.empty()) {
+      // The names a word may have meant, negations of negatable flags included.
       std::vector<std::string> negations;
-      for (const Arg& arg : level.command.args()) {
-        if (arg.is_negatable())
-          negations.push_back(std::string(negation_prefix) + std::string(arg.long_name()));
-      }
       std::vector<std::string_view> names;
       for (const Arg& arg : level.command.args()) {
         if (!arg.long_name().empty()) names.push_back(arg.long_name());
+        if (arg.is_negatable()) {
+          negations.push_back(std::string(negation_prefix) + std::string(arg.long_name()));
+        }
       }
       names.insert(names.end(), negations.begin(), negations.end());
       std::vector<std::string> similar = suggestions(long_name, names);
