@@ -12,7 +12,9 @@
 //   - a value word that starts with '-' (`-x -v`, `-j --`): getopt_long takes
 //     any next word as the value; the library takes only a negative number,
 //     for an option of a signed or floating-point type (`-r -90`), and reads
-//     any other such word as an option (or `--`).
+//     any other such word as an option (or `--`);
+//   - a text value that is not UTF-8 (`-x $'\xff'`): getopt_long hands on
+//     any bytes; the library refuses them in a text value (paths take any).
 // Both read in command-line order: the reference asks getopt_long for the
 // operands in place (a leading '-' in its option string), as the library
 // reads them between options, so that the first refused word, or a help or
@@ -265,9 +267,10 @@ class Reference {
 
 // ---- the generator ----------------------------------------------------------
 
-enum Difference { Abbreviation, ShortWithEquals, DashValue, kDifferences };
+enum Difference { Abbreviation, ShortWithEquals, DashValue, NotUtf8, kDifferences };
 constexpr const char* difference_names[] = {"an abbreviated long name", "-x=value",
-                                            "a value word that starts with '-'"};
+                                            "a value word that starts with '-'",
+                                            "a text value that is not UTF-8"};
 
 struct Line {
   std::vector<std::string> words{"thumbs"};
@@ -376,6 +379,10 @@ class Generator {
     std::string value = chance(12)                       ? pick_of(dash_words)
                         : spec.bad.empty() || !chance(4) ? pick_of(spec.good)
                                                          : pick_of(spec.bad);
+    if (spec.short_name == 'x' && chance(20)) {
+      value = "\xff.tmp";
+      line.differs[NotUtf8] = true;
+    }
     switch (pick(12)) {
       case 0:
       case 1:
