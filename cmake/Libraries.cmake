@@ -7,7 +7,8 @@
 # same link line whichever way it takes the libraries in.
 #
 # Installed layout under the prefix (GNUInstallDirs):
-#   include/cli_parse/<layer>/...       each layer's public headers (its include/ folder)
+#   include/cli_parse/<layer>/<layer>/  each layer's public headers (its include/ folder),
+#                                       under an include folder of the layer's own
 #   include/cli_parse/cli_parse/version.hpp
 #   lib/libcli_parse_<layer>.a
 #   lib/cmake/cli_parse/                the package: config, version file, targets,
@@ -15,7 +16,12 @@
 #   lib/pkgconfig/cli_parse_<layer>.pc
 #   bin/quib
 # The headers sit one folder down, so that the layers' short folder names
-# (text/, cli/, ...) do not take names in a shared include folder.
+# (text/, cli/, ...) do not take names in a shared include folder, and each
+# layer has an include folder of its own, which only its target and those that
+# link it see: a program that links cli_parse::cmdline alone cannot include a
+# header of cli_parse::cmdline_readers, installed as in this build.
+# include/cli_parse is every layer's second include folder, for version.hpp;
+# it holds no header one folder down.
 
 include(GNUInstallDirs)
 
@@ -58,16 +64,17 @@ function(cli_parse_library target layer)
 
   install(TARGETS ${target} EXPORT cli_parseTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-    INCLUDES DESTINATION ${CLI_PARSE_INSTALL_INCLUDEDIR})
+    INCLUDES DESTINATION ${CLI_PARSE_INSTALL_INCLUDEDIR}/${layer} ${CLI_PARSE_INSTALL_INCLUDEDIR})
   # The whole include/ folder: what a layer declares public is what it ships.
   install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/include/
-    DESTINATION ${CLI_PARSE_INSTALL_INCLUDEDIR})
+    DESTINATION ${CLI_PARSE_INSTALL_INCLUDEDIR}/${layer})
 
   list(TRANSFORM arg_REQUIRES PREPEND cli_parse_)
   list(JOIN arg_REQUIRES " " PC_REQUIRES)
   list(TRANSFORM arg_LIBS PREPEND -l REGEX "^[^-]")
   list(JOIN arg_LIBS " " PC_LIBS)
   set(PC_NAME ${target})
+  set(PC_LAYER ${layer})
   set(PC_DESCRIPTION "${arg_DESCRIPTION}")
   # The prefix as seen from the .pc file's own folder, so that an installed
   # tree (or an unpacked package) can be moved.

@@ -1,59 +1,59 @@
-// Tests of a small function, run by cli_parse's harness; CMakeLists.txt makes
-// each of them a CTest test too.
+// Tests of a small function, run by cli_parse's harness. Each test declares
+// itself; CMakeLists.txt makes each of them a CTest test too, each row of the
+// table `names` as well.
 #include <cctype>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "harness/check.hpp"
 #include "harness/run.hpp"
+#include "harness/table.hpp"
 #include "harness/test.hpp"
 
 // The code under test: "Ada Lovelace" -> "AL".
 std::string initials(std::string_view name) {
   std::string out;
   for (std::size_t at = 0; at < name.size(); ++at) {
-    if (name[at] == ' ' || (at > 0 && name[at - 1] != ' ')) continue;
-    out += static_cast<char>(std::toupper(static_cast<unsigned char>(name[at])));
+    const auto c = static_cast<unsigned char>(name[at]);
+    if (std::isdigit(c)) throw std::invalid_argument("a name has no digits");
+    if (c == ' ' || (at > 0 && name[at - 1] != ' ')) continue;
+    out += static_cast<char>(std::toupper(c));
   }
   return out;
 }
 
 HARNESS_TEST(empty_name) {
-  harness::check(initials("").empty(), "initials(\"\").empty()");
+  HARNESS_CHECK(initials("").empty());
   return {};
 }
 
-HARNESS_TEST(hyphenated_name) {  // not handled yet: ignored in the registry below
-  harness::check_eq(initials("Jean-Paul Sartre"), "JPS");
+HARNESS_TEST(digits_rejected) {
+  const auto error = harness::check_throws<std::invalid_argument>([] { initials("R2 D2"); });
+  HARNESS_CHECK(std::string_view(error.what()) == "a name has no digits");
   return {};
 }
 
-HARNESS_TEST(names) {
-  struct Case {
-    std::string_view name, expected;
-  };
-  for (const Case& c :
-       {Case{"Ada Lovelace", "AL"}, Case{"grace hopper", "GH"}, Case{"  Alan   Turing ", "AT"}}) {
-    harness::check_eq(initials(c.name), c.expected, c.name);
-  }
+HARNESS_TEST(hyphenated_name) {
+  HARNESS_CHECK(initials("Jean-Paul Sartre") == "JPS");
   return {};
 }
+const harness::Declaration hyphenated_name_ignored =
+    harness::ignored(hyphenated_name, "not handled yet");
 
-constexpr harness::TestEntry ignored(harness::TestEntry test, std::string_view reason) {
-  test.ignore = true;
-  test.ignore_message = reason;
-  return test;
-}
-
-constexpr harness::TestEntry tests[] = {
-    // in ascending byte order of the names
-    empty_name,
-    ignored(hyphenated_name, "not handled yet"),
-    names,
+// One test per row, named after the row's name: names/Ada Lovelace, ...
+struct Case {
+  std::string_view name, expected;
 };
-constexpr auto registry = harness::registry_of(harness::TestKind::Unit, tests);
-static_assert(harness::names_in_order<registry>());
+constexpr Case kNames[] = {
+    {"Ada Lovelace", "AL"},
+    {"grace hopper", "GH"},
+    {"Alan Mathison  Turing", "AMT"},
+};
+const harness::Declaration names = harness::table("names", kNames, &Case::name, [](const Case& c) {
+  HARNESS_CHECK(initials(c.name) == c.expected);
+});
 
 int main(int argc, char** argv) {
-  return harness::run_main(argc, argv, [] { harness::run(registry); });
+  return harness::run_main(argc, argv, [] { harness::run(harness::declared_tests()); });
 }

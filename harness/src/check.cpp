@@ -1,8 +1,12 @@
 #include "harness/check.hpp"
 
+#include <cstdint>
 #include <utility>
 
+#include "execution/thrown.hpp"
 #include "failure/assertion.hpp"
+#include "system/backtrace.hpp"
+#include "text/escape.hpp"
 
 namespace harness {
 namespace detail {
@@ -11,10 +15,11 @@ void fail_at(std::string message, failure::Location where, std::string_view name
   failure::fail(std::move(message), at_name(where, name));
 }
 
-void fail_equality(const std::string& left, const std::string& right,
-                   std::optional<std::string_view> message, failure::Location where,
-                   std::string_view name) {
-  std::string text = "assertion `left == right` failed";
+std::string comparison_message(std::string_view op, const std::string& left,
+                               const std::string& right, std::optional<std::string_view> message) {
+  std::string text = "assertion `left ";
+  text += op;
+  text += " right` failed";
   if (message) {
     text += ": ";
     text += *message;
@@ -23,7 +28,66 @@ void fail_equality(const std::string& left, const std::string& right,
   text += left;
   text += "\n right: ";
   text += right;
-  fail_at(std::move(text), where, name);
+  return text;
+}
+
+void fail_equality(const std::string& left, const std::string& right,
+                   std::optional<std::string_view> message, failure::Location where,
+                   std::string_view name) {
+  fail_at(comparison_message("==", left, right, message), where, name);
+}
+
+std::string address_text(const volatile void* address) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  auto value = reinterpret_cast<std::uintptr_t>(address);
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), kDigits[value % 16]);
+    value /= 16;
+  } while (value != 0);
+  return "0x" + digits;
+}
+
+std::string char_text(char c) {
+  const std::string quoted = text::quoted(std::string_view(&c, 1));
+  return "'" + quoted.substr(1, quoted.size() - 2) + "'";
+}
+
+std::string type_name(const std::type_info& type) {
+  return demangle(type.name());
+}
+
+void fail_nothing_thrown(std::string_view expected, failure::Location where) {
+  failure::fail("expected " + std::string(expected) + ", but nothing was thrown", where);
+}
+
+void fail_other_thrown(std::string_view expected, failure::Location where) {
+  const Thrown thrown = current_thrown();
+  failure::fail("expected " + std::string(expected) + ", but " + thrown.name() + " was thrown" +
+                    (thrown.what ? ": " + *thrown.what : ""),
+                where);
+}
+
+void fail_near(const std::string& left, const std::string& right, const std::string& difference,
+               const std::string& limit, double absolute, double relative,
+               failure::Location where) {
+  failure::fail("assertion `|left - right| <= limit` failed\n  left: " + left + "\n right: " +
+                    right + "\n  diff: " + difference + "\n limit: " + limit + " (absolute " +
+                    text::debug(absolute) + ", relative " + text::debug(relative) + ")",
+                where);
+}
+
+void fail_tolerance(double absolute, double relative, failure::Location where) {
+  failure::fail("check_near needs tolerances of zero or more: absolute " + text::debug(absolute) +
+                    ", relative " + text::debug(relative),
+                where);
+}
+
+void fail_defect_message(const std::string& message, std::string_view expected,
+                         failure::Location where) {
+  failure::fail("the defect's message does not contain the expected text\n      message: `" +
+                    message + "`,\nexpected text: `" + std::string(expected) + "`",
+                where);
 }
 
 }  // namespace detail

@@ -24,7 +24,9 @@
 #include "system/backtrace.hpp"
 #include "system/thread_setup.hpp"
 #include "terminal/palette.hpp"
+#include "text/escape.hpp"
 #include "text/os_text.hpp"
+#include "text/utf8.hpp"
 
 namespace harness {
 namespace {
@@ -100,6 +102,15 @@ void run(std::span<const TestEntry> registry) {
     if (!out.error()) return;
     std::cerr << io_error_line(*out.error());
     exit_failed();
+  }
+
+  // A name that is not text could be neither reported as it is nor selected
+  // by the name a report gives: a discovered test would select nothing.
+  for (const TestEntry& test : registry) {
+    if (!text::is_valid_utf8(test.name)) {
+      std::cerr << "error: the test name " << text::quoted(test.name) << " is not valid UTF-8\n";
+      exit_failed();
+    }
   }
 
   RunSettings settings;

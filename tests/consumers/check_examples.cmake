@@ -9,9 +9,10 @@
 # - none of cli_parse's own build flags (-Werror, -Wpedantic, its prefix map)
 #   reaches the examples' compile lines, even with CI set;
 # - the examples' own target `project_options` does not clash;
-# - CTest lists the harness example's tests by name and label, each with its
-#   source line, time limit and properties, the ignored one disabled; they
-#   pass, and `ctest --output-junit` writes its file;
+# - CTest lists the harness example's tests by name and label, each row of its
+#   table a test of its own, each with its source line, time limit and
+#   properties, the ignored one disabled; they pass, each row run as itself,
+#   and `ctest --output-junit` writes its file;
 # - a failing test's report, and the listing, name the file relative to the
 #   examples' root;
 # - the to-do program: defaults, typed values, help and a typed error;
@@ -101,12 +102,14 @@ foreach(i RANGE ${last})
   endif()
 endforeach()
 
-# CTest: the tests by name, selected by label.
+# CTest: the tests by name, each row of the table `names` one, selected by label.
+set(initials_tests empty_name digits_rejected hyphenated_name "names/Ada Lovelace"
+  "names/grace hopper" "names/Alan Mathison  Turing")
 run("${CTEST}" --test-dir "${WORK}" -N -L harness)
-foreach(name empty_name hyphenated_name names)
+foreach(name IN LISTS initials_tests)
   expect_in("${out}" ": initials.${name}")
 endforeach()
-expect_in("${out}" "Total Tests: 3")
+expect_in("${out}" "Total Tests: 6")
 run("${CTEST}" --test-dir "${WORK}" -N -L no_such_label)
 expect_in("${out}" "Total Tests: 0")
 
@@ -149,39 +152,52 @@ foreach(i RANGE ${last})
   endif()
 endforeach()
 list(LENGTH seen seen)
-if(NOT seen EQUAL 3)
-  message(FATAL_ERROR "expected the 3 tests of initials_test:\n${out}")
+if(NOT seen EQUAL 6)
+  message(FATAL_ERROR "expected the 6 tests of initials_test:\n${out}")
 endif()
 # CTest of this version keeps DEF_SOURCE_LINE out of that listing: read the
 # test definitions it loads instead.
 set(source "${examples}/initials/initials_test.cpp")
-line_of("${source}" "HARNESS_TEST(names)" names_line)
+line_of("${source}" "harness::table(" names_line)
 run("${CMAKE_COMMAND}" -D "INCLUDE=${WORK}/initials/initials_test_include.cmake"
-  -D WANTED=initials.names -D "OUTPUT=${WORK}/def_source_line"
+  -D "WANTED=initials.names/grace hopper" -D "OUTPUT=${WORK}/def_source_line"
   -P "${CMAKE_CURRENT_LIST_DIR}/def_source_line.cmake")
 expect_status(0 "reading the test definitions of initials_test")
 file(READ "${WORK}/def_source_line" names_source_line)
 if(NOT names_source_line STREQUAL "${source}:${names_line}")
-  message(FATAL_ERROR "DEF_SOURCE_LINE of initials.names: '${names_source_line}', expected "
-    "'${source}:${names_line}'")
+  message(FATAL_ERROR "DEF_SOURCE_LINE of a row of initials.names: '${names_source_line}', "
+    "expected '${source}:${names_line}'")
 endif()
 
 # A run: passed, the ignored one not run, CTest's JUnit file written.
 run("${CTEST}" --test-dir "${WORK}" --output-junit "${WORK}/ctest.xml")
 expect_status(0 "ctest in the examples (${WAY})")
-expect_in("${out}" "initials.names ")
+expect_in("${out}" "initials.names/Alan Mathison  Turing ")
 expect_in("${out}" "Passed")
 expect_in("${out}" "Not Run (Disabled)")
 file(READ "${WORK}/ctest.xml" junit)
-expect_in("${junit}" "name=\"initials.names\"")
+expect_in("${junit}" "name=\"initials.names/grace hopper\"")
 expect_in("${junit}" "status=\"disabled\"")
+# Each row's CTest test runs that row, and it alone.
+run("${CTEST}" --test-dir "${WORK}" -V -R "^initials\\.names/")
+expect_status(0 "ctest -R initials.names/ (${WAY})")
+foreach(row "Ada Lovelace" "grace hopper" "Alan Mathison  Turing")
+  expect_in("${out}" "test names/${row} ... ok\n")
+endforeach()
+string(REGEX MATCHALL "running 1 test\n" runs "${out}")
+list(LENGTH runs runs)
+if(NOT runs EQUAL 3)
+  message(FATAL_ERROR "expected 3 runs of one test each:\n${out}")
+endif()
 
 # Positions relative to the examples' root: a failing test, and the listing.
-line_of("${source}" "harness::check_eq(initials(\"Jean-Paul" check_line)
+line_of("${source}" "HARNESS_CHECK(initials(\"Jean-Paul" check_line)
 run("${WORK}/initials/initials_test" --ignored --color never)
 expect_status(101 "running the ignored test")
-expect_in("${out}" "panicked at initials/initials_test.cpp:${check_line}:12:\n")
-expect_in("${out}" "left: \"JS\"")
+expect_in("${out}" "panicked at initials/initials_test.cpp:${check_line}:3:\n")
+string(CONCAT message "assertion `left == right` failed: initials(\"Jean-Paul Sartre\") == "
+  "\"JPS\"\n  left: \"JS\"\n right: \"JPS\"\n")
+expect_in("${out}" "${message}")
 set(ENV{HARNESS_UNSTABLE} 1)
 run("${WORK}/initials/initials_test" -Z unstable-options --format json --list)
 unset(ENV{HARNESS_UNSTABLE})

@@ -1,5 +1,6 @@
-# The headers installed under PREFIX/INCLUDEDIR, with that folder as the only
-# include folder besides the system's:
+# The headers installed under PREFIX/INCLUDEDIR, with the layers' include
+# folders (PREFIX/INCLUDEDIR/<layer>) and PREFIX/INCLUDEDIR as the only include
+# folders besides the system's:
 #  - each one's includes, taken alone, all resolve there: no installed header
 #    includes one that was not installed (the preprocessor alone, a tenth of a
 #    second per header);
@@ -12,7 +13,19 @@
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 
 set(root "${PREFIX}/${INCLUDEDIR}")
-file(GLOB_RECURSE headers RELATIVE "${root}" "${root}/*.hpp")
+file(GLOB layers LIST_DIRECTORIES true RELATIVE "${root}" "${root}/*")
+set(include_flags "")
+set(headers "")
+foreach(layer IN LISTS layers)
+  if(layer STREQUAL "cli_parse")
+    continue()  # the version header, found through root itself
+  endif()
+  list(APPEND include_flags -I "${root}/${layer}")
+  file(GLOB_RECURSE layer_headers RELATIVE "${root}/${layer}" "${root}/${layer}/*.hpp")
+  list(APPEND headers ${layer_headers})
+endforeach()
+list(APPEND include_flags -I "${root}")
+list(APPEND headers cli_parse/version.hpp)
 if(NOT headers)
   message(FATAL_ERROR "no headers installed under ${root}")
 endif()
@@ -20,7 +33,7 @@ endif()
 set(unresolved "")
 set(all "")
 foreach(header IN LISTS headers)
-  run("${COMPILER}" -std=c++20 -E -I "${root}" -x c++ -include "${header}" /dev/null -o /dev/null)
+  run("${COMPILER}" -std=c++20 -E ${include_flags} -x c++ -include "${header}" /dev/null -o /dev/null)
   if(NOT status EQUAL 0)
     list(APPEND unresolved "${header}:\n${err}")
   endif()
@@ -33,7 +46,7 @@ endif()
 
 file(REMOVE_RECURSE "${WORK}")
 file(WRITE "${WORK}/all_headers.cpp" "${all}")
-run("${COMPILER}" -std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Werror -I "${root}"
+run("${COMPILER}" -std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Werror ${include_flags}
     "${WORK}/all_headers.cpp")
 expect_status(0 "compiling every installed header together")
 list(LENGTH headers count)

@@ -36,11 +36,14 @@ foreach(file IN LISTS expected)
   endif()
 endforeach()
 
-# The installed headers are exactly the layers' public ones, and the version.
+# The installed headers are exactly the layers' public ones, each layer's in an
+# include folder of its own, and the version.
 set(public "cli_parse/version.hpp")
 foreach(folder src/failure src/text src/cmdline src/cmdline_readers src/cli harness)
+  get_filename_component(layer "${folder}" NAME)
   file(GLOB_RECURSE headers RELATIVE "${SOURCE_ROOT}/${folder}/include"
     "${SOURCE_ROOT}/${folder}/include/*")
+  list(TRANSFORM headers PREPEND "${layer}/")
   list(APPEND public ${headers})
 endforeach()
 file(GLOB_RECURSE installed RELATIVE "${PREFIX}/${INCLUDEDIR}" "${PREFIX}/${INCLUDEDIR}/*")

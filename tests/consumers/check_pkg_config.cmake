@@ -1,5 +1,5 @@
 # The installed pkg-config files: each layer's resolves, and names its own
-# library and those of the layers below it; the parser example (todo) builds
+# library and include folder and those of the layers below it; the parser example (todo) builds
 # with what cli_parse_cmdline gives, and runs.
 # Variables: PKG_CONFIG, PREFIX, LIBDIR, SOURCE_ROOT, COMPILER, WORK.
 
@@ -18,9 +18,9 @@ foreach(case IN LISTS cases)
   list(POP_FRONT case layer)
   run("${PKG_CONFIG}" --print-errors --cflags --libs cli_parse_${layer})
   expect_status(0 "pkg-config cli_parse_${layer}")
-  expect_in("${out}" "/include/cli_parse")
   foreach(needed IN LISTS case)
     expect_in("${out} " "-lcli_parse_${needed} ")
+    expect_in("${out} " "/include/cli_parse/${needed} ")
   endforeach()
 endforeach()
 

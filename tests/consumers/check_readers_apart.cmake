@@ -2,20 +2,18 @@
 # header of the readers: the compiler stops at the include, before any link.
 # The same file compiles for a program that links cli_parse::cmdline_readers.
 # Both are compiled with the commands the build would run (from
-# compile_commands.json), syntax only, so no library needs building.
-# Variables: WORK, SOURCE_ROOT, GENERATOR, COMPILER.
+# compile_commands.json), syntax only, so no library needs building; once with
+# the libraries as a subdirectory of the consumer, once as the package
+# installed under PREFIX.
+# Variables: WORK, SOURCE_ROOT, PREFIX, GENERATOR, COMPILER.
 
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 
 file(REMOVE_RECURSE "${WORK}")
-run("${CMAKE_COMMAND}" -S "${CMAKE_CURRENT_LIST_DIR}/readers_apart" -B "${WORK}"
-    -G "${GENERATOR}" "-DCMAKE_CXX_COMPILER=${COMPILER}" "-DCLI_PARSE_SOURCE_DIR=${SOURCE_ROOT}"
-    -DCMAKE_BUILD_TYPE= -DCMAKE_EXPORT_COMPILE_COMMANDS=ON)
-expect_status(0 "configuring readers_apart")
 
 # Compiles the file as the build would for `target`; status and output as run().
-function(compile_for target)
-  file(READ "${WORK}/compile_commands.json" commands)
+function(compile_for target build)
+  file(READ "${build}/compile_commands.json" commands)
   string(JSON count LENGTH "${commands}")
   math(EXPR last "${count} - 1")
   foreach(i RANGE ${last})
@@ -29,15 +27,24 @@ function(compile_for target)
       return()
     endif()
   endforeach()
-  message(FATAL_ERROR "no compile command for ${target} in ${WORK}/compile_commands.json")
+  message(FATAL_ERROR "no compile command for ${target} in ${build}/compile_commands.json")
 endfunction()
 
-compile_for(with_readers)
-expect_status(0 "compiling uses_readers.cpp for a program that links cmdline_readers")
-compile_for(parser_only)
-if(status EQUAL 0)
-  message(FATAL_ERROR "a program that links only cli_parse::cmdline compiled "
-    "#include \"cmdline_readers/manifest.hpp\"")
-endif()
-expect_in("${err}" "cmdline_readers/manifest.hpp")
-message(STATUS "linking only cli_parse::cmdline, the include fails:\n${err}")
+foreach(way subdirectory package)
+  set(build "${WORK}/${way}")
+  run("${CMAKE_COMMAND}" -S "${CMAKE_CURRENT_LIST_DIR}/readers_apart" -B "${build}"
+      -G "${GENERATOR}" "-DCMAKE_CXX_COMPILER=${COMPILER}" "-DCLI_PARSE_SOURCE_DIR=${SOURCE_ROOT}"
+      "-DCLI_PARSE_FROM=${way}" "-DCMAKE_PREFIX_PATH=${PREFIX}"
+      -DCMAKE_BUILD_TYPE= -DCMAKE_EXPORT_COMPILE_COMMANDS=ON)
+  expect_status(0 "configuring readers_apart (${way})")
+
+  compile_for(with_readers "${build}")
+  expect_status(0 "compiling uses_readers.cpp for a program that links cmdline_readers (${way})")
+  compile_for(parser_only "${build}")
+  if(status EQUAL 0)
+    message(FATAL_ERROR "a program that links only cli_parse::cmdline (${way}) compiled "
+      "#include \"cmdline_readers/manifest.hpp\"")
+  endif()
+  expect_in("${err}" "cmdline_readers/manifest.hpp")
+  message(STATUS "linking only cli_parse::cmdline (${way}), the include fails:\n${err}")
+endforeach()

@@ -1,7 +1,6 @@
 #pragma once
-// Writing a test: define it with HARNESS_TEST, then name it once in the
-// registry. The compiler records where the test's name stands; no position
-// is typed by hand.
+// Writing a test: define it with HARNESS_TEST. A program then runs either a
+// registry written by hand, each test named once in byte order of the names:
 //
 //   HARNESS_TEST(parse_setup) {
 //     harness::check_eq(...);
@@ -13,17 +12,26 @@
 //   };
 //   constexpr auto registry = harness::registry_of(harness::TestKind::Integration, tests);
 //   static_assert(harness::names_in_order<registry>());
+//   ... harness::run(registry) ...
 //
-// HARNESS_TEST(name) defines the test function and a constexpr TestEntry
+// or the tests its files declare, gathered as it starts, nothing written twice:
+//
+//   ... harness::run(harness::declared_tests()) ...
+//
+// HARNESS_TEST(name) defines the test function, a constexpr TestEntry
 // `name` holding its name, its source file (the path the build records,
 // relative to the project root), and the line and columns of `name` in the
-// HARNESS_TEST line. Write it as `HARNESS_TEST(name)`, without spaces inside
-// the parentheses: the column is worked out from that spelling.
+// HARNESS_TEST line, and declares that entry. Write it as
+// `HARNESS_TEST(name)`, without spaces inside the parentheses: the column is
+// worked out from that spelling.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "failure/location.hpp"
 #include "harness/test_entry.hpp"
@@ -94,9 +102,81 @@ constexpr bool registry_names_in_ascending_byte_order(std::string_view earlier,
   ::harness::TestResult name##_test_body();                                               \
   constexpr ::harness::TestEntry name = ::harness::detail::test_entry<sizeof(#name) - 1>( \
       #name, name##_test_body, __FILE__, __LINE__, HARNESS_DETAIL_NAME_COLUMN(name));     \
+  [[maybe_unused]] const ::harness::Declaration name##_declaration =                      \
+      ::harness::detail::DeclarationAccess::kept(name);                                   \
   ::harness::TestResult name##_test_body()
 
 namespace harness {
+
+class Declaration;
+namespace detail {
+struct DeclarationAccess {
+  // Declares `entry`, a constant with static storage (HARNESS_TEST's), by its
+  // address.
+  static Declaration kept(const TestEntry& entry);
+};
+// Declares the rows of a table (harness/table.hpp).
+struct TableRows;
+Declaration declare_table(std::unique_ptr<TableRows> table, std::string_view name,
+                          const std::vector<std::string>& labels, RowFn run,
+                          const std::vector<const void*>& rows, failure::Location where);
+}  // namespace detail
+
+// `entry` marked ignored: listed, and run only with --ignored or
+// --include-ignored; the reports give the reason when there is one.
+constexpr TestEntry ignored(TestEntry entry) noexcept {
+  entry.ignore = true;
+  entry.ignore_message.reset();
+  return entry;
+}
+constexpr TestEntry ignored(TestEntry entry, std::string_view reason) noexcept {
+  entry.ignore = true;
+  entry.ignore_message = reason;
+  return entry;
+}
+
+// `entry` expected to fail: it passes by failing and fails by passing
+// ("test did not fail as expected"); with a message, its failure message
+// must also contain that text.
+constexpr TestEntry should_fail(TestEntry entry) noexcept {
+  entry.should_fail = {ShouldFail::Yes, {}};
+  return entry;
+}
+constexpr TestEntry should_fail(TestEntry entry, std::string_view message) noexcept {
+  entry.should_fail = {ShouldFail::YesWithMessage, message};
+  return entry;
+}
+
+// A constant of this type at namespace scope declares tests as the program
+// starts: HARNESS_TEST declares each test so, and a table each row
+// (harness/table.hpp). Declaring an entry again, with the same name and
+// source position, replaces the first declaration: so a HARNESS_TEST test is
+// marked where it stands:
+//
+//   HARNESS_TEST(hyphenated_name) { ... }
+//   const harness::Declaration hyphenated = harness::ignored(hyphenated_name, "not yet");
+//
+// The entry's texts must outlive the program's run (literals do).
+class Declaration {
+ public:
+  Declaration(const TestEntry& entry);  // implicit, as in the example above
+
+ private:
+  friend struct detail::DeclarationAccess;
+  friend Declaration detail::declare_table(std::unique_ptr<detail::TableRows>, std::string_view,
+                                           const std::vector<std::string>&, RowFn,
+                                           const std::vector<const void*>&, failure::Location);
+  Declaration() = default;
+};
+
+// The declared tests, in ascending byte order of their names (the order of a
+// registry), every one of the given kind. Two tests of one name stop the
+// program here: failure::AssertionFailure "two tests are named `<name>`:
+// <file>:<line>:<column> and <file>:<line>:<column>" (a table's row adds
+// " (row <n>)" to its position), the two in source order, raised at the
+// later. Call it from main, once every declaration has run, and not while
+// tests run.
+std::vector<TestEntry> declared_tests(TestKind kind = TestKind::Unit);
 
 // The entries as a registry, every one of the given kind.
 template <std::size_t N>

@@ -46,6 +46,8 @@ class TestResult {
 };
 
 using TestFn = TestResult (*)();
+// A row of a table test (harness/table.hpp): the row's own test, given the row.
+using RowFn = TestResult (*)(const void* row);
 
 struct TestEntry {
   std::string_view name;  // unique within a registry
@@ -62,6 +64,9 @@ struct TestEntry {
   bool no_run = false;        // a documentation example that is built but not run
   TestKind kind = TestKind::Unknown;
   TestFn function = nullptr;
+  // With row_function, the test is row_function(row), and function is unused.
+  RowFn row_function = nullptr;
+  const void* row = nullptr;
 };
 
 template <std::size_t N>

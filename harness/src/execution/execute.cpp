@@ -1,18 +1,15 @@
 #include "execution/execute.hpp"
 
-#include <cxxabi.h>
-
 #include <chrono>
-#include <exception>
 #include <iostream>
 #include <optional>
 #include <span>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "execution/capture.hpp"
 #include "execution/failure_report.hpp"
+#include "execution/thrown.hpp"
 #include "failure/assertion.hpp"
 #include "system/backtrace.hpp"
 #include "system/thread_setup.hpp"
@@ -37,22 +34,17 @@ Panic panic_at_test(const TestEntry& test, std::string message) {
 
 std::optional<Panic> call(const TestEntry& test) {
   try {
-    const TestResult result = test.function();
+    const TestResult result =
+        test.row_function != nullptr ? test.row_function(test.row) : test.function();
     if (result.is_ok()) return std::nullopt;
     return panic_at_test(test, "test returned an error: " + result.error_text());
   } catch (const failure::AssertionFailure& failure) {
     return Panic{failure.message(), failure.where().file, failure.where().line,
                  failure.where().column, failure.frames()};
-  } catch (const std::exception& error) {
-    Panic panic =
-        panic_at_test(test, "test threw `" + demangle(typeid(error).name()) + "`: " + error.what());
-    panic.errored = true;
-    return panic;
   } catch (...) {
-    const std::type_info* type = abi::__cxa_current_exception_type();
+    const Thrown thrown = current_thrown();
     Panic panic = panic_at_test(
-        test, "test threw a non-standard exception" +
-                  (type ? " of type `" + demangle(type->name()) + "`" : std::string()));
+        test, "test threw " + thrown.name() + (thrown.what ? ": " + *thrown.what : ""));
     panic.errored = true;
     return panic;
   }

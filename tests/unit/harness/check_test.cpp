@@ -1,5 +1,6 @@
 // The checks: each failure's message and the position it reports, which must
-// be where the check's name starts in the source.
+// be where the check's name starts in the source (for check_throws<E>, its
+// opening parenthesis).
 
 #include "harness/check.hpp"
 
@@ -7,9 +8,13 @@
 
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <system_error>
+#include <variant>
 #include <vector>
 
 #include "failure/assertion.hpp"
@@ -63,6 +68,7 @@ struct FailureCase {
   std::string check_name;  // the check whose name the reported column points at
   std::function<void()> body;
   std::string message;
+  bool at_parenthesis = false;  // the column is that of the '(' after check_name
 };
 
 class CheckFailure : public ::testing::TestWithParam<FailureCase> {};
@@ -81,13 +87,17 @@ TEST_P(CheckFailure, ReportsMessageAndPositionOfTheCheck) {
     const std::string& line = lines[failure.where().line - 1];
     const std::size_t at = line.find(c.check_name + "(");
     ASSERT_NE(at, std::string::npos) << line;
-    EXPECT_EQ(failure.where().column, at + 1) << line;
+    EXPECT_EQ(failure.where().column, at + 1 + (c.at_parenthesis ? c.check_name.size() : 0))
+        << line;
   }
 }
 
 using harness::check;
+using harness::check_defect;
 using harness::check_eq;
 using harness::check_msg;
+using harness::check_near;
+using harness::check_throws;
 using harness::fail_with;
 using harness::none;
 using harness::some;
@@ -135,7 +145,122 @@ const std::vector<FailureCase> kFailureCases = {
                 "ParseError { text: \"unexpected argument '--x'\" }"},
     FailureCase{"fail_with", "fail_with",
                 [] { fail_with("expected Poll, got Setup { mode: None }"); },
-                "expected Poll, got Setup { mode: None }"}};
+                "expected Poll, got Setup { mode: None }"},
+    // HARNESS_CHECK: each comparison shows both operands; anything else its text.
+    FailureCase{"harness_check_equal", "HARNESS_CHECK",
+                [] {
+                  HARNESS_CHECK(std::vector<int>{1, 2}.size() == 3);
+                },
+                "assertion `left == right` failed: std::vector<int>{1, 2}.size() == 3\n"
+                "  left: 2\n right: 3"},
+    FailureCase{"harness_check_not_equal", "HARNESS_CHECK",
+                [] {
+                  const std::string word = "say \"hi\"";
+                  HARNESS_CHECK(word != "say \"hi\"");
+                },
+                "assertion `left != right` failed: word != \"say \\\"hi\\\"\"\n"
+                "  left: \"say \\\"hi\\\"\"\n right: \"say \\\"hi\\\"\""},
+    FailureCase{"harness_check_less", "HARNESS_CHECK",
+                [] {
+                  HARNESS_CHECK(std::vector<int>{1, 2}.size() < -1);
+                },
+                "assertion `left < right` failed: std::vector<int>{1, 2}.size() < -1\n"
+                "  left: 2\n right: -1"},
+    FailureCase{"harness_check_less_equal", "HARNESS_CHECK",
+                [] { HARNESS_CHECK(0.1 + 0.2 <= 0.3); },
+                "assertion `left <= right` failed: 0.1 + 0.2 <= 0.3\n"
+                "  left: 0.30000000000000004\n right: 0.3"},
+    FailureCase{"harness_check_greater", "HARNESS_CHECK",
+                [] {
+                  const std::optional<int> none;
+                  HARNESS_CHECK(none > 0);
+                },
+                "assertion `left > right` failed: none > 0\n  left: None\n right: 0"},
+    FailureCase{"harness_check_greater_equal", "HARNESS_CHECK",
+                [] { HARNESS_CHECK(std::string("abc") >= "abd"); },
+                "assertion `left >= right` failed: std::string(\"abc\") >= \"abd\"\n"
+                "  left: \"abc\"\n right: \"abd\""},
+    FailureCase{"harness_check_unary", "HARNESS_CHECK",
+                [] { HARNESS_CHECK(std::string("x").empty()); },
+                "assertion failed: std::string(\"x\").empty()"},
+    FailureCase{"harness_check_parenthesised", "HARNESS_CHECK",
+                [] {
+                  const bool ready = true;
+                  HARNESS_CHECK((ready && 1 > 2));
+                },
+                "assertion failed: (ready && 1 > 2)"},
+    // Over several lines: the position is still where HARNESS_CHECK starts,
+    // and the text is the expression's tokens, a space between.
+    FailureCase{"harness_check_lines", "HARNESS_CHECK",
+                [] {
+                  HARNESS_CHECK(std::string("first") ==
+                                /* a comment */ "second");
+                },
+                "assertion `left == right` failed: std::string(\"first\") == \"second\"\n"
+                "  left: \"first\"\n right: \"second\""},
+    FailureCase{"harness_check_operands_without_notation", "HARNESS_CHECK",
+                [] {
+                  const char* missing = nullptr;
+                  HARNESS_CHECK(missing != nullptr);
+                },
+                "assertion `left != right` failed: missing != nullptr\n"
+                "  left: nullptr\n right: nullptr"},
+    FailureCase{"harness_check_characters", "HARNESS_CHECK",
+                [] { HARNESS_CHECK(std::string("a\n")[1] == 'n'); },
+                "assertion `left == right` failed: std::string(\"a\\n\")[1] == 'n'\n"
+                "  left: '\\n'\n right: 'n'"},
+    FailureCase{"harness_check_enumerators", "HARNESS_CHECK",
+                [] { HARNESS_CHECK(std::errc::io_error == std::errc::timed_out); },
+                "assertion `left == right` failed: std::errc::io_error == std::errc::timed_out\n"
+                "  left: 5\n right: 110"},
+    FailureCase{"harness_check_no_notation", "HARNESS_CHECK",
+                [] { HARNESS_CHECK(std::monostate() != std::monostate()); },
+                "assertion `left != right` failed: std::monostate() != std::monostate()\n"
+                "  left: {?}\n right: {?}"},
+    FailureCase{"check_near", "check_near", [] { check_near(0.1 + 0.2, 0.3, 1e-18); },
+                "assertion `|left - right| <= limit` failed\n  left: 0.30000000000000004\n"
+                " right: 0.3\n  diff: 5.551115123125783e-17\n"
+                " limit: 1e-18 (absolute 1e-18, relative 0.0)"},
+    FailureCase{"check_near_relative", "check_near", [] { check_near(110, 100.0, 1.0, 0.05); },
+                "assertion `|left - right| <= limit` failed\n  left: 110\n right: 100.0\n"
+                "  diff: 10.0\n limit: 5.5 (absolute 1.0, relative 0.05)"},
+    FailureCase{"check_near_infinity", "check_near",
+                [] { check_near(std::numeric_limits<double>::infinity(), 1.0, 0.0, 1.0); },
+                "assertion `|left - right| <= limit` failed\n  left: inf\n right: 1.0\n"
+                "  diff: inf\n limit: inf (absolute 0.0, relative 1.0)"},
+    FailureCase{"check_near_nan", "check_near",
+                [] { check_near(std::numeric_limits<float>::quiet_NaN(), 1.0f, 1.0); },
+                "assertion `|left - right| <= limit` failed\n  left: NaN\n right: 1.0\n"
+                "  diff: NaN\n limit: 1.0 (absolute 1.0, relative 0.0)"},
+    FailureCase{"check_near_negative_tolerance", "check_near", [] { check_near(1, 1, -0.5); },
+                "check_near needs tolerances of zero or more: absolute -0.5, relative 0.0"},
+    FailureCase{"check_throws_nothing", "check_throws<std::out_of_range>",
+                [] { (void)check_throws<std::out_of_range>([] {}); },
+                "expected an exception of type `std::out_of_range`, but nothing was thrown", true},
+    FailureCase{"check_throws_another", "check_throws<std::out_of_range>",
+                [] {
+                  (void)check_throws<std::out_of_range>(
+                      [] { throw std::invalid_argument("not a number"); });
+                },
+                "expected an exception of type `std::out_of_range`, but "
+                "`std::invalid_argument` was thrown: not a number",
+                true},
+    FailureCase{"check_throws_non_standard", "check_throws<std::exception>",
+                [] { (void)check_throws<std::exception>([] { throw 42; }); },
+                "expected an exception of type `std::exception`, but a non-standard exception "
+                "of type `int` was thrown",
+                true},
+    FailureCase{"check_defect_nothing", "check_defect", [] { (void)check_defect([] {}); },
+                "expected a defect (failure::AssertionFailure), but nothing was thrown"},
+    FailureCase{"check_defect_another", "check_defect",
+                [] { (void)check_defect([] { throw std::runtime_error("disk full"); }); },
+                "expected a defect (failure::AssertionFailure), but `std::runtime_error` was "
+                "thrown: disk full"},
+    FailureCase{
+        "check_defect_message", "check_defect",
+        [] { (void)check_defect([] { failure::fail("index 3 out of range"); }, "negative"); },
+        "the defect's message does not contain the expected text\n"
+        "      message: `index 3 out of range`,\nexpected text: `negative`"}};
 
 INSTANTIATE_TEST_SUITE_P(Checks, CheckFailure, ::testing::ValuesIn(kFailureCases),
                          [](const auto& info) { return info.param.name; });
@@ -149,6 +274,64 @@ TEST(CheckPass, PassingChecksDoNotThrow) {
   // Signed and unsigned operands compare by value, without a sign-compare trap.
   EXPECT_NO_THROW(check_eq(std::vector<int>{1, 2, 3}.size(), 3));
   EXPECT_THROW(check_eq(std::size_t{0}, -1), failure::AssertionFailure);
+}
+
+TEST(CheckPass, HarnessCheckPassesWhenTheExpressionHolds) {
+  const std::vector<int> numbers{1, 2, 3};
+  EXPECT_NO_THROW(HARNESS_CHECK(numbers.size() == 3));
+  EXPECT_NO_THROW(HARNESS_CHECK(numbers.size() != 4));
+  EXPECT_NO_THROW(HARNESS_CHECK(numbers.size() > -1));  // by value, not after a sign conversion
+  EXPECT_NO_THROW(HARNESS_CHECK(numbers.front() + 1 <= numbers[1]));
+  EXPECT_NO_THROW(HARNESS_CHECK(std::string("b") >= "a"));
+  EXPECT_NO_THROW(HARNESS_CHECK(std::optional<int>() < 0));
+  EXPECT_NO_THROW(HARNESS_CHECK(!numbers.empty()));
+  EXPECT_NO_THROW(HARNESS_CHECK(std::optional<int>(1)));
+  // NaN compares false every way: <= is its own operator, not !(>).
+  EXPECT_THROW(HARNESS_CHECK(std::numeric_limits<double>::quiet_NaN() <= 1.0),
+               failure::AssertionFailure);
+}
+
+TEST(CheckPass, HarnessCheckEvaluatesEachOperandOnce) {
+  int left_calls = 0;
+  int right_calls = 0;
+  const auto left = [&] { return ++left_calls; };
+  const auto right = [&] { return ++right_calls + 10; };
+  EXPECT_THROW(HARNESS_CHECK(left() == right()), failure::AssertionFailure);
+  EXPECT_NO_THROW(HARNESS_CHECK(left() < right()));
+  EXPECT_THROW(HARNESS_CHECK(left() > 5), failure::AssertionFailure);
+  EXPECT_EQ(left_calls, 3);
+  EXPECT_EQ(right_calls, 2);
+}
+
+TEST(CheckPass, CloseValuesPass) {
+  EXPECT_NO_THROW(check_near(0.1 + 0.2, 0.3, 1e-15));
+  EXPECT_NO_THROW(check_near(1e9 + 1, 1e9, 0.0, 1e-6));  // relative to the larger value
+  EXPECT_NO_THROW(check_near(2.0f, 2, 0.0));
+  EXPECT_NO_THROW(check_near(std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::infinity(), 0.0));
+  EXPECT_THROW(check_near(1.0, 1.5, 0.4), failure::AssertionFailure);
+}
+
+TEST(CheckPass, ExpectedExceptionsAreGivenBack) {
+  const std::out_of_range error =
+      check_throws<std::out_of_range>([] { (void)std::vector<int>().at(3); });
+  EXPECT_NE(std::string(error.what()).find('3'), std::string::npos);
+  // A base class catches the exceptions derived from it.
+  const std::logic_error base =
+      check_throws<std::logic_error>([] { throw std::invalid_argument("x"); });
+  EXPECT_STREQ(base.what(), "x");
+  const failure::AssertionFailure defect =
+      check_defect([] { failure::fail("index 3 out of range"); }, "out of range");
+  EXPECT_EQ(defect.message(), "index 3 out of range");
+}
+
+TEST(CheckPass, AFailedCheckInsideCheckThrowsFailsAsItself) {
+  try {
+    (void)check_throws<std::exception>([] { check_msg(false, "inner check"); });
+    FAIL() << "nothing escaped check_throws";
+  } catch (const failure::AssertionFailure& failure) {
+    EXPECT_EQ(failure.message(), "inner check");
+  }
 }
 
 TEST(CheckPass, UnwrapReturnsTheValue) {

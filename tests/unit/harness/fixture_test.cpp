@@ -317,6 +317,57 @@ INSTANTIATE_TEST_SUITE_P(
              {"HARNESS_UNSTABLE=1"}}),
     [](const auto& info) { return info.param.name; });
 
+// Tests that declare themselves (tests/fixtures/harness_fixture_declared.cpp):
+// listed and run in name order, marks taken, and each table row a test of its
+// own, selected, sharded and reported alone.
+class DeclaredFixtureGolden : public ::testing::TestWithParam<Case> {};
+
+TEST_P(DeclaredFixtureGolden, MatchesGoldenFile) {
+  FixtureRun run;
+  expect_golden(GetParam(), run, run.run(GetParam(), HARNESS_DECLARED_FIXTURE_PATH),
+                "harness_declared_");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Harness, DeclaredFixtureGolden,
+    ::testing::Values(
+        Case{"list", {"--list"}},
+        Case{"list_json",
+             {"--list", "-Z", "unstable-options", "--format", "json", "lengths", "ignored"},
+             {"HARNESS_UNSTABLE=1"}},
+        // Of three rows, the bad one fails and the others pass.
+        Case{"run", {"--test-threads=1"}},
+        Case{"json",
+             {"--test-threads=1", "-Zunstable-options", "--format=json", "lengths"},
+             {"HARNESS_UNSTABLE=1"}},
+        Case{"junit",
+             {"--test-threads=1", "-Z", "unstable-options", "--format", "junit", "lengths"},
+             {"HARNESS_UNSTABLE=1"}},
+        // Rows picked by name, then every second of them: the shard's.
+        Case{"shard",
+             {"--test-threads=1", "--exact", "lengths/one", "lengths/three", "lengths/two",
+              "squares/3"},
+             {"TEST_TOTAL_SHARDS=2", "TEST_SHARD_INDEX=1"}}),
+    [](const auto& info) { return info.param.name; });
+
+// Programs refused before any test, with both positions of two tests of one
+// name (two files' tests, or two rows of a table), or a name that is not
+// UTF-8, which no report could give back to select it.
+class RefusedFixtureGolden : public ::testing::TestWithParam<Case> {};
+
+TEST_P(RefusedFixtureGolden, MatchesGoldenFile) {
+  FixtureRun run;
+  expect_golden(GetParam(), run, run.run(GetParam(), HARNESS_REFUSED_FIXTURE_PATH),
+                "harness_refused_");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Harness, RefusedFixtureGolden,
+    ::testing::Values(Case{"duplicate_tests", {"--list"}},
+                      Case{"duplicate_rows", {}, {"HARNESS_FIXTURE_REFUSED=rows"}},
+                      Case{"not_utf8", {"--list"}, {"HARNESS_FIXTURE_REFUSED=not_utf8"}}),
+    [](const auto& info) { return info.param.name; });
+
 // Every command-line error: status 101, nothing on standard output, the
 // message on standard error, and no test run.
 struct ErrorCase {

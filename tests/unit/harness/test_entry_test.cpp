@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "harness/test.hpp"
+
 namespace {
 
 harness::TestResult passes() {
@@ -45,6 +47,17 @@ constexpr harness::TestEntry kFull{.name = "parse_setup",
 static_assert(kFull.ignore_message == std::optional<std::string_view>("not yet"));
 static_assert(kFull.should_fail.message == "boom");
 
+// The marks a registry or a declaration puts on an entry.
+static_assert(harness::ignored(named("a")).ignore);
+static_assert(!harness::ignored(named("a")).ignore_message.has_value());
+static_assert(harness::ignored(named("a"), "not yet").ignore_message ==
+              std::optional<std::string_view>("not yet"));
+static_assert(harness::should_fail(named("a")).should_fail.kind == harness::ShouldFail::Yes);
+static_assert(harness::should_fail(named("a"), "boom").should_fail.kind ==
+              harness::ShouldFail::YesWithMessage);
+static_assert(harness::should_fail(named("a"), "boom").should_fail.message == "boom");
+static_assert(harness::should_fail(harness::ignored(named("a"), "x"), "boom").ignore);
+
 TEST(TestEntry, DefaultsDescribeAPlainTest) {
   constexpr harness::TestEntry plain = named("plain");
   EXPECT_FALSE(plain.ignore);
@@ -54,6 +67,8 @@ TEST(TestEntry, DefaultsDescribeAPlainTest) {
   EXPECT_FALSE(plain.no_run);
   EXPECT_EQ(plain.kind, harness::TestKind::Unknown);
   EXPECT_TRUE(plain.function().is_ok());
+  EXPECT_EQ(plain.row_function, nullptr);
+  EXPECT_EQ(plain.row, nullptr);
 }
 
 TEST(TestResult, CarriesAnErrorText) {

@@ -49,6 +49,21 @@ TEST(Debug, Integers) {
   EXPECT_EQ(text::debug(std::size_t{7}), "7");
 }
 
+TEST(Debug, FloatsReadBackAsTheSameValue) {
+  EXPECT_EQ(text::debug(0.1), "0.1");
+  EXPECT_EQ(text::debug(0.1f), "0.1");  // the float's own shortest form, not the double's
+  EXPECT_EQ(text::debug(0.1 + 0.2), "0.30000000000000004");
+  EXPECT_EQ(text::debug(1.0), "1.0");
+  EXPECT_EQ(text::debug(-0.0), "-0.0");
+  EXPECT_EQ(text::debug(1e-10), "1e-10");
+  EXPECT_EQ(text::debug(2.5L), "2.5");
+  EXPECT_EQ(text::debug(std::numeric_limits<double>::max()), "1.7976931348623157e+308");
+  EXPECT_EQ(text::debug(-std::numeric_limits<double>::infinity()), "-inf");
+  EXPECT_EQ(text::debug(std::numeric_limits<double>::quiet_NaN()), "NaN");
+  EXPECT_EQ(text::debug(-std::numeric_limits<float>::quiet_NaN()), "NaN");
+  EXPECT_EQ(text::debug(std::vector<double>{1.5, 2}), "[1.5, 2.0]");
+}
+
 TEST(Debug, Bools) {
   EXPECT_EQ(text::debug(true), "true");
   EXPECT_EQ(text::debug(false), "false");

@@ -81,6 +81,17 @@ template <DebugInteger T>
 struct Debug<T> {
   static void write(std::string& out, T v) { out += std::to_string(v); }
 };
+// Floating-point numbers: the shortest decimal that reads back as the same
+// value, with ".0" where it would read as a whole number: "1.0", "0.1",
+// "1e-10", "-inf", "NaN" (any NaN).
+void write_float(std::string& out, double value);
+void write_float(std::string& out, float value);
+void write_float(std::string& out, long double value);
+
+template <std::floating_point T>
+struct Debug<T> {
+  static void write(std::string& out, T v) { write_float(out, v); }
+};
 template <Debuggable T>
 struct Debug<std::optional<T>> {
   static void write(std::string& out, const std::optional<T>& v) {

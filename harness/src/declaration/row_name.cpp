@@ -1,0 +1,80 @@
+#include "declaration/row_name.hpp"
+
+#include <cstdint>
+#include <vector>
+
+#include "text/escape.hpp"
+#include "text/utf8.hpp"
+
+namespace harness {
+namespace {
+
+constexpr std::size_t kMaxLabelCharacters = 40;
+
+std::string hex(std::uint32_t value, bool upper) {
+  const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+  std::string out;
+  do {
+    out.insert(out.begin(), digits[value % 16]);
+    value /= 16;
+  } while (value != 0);
+  return out;
+}
+
+// The name's characters as they are written, one piece each.
+std::vector<std::string> pieces(std::string_view name) {
+  std::vector<std::string> out;
+  std::size_t at = 0;
+  while (at < name.size()) {
+    const std::string_view rest = name.substr(at);
+    const text::Decoded decoded = text::decode_utf8(rest);
+    if (decoded.length == 0) {
+      const std::size_t length = text::invalid_prefix_length(rest);
+      for (std::size_t i = 0; i < length; ++i) {
+        std::string byte = hex(static_cast<unsigned char>(rest[i]), true);
+        out.push_back("\\x" + std::string(2 - byte.size(), '0') + byte);
+      }
+      at += length;
+      continue;
+    }
+    const char32_t c = decoded.code_point;
+    const bool first = at == 0;
+    const bool last = at + decoded.length == name.size();
+    const bool hidden = (c == U' ' && (first || last)) || (first && text::is_grapheme_extend(c));
+    if (!text::is_printable(c) || hidden) {
+      out.push_back("\\u{" + hex(static_cast<std::uint32_t>(c), false) + "}");
+    } else {
+      out.emplace_back(rest.substr(0, decoded.length));
+    }
+    at += decoded.length;
+  }
+  return out;
+}
+
+// Characters of a piece: an escape is all ASCII, any other piece one character.
+std::size_t characters(const std::string& piece) {
+  return piece.front() == '\\' && piece.size() > 1 ? piece.size() : 1;
+}
+
+}  // namespace
+
+std::string printable_name(std::string_view name) {
+  std::string out;
+  for (const std::string& piece : pieces(name)) out += piece;
+  return out;
+}
+
+std::string row_label(std::string_view label, std::size_t row) {
+  const std::string number = "#" + std::to_string(row);
+  if (label.empty()) return number;
+  std::string out;
+  std::size_t count = 0;
+  for (const std::string& piece : pieces(label)) {
+    count += characters(piece);
+    if (count > kMaxLabelCharacters) return out + "..." + number;
+    out += piece;
+  }
+  return out;
+}
+
+}  // namespace harness

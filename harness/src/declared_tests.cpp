@@ -1,0 +1,133 @@
+// The tests a program declares (HARNESS_TEST, tables), gathered as it starts.
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "declaration/row_name.hpp"
+#include "failure/assertion.hpp"
+#include "harness/table.hpp"
+#include "harness/test.hpp"
+
+namespace harness {
+namespace {
+
+struct Declared {
+  const TestEntry* entry;  // HARNESS_TEST's own constant, or one of DeclaredTests::entries
+  std::size_t row = 0;     // 1-based row of a table; 0 for a test of its own
+};
+
+// Kept for as long as the process lives (never destroyed): a test left
+// running at its time limit may still read its row while the process exits.
+struct DeclaredTests {
+  std::vector<Declared> tests;
+  std::deque<TestEntry> entries;  // those that are no constant of their own
+  std::deque<std::string> texts;  // names and files the entries point into
+  std::vector<std::unique_ptr<detail::TableRows>> tables;
+};
+
+DeclaredTests& declared() {
+  static auto* const tests = new DeclaredTests();
+  return *tests;
+}
+
+bool same_test(const TestEntry& a, const TestEntry& b) {
+  return a.name == b.name && a.source_file == b.source_file && a.start_line == b.start_line &&
+         a.start_col == b.start_col;
+}
+
+std::string position(const Declared& test) {
+  std::string text = std::string(test.entry->source_file) + ":" +
+                     std::to_string(test.entry->start_line) + ":" +
+                     std::to_string(test.entry->start_col);
+  if (test.row != 0) text += " (row " + std::to_string(test.row) + ")";
+  return text;
+}
+
+// Positions in source order, whatever order the files' declarations ran in.
+bool before(const Declared& a, const Declared& b) {
+  return std::tie(a.entry->source_file, a.entry->start_line, a.entry->start_col, a.row) <
+         std::tie(b.entry->source_file, b.entry->start_line, b.entry->start_col, b.row);
+}
+
+[[noreturn]] void fail_duplicate(const Declared& one, const Declared& other) {
+  const Declared& first = before(other, one) ? other : one;
+  const Declared& second = before(other, one) ? one : other;
+  DeclaredTests& tests = declared();
+  // The failure's position outlives it, as a literal's would.
+  const std::string& file = tests.texts.emplace_back(second.entry->source_file);
+  failure::fail("two tests are named `" + std::string(second.entry->name) +
+                    "`: " + position(first) + " and " + position(second),
+                failure::Location{file.c_str(), second.entry->start_line, second.entry->start_col});
+}
+
+}  // namespace
+
+// A test declared again (marked) is found in declared_tests(), where it
+// stands next to its first declaration: looking here would make declaring
+// n tests cost n * n.
+Declaration::Declaration(const TestEntry& entry) {
+  DeclaredTests& tests = declared();
+  tests.tests.push_back(Declared{&tests.entries.emplace_back(entry), 0});
+}
+
+Declaration detail::DeclarationAccess::kept(const TestEntry& entry) {
+  declared().tests.push_back(Declared{&entry, 0});
+  return Declaration();
+}
+
+Declaration detail::declare_table(std::unique_ptr<TableRows> table, std::string_view name,
+                                  const std::vector<std::string>& labels, RowFn run,
+                                  const std::vector<const void*>& rows, failure::Location where) {
+  DeclaredTests& tests = declared();
+  constexpr std::string_view kName = Table::kName;
+  if (where.column > kName.size()) where.column -= static_cast<std::uint32_t>(kName.size());
+  const std::string table_name = printable_name(name);
+  for (std::size_t i = 0; i < labels.size() && i < rows.size(); ++i) {
+    const std::string& row_name =
+        tests.texts.emplace_back(table_name + "/" + row_label(labels[i], i + 1));
+    TestEntry& entry = tests.entries.emplace_back();
+    entry.name = row_name;
+    entry.source_file = where.file;
+    entry.start_line = where.line;
+    entry.start_col = where.column;
+    entry.end_line = where.line;
+    entry.end_col = where.column + static_cast<std::uint32_t>(kName.size());
+    entry.row_function = run;
+    entry.row = rows[i];
+    tests.tests.push_back(Declared{&entry, i + 1});
+  }
+  tests.tables.push_back(std::move(table));
+  return Declaration();
+}
+
+std::vector<TestEntry> declared_tests(TestKind kind) {
+  std::vector<const Declared*> order;
+  for (const Declared& test : declared().tests) order.push_back(&test);
+  std::stable_sort(order.begin(), order.end(), [](const Declared* a, const Declared* b) {
+    return a->entry->name < b->entry->name;
+  });
+  std::vector<TestEntry> entries;
+  entries.reserve(order.size());
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const Declared& test = *order[i];
+    if (i > 0 && order[i - 1]->entry->name == test.entry->name) {
+      const Declared& earlier = *order[i - 1];
+      if (earlier.row != 0 || test.row != 0 || !same_test(*earlier.entry, *test.entry)) {
+        fail_duplicate(earlier, test);
+      }
+      entries.pop_back();  // the same test declared again: the later declaration stands
+    }
+    entries.push_back(*test.entry);
+    entries.back().kind = kind;
+  }
+  return entries;
+}
+
+}  // namespace harness

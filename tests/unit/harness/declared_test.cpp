@@ -1,0 +1,108 @@
+// Tests that declare themselves, in this process: the HARNESS_TEST tests of
+// registration_test.cpp and the declarations below are all it declares.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "execution/runner.hpp"
+#include "harness/check.hpp"
+#include "harness/table.hpp"
+#include "harness/test.hpp"
+
+namespace {
+
+HARNESS_TEST(declared_marked) {
+  return harness::TestResult::error("as expected");
+}
+const harness::Declaration declared_marked_again =
+    harness::should_fail(declared_marked, "as expected");
+
+// The rows wait until all three run at once, each on its own thread.
+struct Meeting {
+  std::mutex mutex;
+  std::condition_variable arrived;
+  std::set<std::thread::id> threads;
+  std::vector<int> rows;
+};
+Meeting g_meeting;
+
+constexpr int kRows[] = {3, 1, 2};
+
+const harness::Declaration meeting = harness::table("meeting", kRows, [](int row) {
+  std::unique_lock lock(g_meeting.mutex);
+  g_meeting.threads.insert(std::this_thread::get_id());
+  g_meeting.rows.push_back(row);
+  g_meeting.arrived.notify_all();
+  if (!g_meeting.arrived.wait_for(lock, std::chrono::seconds(30),
+                                  [] { return g_meeting.threads.size() == 3; })) {
+    harness::fail_with("the other rows did not run beside this one");
+  }
+});
+
+std::vector<std::string> names(const std::vector<harness::TestEntry>& tests) {
+  std::vector<std::string> out;
+  for (const harness::TestEntry& test : tests) out.emplace_back(test.name);
+  return out;
+}
+
+TEST(Declared, GatheredInNameOrderAsTheGivenKind) {
+  const std::vector<harness::TestEntry> tests =
+      harness::declared_tests(harness::TestKind::Integration);
+  EXPECT_EQ(names(tests),
+            (std::vector<std::string>{"declared_marked", "meeting/1", "meeting/2", "meeting/3",
+                                      "registered_first", "registered_indented", "z_far_right"}));
+  for (const harness::TestEntry& test : tests) {
+    EXPECT_EQ(test.kind, harness::TestKind::Integration) << test.name;
+  }
+  // Declared again with a mark, the test is still one test, marked.
+  EXPECT_EQ(tests[0].should_fail.kind, harness::ShouldFail::YesWithMessage);
+  EXPECT_EQ(tests[0].should_fail.message, "as expected");
+  // Rows stand where `table` does.
+  std::ifstream source(HARNESS_TEST_SOURCE_DIR "/declared_test.cpp");
+  std::uint32_t line_number = 0;
+  std::size_t column = std::string::npos;
+  for (std::string line; column == std::string::npos && std::getline(source, line);) {
+    ++line_number;
+    column = line.find("table(\"meeting\"");
+  }
+  ASSERT_NE(column, std::string::npos);
+  for (std::size_t i = 1; i <= 3; ++i) {
+    EXPECT_EQ(tests[i].source_file, "tests/unit/harness/declared_test.cpp");
+    EXPECT_EQ(tests[i].start_line, line_number);
+    EXPECT_EQ(tests[i].end_line, line_number);
+    EXPECT_EQ(tests[i].start_col, column + 1);
+    EXPECT_EQ(tests[i].end_col, column + 1 + 5);
+    EXPECT_EQ(tests[i].function, nullptr);
+    EXPECT_NE(tests[i].row_function, nullptr);
+  }
+}
+
+TEST(Declared, EachRowRunsOnAThreadOfItsOwnWithItsRow) {
+  harness::RunOptions options;
+  options.test_threads = 3;
+  options.filters = {"meeting/"};
+  std::ostringstream out;
+  std::ostringstream err;
+  harness::RunSettings settings;
+  settings.out = &out;
+  settings.err = &err;
+  EXPECT_EQ(harness::run_tests(harness::declared_tests(), options, settings), 0) << out.str();
+  EXPECT_EQ(g_meeting.threads.size(), 3u);
+  EXPECT_EQ(g_meeting.threads.count(std::this_thread::get_id()), 0u);
+  std::vector<int> rows = g_meeting.rows;
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, (std::vector<int>{1, 2, 3}));
+}
+
+}  // namespace
