@@ -17,3 +17,9 @@ function(link_test_program_statically target)
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
   endif()
 endfunction()
+
+# The command line of the example thumbs (examples/thumbs), which its tests
+# here, a benchmark and a fuzz target parse with beside the program itself.
+add_library(thumbs_cli STATIC ${PROJECT_SOURCE_DIR}/examples/thumbs/thumbs_cli.cpp)
+target_include_directories(thumbs_cli PUBLIC ${PROJECT_SOURCE_DIR}/examples/thumbs)
+target_link_libraries(thumbs_cli PUBLIC cli_parse::cmdline PRIVATE cli_parse_options)

@@ -9,30 +9,30 @@
 
 using cmdline::Action, cmdline::Arg, cmdline::Command, cmdline::ValueType;
 
-int main(int argc, char** argv) {
-  const Command todo =
-      Command("todo")
-          .about("Keeps a to-do list")
-          .version("1.0")
-          .subcommand_required()
-          .subcommand(Command("add")
-                          .about("Adds an item")
-                          .arg(Arg("title").value_name("TITLE").help("What to do").required())
-                          .arg(Arg("priority")
-                                   .long_name("priority")
-                                   .short_name('p')
-                                   .value_name("N")
-                                   .help("1 (first) to 5")
-                                   .value_type(ValueType::U32)
-                                   .default_value("3")))
-          .subcommand(Command("list")
-                          .about("Shows the items")
-                          .arg(Arg("all")
-                                   .long_name("all")
-                                   .help("Also the done ones")
-                                   .action(Action::SetTrue)));
+// The tree, apart from main so that a test can hold it to cmdline::find_defects.
+Command todo_command() {
+  return Command("todo")
+      .about("Keeps a to-do list")
+      .version("1.0")
+      .subcommand_required()
+      .subcommand(Command("add")
+                      .about("Adds an item")
+                      .arg(Arg("title").value_name("TITLE").help("What to do").required())
+                      .arg(Arg("priority")
+                               .long_name("priority")
+                               .short_name('p')
+                               .value_name("N")
+                               .help("1 (first) to 5")
+                               .value_type(ValueType::U32)
+                               .default_value("3")))
+      .subcommand(
+          Command("list")
+              .about("Shows the items")
+              .arg(Arg("all").long_name("all").help("Also the done ones").action(Action::SetTrue)));
+}
 
-  auto matches = cmdline::parse(todo, std::vector<std::string>(argv, argv + argc));
+int main(int argc, char** argv) {
+  auto matches = cmdline::parse(todo_command(), std::vector<std::string>(argv, argv + argc));
   if (!matches) {  // a typed error: its kind says what went wrong, render() says it in words
     const cmdline::Error& error = matches.error();
     std::fputs(error.render().c_str(), error.is_display() ? stdout : stderr);
@@ -48,4 +48,5 @@ int main(int argc, char** argv) {
   } else {
     std::printf("showing %s items\n", *command.matches->take_one<bool>("all") ? "all" : "open");
   }
+  return 0;
 }

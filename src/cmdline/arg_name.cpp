@@ -27,6 +27,10 @@ std::string arg_name(const Arg& arg, NameForm form) {
     out += "--";
     out += arg.long_name();
   }
+  if (form == NameForm::Help && arg.is_negatable()) {
+    out += " / --no-";
+    out += arg.long_name();
+  }
   if (arg.takes_value()) {
     out += " <";
     out += arg.value_name();

@@ -11,7 +11,8 @@ namespace cmdline::detail {
 
 enum class NameForm : std::uint8_t {
   Error,  // one name: "--timeout <TIMEOUT>", "-m <MESSAGE>", "--fix"
-  Help,   // every name, long ones aligned: "-m, --message <MESSAGE>", "    --tag <TAG>..."
+  Help,   // every name, long ones aligned: "-m, --message <MESSAGE>", "    --tag <TAG>...",
+          // "    --color / --no-color"
 };
 
 // The argument as `form` names it. Positionals read the same in both forms:

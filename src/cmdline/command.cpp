@@ -58,6 +58,9 @@ Command&& Command::group(const ArgGroup& group) && {
 }
 
 Command&& Command::arg(const Arg& arg) && {
+  // Most commands declare a few arguments: room for them up front spares
+  // copying the ones before at each growth.
+  if (args_.empty()) args_.reserve(16);
   args_.push_back(arg);
   return std::move(*this);
 }

@@ -121,6 +121,12 @@ std::string Error::render() const {
     }
   };
 
+  // " from the environment setting NAME", for a value that came from there.
+  const auto setting = [&]() -> std::string {
+    const std::string* name = text(ContextKind::Setting);
+    return name != nullptr ? " from the environment setting " + *name : std::string();
+  };
+
   const std::string arg = text_or_empty(ContextKind::InvalidArg);
   const std::string value = text_or_empty(ContextKind::InvalidValue);
   std::string description;
@@ -138,8 +144,17 @@ std::string Error::render() const {
       description = "a value is required for '" + arg + "' but none was supplied";
       break;
     case ErrorKind::ValueValidation:
-      description = "invalid value '" + value + "' for '" + arg + "'";
+      description = "invalid value '" + value + "' for '" + arg + "'" + setting();
       if (const std::string* reason = text(ContextKind::Reason)) description += ": " + *reason;
+      if (const auto* valid = list(ContextKind::ValidValue)) {
+        description += "\n  [possible values: ";
+        for (std::size_t i = 0; i < valid->size(); ++i) {
+          if (i != 0) description += ", ";
+          description += (*valid)[i];
+        }
+        description += ']';
+      }
+      tip(description, "value", ContextKind::SuggestedValue);
       break;
     case ErrorKind::TooManyValues:
       description =
@@ -178,7 +193,7 @@ std::string Error::render() const {
       }
       break;
     case ErrorKind::InvalidUtf8:
-      description = "invalid UTF-8 was detected in the value of '" + arg + "'";
+      description = "invalid UTF-8 was detected in the value of '" + arg + "'" + setting();
       break;
     case ErrorKind::NoEquals:
       description = "equal sign is needed when assigning values to '" + arg + "'";

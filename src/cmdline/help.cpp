@@ -1,11 +1,13 @@
 #include "cmdline/help.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "arg_name.hpp"
 #include "cmdline/builtin.hpp"
 #include "cmdline/wrap.hpp"
 #include "text/display_width.hpp"
+#include "value.hpp"
 
 namespace cmdline {
 
@@ -64,13 +66,28 @@ void write_wrapped(std::string& out, std::string_view text, std::size_t width) {
   }
 }
 
+// The help text, then what the tree says of the value, each in brackets.
 std::string description(const Arg& arg, bool long_form) {
   std::string out(long_form && arg.long_help() ? *arg.long_help() : arg.help());
-  if (arg.has_default() && arg.takes_value()) {
+  const auto fact = [&out](std::string_view label, std::string_view text) {
     if (!out.empty()) out += ' ';
-    out += "[default: ";
-    out += arg.default_value();
+    out += '[';
+    out += label;
+    out += ": ";
+    out += text;
     out += ']';
+  };
+  if (!arg.takes_value()) return out;
+  if (arg.has_default()) fact("default", arg.default_value());
+  if (!arg.env().empty()) fact("env", arg.env());
+  if (arg.range().is_bounded()) fact("range", detail::range_text(arg.range()));
+  if (arg.value_type() == ValueType::Choice) {
+    std::string words;
+    for (const Choice& choice : arg.choices()) {
+      if (!words.empty()) words += ", ";
+      words += choice.word;
+    }
+    fact("possible values", words);
   }
   return out;
 }
@@ -92,12 +109,28 @@ std::string own_path(const Command& command, std::string_view path) {
 
 }  // namespace
 
+std::vector<OptionSection> option_sections(const Command& command) {
+  std::vector<OptionSection> out(1, OptionSection{"Options", {}});
+  for (const Arg& arg : command.args()) {
+    if (!arg.is_positional() && arg.help_heading().empty()) out[0].options.push_back(arg);
+  }
+  for (const Arg& arg : builtin::options(command)) out[0].options.push_back(arg);
+  for (const Arg& arg : command.args()) {
+    if (arg.is_positional() || arg.help_heading().empty()) continue;
+    auto section = std::find_if(out.begin() + 1, out.end(), [&](const OptionSection& s) {
+      return s.heading == arg.help_heading();
+    });
+    if (section == out.end()) section = out.insert(out.end(), {arg.help_heading(), {}});
+    section->options.push_back(arg);
+  }
+  return out;
+}
+
 std::vector<Arg> listed_options(const Command& command) {
   std::vector<Arg> out;
-  for (const Arg& arg : command.args()) {
-    if (!arg.is_positional()) out.push_back(arg);
+  for (OptionSection& section : option_sections(command)) {
+    out.insert(out.end(), section.options.begin(), section.options.end());
   }
-  for (const Arg& arg : builtin::options(command)) out.push_back(arg);
   return out;
 }
 
@@ -173,12 +206,14 @@ std::string render_help(const Command& command, std::string_view path, bool long
       positionals.push_back({arg_name(arg, NameForm::Help), description(arg, long_form)});
     }
   }
-  std::vector<Entry> options;
-  for (const Arg& arg : listed_options(command)) {
-    options.push_back({arg_name(arg, NameForm::Help), description(arg, long_form)});
-  }
   write_section(out, "Arguments", positionals, width);
-  write_section(out, "Options", options, width);
+  for (const OptionSection& section : option_sections(command)) {
+    std::vector<Entry> options;
+    for (const Arg& arg : section.options) {
+      options.push_back({arg_name(arg, NameForm::Help), description(arg, long_form)});
+    }
+    write_section(out, section.heading, options, width);
+  }
   return out;
 }
 

@@ -2,6 +2,8 @@
 // Every problem becomes an Error value; nothing here prints or stops.
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,9 +37,24 @@ Error usage_error(ErrorKind kind, Context context, const Command& command,
   return e;
 }
 
-// A set-true flag stores a bool whatever value type it declares.
+// A set-true flag stores a bool and a count a u64, whatever value type they declare.
 ValueType stored_type(const Arg& arg) noexcept {
-  return arg.action() == Action::SetTrue ? ValueType::Bool : arg.value_type();
+  switch (arg.action()) {
+    case Action::SetTrue:
+      return ValueType::Bool;
+    case Action::Count:
+      return ValueType::U64;
+    case Action::Set:
+    case Action::Append:
+      break;
+  }
+  return arg.value_type();
+}
+
+// How errors name a flag as the command line spelled it: "--no-overwrite"
+// for the negation of "--overwrite".
+std::string spelled(const Arg& arg, bool negated) {
+  return negated ? "--no-" + std::string(arg.long_name()) : arg_display(arg);
 }
 
 using detail::looks_like_option;
@@ -47,16 +64,24 @@ using detail::looks_like_option;
 // The one writer of the internals of Matches and of an Error's whole text.
 class detail::Matcher {
  public:
-  Matcher(std::span<const std::string_view> words, std::size_t help_width) noexcept
-      : words_(words), help_width_(help_width) {}
+  Matcher(std::span<const std::string_view> words, std::size_t help_width,
+          const ParseOptions* options) noexcept
+      : words_(words), help_width_(help_width), options_(options) {}
 
   // Matches the words from `pos_` on against `command`, whose usage path is
   // `path`. Returns the error that ended matching, if any.
   std::optional<Error> match(const Command& command, const std::string& path, Matches& out) {
     Level level{command, path, out};
     // Every declared argument gets an entry, so that reading one with the
-    // wrong type is caught even when the command line leaves it out.
-    for (const Arg& arg : command.args()) out.entry_for(arg.id(), stored_type(arg));
+    // wrong type is caught even when the command line leaves it out; the
+    // entries of a level's matches stand in the order of its arguments.
+    out.entries_.reserve(command.args().size());
+    for (const Arg& arg : command.args()) {
+      Matches::Entry& entry = out.entries_.emplace_back();
+      entry.id = arg.id();
+      entry.type = stored_type(arg);
+      if (arg.value_type() == ValueType::Choice) entry.choices = arg.choices().data();
+    }
 
     while (pos_ < words_.size()) {
       const std::string_view word = words_[pos_];
@@ -137,11 +162,11 @@ class detail::Matcher {
       return fail(level, ErrorKind::UnknownArgument,
                   {{ContextKind::InvalidArg, std::string(word)}});
     }
-    Matches::Entry& entry = level.out.entry_for(arg->id(), stored_type(*arg));
+    Matches::Entry& entry = entry_of(level, *arg);
     if (entry.count() == 0) {
       if (auto e = check_group_conflict(level, *arg)) return e;
     }
-    if (auto e = store(level, *arg, entry, word)) return e;
+    if (auto e = store(level, *arg, entry, word, ValueSource::CommandLine)) return e;
     ++pos_;
     level.positional_taken = true;
     if (arg->is_multiple()) {
@@ -153,50 +178,56 @@ class detail::Matcher {
     return std::nullopt;
   }
 
-  // Converts `word` by the argument's type and records it.
+  // The entry of `arg`, one of the level's arguments: at its position (see match).
+  static Matches::Entry& entry_of(Level& level, const Arg& arg) {
+    return level.out.entries_[static_cast<std::size_t>(&arg - level.command.args().data())];
+  }
+
+  // Reads `word` by the argument's type and checks, and records it as coming
+  // from `source`; a value from the environment names its `setting` when refused.
   std::optional<Error> store(const Level& level, const Arg& arg, Matches::Entry& entry,
-                             std::string_view word) {
-    entry.source = ValueSource::CommandLine;
-    std::string reason;
-    switch (arg.value_type()) {
-      case ValueType::Text:
-        if (!text::is_valid_utf8(word)) {
-          return fail(level, ErrorKind::InvalidUtf8, {{ContextKind::InvalidArg, arg_display(arg)}});
-        }
-        entry.texts.emplace_back(word);
-        return std::nullopt;
-      case ValueType::Path:
-        entry.texts.emplace_back(word);
-        return std::nullopt;
-      case ValueType::Bool: {
-        bool value = false;
-        if (detail::parse_bool(word, value, reason)) {
-          entry.numbers.push_back(value ? 1 : 0);
-          return std::nullopt;
-        }
-        break;
-      }
-      case ValueType::U32:
-      case ValueType::U64: {
-        std::uint64_t value = 0;
-        if (detail::parse_unsigned(word, detail::max_of(arg.value_type()), value, reason)) {
-          entry.numbers.push_back(value);
-          return std::nullopt;
-        }
-        break;
-      }
+                             std::string_view word, ValueSource source,
+                             std::string_view setting = {}) {
+    entry.source = source;
+    std::uint64_t number = 0;
+    if (std::optional<detail::Refusal> refusal = detail::read_value(arg, word, number)) {
+      return refused(level, arg, word, std::move(*refusal), setting);
     }
-    return fail(level, ErrorKind::ValueValidation,
-                {{ContextKind::InvalidArg, arg_display(arg)},
-                 {ContextKind::InvalidValue,
-                  text::is_valid_utf8(word) ? std::string(word) : text::quoted(word)},
-                 {ContextKind::Reason, std::move(reason)}});
+    if (detail::is_text(arg.value_type())) {
+      entry.texts.emplace_back(word);
+    } else {
+      entry.numbers.push_back(number);
+    }
+    return std::nullopt;
+  }
+
+  Error refused(const Level& level, const Arg& arg, std::string_view word, detail::Refusal refusal,
+                std::string_view setting) const {
+    if (refusal.invalid_utf8) {
+      Context context{{ContextKind::InvalidArg, arg_display(arg)}};
+      if (!setting.empty()) context.emplace_back(ContextKind::Setting, std::string(setting));
+      return fail(level, ErrorKind::InvalidUtf8, std::move(context));
+    }
+    Context context{{ContextKind::InvalidArg, arg_display(arg)},
+                    {ContextKind::InvalidValue,
+                     text::is_valid_utf8(word) ? std::string(word) : text::quoted(word)}};
+    if (!refusal.reason.empty()) {
+      context.emplace_back(ContextKind::Reason, std::move(refusal.reason));
+    }
+    if (!refusal.valid.empty()) {
+      context.emplace_back(ContextKind::ValidValue, std::move(refusal.valid));
+    }
+    if (!refusal.suggested.empty()) {
+      context.emplace_back(ContextKind::SuggestedValue, std::move(refusal.suggested));
+    }
+    if (!setting.empty()) context.emplace_back(ContextKind::Setting, std::string(setting));
+    return fail(level, ErrorKind::ValueValidation, std::move(context));
   }
 
   // An option seen again where it takes a single occurrence.
   std::optional<Error> check_repeat(const Level& level, const Arg& arg,
                                     const Matches::Entry& entry) const {
-    if (arg.action() == Action::Append) return std::nullopt;
+    if (arg.is_repeatable()) return std::nullopt;
     if (entry.source != ValueSource::CommandLine || entry.count() == 0) return std::nullopt;
     return fail(
         level, ErrorKind::ArgumentConflict,
@@ -230,7 +261,7 @@ class detail::Matcher {
   // following words that do not look like options, up to the allowed number.
   std::optional<Error> option_values(Level& level, const Arg& arg,
                                      std::optional<std::string_view> attached) {
-    Matches::Entry& entry = level.out.entry_for(arg.id(), stored_type(arg));
+    Matches::Entry& entry = entry_of(level, arg);
     if (auto e = check_repeat(level, arg, entry)) return e;
     if (entry.count() == 0) {
       if (auto e = check_group_conflict(level, arg)) return e;
@@ -238,14 +269,14 @@ class detail::Matcher {
     const ValueRange range = arg.values();
     std::uint32_t taken = 0;
     if (attached) {
-      if (auto e = store(level, arg, entry, *attached)) return e;
+      if (auto e = store(level, arg, entry, *attached, ValueSource::CommandLine)) return e;
       ++taken;
     }
     // "--opt=value" carries exactly its own value.
     while (!attached && pos_ < words_.size()) {
       const std::string_view next = words_[pos_];
-      if (!detail::continues_values(level.command, range, taken, next)) break;
-      if (auto e = store(level, arg, entry, next)) return e;
+      if (!detail::continues_values(level.command, arg, taken, next)) break;
+      if (auto e = store(level, arg, entry, next, ValueSource::CommandLine)) return e;
       ++pos_;
       ++taken;
     }
@@ -261,12 +292,30 @@ class detail::Matcher {
     return std::nullopt;
   }
 
-  std::optional<Error> set_flag(Level& level, const Arg& arg) {
-    Matches::Entry& entry = level.out.entry_for(arg.id(), stored_type(arg));
-    if (auto e = check_repeat(level, arg, entry)) return e;
-    if (auto e = check_group_conflict(level, arg)) return e;
+  // A flag given: set (true, or false for its negation `negated`) or counted.
+  std::optional<Error> set_flag(Level& level, const Arg& arg, bool negated = false) {
+    Matches::Entry& entry = entry_of(level, arg);
+    const bool first = entry.source != ValueSource::CommandLine || entry.count() == 0;
+    if (arg.is_negatable()) {
+      // Each spelling once; both given, the last one wins (see finish).
+      const std::uint64_t value = negated ? 0 : 1;
+      if (entry.numbers.contains(value)) {
+        const std::string shown = spelled(arg, negated);
+        return fail(level, ErrorKind::ArgumentConflict,
+                    {{ContextKind::InvalidArg, shown}, {ContextKind::PriorArg, shown}});
+      }
+    } else if (auto e = check_repeat(level, arg, entry)) {
+      return e;
+    }
+    if (first) {
+      if (auto e = check_group_conflict(level, arg)) return e;
+    }
     entry.source = ValueSource::CommandLine;
-    entry.numbers.push_back(1);
+    if (arg.action() == Action::Count && !entry.numbers.empty()) {
+      ++entry.numbers.front();
+    } else {
+      entry.numbers.push_back(negated ? 0 : 1);
+    }
     return std::nullopt;
   }
 
@@ -275,6 +324,12 @@ class detail::Matcher {
     const auto [name, attached] = detail::split_long_option(word);
     const Command& command = level.command;
     const Arg* arg = command.find_long(name);
+    bool negated = false;
+    if (arg == nullptr && name.starts_with(negation_prefix)) {
+      const Arg* positive = command.find_long(name.substr(negation_prefix.size()));
+      negated = positive != nullptr && positive->is_negatable();
+      if (negated) arg = positive;
+    }
     if (arg == nullptr) {
       for (const Arg& built_in : builtin::options(command)) {
         if (built_in.long_name().empty() || built_in.long_name() != name) continue;
@@ -285,8 +340,8 @@ class detail::Matcher {
       return unknown_option(level, word, name);
     }
     if (!arg->takes_value()) {
-      if (attached) return value_for_flag(level, *arg, *attached);
-      return set_flag(level, *arg);
+      if (attached) return value_for_flag(level, *arg, *attached, negated);
+      return set_flag(level, *arg, negated);
     }
     return option_values(level, *arg, attached);
   }
@@ -298,9 +353,10 @@ class detail::Matcher {
   }
 
   // "--flag=value" for a flag that takes none.
-  Error value_for_flag(const Level& level, const Arg& flag, std::string_view value) const {
+  Error value_for_flag(const Level& level, const Arg& flag, std::string_view value,
+                       bool negated = false) const {
     return fail(level, ErrorKind::TooManyValues,
-                {{ContextKind::InvalidArg, arg_display(flag)},
+                {{ContextKind::InvalidArg, spelled(flag, negated)},
                  {ContextKind::InvalidValue, std::string(value)}});
   }
 
@@ -333,10 +389,16 @@ class detail::Matcher {
                                       std::string_view long_name) const {
     Context context{{ContextKind::InvalidArg, std::string(word)}};
     if (!long_name.empty()) {
+      // The names a word may have meant, negations of negatable flags included.
+      std::vector<std::string> negations;
       std::vector<std::string_view> names;
       for (const Arg& arg : level.command.args()) {
         if (!arg.long_name().empty()) names.push_back(arg.long_name());
+        if (arg.is_negatable()) {
+          negations.push_back(std::string(negation_prefix) + std::string(arg.long_name()));
+        }
       }
+      names.insert(names.end(), negations.begin(), negations.end());
       std::vector<std::string> similar = suggestions(long_name, names);
       if (!similar.empty()) {
         for (std::string& s : similar) s.insert(0, "--");
@@ -423,6 +485,14 @@ class detail::Matcher {
             {{ContextKind::Command, level.path}, {ContextKind::ValidSubcommand, std::move(valid)}});
       }
     }
+    for (const Arg& arg : command.args()) {
+      if (arg.env().empty() || !arg.takes_value()) continue;
+      Matches::Entry& entry = entry_of(level, arg);
+      if (entry.count() != 0) continue;
+      const std::optional<std::string> value = setting(arg.env());
+      if (!value || value->empty()) continue;  // an empty setting counts as unset
+      if (auto e = store(level, arg, entry, *value, ValueSource::Environment, arg.env())) return e;
+    }
     std::vector<std::string> missing;
     for (const Arg& arg : command.args()) {
       if (arg.is_required() && out.value_count(arg.id()) == 0) missing.push_back(arg_display(arg));
@@ -449,24 +519,41 @@ class detail::Matcher {
                   {{ContextKind::InvalidArg, std::move(missing)}});
     }
     for (const Arg& arg : command.args()) {
-      Matches::Entry& entry = out.entry_for(arg.id(), stored_type(arg));
-      if (entry.count() != 0) continue;  // given, so its source is the command line
-      if (arg.action() == Action::SetTrue) {
+      Matches::Entry& entry = entry_of(level, arg);
+      if (arg.is_negatable()) entry.numbers.keep_last();
+      if (entry.count() != 0) continue;  // given, or from the environment
+      if (!arg.takes_value()) {
         entry.numbers.push_back(0);
       } else if (arg.has_default()) {
-        if (auto e = store(level, arg, entry, arg.default_value())) return e;
-        entry.source = ValueSource::Default;  // stored like a given value
+        if (auto e = store(level, arg, entry, arg.default_value(), ValueSource::Default)) return e;
       }
     }
     return std::nullopt;
   }
 
+  // The value of an environment setting, through the caller's function when
+  // there is one.
+  std::optional<std::string> setting(std::string_view name) const {
+    if (options_ != nullptr && options_->environment) return options_->environment(name);
+    const std::string key(name);
+    if (key.find('\0') != std::string::npos) return std::nullopt;
+    const char* value = std::getenv(key.c_str());
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+  }
+
+  static constexpr std::string_view negation_prefix = "no-";
+
   std::span<const std::string_view> words_;
   std::size_t help_width_;
+  const ParseOptions* options_;
   std::size_t pos_ = 1;
 };
 
-Result<Matches> parse(const Command& command, std::span<const std::string_view> args) {
+namespace {
+
+Result<Matches> parse_with(const Command& command, std::span<const std::string_view> args,
+                           const ParseOptions* options) {
   // The tree stays as given: a deferred root is resolved into a copy of its
   // own level, and the program name only names the root in the texts.
   std::optional<Command> resolved;
@@ -478,15 +565,54 @@ Result<Matches> parse(const Command& command, std::span<const std::string_view> 
   }
   Matches matches;
   if (std::optional<Error> error =
-          detail::Matcher(args, root.help_width()).match(root, path, matches)) {
+          detail::Matcher(args, root.help_width(), options).match(root, path, matches)) {
     return std::move(*error);
   }
   return matches;
 }
 
-Result<Matches> parse(const Command& command, std::span<const std::string> args) {
+// The words as views: on the stack for a short command line, which spares
+// an allocation on most.
+Result<Matches> parse_strings(const Command& command, std::span<const std::string> args,
+                              const ParseOptions* options) {
+  constexpr std::size_t few = 16;
+  if (args.size() <= few) {
+    std::array<std::string_view, few> views;
+    std::copy(args.begin(), args.end(), views.begin());
+    return parse_with(command, std::span(views.data(), args.size()), options);
+  }
   const std::vector<std::string_view> views(args.begin(), args.end());
-  return parse(command, std::span<const std::string_view>(views));
+  return parse_with(command, views, options);
+}
+
+}  // namespace
+
+Result<Matches> parse(const Command& command, std::span<const std::string_view> args) {
+  return parse_with(command, args, nullptr);
+}
+
+Result<Matches> parse(const Command& command, std::span<const std::string_view> args,
+                      const ParseOptions& options) {
+  return parse_with(command, args, &options);
+}
+
+Result<Matches> parse(const Command& command, std::span<const std::string> args) {
+  return parse_strings(command, args, nullptr);
+}
+
+Result<Matches> parse(const Command& command, std::span<const std::string> args,
+                      const ParseOptions& options) {
+  return parse_strings(command, args, &options);
+}
+
+Result<Matches> parse(const Command& command, int argc, const char* const* argv,
+                      const ParseOptions& options) {
+  std::vector<std::string_view> views;
+  if (argc > 0 && argv != nullptr) {
+    views.reserve(static_cast<std::size_t>(argc));
+    for (int i = 0; i < argc; ++i) views.emplace_back(argv[i] != nullptr ? argv[i] : "");
+  }
+  return parse_with(command, views, &options);
 }
 
 }  // namespace cmdline

@@ -16,14 +16,6 @@ std::optional<SubcommandMatch> Matches::take_subcommand() noexcept {
   return match;
 }
 
-Matches::Entry& Matches::entry_for(std::string_view id, ValueType type) {
-  if (Entry* existing = find(id)) return *existing;
-  Entry& entry = entries_.emplace_back();
-  entry.id = id;
-  entry.type = type;
-  return entry;
-}
-
 void Matches::set_subcommand(std::string_view name, Matches sub) {
   sub_name_ = name;
   sub_ = std::make_unique<Matches>(std::move(sub));
@@ -34,8 +26,11 @@ Matches::Entry* Matches::find(std::string_view id) noexcept {
 }
 
 const Matches::Entry* Matches::find(std::string_view id) const noexcept {
+  // Ids are mostly asked for through the very view the tree declared them with.
   for (const Entry& entry : entries_) {
-    if (entry.id == id) return &entry;
+    if (entry.id.size() == id.size() && (entry.id.data() == id.data() || entry.id == id)) {
+      return &entry;
+    }
   }
   return nullptr;
 }
@@ -64,109 +59,38 @@ bool Matches::any_given() const noexcept {
   return false;
 }
 
-namespace {
+// A reading of a declared type is that type's enumerator.
+static_assert(static_cast<int>(ValueType::F64) == 7 && static_cast<int>(ValueType::Text) == 0);
 
-// The type a request for T reads.
-template <class T>
-constexpr ValueType requested_type();
-template <>
-constexpr ValueType requested_type<std::string>() {
-  return ValueType::Text;
-}
-template <>
-constexpr ValueType requested_type<std::filesystem::path>() {
-  return ValueType::Path;
-}
-template <>
-constexpr ValueType requested_type<bool>() {
-  return ValueType::Bool;
-}
-template <>
-constexpr ValueType requested_type<std::uint32_t>() {
-  return ValueType::U32;
-}
-template <>
-constexpr ValueType requested_type<std::uint64_t>() {
-  return ValueType::U64;
-}
-
-}  // namespace
-
-Matches::Entry* Matches::take_checked(std::string_view id, ValueType wanted,
+Matches::Entry* Matches::take_checked(std::string_view id, Reading wanted,
                                       failure::Location where) {
-  // Every declared argument has an entry, given or not, so a wrong type is
-  // caught even on command lines that leave the argument out.
+  // Every declared argument has an entry, given or not, so a wrong type or
+  // an id nobody declared is caught even on command lines that leave it out.
   Entry* entry = find(id);
-  if (entry == nullptr) return nullptr;
-  if (entry->type != wanted) {
+  const bool fits =
+      entry != nullptr &&
+      (wanted == Reading::Position
+           ? entry->type == ValueType::Choice
+           : (wanted == Reading::Text && entry->type == ValueType::Choice) ||
+                 static_cast<std::uint8_t>(wanted) == static_cast<std::uint8_t>(entry->type));
+  if (!fits) {
     std::string message = "Mismatch between definition and access of `";
     message += id;
     message += "`. Could not read a value of type `";
-    message += detail::type_name(wanted);
-    message += "`: the argument is declared with type `";
-    message += detail::type_name(entry->type);
-    message += '`';
+    message += wanted == Reading::Position ? std::string_view("choice position")
+                                           : detail::type_name(static_cast<ValueType>(wanted));
+    if (entry == nullptr) {
+      message += "`: no argument of this command has this id";
+    } else {
+      message += "`: the argument is declared with type `";
+      message += detail::type_name(entry->type);
+      message += '`';
+    }
     failure::fail(std::move(message), where);
   }
   if (entry->taken || entry->count() == 0) return nullptr;
   entry->taken = true;
   return entry;
-}
-
-template <>
-std::optional<std::string> Matches::take_one<std::string>(std::string_view id,
-                                                          failure::Location where) {
-  Entry* entry = take_checked(id, requested_type<std::string>(), where);
-  if (entry == nullptr) return std::nullopt;
-  return std::move(entry->texts.front());
-}
-
-template <>
-std::optional<std::filesystem::path> Matches::take_one<std::filesystem::path>(
-    std::string_view id, failure::Location where) {
-  Entry* entry = take_checked(id, requested_type<std::filesystem::path>(), where);
-  if (entry == nullptr) return std::nullopt;
-  return std::filesystem::path(std::move(entry->texts.front()));
-}
-
-template <>
-std::optional<bool> Matches::take_one<bool>(std::string_view id, failure::Location where) {
-  Entry* entry = take_checked(id, requested_type<bool>(), where);
-  if (entry == nullptr) return std::nullopt;
-  return entry->numbers.front() != 0;
-}
-
-template <>
-std::optional<std::uint32_t> Matches::take_one<std::uint32_t>(std::string_view id,
-                                                              failure::Location where) {
-  Entry* entry = take_checked(id, requested_type<std::uint32_t>(), where);
-  if (entry == nullptr) return std::nullopt;
-  return static_cast<std::uint32_t>(entry->numbers.front());
-}
-
-template <>
-std::optional<std::uint64_t> Matches::take_one<std::uint64_t>(std::string_view id,
-                                                              failure::Location where) {
-  Entry* entry = take_checked(id, requested_type<std::uint64_t>(), where);
-  if (entry == nullptr) return std::nullopt;
-  return entry->numbers.front();
-}
-
-template <>
-std::optional<std::vector<std::string>> Matches::take_all<std::string>(std::string_view id,
-                                                                       failure::Location where) {
-  Entry* entry = take_checked(id, requested_type<std::string>(), where);
-  if (entry == nullptr) return std::nullopt;
-  return std::move(entry->texts);
-}
-
-template <>
-std::optional<std::vector<std::filesystem::path>> Matches::take_all<std::filesystem::path>(
-    std::string_view id, failure::Location where) {
-  Entry* entry = take_checked(id, requested_type<std::filesystem::path>(), where);
-  if (entry == nullptr) return std::nullopt;
-  return std::vector<std::filesystem::path>(std::make_move_iterator(entry->texts.begin()),
-                                            std::make_move_iterator(entry->texts.end()));
 }
 
 }  // namespace cmdline

@@ -1,8 +1,15 @@
 #include "value.hpp"
 
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
+#include "cmdline/suggest.hpp"
 #include "text/decimal.hpp"
+#include "text/utf8.hpp"
 
 namespace cmdline::detail {
 
@@ -11,21 +18,234 @@ std::uint64_t max_of(ValueType type) noexcept {
                                 : std::numeric_limits<std::uint64_t>::max();
 }
 
-bool parse_unsigned(std::string_view word, std::uint64_t max, std::uint64_t& out,
-                    std::string& reason) {
-  switch (text::read_decimal(word, out, max)) {
-    case text::DecimalError::None:
-      return true;
+namespace {
+
+// The reason of a decimal reading that failed, for numbers up to `limit`
+// ("larger than") or, read after a '-', down to `-limit` ("smaller than").
+std::string decimal_reason(text::DecimalError error, std::string_view limit, bool negative) {
+  switch (error) {
     case text::DecimalError::Empty:
-      reason = "expected a decimal number, found nothing";
-      return false;
+      return "expected a decimal number, found nothing";
     case text::DecimalError::InvalidDigit:
-      reason = "expected a decimal number, found a character that is not a digit";
-      return false;
+      return "expected a decimal number, found a character that is not a digit";
+    case text::DecimalError::None:
     case text::DecimalError::TooLarge:
       break;
   }
-  reason = "number is larger than " + std::to_string(max);
+  return (negative ? "number is smaller than -" : "number is larger than ") + std::string(limit);
+}
+
+// A decimal with an optional leading '-', from `min` to `max`.
+bool parse_signed(std::string_view word, std::int64_t min, std::int64_t max, std::int64_t& out,
+                  std::string& reason) {
+  const bool negative = word.starts_with('-');
+  const std::uint64_t limit =
+      negative ? static_cast<std::uint64_t>(-(min + 1)) + 1 : static_cast<std::uint64_t>(max);
+  std::uint64_t magnitude = 0;
+  const text::DecimalError error =
+      text::read_decimal(word.substr(negative ? 1 : 0), magnitude, limit);
+  if (error != text::DecimalError::None) {
+    reason = decimal_reason(error, std::to_string(limit), negative);
+    return false;
+  }
+  out = negative ? static_cast<std::int64_t>(~magnitude + 1) : static_cast<std::int64_t>(magnitude);
+  return true;
+}
+
+bool parse_double(std::string_view word, double& out, std::string& reason) {
+  if (word.empty()) {
+    reason = "expected a number, found nothing";
+    return false;
+  }
+  double value = 0;
+  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (ec == std::errc::result_out_of_range) {
+    reason = "number is too large or too close to zero to hold";
+    return false;
+  }
+  if (ec != std::errc() || end != word.data() + word.size()) {
+    reason = "expected a number";
+    return false;
+  }
+  if (!std::isfinite(value)) {
+    reason = "expected a finite number";
+    return false;
+  }
+  out = value;
+  return true;
+}
+
+// Whether `value` lies within the range; compared as long doubles, which
+// hold every bound and every whole number of up to 2^53 exactly.
+bool within(const NumberRange& range, long double value) {
+  if (range.has_min && (range.min_open ? !(value > range.min) : !(value >= range.min))) {
+    return false;
+  }
+  return !range.has_max || (range.max_open ? value < range.max : value <= range.max);
+}
+
+std::string range_reason(const NumberRange& range) {
+  const bool closed = range.has_min && range.has_max && !range.min_open && !range.max_open;
+  return (closed ? "must be from " : "must be ") + range_text(range);
+}
+
+std::string path_reason(std::string_view word, PathKind kind) {
+  std::error_code ec;
+  const std::filesystem::file_status status =
+      std::filesystem::status(std::filesystem::path(std::string(word)), ec);
+  const bool file = kind == PathKind::File;
+  if (status.type() == std::filesystem::file_type::not_found) {
+    return file ? "no such file" : "no such folder";
+  }
+  if (ec) return ec.message();
+  if (file && status.type() != std::filesystem::file_type::regular) return "not a regular file";
+  if (!file && status.type() != std::filesystem::file_type::directory) return "not a folder";
+  return {};
+}
+
+// The program's own check on the value as stored; empty when it accepts it
+// or has none that fits the type (find_defects reports one that does not).
+std::string own_check(const Arg& arg, std::string_view word, std::uint64_t number) {
+  const ValueCheck check = arg.check();
+  switch (arg.value_type()) {
+    case ValueType::Text:
+    case ValueType::Path:
+      return check.kind() == ValueCheck::Kind::Text ? check.text()(word) : std::string();
+    case ValueType::Choice:
+      return check.kind() == ValueCheck::Kind::Text ? check.text()(arg.choices()[number].word)
+                                                    : std::string();
+    case ValueType::I32:
+    case ValueType::I64:
+      return check.kind() == ValueCheck::Kind::Signed
+                 ? check.signed_check()(static_cast<std::int64_t>(number))
+                 : std::string();
+    case ValueType::U32:
+    case ValueType::U64:
+      return check.kind() == ValueCheck::Kind::Unsigned ? check.unsigned_check()(number)
+                                                        : std::string();
+    case ValueType::F64:
+      return check.kind() == ValueCheck::Kind::Float
+                 ? check.float_check()(std::bit_cast<double>(number))
+                 : std::string();
+    case ValueType::Bool:
+      break;
+  }
+  return {};
+}
+
+// The checks beyond the type, on a value read by it.
+std::optional<Refusal> checked(const Arg& arg, std::string_view word, std::uint64_t number,
+                               bool ask_file_system) {
+  const NumberRange range = arg.range();
+  if (range.is_bounded()) {
+    long double value = 0;
+    bool number_type = true;
+    switch (arg.value_type()) {
+      case ValueType::U32:
+      case ValueType::U64:
+        value = static_cast<long double>(number);
+        break;
+      case ValueType::I32:
+      case ValueType::I64:
+        value = static_cast<long double>(static_cast<std::int64_t>(number));
+        break;
+      case ValueType::F64:
+        value = std::bit_cast<double>(number);
+        break;
+      default:
+        number_type = false;
+        break;
+    }
+    if (number_type && !within(range, value)) return Refusal{false, range_reason(range), {}, {}};
+  }
+  if (ask_file_system && arg.path_kind() != PathKind::Any && arg.value_type() == ValueType::Path) {
+    std::string reason = path_reason(word, arg.path_kind());
+    if (!reason.empty()) return Refusal{false, std::move(reason), {}, {}};
+  }
+  std::string reason = own_check(arg, word, number);
+  if (!reason.empty()) return Refusal{false, std::move(reason), {}, {}};
+  return std::nullopt;
+}
+
+Refusal wrong_choice(const Arg& arg, std::string_view word) {
+  Refusal refusal;
+  std::vector<std::string_view> words;
+  for (const Choice& choice : arg.choices()) {
+    words.push_back(choice.word);
+    refusal.valid.emplace_back(choice.word);
+  }
+  refusal.suggested = suggestions(word, words);
+  return refusal;
+}
+
+// A value of a type stored as a number.
+std::optional<Refusal> read_number(const Arg& arg, std::string_view word, std::uint64_t& number) {
+  std::string reason;
+  switch (arg.value_type()) {
+    case ValueType::Bool: {
+      bool value = false;
+      if (!parse_bool(word, value, reason)) break;
+      number = value ? 1 : 0;
+      return std::nullopt;
+    }
+    case ValueType::U32:
+    case ValueType::U64:
+      if (!parse_unsigned(word, max_of(arg.value_type()), number, reason)) break;
+      return std::nullopt;
+    case ValueType::I32:
+    case ValueType::I64: {
+      const bool narrow = arg.value_type() == ValueType::I32;
+      std::int64_t value = 0;
+      if (!parse_signed(word,
+                        narrow ? std::numeric_limits<std::int32_t>::min()
+                               : std::numeric_limits<std::int64_t>::min(),
+                        narrow ? std::numeric_limits<std::int32_t>::max()
+                               : std::numeric_limits<std::int64_t>::max(),
+                        value, reason)) {
+        break;
+      }
+      number = static_cast<std::uint64_t>(value);
+      return std::nullopt;
+    }
+    case ValueType::F64: {
+      double value = 0;
+      if (!parse_double(word, value, reason)) break;
+      number = std::bit_cast<std::uint64_t>(value);
+      return std::nullopt;
+    }
+    case ValueType::Choice: {
+      const std::span<const Choice> choices = arg.choices();
+      std::size_t i = 0;
+      while (i < choices.size() && choices[i].word != word) ++i;
+      if (i == choices.size()) return wrong_choice(arg, word);
+      number = i;
+      return std::nullopt;
+    }
+    case ValueType::Text:
+    case ValueType::Path:
+      return std::nullopt;
+  }
+  return Refusal{false, std::move(reason), {}, {}};
+}
+
+}  // namespace
+
+std::optional<Refusal> read_value(const Arg& arg, std::string_view word, std::uint64_t& number,
+                                  bool ask_file_system) {
+  if (arg.value_type() == ValueType::Text) {
+    if (!text::is_valid_utf8(word)) return Refusal{true, {}, {}, {}};
+  } else if (arg.value_type() != ValueType::Path) {
+    if (std::optional<Refusal> refusal = read_number(arg, word, number)) return refusal;
+  }
+  if (!arg.has_checks()) return std::nullopt;
+  return checked(arg, word, number, ask_file_system);
+}
+
+bool parse_unsigned(std::string_view word, std::uint64_t max, std::uint64_t& out,
+                    std::string& reason) {
+  const text::DecimalError error = text::read_decimal(word, out, max);
+  if (error == text::DecimalError::None) return true;
+  reason = decimal_reason(error, std::to_string(max), false);
   return false;
 }
 
@@ -54,8 +274,33 @@ std::string_view type_name(ValueType type) noexcept {
       return "u32";
     case ValueType::U64:
       return "u64";
+    case ValueType::I32:
+      return "i32";
+    case ValueType::I64:
+      return "i64";
+    case ValueType::F64:
+      return "f64";
+    case ValueType::Choice:
+      return "choice";
   }
   return "unknown";
+}
+
+std::string number_text(double value) {
+  char digits[32];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+  return ec == std::errc() ? std::string(digits, end) : std::string("?");
+}
+
+std::string range_text(const NumberRange& range) {
+  if (range.has_min && range.has_max && !range.min_open && !range.max_open) {
+    return number_text(range.min) + " to " + number_text(range.max);
+  }
+  std::string out;
+  if (range.has_min) out += (range.min_open ? "more than " : "at least ") + number_text(range.min);
+  if (range.has_min && range.has_max) out += " and ";
+  if (range.has_max) out += (range.max_open ? "less than " : "at most ") + number_text(range.max);
+  return out;
 }
 
 }  // namespace cmdline::detail

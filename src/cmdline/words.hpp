@@ -8,6 +8,7 @@
 
 #include "cmdline/arg.hpp"
 #include "cmdline/command.hpp"
+#include "value.hpp"
 
 namespace cmdline::detail {
 
@@ -46,12 +47,26 @@ constexpr std::optional<std::string_view> short_attached(std::string_view rest) 
   return std::nullopt;
 }
 
-// Whether `word`, after an option of `command` that has taken `taken` of the
-// values `range` allows, is one more of them: not when it looks like an
-// option, nor when the least number is reached and it names a subcommand.
-inline bool continues_values(const Command& command, ValueRange range, std::uint32_t taken,
+// "-90", "-0.5", "-.5": a word that an option whose type takes numbers below
+// zero reads as its value rather than as an option.
+constexpr bool reads_as_negative_number(std::string_view word) noexcept {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  return word.size() > 1 && word[0] == '-' &&
+         (digit(word[1]) || (word.size() > 2 && word[1] == '.' && digit(word[2])));
+}
+
+// Whether `word`, after an option `arg` of `command` that has taken `taken`
+// of its values, is one more of them: not when it looks like an option (but
+// a negative number for a type that takes them), nor when the least number
+// is reached and it names a subcommand.
+inline bool continues_values(const Command& command, const Arg& arg, std::uint32_t taken,
                              std::string_view word) noexcept {
-  if (taken >= range.max || looks_like_option(word)) return false;
+  const ValueRange range = arg.values();
+  if (taken >= range.max) return false;
+  if (looks_like_option(word) &&
+      !(takes_negative(arg.value_type()) && reads_as_negative_number(word))) {
+    return false;
+  }
   return taken < range.min || !command.has_subcommands() ||
          command.find_subcommand(word) == nullptr;
 }

@@ -12,14 +12,44 @@ std::vector<std::string> arg_facts(const Arg& arg) {
   if (arg.has_default() && arg.takes_value()) {
     facts.push_back("Default: " + std::string(arg.default_value()) + ".");
   }
+  if (!arg.env().empty() && arg.takes_value()) {
+    facts.push_back("Read from the environment setting " + std::string(arg.env()) +
+                    " when not given.");
+  }
   if (arg.takes_value()) {
+    const NumberRange range = arg.range();
+    const bool closed = range.has_min && range.has_max && !range.min_open && !range.max_open;
+    const std::string bounds = (closed ? " from " : " ") + range_text(range);
     switch (arg.value_type()) {
       case ValueType::U32:
       case ValueType::U64:
-        facts.push_back("A number from 0 to " + std::to_string(max_of(arg.value_type())) + ".");
+        facts.push_back(range.is_bounded() ? "A whole number" + bounds + "."
+                                           : "A number from 0 to " +
+                                                 std::to_string(max_of(arg.value_type())) + ".");
         break;
+      case ValueType::I32:
+      case ValueType::I64:
+        facts.push_back("A whole number, which may be negative" +
+                        (range.is_bounded() ? "," + bounds : std::string()) + ".");
+        break;
+      case ValueType::F64:
+        facts.push_back("A number, which may have a fraction" +
+                        (range.is_bounded() ? "," + bounds : std::string()) + ".");
+        break;
+      case ValueType::Choice: {
+        std::string words;
+        for (const Choice& choice : arg.choices()) {
+          if (!words.empty()) words += ", ";
+          words += choice.word;
+          if (!choice.help.empty()) words += " (" + std::string(choice.help) + ")";
+        }
+        facts.push_back("One of: " + words + ".");
+        break;
+      }
       case ValueType::Path:
-        facts.emplace_back("A path.");
+        facts.emplace_back(arg.path_kind() == PathKind::File     ? "An existing file."
+                           : arg.path_kind() == PathKind::Folder ? "An existing folder."
+                                                                 : "A path.");
         break;
       case ValueType::Bool:
         facts.emplace_back("Either true or false.");
@@ -27,6 +57,14 @@ std::vector<std::string> arg_facts(const Arg& arg) {
       case ValueType::Text:
         break;
     }
+    if (arg.check().kind() != ValueCheck::Kind::None) {
+      facts.emplace_back("Checked further by the program.");
+    }
+  }
+  if (arg.action() == Action::Count) facts.emplace_back("Counts how often it is given.");
+  if (arg.is_negatable()) {
+    facts.push_back("--no-" + std::string(arg.long_name()) +
+                    " turns it off; the last one given wins.");
   }
   if (!arg.is_positional() && arg.action() == Action::Append) {
     facts.emplace_back("May be given more than once.");

@@ -12,10 +12,13 @@
 
 namespace cmdline::detail {
 
-// "Required.", "Default: 500.", "A number from 0 to 4294967295.", "A path.",
-// "Either true or false.", "May be given more than once.", "Takes one or more
-// values.", "Takes every remaining word, hyphens included.", in that order,
-// as they apply.
+// "Required.", "Default: 500.", "Read from the environment setting X when
+// not given.", what the value is ("A number from 0 to 4294967295.", "A whole
+// number 1 to 64.", "One of: a (help), b.", "An existing file.", "A path.",
+// "Either true or false.", ...), "Checked further by the program.", "Counts
+// how often it is given.", "--no-x turns it off; the last one given wins.",
+// "May be given more than once.", "Takes one or more values.", "Takes every
+// remaining word, hyphens included.", in that order, as they apply.
 std::vector<std::string> arg_facts(const Arg& arg);
 
 // The commands of the tree below `command`, depth first in declaration

@@ -17,11 +17,52 @@ std::string in_quotes(std::string_view text) {
   return "'" + std::string(text) + "'";
 }
 
-// Every value `from` accepts, `to` accepts too.
+// Every value `from` accepts, `to` accepts too, and reads the same.
 bool widens(ValueType from, ValueType to) {
   if (from == to || to == ValueType::Path) return true;
-  if (to == ValueType::Text) return from != ValueType::Path;
-  return to == ValueType::U64 && from == ValueType::U32;
+  switch (to) {
+    case ValueType::Text:
+      return from != ValueType::Path;
+    case ValueType::U64:
+      return from == ValueType::U32;
+    case ValueType::I64:
+      return from == ValueType::U32 || from == ValueType::I32;
+    case ValueType::F64:  // exactly: up to 2^53
+      return from == ValueType::U32 || from == ValueType::I32;
+    default:
+      return false;
+  }
+}
+
+// Some number that `before` allows, `after` refuses.
+bool narrows(const NumberRange& before, const NumberRange& after) {
+  const bool lower =
+      after.has_min && (!before.has_min || after.min > before.min ||
+                        (after.min == before.min && after.min_open && !before.min_open));
+  const bool upper =
+      after.has_max && (!before.has_max || after.max < before.max ||
+                        (after.max == before.max && after.max_open && !before.max_open));
+  return lower || upper;
+}
+
+std::string range_shown(const NumberRange& range) {
+  return range.is_bounded() ? in_quotes(detail::range_text(range)) : std::string("none");
+}
+
+std::string_view path_kind_text(PathKind kind) {
+  switch (kind) {
+    case PathKind::File:
+      return "an existing file";
+    case PathKind::Folder:
+      return "an existing folder";
+    case PathKind::Any:
+      break;
+  }
+  return "any path";
+}
+
+bool repeatable(Action action) {
+  return action == Action::Append || action == Action::Count;
 }
 
 std::string_view arg_kind_text(ArgKind kind) {
@@ -255,13 +296,56 @@ class Comparison {
         compatible(path, name + ": number of values widened from " + change);
       }
     }
-    if (b.action != a.action) {
-      if (b.action == Action::Append) {
-        breaking(path, name + " may no longer be repeated");
+    if (repeatable(b.action) && !repeatable(a.action)) {
+      breaking(path, name + " may no longer be repeated");
+    } else if (!repeatable(b.action) && repeatable(a.action)) {
+      compatible(path, name + " may now be repeated");
+    } else if (b.action != a.action) {
+      breaking(path, name + (a.action == Action::Count ? " now counts its occurrences"
+                                                       : " no longer counts its occurrences"));
+    }
+    choices(path, name, b, a);
+    if (b.range != a.range) {
+      const std::string change = range_shown(b.range) + " to " + range_shown(a.range);
+      if (narrows(b.range, a.range)) {
+        breaking(path, name + ": range narrowed from " + change);
       } else {
-        compatible(path, name + " may now be repeated");
+        compatible(path, name + ": range widened from " + change);
       }
     }
+    if (b.path_kind != a.path_kind) {
+      if (a.path_kind != PathKind::Any) {
+        breaking(path, name + ": now must be " + std::string(path_kind_text(a.path_kind)));
+      } else {
+        compatible(path, name + ": no longer must be " + std::string(path_kind_text(b.path_kind)));
+      }
+    }
+    if (b.own_check != a.own_check) {
+      if (a.own_check) {
+        breaking(path, name + ": now checked by the program");
+      } else {
+        compatible(path, name + ": no longer checked by the program");
+      }
+    }
+    if (b.env != a.env) {
+      if (!b.env) {
+        compatible(path, name + ": new environment setting " + in_quotes(*a.env));
+      } else if (!a.env) {
+        breaking(path, name + ": environment setting " + in_quotes(*b.env) + " removed");
+      } else {
+        breaking(path, name + ": environment setting " + in_quotes(*b.env) + " renamed to " +
+                           in_quotes(*a.env));
+      }
+    }
+    if (b.negatable != a.negatable) {
+      const std::string negation = in_quotes("--no-" + a.long_name);
+      if (a.negatable) {
+        compatible(path, name + ": new name " + negation);
+      } else {
+        breaking(path, name + ": name " + in_quotes("--no-" + b.long_name) + " removed");
+      }
+    }
+    if (b.heading != a.heading) compatible(path, name + ": heading changed");
     if (b.trailing != a.trailing) {
       breaking(path, name + (a.trailing ? ": now takes every remaining word"
                                         : ": no longer takes every remaining word"));
@@ -269,7 +353,31 @@ class Comparison {
     if (b.value_name != a.value_name) {
       compatible(path, name + ": value name changed from " + in_quotes(b.value_name));
     }
-    if (b.help != a.help || b.long_help != a.long_help) compatible(path, name + ": help changed");
+    bool choice_help_changed = false;
+    for (const ManifestChoice& before : b.choices) {
+      for (const ManifestChoice& after : a.choices) {
+        choice_help_changed |= before.word == after.word && before.help != after.help;
+      }
+    }
+    if (b.help != a.help || b.long_help != a.long_help || choice_help_changed) {
+      compatible(path, name + ": help changed");
+    }
+  }
+
+  void choices(const std::string& path, const std::string& name, const ManifestArg& b,
+               const ManifestArg& a) {
+    if (b.type != ValueType::Choice || a.type != ValueType::Choice) return;
+    const auto has = [](const ManifestArg& arg, const std::string& word) {
+      return std::any_of(arg.choices.begin(), arg.choices.end(),
+                         [&](const ManifestChoice& c) { return c.word == word; });
+    };
+    for (const ManifestChoice& choice : b.choices) {
+      if (!has(a, choice.word))
+        breaking(path, name + ": choice " + in_quotes(choice.word) + " removed");
+    }
+    for (const ManifestChoice& choice : a.choices) {
+      if (!has(b, choice.word)) compatible(path, name + ": new choice " + in_quotes(choice.word));
+    }
   }
 
   void args(const std::string& path, const ManifestCommand& b, const ManifestCommand& a) {

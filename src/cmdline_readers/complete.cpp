@@ -34,7 +34,7 @@ class Walk {
       return true;
     }
     if (pending_ != nullptr) {
-      if (detail::continues_values(command_, pending_->values(), pending_taken_, word)) {
+      if (detail::continues_values(command_, *pending_, pending_taken_, word)) {
         if (++pending_taken_ >= pending_->values().max) pending_ = nullptr;
         return true;
       }
@@ -130,8 +130,8 @@ class Walk {
     return nullptr;
   }
 
-  bool given(std::string_view id) const noexcept {
-    return std::find(given_.begin(), given_.end(), id) != given_.end();
+  bool given(std::string_view id, bool negated = false) const noexcept {
+    return std::find(given_.begin(), given_.end(), Given{id, negated}) != given_.end();
   }
 
   // Another member of a group that allows only one is given already.
@@ -143,20 +143,22 @@ class Walk {
         continue;
       }
       for (std::string_view member : group.members) {
-        if (member != arg.id() && given(member)) return true;
+        if (member != arg.id() && (given(member) || given(member, true))) return true;
       }
     }
     return false;
   }
 
-  // May the argument be given (again) here: the matcher's repeat and group rules.
-  bool allowed(const Arg& arg) const noexcept {
-    if (given(arg.id())) return arg.action() == Action::Append;
+  // May the argument (its negation, for `negated`) be given (again) here:
+  // the matcher's repeat and group rules.
+  bool allowed(const Arg& arg, bool negated = false) const noexcept {
+    if (given(arg.id(), negated)) return arg.is_repeatable();
+    if (arg.is_negatable() && given(arg.id(), !negated)) return true;
     return !ruled_out_by_group(arg);
   }
 
-  void give(const Arg& arg) {
-    if (!given(arg.id())) given_.push_back(arg.id());
+  void give(const Arg& arg, bool negated = false) {
+    if (!given(arg.id(), negated)) given_.push_back({arg.id(), negated});
   }
 
   bool take_positional() {
@@ -174,9 +176,9 @@ class Walk {
   }
 
   // Starts taking the values of an option, unless one is attached.
-  bool option_given(const Arg& arg, bool attached) {
-    if (!allowed(arg)) return false;
-    give(arg);
+  bool option_given(const Arg& arg, bool attached, bool negated = false) {
+    if (!allowed(arg, negated)) return false;
+    give(arg, negated);
     if (!arg.takes_value()) return !attached;
     if (!attached) {
       pending_ = &arg;
@@ -188,15 +190,25 @@ class Walk {
   bool long_option(std::string_view word) {
     const auto [name, attached] = detail::split_long_option(word);
     // An unknown option ends the match; so do the built-in help and version.
-    const Arg* arg = command_.find_long(name);
-    return arg != nullptr && option_given(*arg, attached.has_value());
+    if (const Arg* arg = command_.find_long(name)) return option_given(*arg, attached.has_value());
+    const Arg* negated = negation_of(name);
+    return negated != nullptr && option_given(*negated, attached.has_value(), true);
+  }
+
+  // The negatable flag that `--<name>` negates, if any.
+  const Arg* negation_of(std::string_view name) const noexcept {
+    if (!name.starts_with(negation_prefix)) return nullptr;
+    const Arg* arg = command_.find_long(name.substr(negation_prefix.size()));
+    return arg != nullptr && arg->is_negatable() ? arg : nullptr;
   }
 
   bool short_options(std::string_view word) {
     for (std::size_t i = 1; i < word.size(); ++i) {
       const Arg* arg = command_.find_short(word[i]);
       if (arg == nullptr) return false;
-      const bool attached = detail::short_attached(word.substr(i + 1)).has_value();
+      // A flag's letter is followed by more letters, not by a value.
+      const bool attached =
+          arg->takes_value() && detail::short_attached(word.substr(i + 1)).has_value();
       if (!option_given(*arg, attached)) return false;
       if (arg->takes_value()) return true;
     }
@@ -212,13 +224,21 @@ class Walk {
   // short, in the order help lists them.
   void options(std::string_view prefix, Completion& out) const {
     const auto spellings = [&](const Arg& arg) {
-      if (!arg.long_name().empty()) {
-        offer(out, prefix, "--" + std::string(arg.long_name()), arg.help());
+      if (allowed(arg)) {
+        if (!arg.long_name().empty()) {
+          offer(out, prefix, "--" + std::string(arg.long_name()), arg.help());
+        }
+        if (arg.short_name() != 0) {
+          offer(out, prefix, std::string{'-', arg.short_name()}, arg.help());
+        }
       }
-      if (arg.short_name() != 0) offer(out, prefix, std::string{'-', arg.short_name()}, arg.help());
+      if (arg.is_negatable() && allowed(arg, true)) {
+        offer(out, prefix, "--" + std::string(negation_prefix) + std::string(arg.long_name()),
+              arg.help());
+      }
     };
     for (const Arg& arg : command_.args()) {
-      if (!arg.is_positional() && allowed(arg)) spellings(arg);
+      if (!arg.is_positional()) spellings(arg);
     }
     for (const Arg& arg : builtin::options(command_)) spellings(arg);
   }
@@ -260,12 +280,28 @@ class Walk {
       for (const std::string_view word : std::array<std::string_view, 2>{"true", "false"}) {
         if (word.starts_with(typed)) out.candidates.push_back({std::string(lead).append(word), {}});
       }
+    } else if (arg.value_type() == ValueType::Choice) {
+      for (const Choice& choice : arg.choices()) {
+        if (choice.word.starts_with(typed)) {
+          out.candidates.push_back(
+              {std::string(lead).append(choice.word), std::string(choice.help)});
+        }
+      }
     }
   }
 
+  static constexpr std::string_view negation_prefix = "no-";
+
+  // An argument given at this level, or its negation.
+  struct Given {
+    std::string_view id;
+    bool negated = false;
+    friend bool operator==(const Given&, const Given&) = default;
+  };
+
   Command command_{""};
-  std::vector<std::string_view> given_;  // ids given at this level, each once
-  const Arg* pending_ = nullptr;         // an option whose values come next
+  std::vector<Given> given_;      // each once
+  const Arg* pending_ = nullptr;  // an option whose values come next
   std::uint32_t pending_taken_ = 0;
   const Arg* open_list_ = nullptr;  // a multi-value positional still collecting
   std::size_t positional_index_ = 0;

@@ -145,6 +145,7 @@ std::string entry_name(const Arg& arg) {
   if (arg.short_name() != 0) out += bold(std::string{'-', arg.short_name()});
   if (arg.short_name() != 0 && !arg.long_name().empty()) out += ", ";
   if (!arg.long_name().empty()) out += bold("--" + std::string(arg.long_name()));
+  if (arg.is_negatable()) out += ", " + bold("--no-" + std::string(arg.long_name()));
   if (arg.takes_value()) {
     out += ' ';
     out += italic(arg.value_name());
@@ -184,8 +185,10 @@ void subsection_body(std::string& out, const Command& command) {
       if (arg.is_positional()) arg_entry(out, arg);
     }
   }
-  out += ".PP\nOptions:\n";
-  for (const Arg& arg : listed_options(command)) arg_entry(out, arg);
+  for (const OptionSection& section : option_sections(command)) {
+    out += ".PP\n" + escape_line(section.heading) + ":\n";
+    for (const Arg& arg : section.options) arg_entry(out, arg);
+  }
   const std::string aliases = listed_aliases(command, bold);
   if (!aliases.empty()) out += ".PP\nAliases: " + aliases + "\n";
   if (command.has_subcommands()) {

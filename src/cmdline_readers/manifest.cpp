@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <utility>
 
 #include "json.hpp"
 #include "text/escape.hpp"
 #include "text/json_string.hpp"
+#include "value.hpp"
 
 namespace cmdline {
 
@@ -22,14 +25,23 @@ using text::json_quote;
 
 constexpr std::array<std::pair<ArgKind, std::string_view>, 3> arg_kind_names{
     {{ArgKind::Positional, "positional"}, {ArgKind::Option, "option"}, {ArgKind::Flag, "flag"}}};
-constexpr std::array<std::pair<ValueType, std::string_view>, 5> value_type_names{
+constexpr std::array<std::pair<ValueType, std::string_view>, 9> value_type_names{
     {{ValueType::Text, "text"},
      {ValueType::Path, "path"},
      {ValueType::Bool, "bool"},
      {ValueType::U32, "u32"},
-     {ValueType::U64, "u64"}}};
-constexpr std::array<std::pair<Action, std::string_view>, 3> action_names{
-    {{Action::Set, "set"}, {Action::Append, "append"}, {Action::SetTrue, "set_true"}}};
+     {ValueType::U64, "u64"},
+     {ValueType::I32, "i32"},
+     {ValueType::I64, "i64"},
+     {ValueType::F64, "f64"},
+     {ValueType::Choice, "choice"}}};
+constexpr std::array<std::pair<Action, std::string_view>, 4> action_names{
+    {{Action::Set, "set"},
+     {Action::Append, "append"},
+     {Action::SetTrue, "set_true"},
+     {Action::Count, "count"}}};
+constexpr std::array<std::pair<PathKind, std::string_view>, 3> path_kind_names{
+    {{PathKind::Any, "any"}, {PathKind::File, "file"}, {PathKind::Folder, "folder"}}};
 
 template <class E, std::size_t N>
 std::string_view name_of(const std::array<std::pair<E, std::string_view>, N>& names, E value) {
@@ -44,14 +56,16 @@ std::string_view name_of(const std::array<std::pair<E, std::string_view>, N>& na
 ManifestArg arg_of(const Arg& arg) {
   ManifestArg out;
   out.id = arg.id();
-  out.kind = arg.is_positional()               ? ArgKind::Positional
-             : arg.action() == Action::SetTrue ? ArgKind::Flag
-                                               : ArgKind::Option;
+  out.kind = arg.is_positional()  ? ArgKind::Positional
+             : !arg.takes_value() ? ArgKind::Flag
+                                  : ArgKind::Option;
   out.long_name = arg.long_name();
   if (arg.short_name() != 0) out.short_name = std::string{arg.short_name()};
   out.value_name = arg.value_name();
-  // A flag stores a bool whatever type it declares, as the matcher does.
-  out.type = arg.action() == Action::SetTrue ? ValueType::Bool : arg.value_type();
+  // A flag stores a bool, a count a u64, whatever type it declares, as the matcher does.
+  out.type = arg.action() == Action::SetTrue ? ValueType::Bool
+             : arg.action() == Action::Count ? ValueType::U64
+                                             : arg.value_type();
   out.action = arg.action();
   out.required = arg.is_required();
   if (arg.has_default()) out.default_value = std::string(arg.default_value());
@@ -59,6 +73,23 @@ ManifestArg arg_of(const Arg& arg) {
   out.trailing = arg.is_trailing();
   out.help = arg.help();
   if (arg.long_help()) out.long_help = std::string(*arg.long_help());
+  if (out.type == ValueType::Choice) {
+    for (const Choice& choice : arg.choices()) {
+      out.choices.push_back({std::string(choice.word), std::string(choice.help)});
+    }
+  }
+  // What the matcher does not apply is not part of the grammar.
+  const bool number = out.kind != ArgKind::Flag && out.type != ValueType::Text &&
+                      out.type != ValueType::Path && out.type != ValueType::Bool &&
+                      out.type != ValueType::Choice;
+  if (number) out.range = arg.range();
+  if (out.kind != ArgKind::Flag && out.type == ValueType::Path) out.path_kind = arg.path_kind();
+  out.own_check = out.kind != ArgKind::Flag && arg.check().kind() != ValueCheck::Kind::None;
+  if (!arg.env().empty() && out.kind != ArgKind::Flag) out.env = std::string(arg.env());
+  out.negatable = arg.is_negatable();
+  if (!arg.help_heading().empty() && out.kind != ArgKind::Positional) {
+    out.heading = std::string(arg.help_heading());
+  }
   return out;
 }
 
@@ -111,6 +142,32 @@ std::string arg_json(const ManifestArg& arg) {
   out += ", \"trailing\": " + boolean(arg.trailing);
   out += ", \"help\": " + json_quote(arg.help);
   out += ", \"long_help\": " + optional_text(arg.long_help);
+  // The facts of version 2, each only when the argument has it.
+  if (!arg.choices.empty()) {
+    out += ", \"choices\": [";
+    for (std::size_t i = 0; i < arg.choices.size(); ++i) {
+      if (i != 0) out += ", ";
+      out += "{\"word\": " + json_quote(arg.choices[i].word) +
+             ", \"help\": " + json_quote(arg.choices[i].help) + "}";
+    }
+    out += "]";
+  }
+  if (arg.range.is_bounded()) {
+    const NumberRange& r = arg.range;
+    // Bounds as texts: JSON numbers here are whole and not negative.
+    out += ", \"range\": {\"min\": " +
+           (r.has_min ? json_quote(detail::number_text(r.min)) : std::string("null")) +
+           ", \"min_open\": " + boolean(r.min_open) + ", \"max\": " +
+           (r.has_max ? json_quote(detail::number_text(r.max)) : std::string("null")) +
+           ", \"max_open\": " + boolean(r.max_open) + "}";
+  }
+  if (arg.path_kind != PathKind::Any) {
+    out += ", \"exists\": " + json_quote(name_of(path_kind_names, arg.path_kind));
+  }
+  if (arg.own_check) out += ", \"own_check\": true";
+  if (arg.env) out += ", \"env\": " + json_quote(*arg.env);
+  if (arg.negatable) out += ", \"negatable\": true";
+  if (arg.heading) out += ", \"heading\": " + json_quote(*arg.heading);
   out += "}";
   return out;
 }
@@ -250,6 +307,17 @@ class FieldReader {
     return names[0].first;
   }
 
+  // A number written as a text ("-0.5"), as range bounds are.
+  double number(const Json& object, std::string_view key, const std::string& where) {
+    const std::string value = text(object, key, where);
+    double out = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), out);
+    if (ok() && (ec != std::errc() || end != value.data() + value.size() || !std::isfinite(out))) {
+      wrong(where, key, "is not a number");
+    }
+    return out;
+  }
+
   const JsonArray* list(const Json& object, std::string_view key, const std::string& where) {
     return typed<JsonArray>(object, key, where, "a list");
   }
@@ -319,6 +387,32 @@ ManifestArg read_arg(FieldReader& r, const Json& json, const std::string& where)
   arg.trailing = r.flag(json, "trailing", here);
   arg.help = r.text(json, "help", here);
   arg.long_help = r.optional_text(json, "long_help", here);
+  // Members present only when set (and never in a version 1 document).
+  if (json.get("choices") != nullptr) {
+    if (const JsonArray* choices = r.list(json, "choices", here)) {
+      for (const Json& choice : *choices) {
+        arg.choices.push_back(
+            {r.text(choice, "word", here + " choice"), r.text(choice, "help", here + " choice")});
+      }
+    }
+  }
+  if (json.get("range") != nullptr) {
+    if (const Json* range = r.object(json, "range", here)) {
+      const std::string in = here + " range";
+      NumberRange& out = arg.range;
+      out.has_min = r.optional_text(*range, "min", in).has_value();
+      if (out.has_min) out.min = r.number(*range, "min", in);
+      out.min_open = r.flag(*range, "min_open", in);
+      out.has_max = r.optional_text(*range, "max", in).has_value();
+      if (out.has_max) out.max = r.number(*range, "max", in);
+      out.max_open = r.flag(*range, "max_open", in);
+    }
+  }
+  if (json.get("exists") != nullptr) arg.path_kind = r.named(json, "exists", here, path_kind_names);
+  if (json.get("own_check") != nullptr) arg.own_check = r.flag(json, "own_check", here);
+  if (json.get("env") != nullptr) arg.env = r.optional_text(json, "env", here);
+  if (json.get("negatable") != nullptr) arg.negatable = r.flag(json, "negatable", here);
+  if (json.get("heading") != nullptr) arg.heading = r.optional_text(json, "heading", here);
   return arg;
 }
 
@@ -371,6 +465,19 @@ ManifestCommand read_command(FieldReader& r, const Json& json, const std::string
   return command;
 }
 
+// Whether a command below `command` has a fact that version 1 cannot hold.
+bool needs_version_2(const ManifestCommand& command) {
+  for (const ManifestArg& arg : command.args) {
+    if (!arg.choices.empty() || arg.range.is_bounded() || arg.path_kind != PathKind::Any ||
+        arg.own_check || arg.env || arg.negatable || arg.heading || arg.action == Action::Count ||
+        (arg.type != ValueType::Text && arg.type != ValueType::Path &&
+         arg.type != ValueType::Bool && arg.type != ValueType::U32 && arg.type != ValueType::U64)) {
+      return true;
+    }
+  }
+  return std::any_of(command.subcommands.begin(), command.subcommands.end(), needs_version_2);
+}
+
 }  // namespace
 
 Manifest manifest_of(const Command& command) {
@@ -378,8 +485,10 @@ Manifest manifest_of(const Command& command) {
 }
 
 std::string manifest_json(const Manifest& manifest, std::string_view generated_by) {
+  const std::uint64_t version =
+      needs_version_2(manifest.root) ? manifest_version : manifest_oldest_version;
   std::string out = "{\n";
-  out += "  \"manifest_version\": " + std::to_string(manifest_version) + ",\n";
+  out += "  \"manifest_version\": " + std::to_string(version) + ",\n";
   out += "  \"generated_by\": " + json_quote(generated_by) + ",\n";
   command_json(out, manifest.root, "  ", "  \"command\": ");
   out += "}\n";
@@ -397,9 +506,9 @@ Result<Manifest, std::string> read_manifest(std::string_view json) {
   const std::uint64_t* number =
       version != nullptr ? std::get_if<std::uint64_t>(&version->value) : nullptr;
   if (number == nullptr) return std::string("not a manifest: \"manifest_version\" is missing");
-  if (*number != manifest_version) {
+  if (*number < manifest_oldest_version || *number > manifest_version) {
     return "manifest version " + std::to_string(*number) + ", but this reader knows only " +
-           std::to_string(manifest_version);
+           std::to_string(manifest_oldest_version) + " to " + std::to_string(manifest_version);
   }
   const Json* command = root.get("command");
   if (command == nullptr || !std::holds_alternative<JsonObject>(command->value)) {

@@ -53,6 +53,7 @@ std::string spelling(const Arg& arg) {
   } else if (arg.takes_value()) {
     out += " " + code("<" + std::string(arg.value_name()) + ">");
   }
+  if (arg.is_negatable()) out += ", " + code("--no-" + std::string(arg.long_name()));
   return out;
 }
 
@@ -71,9 +72,9 @@ std::string arg_description(const Arg& arg) {
   return out;
 }
 
-void table(std::string& out, std::string_view heading, const std::vector<Arg>& args) {
+void table(std::string& out, const std::string& heading, const std::vector<Arg>& args) {
   if (args.empty()) return;
-  out += "\n| " + std::string(heading) + " | Description |\n|---|---|\n";
+  out += "\n| " + heading + " | Description |\n|---|---|\n";
   for (const Arg& arg : args) out += "| " + spelling(arg) + " | " + arg_description(arg) + " |\n";
 }
 
@@ -84,7 +85,12 @@ void section_body(std::string& out, const Command& command, const std::string& p
     if (arg.is_positional()) positionals.push_back(arg);
   }
   table(out, "Argument", positionals);
-  table(out, "Option", listed_options(command));
+  const std::vector<OptionSection> sections = option_sections(command);
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    // The first section is help's "Options", a table of one option per row.
+    table(out, i == 0 ? std::string("Option") : markdown_escape(sections[i].heading),
+          sections[i].options);
+  }
   const std::string aliases = listed_aliases(command, code);
   if (!aliases.empty()) out += "\nAliases: " + aliases + ".\n";
   if (command.has_subcommands()) {

@@ -15,7 +15,10 @@
 #   and `ctest --output-junit` writes its file;
 # - a failing test's report, and the listing, name the file relative to the
 #   examples' root;
-# - the to-do program: defaults, typed values, help and a typed error.
+# - the to-do program: defaults, typed values, help and a typed error;
+# - the thumbnail maker: a negative number, a count, a choice refused with a
+#   tip, a setting from the environment (every case it promises is
+#   tests/examples, on this tree's own build of it).
 # Variables: WAY, WORK, SOURCE_ROOT, PREFIX, GENERATOR, COMPILER, CTEST.
 
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
@@ -58,7 +61,7 @@ string(REGEX MATCHALL "Building CXX object [^\n]+" compiled "${out}")
 set(layers_compiled "")
 foreach(line IN LISTS compiled)
   string(REGEX REPLACE "^Building CXX object " "" object "${line}")
-  if(object MATCHES "^(todo|initials)/")
+  if(object MATCHES "^(todo|thumbs|initials)/")
     continue()
   endif()
   if(cli_parse_build STREQUAL "")
@@ -229,3 +232,15 @@ todo_case(2 stderr "error: invalid value 'soon' for '--priority <N>'" add x --pr
 todo_case(2 stderr "\nnote: a priority is a whole number\n" add x --priority soon)
 todo_case(2 stderr "error: 'todo' requires a subcommand but one was not provided")
 todo_case(2 stderr "error: unrecognized subcommand 'remove'" remove x)
+
+# The thumbnail maker, on an input that exists wherever the examples are.
+set(image "${examples}/thumbs/thumbs.cpp")
+run("${WORK}/thumbs/thumbs" -r -90 -vvv "${image}")
+expect_status(0 "thumbs -r -90 -vvv")
+expect_in("${out}" "rotate=-90\nfilter=lanczos\nout_dir=.\njobs=4\nverbose=3\noverwrite=false\ninput=${image}\n")
+run("${WORK}/thumbs/thumbs" -f lanczo "${image}")
+expect_status(2 "thumbs -f lanczo")
+expect_in("${err}" "[possible values: nearest, bilinear, lanczos]\n\n  tip: a similar value exists: 'lanczos'")
+run("${CMAKE_COMMAND}" -E env THUMBS_JOBS=0 "${WORK}/thumbs/thumbs" "${image}")
+expect_status(2 "THUMBS_JOBS=0 thumbs")
+expect_in("${err}" "from the environment setting THUMBS_JOBS")

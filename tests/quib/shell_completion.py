@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """quib's completion in a real shell, loaded the way a user's shell finds it.
 
-    shell_completion.py bash|zsh|fish PREFIX QUIB [BASH_COMPLETION]
+    shell_completion.py [--write-adaptors] bash|zsh|fish PREFIX QUIB [BASH_COMPLETION]
 
 PREFIX is a folder where the install rules put quib's files (`cmake --install
 --component quib_docs`), QUIB the built front-end, BASH_COMPLETION the script
@@ -12,10 +12,15 @@ completion folder. An interactive shell on a pseudo-terminal (fish: `complete
 -C`) then completes each case below, in a scratch folder that is also the home
 folder, and the words it offers are compared with the expected ones. Each case
 prints one line; any mismatch fails the test.
+
+Another program that completes itself the same way, named `thumbs` (the
+example's tree, tests/examples), has cases of its own; with --write-adaptors
+the adaptors it prints are first written where an install would put them.
 """
 
 import os
 import pty
+import re
 import select
 import shutil
 import subprocess
@@ -52,24 +57,41 @@ CASES = [
     ("quib typed as $HOME/bin/quib", "$HOME/bin/quib li", {"list", "list-working", "live"}, {}),
 ]
 
+# The example thumbs: choices of a value, a negation, a count given again.
+THUMBS_CASES = [
+    ("every choice of a value", "thumbs a.jpg --filter ", {"nearest", "bilinear", "lanczos"}, {}),
+    ("a choice by its start", "thumbs -f l", {"lanczos"}, {}),
+    ("a choice after '='", "thumbs --filter=b", {"bilinear"}, {"zsh": {"--filter=bilinear"}}),
+    ("a negation", "thumbs a.jpg --no", {"--no-overwrite"}, {}),
+    ("the negation once its flag is given", "thumbs --overwrite --",
+     {"--no-overwrite", "--width", "--quality", "--scale", "--rotate", "--filter", "--out-dir",
+      "--jobs", "--exclude", "--verbose", "--help", "--version"}, {}),
+    ("a count again", "thumbs -vv --verb", {"--verbose"}, {}),
+    ("an input file", "thumbs no", {"notes.txt", "notes-old.txt"}, {}),
+]
+
+CASES_OF = {"quib": CASES, "thumbs": THUMBS_CASES}
+
 DEADLINE = 10.0  # seconds a shell may take to answer one case
 
 
-def scratch_folder(quib):
-    folder = tempfile.mkdtemp(prefix="quib completion & ")
-    for name in ("notes.txt", "notes-old.txt", "other.txt", "-rf", "--message-file=evil"):
-        open(os.path.join(folder, name), "w").close()
+def scratch_folder(program):
+    name = os.path.basename(program)
+    folder = tempfile.mkdtemp(prefix=name + " completion & ")
+    for file in ("notes.txt", "notes-old.txt", "other.txt", "-rf", "--message-file=evil"):
+        open(os.path.join(folder, file), "w").close()
     os.mkdir(os.path.join(folder, "dir w"))
     open(os.path.join(folder, "dir w", "inside.txt"), "w").close()
     os.mkdir(os.path.join(folder, "bin"))
-    os.symlink(quib, os.path.join(folder, "bin", "quib"))
+    os.symlink(program, os.path.join(folder, "bin", name))
     return folder
 
 
-def environment(prefix, quib, folder):
+def environment(prefix, program, folder):
+    setting = os.path.basename(program).upper() + "_"
     env = {key: value for key, value in os.environ.items()
-           if not key.startswith(("QUIB_", "BASH_COMPLETION", "XDG_"))}
-    env["PATH"] = os.path.dirname(quib) + os.pathsep + env.get("PATH", "/usr/bin:/bin")
+           if not key.startswith((setting, "BASH_COMPLETION", "XDG_"))}
+    env["PATH"] = os.path.dirname(program) + os.pathsep + env.get("PATH", "/usr/bin:/bin")
     env["HOME"] = folder
     env["XDG_CONFIG_HOME"] = os.path.join(folder, ".config")
     env["XDG_DATA_DIRS"] = os.path.join(prefix, "share")
@@ -83,9 +105,10 @@ def complete_fish(line, env, folder):
     if out.returncode != 0:
         raise RuntimeError("fish failed (%d): %s" % (out.returncode, out.stderr))
     words = {w.split("\t")[0] for w in out.stdout.split("\n") if w}
-    # fish offers whole words, the option before a path after '=' included.
-    prefix = "--message-file=" if "--message-file=" in line else ""
-    return {w[len(prefix):] if w.startswith(prefix) else w for w in words}
+    # fish offers whole words, the option before a value after '=' included.
+    options = re.findall(r"--[a-z-]+=", line)
+    prefix = options[-1] if options else ""
+    return {w[len(prefix):] if prefix and w.startswith(prefix) else w for w in words}
 
 
 class InteractiveShell:
@@ -139,15 +162,15 @@ class Bash(InteractiveShell):
     function the adaptor registers runs inside a wrapper that logs
     COMPREPLY."""
 
-    def __init__(self, bash_completion, env, folder):
+    def __init__(self, bash_completion, env, folder, program):
         self.log = os.path.join(folder, ".bash-matches")
         rc = os.path.join(folder, ".bashrc")
         with open(rc, "w") as f:
             f.write("""
 PS1='$ '
 source %(bash_completion)s
-_completion_loader quib
-registration=$(complete -p quib) || exit 3
+_completion_loader %(program)s
+registration=$(complete -p %(program)s) || exit 3
 function=${registration#*-F }
 function=${function%%%% *}
 eval "adaptor() $(declare -f "$function" | tail -n +2)"
@@ -158,9 +181,9 @@ logged-complete() {
   printf '%%s\\n' %(marker)s >> %(log)s
   return $ret
 }
-complete -F logged-complete quib
+complete -F logged-complete %(program)s
 """ % {"bash_completion": quote(bash_completion), "log": quote(self.log),
-       "marker": quote(self.MARKER)})
+       "marker": quote(self.MARKER), "program": program})
         super().__init__(["bash", "--noprofile", "--rcfile", rc, "-i"], env, folder)
 
 
@@ -203,38 +226,53 @@ def quote(text):
     return "'" + text.replace("'", "'\\''") + "'"
 
 
+# Where an install puts a program's adaptor for each shell, under its prefix.
+def installed_adaptor(shell, name):
+    return {
+        "bash": "share/bash-completion/completions/" + name,
+        "zsh": "share/zsh/vendor-completions/_" + name,
+        "fish": "share/fish/vendor_completions.d/%s.fish" % name,
+    }[shell]
+
+
 def main():
-    shell, prefix, quib = sys.argv[1], os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
-    folder = scratch_folder(quib)
-    env = environment(prefix, quib, folder)
+    args = sys.argv[1:]
+    write_adaptors = args[0] == "--write-adaptors"
+    if write_adaptors:
+        args = args[1:]
+    shell, prefix, program = args[0], os.path.abspath(args[1]), os.path.abspath(args[2])
+    name = os.path.basename(program)
+    setting = name.upper() + "_COMPLETE"
+    folder = scratch_folder(program)
+    env = environment(prefix, program, folder)
     failed = 0
 
     # The installed adaptor is the one the program prints: they cannot drift.
-    installed = {
-        "bash": "share/bash-completion/completions/quib",
-        "zsh": "share/zsh/vendor-completions/_quib",
-        "fish": "share/fish/vendor_completions.d/quib.fish",
-    }[shell]
-    printed = subprocess.run([quib], env=dict(env, QUIB_COMPLETE=shell), capture_output=True,
+    installed = os.path.join(prefix, installed_adaptor(shell, name))
+    printed = subprocess.run([program], env=dict(env, **{setting: shell}), capture_output=True,
                              text=True, check=True).stdout
-    with open(os.path.join(prefix, installed)) as f:
+    if write_adaptors:
+        os.makedirs(os.path.dirname(installed), exist_ok=True)
+        with open(installed, "w") as f:
+            f.write(printed)
+    with open(installed) as f:
         if f.read() != printed:
-            print("FAIL %s differs from `QUIB_COMPLETE=%s quib`" % (installed, shell))
+            print("FAIL %s differs from `%s=%s %s`" % (installed, setting, shell, name))
             failed += 1
 
     interactive = None
     if shell == "bash":
-        interactive = Bash(sys.argv[4], env, folder)
+        interactive = Bash(args[3], env, folder, name)
     elif shell == "zsh":
         interactive = Zsh(prefix, env, folder)
     try:
-        for name, line, expected, own in CASES:
+        for case, line, expected, own in CASES_OF[name]:
             expected = own.get(shell, expected)
             got = complete_fish(line, env, folder) if shell == "fish" else \
                 interactive.complete(line)
             ok = got == expected
             failed += not ok
-            print("%s %s: %r offers %s" % ("ok  " if ok else "FAIL", name, line, sorted(got)) +
+            print("%s %s: %r offers %s" % ("ok  " if ok else "FAIL", case, line, sorted(got)) +
                   ("" if ok else ", expected %s" % sorted(expected)))
     finally:
         if interactive:

@@ -51,6 +51,12 @@ Arg text(std::string_view id) {
 Arg flag(std::string_view id, std::string_view long_name) {
   return Arg(id).long_name(long_name).value_type(ValueType::Bool).action(cmdline::Action::SetTrue);
 }
+// An option of `type` that the command lines below leave out: declared, so
+// that reading it is no defect, and without a value, unlike a flag or a
+// defaulted argument of the grammar.
+Arg unset(std::string_view id, ValueType type) {
+  return Arg(id).long_name(id).value_type(type);
+}
 
 struct ExtractCase {
   const char* name;
@@ -106,12 +112,18 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorKind::MissingRequiredArgument,
                     "the following required argument was not provided: id"},
         ExtractCase{"missing_default_filled_text",
-                    [] { return Command("quib").subcommand(Command("setup").arg(text("id"))); },
+                    [] {
+                      return Command("quib").subcommand(
+                          Command("setup").arg(text("id")).arg(text("mode")));
+                    },
                     {"quib", "setup", "me"},
                     ErrorKind::MissingRequiredArgument,
                     "the following required argument was not provided: mode"},
         ExtractCase{"missing_flag",
-                    [] { return Command("quib").subcommand(Command("list")); },
+                    [] {
+                      return Command("quib").subcommand(
+                          Command("list").arg(unset("online", ValueType::Bool)));
+                    },
                     {"quib", "list"},
                     ErrorKind::MissingRequiredArgument,
                     "the following required argument was not provided: online"},
@@ -122,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
                                                             .arg(text("mode"))
                                                             .arg(flag("setup", "setup"))
                                                             .arg(flag("live", "live"))
-                                                            .arg(flag("psyche", "psyche")));
+                                                            .arg(flag("psyche", "psyche"))
+                                                            .arg(unset("timeout", ValueType::U64)));
                     },
                     {"quib", "poll", "a", "b"},
                     ErrorKind::MissingRequiredArgument,
@@ -132,19 +145,31 @@ INSTANTIATE_TEST_SUITE_P(
                       return Command("quib").subcommand(
                           Command("_psyche-wrapper")
                               .arg(text("self_id"))
-                              .arg(Arg("period").value_type(ValueType::U64)));
+                              .arg(Arg("period").value_type(ValueType::U64))
+                              .arg(unset("gen", ValueType::U32)));
                     },
                     {"quib", "_psyche-wrapper", "s", "1"},
                     ErrorKind::MissingRequiredArgument,
                     "the following required argument was not provided: gen"},
         // The first missing field in reading order is the one reported.
-        ExtractCase{"first_missing_field_wins",
-                    [] { return Command("quib").subcommand(Command("send")); },
-                    {"quib", "send"},
-                    ErrorKind::MissingRequiredArgument,
-                    "the following required argument was not provided: target"},
+        ExtractCase{
+            "first_missing_field_wins",
+            [] {
+              return Command("quib").subcommand(
+                  Command("send").arg(text("target")).arg(unset("deferred", ValueType::Bool)));
+            },
+            {"quib", "send"},
+            ErrorKind::MissingRequiredArgument,
+            "the following required argument was not provided: target"},
         ExtractCase{"flag_after_optional_fields",
-                    [] { return Command("quib").subcommand(Command("send").arg(text("target"))); },
+                    [] {
+                      return Command("quib").subcommand(
+                          Command("send")
+                              .arg(text("target"))
+                              .arg(text("from"))
+                              .arg(unset("reply_to", ValueType::Text))
+                              .arg(unset("deferred", ValueType::Bool)));
+                    },
                     {"quib", "send", "t"},
                     ErrorKind::MissingRequiredArgument,
                     "the following required argument was not provided: deferred"},
@@ -172,16 +197,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "the subcommand 'whoami' wasn't recognized"},
         ExtractCase{"live_missing_field",
                     [] {
-                      return Command("quib").subcommand(
-                          Command("live").subcommand(Command("pulse-wait")));
+                      return Command("quib").subcommand(Command("live").subcommand(
+                          Command("pulse-wait").arg(unset("seconds", ValueType::U64))));
                     },
                     {"quib", "live", "pulse-wait"},
                     ErrorKind::MissingRequiredArgument,
                     "the following required argument was not provided: seconds"},
         ExtractCase{"live_stop_flag",
                     [] {
-                      return Command("quib").subcommand(
-                          Command("live").subcommand(Command("stop").arg(text("id"))));
+                      return Command("quib").subcommand(Command("live").subcommand(
+                          Command("stop").arg(text("id")).arg(unset("all", ValueType::Bool))));
                     },
                     {"quib", "live", "stop", "x"},
                     ErrorKind::MissingRequiredArgument,
@@ -232,8 +257,24 @@ TEST(Extract, LiveMismatchIsADefectToo) {
   }
 }
 
+// A field whose id the tree does not declare is the same defect: the tree
+// and the records disagree.
+TEST(Extract, UndeclaredFieldIsADefect) {
+  cmdline::Matches matches =
+      match(Command("quib").subcommand(Command("ring").arg(text("target"))), {"quib", "ring", "a"});
+  try {
+    (void)Commands::from_matches(matches);
+    FAIL() << "no failure raised";
+  } catch (const failure::AssertionFailure& defect) {
+    EXPECT_TRUE(defect.message().starts_with("Mismatch between definition and access of `from`. "))
+        << defect.message();
+  }
+}
+
 TEST(CliFromMatches, CompletesExtractionErrorsWithTheUsageOfQuib) {
-  cmdline::Matches matches = match(Command("quib").subcommand(Command("send")), {"quib", "send"});
+  cmdline::Matches matches =
+      match(Command("quib").subcommand(Command("send").arg(unset("target", ValueType::Text))),
+            {"quib", "send"});
   const cmdline::Result<Cli> result = Cli::from_matches(matches);
   ASSERT_FALSE(result.has_value());
   const cmdline::Error& error = result.error();

@@ -27,6 +27,7 @@
 #include "cli/live_commands.hpp"
 #include "cmdline/arg.hpp"
 #include "cmdline/command.hpp"
+#include "cmdline/defects.hpp"
 #include "cmdline/error.hpp"
 #include "print.hpp"
 
@@ -158,6 +159,11 @@ TEST(Grammar, TopLevelCommand) {
   EXPECT_EQ(quib.group(0).id, "Cli");
   EXPECT_TRUE(quib.group(0).multiple);
   EXPECT_TRUE(quib.group(0).members.empty());
+}
+
+// The parser's own check of a tree finds nothing in quib's.
+TEST(Grammar, TheTreeHasNoDefects) {
+  EXPECT_EQ(cmdline::render_defects(cmdline::find_defects(Cli::command_tree())), "");
 }
 
 TEST(Grammar, EverySubcommandMatchesItsRecord) {

@@ -14,6 +14,7 @@
 #include "cmdline/cmdline.hpp"
 #include "cmdline_readers/complete.hpp"
 #include "cmdline_readers/shell.hpp"
+#include "img_cli.hpp"
 #include "pkg_cli.hpp"
 
 namespace {
@@ -94,7 +95,9 @@ TEST(Complete, Options) {
       CompleteCase{{"pkg", "doctor", "--"}, {{"--fix", "--check", "--help"}}},
       CompleteCase{{"pkg", "doctor", "--fix", "--"}, {{"--help"}}},
       // A cluster of flags is a whole word.
-      CompleteCase{{"pkg", "install", "-fj"}, {}}, CompleteCase{{"pkg", "remote", "-v"}, {{"-v"}}}};
+      CompleteCase{{"pkg", "install", "-fj"}, {}}, CompleteCase{{"pkg", "remote", "-v"}, {{"-v"}}},
+      // A cluster of flags then an option with its value: the walk goes on.
+      CompleteCase{{"pkg", "install", "-fj", "2", "--d"}, {{"--dry-run"}}}};
   for (const CompleteCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c));
     check_complete(c);
@@ -144,6 +147,55 @@ TEST(Complete, DeadEnds) {
     SCOPED_TRACE(testing::PrintToString(c));
     check_complete(c);
   }
+}
+
+// The facts of the toy image tool: choices are offered with their help,
+// a negation beside its flag, a count again and again.
+void check_img(const CompleteCase& c) {
+  const Completion got = cmdline::complete(img::command(), c.words, c.words.size() - 1);
+  EXPECT_EQ(words_of(got), c.expected.words);
+  EXPECT_EQ(got.paths, c.expected.paths);
+  EXPECT_EQ(got.path_prefix, c.expected.path_prefix);
+}
+
+TEST(Complete, NewFacts) {
+  const std::vector<CompleteCase> cases = {
+      CompleteCase{{"img", "a", "--filter", ""}, {{"nearest", "bilinear", "lanczos"}}},
+      CompleteCase{{"img", "a", "-f", "l"}, {{"lanczos"}}},
+      CompleteCase{{"img", "a", "--filter=b"}, {{"--filter=bilinear"}}},
+      CompleteCase{{"img", "a", "-fn"}, {{"-fnearest"}}},
+      CompleteCase{{"img", "a", "-vfn"}, {{"-vfnearest"}}},
+      CompleteCase{{"img", "a", "--filter", "x"}, {}},
+      // Both names of a negatable flag, each until it is given.
+      CompleteCase{{"img", "a", "--ov"}, {{"--overwrite"}}},
+      CompleteCase{{"img", "a", "--no"}, {{"--no-overwrite"}}},
+      CompleteCase{{"img", "a", "--overwrite", "--no"}, {{"--no-overwrite"}}},
+      CompleteCase{{"img", "a", "--overwrite", "--ov"}, {}},
+      CompleteCase{{"img", "a", "--no-overwrite", "--ov"}, {{"--overwrite"}}},
+      CompleteCase{{"img", "a", "--no-overwrite", "--no-overwrite", "--ov"}, {}},
+      // A count may be given again, also after a cluster of flags.
+      CompleteCase{{"img", "a", "-vv", "--verbose", "--verb"}, {{"--verbose"}}},
+      CompleteCase{{"img", "a", "-vvw", "9", "--w"}, {}},
+      // A negative number is the value of a signed option, so options follow.
+      CompleteCase{{"img", "a", "-r", "-90", "--w"}, {{"--width"}}},
+      CompleteCase{{"img", "a", "--width", "-9", "--w"}, {}},
+      // Existing files and folders are paths; numbers offer nothing.
+      CompleteCase{{"img", "a", "--config", "f"}, {{}, true, ""}},
+      CompleteCase{{"img", "a", "-o"}, {{"-o"}}},
+      CompleteCase{{"img", "a", "-o", ""}, {{}, true, ""}},
+      CompleteCase{{"img", "a", "--scale", ""}, {}}};
+  for (const CompleteCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c));
+    check_img(c);
+  }
+}
+
+TEST(Complete, ChoicesComeWithTheirHelp) {
+  const Completion got = cmdline::complete(img::command(), Words{"img", "a", "-f", ""}, 3);
+  ASSERT_EQ(got.candidates.size(), 3U);
+  EXPECT_EQ(got.candidates[0], (cmdline::Candidate{"nearest", "Fastest"}));
+  EXPECT_EQ(got.candidates[1], (cmdline::Candidate{"bilinear", ""}));
+  EXPECT_EQ(got.candidates[2], (cmdline::Candidate{"lanczos", "Sharpest"}));
 }
 
 TEST(Complete, PathPositionalAndIndexBounds) {

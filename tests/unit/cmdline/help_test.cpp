@@ -10,6 +10,7 @@
 
 #include "case_names.hpp"
 #include "cmdline/cmdline.hpp"
+#include "img_cli.hpp"
 #include "pkg_cli.hpp"
 
 namespace {
@@ -182,6 +183,58 @@ TEST(Help, RenderedDirectlyLikeRequested) {
   EXPECT_EQ(cmdline::render_help(sub(root, "install"), "pkg install", true), install_long_help);
   EXPECT_EQ(cmdline::render_help(sub(sub(root, "remote"), "add"), "pkg remote add"),
             remote_add_help);
+}
+
+// What the tree says of a value follows the help text, in brackets: the
+// default, the environment setting, the range and the possible values; a
+// negatable flag shows both names; options with a heading have a section.
+constexpr std::string_view img_help = R"(Toy image tool
+
+Usage: img [OPTIONS] <INPUT>...
+
+Arguments:
+  <INPUT>...  Images to read
+
+Options:
+  -w, --width <PIXELS>              Width of the result [default: 256] [range: 1 to 10000]
+  -r, --rotate <DEGREES>            Turn clockwise [default: 0] [range: -360 to 360]
+      --offset <BYTES>              Where the image starts
+  -s, --scale <FACTOR>              Scale instead of a width [range: more than 0 and at most 10]
+  -f, --filter <FILTER>             How to resample [default: lanczos] [env: IMG_FILTER] [possible values: nearest, bilinear, lanczos]
+  -j, --jobs <N>                    Images at once [default: 4] [env: IMG_JOBS] [range: 1 to 64]
+  -v, --verbose                     Say more; repeat for more
+      --overwrite / --no-overwrite  Replace results that exist
+  -c, --config <FILE>               Settings to read
+  -h, --help                        Print help
+  -V, --version                     Print version
+
+Output:
+  -o, --out-dir <DIR>   Where results go [default: .] [env: IMG_OUT_DIR]
+      --name <PATTERN>  Names of the results
+)";
+
+TEST(Help, ShowsWhatTheTreeSaysOfEachValue) {
+  const std::vector<std::string_view> words = {"img", "--help"};
+  cmdline::Result<Matches> result = cmdline::parse(img::command(), words);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error().render(), img_help);
+}
+
+TEST(Help, RangesReadAsTheirEnds) {
+  const auto shown = [](Arg arg) {
+    const std::string help = cmdline::render_help(Command("t").arg(std::move(arg).long_name("n")));
+    const std::size_t at = help.find("[range: ");
+    return at == std::string::npos ? std::string("none")
+                                   : help.substr(at, help.find(']', at) + 1 - at);
+  };
+  EXPECT_EQ(shown(Arg("n").value_type(cmdline::ValueType::F64).range(-0.5, 2.25)),
+            "[range: -0.5 to 2.25]");
+  EXPECT_EQ(shown(Arg("n").value_type(cmdline::ValueType::U64).at_least(3)), "[range: at least 3]");
+  EXPECT_EQ(shown(Arg("n").value_type(cmdline::ValueType::F64).less_than(1e-3)),
+            "[range: less than 0.001]");
+  EXPECT_EQ(shown(Arg("n").value_type(cmdline::ValueType::I32).more_than(-1).at_most(9)),
+            "[range: more than -1 and at most 9]");
+  EXPECT_EQ(shown(Arg("n").value_type(cmdline::ValueType::I32)), "none");
 }
 
 TEST(Help, LeavesOutHiddenSubcommandsAndAliases) {

@@ -11,6 +11,7 @@
 #include "cmdline_readers/man.hpp"
 #include "cmdline_readers/markdown.hpp"
 #include "golden.hpp"
+#include "img_cli.hpp"
 #include "pkg_cli.hpp"
 
 namespace {
@@ -212,6 +213,19 @@ TEST(Man, BreaksLongSourceLines) {
 TEST(Markdown, IsTheGoldenReference) {
   golden::expect_matches(
       "pkg.md", cmdline::render_markdown(pkg::command(), "tests/unit/cmdline/man_test.cpp"));
+}
+
+// Choices, ranges, checks, settings, counts, negations and headings reach
+// both references.
+TEST(Man, SaysWhatTheTreeSaysOfEachValue) {
+  cmdline::ManPage page = pkg_page();
+  page.manual = "Toy Image Manual";
+  golden::expect_matches("img.1", cmdline::render_man(img::command(), page));
+}
+
+TEST(Markdown, SaysWhatTheTreeSaysOfEachValue) {
+  golden::expect_matches(
+      "img.md", cmdline::render_markdown(img::command(), "tests/unit/cmdline/man_test.cpp"));
 }
 
 // Checks one row of the table below.

@@ -15,6 +15,7 @@
 #include "cmdline_readers/compat.hpp"
 #include "cmdline_readers/manifest.hpp"
 #include "golden.hpp"
+#include "img_cli.hpp"
 #include "pkg_cli.hpp"
 
 namespace {
@@ -49,6 +50,35 @@ TEST(Manifest, HoldsTheWholeTreeDeferredOrNot) {
   EXPECT_TRUE(args.trailing);
   EXPECT_EQ(args.values, cmdline::ValueRange::at_least(1));
   EXPECT_EQ(root.subcommands[2].subcommands[2].name, "prune");
+}
+
+// The facts of version 2: written only where an argument has them, and in
+// a document whose version says so.
+TEST(Manifest, CarriesEveryFactOfAnArgument) {
+  const std::string json = cmdline::manifest_json(cmdline::manifest_of(img::command()), note);
+  golden::expect_matches("img.grammar.json", json);
+  const cmdline::Result<Manifest, std::string> read = cmdline::read_manifest(json);
+  ASSERT_TRUE(read) << read.error();
+  EXPECT_EQ(read.value(), cmdline::manifest_of(img::command()));
+  const cmdline::ManifestArg& scale = read->root.args[4];
+  EXPECT_EQ(scale.type, cmdline::ValueType::F64);
+  EXPECT_TRUE(scale.range.has_min && scale.range.min_open && scale.range.max == 10);
+  EXPECT_EQ(read->root.args[5].choices[2], (cmdline::ManifestChoice{"lanczos", "Sharpest"}));
+  EXPECT_EQ(read->root.args[5].env, "IMG_FILTER");
+}
+
+// A tree without them keeps the version 1 document older readers know.
+TEST(Manifest, WrittenInTheOldestVersionThatHoldsIt) {
+  const auto version_line = [](const cmdline::Command& tree) {
+    const std::string json = cmdline::manifest_json(cmdline::manifest_of(tree), note);
+    const std::size_t start = json.find('"');
+    return json.substr(start, json.find('\n', start) - start);
+  };
+  EXPECT_EQ(version_line(pkg::command()), "\"manifest_version\": 1,");
+  EXPECT_EQ(version_line(img::command()), "\"manifest_version\": 2,");
+  EXPECT_EQ(version_line(cmdline::Command("t").arg(
+                cmdline::Arg("v").long_name("v").action(cmdline::Action::Count))),
+            "\"manifest_version\": 2,");
 }
 
 TEST(Manifest, ReadsBackWhatItWrites) {
@@ -115,7 +145,8 @@ TEST(BadManifest, Documents) {
       BadCase{"NotJson", "{\"manifest_version\": 1,", "a member name expected at byte 23"},
       BadCase{"TrailingText", "{} x", "text after the document at byte 3"},
       BadCase{"NoVersion", "{}", "\"manifest_version\" is missing"},
-      BadCase{"OtherVersion", "{\"manifest_version\": 2}", "manifest version 2"},
+      BadCase{"OtherVersion", "{\"manifest_version\": 3}",
+              "manifest version 3, but this reader knows only 1 to 2"},
       BadCase{"NoCommand", "{\"manifest_version\": 1}", "\"command\" is missing"},
       BadCase{"NotUtf8", "{\"a\": \"\xff\"}", "not UTF-8"},
       BadCase{"Negative", "[-1]", "not a value at byte 1"},
@@ -148,7 +179,21 @@ TEST(BadManifest, Documents) {
       BadCase{"LongNameTwice", edited("\"long\": \"size\"", "\"long\": \"jobs\""),
               "pkg install: two arguments have the long name \"jobs\""},
       BadCase{"ShortNameTwice", edited("\"short\": \"o\"", "\"short\": \"j\""),
-              "pkg install: two arguments have the short name \"j\""}};
+              "pkg install: two arguments have the short name \"j\""},
+      BadCase{"UnknownType", edited("\"type\": \"u64\"", "\"type\": \"u128\""),
+              "pkg install argument 'size': \"type\" is not one of the known names"},
+      BadCase{"RangeBoundNoNumber",
+              edited("\"long_help\": null}",
+                     "\"long_help\": null, \"range\": {\"min\": \"x\", "
+                     "\"min_open\": false, \"max\": null, \"max_open\": "
+                     "false}}"),
+              "range: \"min\" is not a number"},
+      BadCase{"ChoicesNoList",
+              edited("\"long_help\": null}", "\"long_help\": null, \"choices\": 1}"),
+              "\"choices\" is not a list"},
+      BadCase{"UnknownExists",
+              edited("\"long_help\": null}", "\"long_help\": null, \"exists\": \"socket\"}"),
+              "\"exists\" is not one of the known names"}};
   for (const BadCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c));
     check_bad_manifest(c);
@@ -418,6 +463,116 @@ TEST(Compat, Groups) {
     SCOPED_TRACE(testing::PrintToString(c));
     check_compat(c);
   }
+}
+
+// Makes one row's change to the toy image tool's manifest and checks the report.
+void check_img_compat(const CompatCase& c) {
+  const cmdline::Manifest before = cmdline::manifest_of(img::command());
+  cmdline::Manifest after = before;
+  c.change(after.root);
+  EXPECT_EQ(lines_of(cmdline::render_changes(cmdline::compare_manifests(before, after))), c.report);
+}
+
+TEST(Compat, NewFacts) {
+  const std::vector<CompatCase> cases = {
+      CompatCase{"ChoicesRemovedAndAdded",
+                 [](ManifestCommand& r) {
+                   arg(r, "filter").choices.erase(arg(r, "filter").choices.begin() + 1);
+                   arg(r, "filter").choices.push_back({"bicubic", ""});
+                 },
+                 {"breaking: img: option '--filter': choice 'bilinear' removed",
+                  "compatible: img: option '--filter': new choice 'bicubic'"}},
+      CompatCase{"ChoiceHelp",
+                 [](ManifestCommand& r) { arg(r, "filter").choices[0].help = "Quickest"; },
+                 {"compatible: img: option '--filter': help changed"}},
+      CompatCase{"RangeNarrowedAndWidened",
+                 [](ManifestCommand& r) {
+                   arg(r, "width").range.max = 5000;
+                   arg(r, "rotate").range.min = -720;
+                 },
+                 {"breaking: img: option '--width': range narrowed from '1 to 10000' to '1 to "
+                  "5000'",
+                  "compatible: img: option '--rotate': range widened from '-360 to 360' to "
+                  "'-720 to 360'"}},
+      CompatCase{"RangeEndOpened",
+                 [](ManifestCommand& r) { arg(r, "scale").range.max_open = true; },
+                 {"breaking: img: option '--scale': range narrowed from 'more than 0 and at most "
+                  "10' to 'more than 0 and less than 10'"}},
+      CompatCase{"RangeAddedAndDropped",
+                 [](ManifestCommand& r) {
+                   arg(r, "offset").range = {0, 0, true, false, false, false};
+                   arg(r, "jobs").range = {};
+                 },
+                 {"breaking: img: option '--offset': range narrowed from none to 'at least 0'",
+                  "compatible: img: option '--jobs': range widened from '1 to 64' to none"}},
+      CompatCase{"SignedAndFloatTypes",
+                 [](ManifestCommand& r) {
+                   arg(r, "rotate").type = ValueType::F64;
+                   arg(r, "scale").type = ValueType::I64;
+                   arg(r, "width").type = ValueType::I64;
+                 },
+                 {"breaking: img: option '--scale': value type narrowed from f64 to i64",
+                  "compatible: img: option '--width': value type widened from u32 to i64",
+                  "compatible: img: option '--rotate': value type widened from i32 to f64"}},
+      CompatCase{"ChoicesTurnedText",
+                 [](ManifestCommand& r) { arg(r, "filter").type = ValueType::Text; },
+                 {"compatible: img: option '--filter': value type widened from choice to text"}},
+      CompatCase{"EnvironmentSettings",
+                 [](ManifestCommand& r) {
+                   arg(r, "filter").env.reset();
+                   arg(r, "jobs").env = "IMG_THREADS";
+                   arg(r, "width").env = "IMG_WIDTH";
+                 },
+                 {"breaking: img: option '--filter': environment setting 'IMG_FILTER' removed",
+                  "breaking: img: option '--jobs': environment setting 'IMG_JOBS' renamed to "
+                  "'IMG_THREADS'",
+                  "compatible: img: option '--width': new environment setting 'IMG_WIDTH'"}},
+      CompatCase{"PathChecks",
+                 [](ManifestCommand& r) {
+                   arg(r, "config").path_kind = cmdline::PathKind::Folder;
+                   arg(r, "out_dir").path_kind = cmdline::PathKind::Any;
+                   arg(r, "input").path_kind = cmdline::PathKind::File;
+                 },
+                 {"breaking: img: argument 'INPUT': now must be an existing file",
+                  "breaking: img: option '--config': now must be an existing folder",
+                  "compatible: img: option '--out-dir': no longer must be an existing folder"}},
+      CompatCase{"OwnChecks",
+                 [](ManifestCommand& r) {
+                   arg(r, "name").own_check = false;
+                   arg(r, "offset").own_check = true;
+                 },
+                 {"breaking: img: option '--offset': now checked by the program",
+                  "compatible: img: option '--name': no longer checked by the program"}},
+      CompatCase{"Negation",
+                 [](ManifestCommand& r) { arg(r, "overwrite").negatable = false; },
+                 {"breaking: img: flag '--overwrite': name '--no-overwrite' removed"}},
+      CompatCase{"CountingStopsAndStarts",
+                 [](ManifestCommand& r) {
+                   arg(r, "verbose").action = cmdline::Action::SetTrue;
+                   arg(r, "overwrite").action = cmdline::Action::Count;
+                 },
+                 {"breaking: img: flag '--verbose' may no longer be repeated",
+                  "compatible: img: flag '--overwrite' may now be repeated"}},
+      CompatCase{"Heading",
+                 [](ManifestCommand& r) { arg(r, "name").heading = "Names"; },
+                 {"compatible: img: option '--name': heading changed"}}};
+  for (const CompatCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c));
+    check_img_compat(c);
+  }
+}
+
+// A version 1 document reads as the same grammar as the version 2 document
+// of the same tree: a newer writer reports no change.
+TEST(Compat, AVersion1DocumentIsTheSameGrammar) {
+  std::string json = cmdline::manifest_json(cmdline::manifest_of(pkg::command()), note);
+  ASSERT_NE(json.find("\"manifest_version\": 1,"), std::string::npos);
+  const cmdline::Result<Manifest, std::string> old = cmdline::read_manifest(json);
+  json.replace(json.find("\"manifest_version\": 1,"), 22, "\"manifest_version\": 2,");
+  const cmdline::Result<Manifest, std::string> newer = cmdline::read_manifest(json);
+  ASSERT_TRUE(old && newer);
+  EXPECT_TRUE(cmdline::compare_manifests(old.value(), newer.value()).empty());
+  EXPECT_EQ(old.value(), cmdline::manifest_of(pkg::command()));
 }
 
 // Breaking changes come first, whatever their place in the tree.

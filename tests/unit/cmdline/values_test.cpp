@@ -252,13 +252,28 @@ TEST(Take, MovesTheValueOut) {
   EXPECT_EQ(install.take_one<std::filesystem::path>("output"), std::nullopt);
 }
 
-TEST(Take, UnknownIdsYieldNothing) {
+// A misspelt id is a defect of the program, as loud as a wrong type; only
+// inspection reads it as an argument without values.
+TEST(Take, UnknownIdsAreADefect) {
   Matches install = pkg::parse_sub({"pkg", "install", "foo"});
-  EXPECT_EQ(install.take_one<std::string>("nope"), std::nullopt);
-  EXPECT_EQ(install.take_one<std::uint32_t>("nope"), std::nullopt);
-  EXPECT_EQ(install.take_all<std::string>("nope"), std::nullopt);
+  for (const auto& take :
+       std::vector<std::function<void()>>{[&] { install.take_one<std::string>("nmae"); },
+                                          [&] { install.take_one<std::uint32_t>("nope"); },
+                                          [&] { install.take_all<std::string>("nope"); }}) {
+    try {
+      take();
+      ADD_FAILURE() << "no assertion failure";
+    } catch (const failure::AssertionFailure& failure) {
+      EXPECT_TRUE(failure.message().starts_with("Mismatch between definition and access of `n"))
+          << failure.message();
+      EXPECT_NE(failure.message().find("no argument of this command has this id"),
+                std::string::npos)
+          << failure.message();
+    }
+  }
   EXPECT_FALSE(install.contains("nope"));
   EXPECT_EQ(install.source("nope"), std::nullopt);
+  EXPECT_EQ(install.value_count("nope"), 0u);
 }
 
 TEST(Take, AllKeepsCommandLineOrder) {

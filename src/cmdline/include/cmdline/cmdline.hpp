@@ -4,6 +4,7 @@
 
 #include "cmdline/arg.hpp"
 #include "cmdline/command.hpp"
+#include "cmdline/defects.hpp"
 #include "cmdline/error.hpp"
 #include "cmdline/help.hpp"
 #include "cmdline/matches.hpp"

@@ -54,7 +54,9 @@ class Matcher;
   X(Io)                                       \
   X(Format)
 
-// What a context entry describes, listed the same way.
+// What a context entry describes, listed the same way. The last three are
+// this parser's own (quib's grammar has no choices and no settings), so its
+// parse entry never shows them.
 #define CMDLINE_CONTEXT_KINDS(X)                                                      \
   X(InvalidSubcommand)   /* the word that named no subcommand */                      \
   X(InvalidArg)          /* the offending argument as written, or the missing ones */ \
@@ -67,7 +69,10 @@ class Matcher;
   X(SuggestedArg)        /* similar option names */                                   \
   X(Command)             /* the command concerned, as its usage names it */           \
   X(Usage)               /* the usage text of the command concerned */                \
-  X(Reason)              /* why a value was rejected */
+  X(Reason)              /* why a value was rejected */                               \
+  X(ValidValue)          /* the values an argument allows */                          \
+  X(SuggestedValue)      /* similar allowed values */                                 \
+  X(Setting)             /* the environment setting a rejected value came from */
 
 #define CMDLINE_ENUMERATOR(name) name,
 #define CMDLINE_ONE(name) +1

@@ -13,8 +13,12 @@
 //
 //   Options:
 //     -m, --message <MESSAGE>  <help>
-//         --timeout <TIMEOUT>  <help> [default: 500]
+//         --timeout <TIMEOUT>  <help> [default: 500] [env: NAME] [range: 1 to 9]
+//     -c, --color <COLOR>      <help> [possible values: auto, always, never]
 //     -h, --help               Print help
+//
+//   <Heading>:                 (options listed under a heading of their own)
+//     ...
 //
 // Each section's descriptions are aligned two spaces past its longest entry.
 // Every text ends with a line break. A deferred command (Command::defer) is
@@ -44,7 +48,15 @@ std::string render_version(const Command& command, std::string_view path = {});
 
 // What help lists of a command, for the readers of a tree to list the same
 // (the built-in members are those of cmdline/builtin.hpp):
-// its options, in help's order: its own, then the built-in ones;
+// its options in sections: "Options" (its own without a heading, then the
+// built-in ones), then one per heading (Arg::help_heading) in the order the
+// headings first appear;
+struct OptionSection {
+  std::string_view heading;
+  std::vector<Arg> options;
+};
+std::vector<OptionSection> option_sections(const Command& command);
+// the same options in one list, in help's order;
 std::vector<Arg> listed_options(const Command& command);
 // its visible aliases, each marked up by `mark`, joined with ", " (empty when
 // it has none).

@@ -1,6 +1,8 @@
 #pragma once
 // Matching an argument vector against a command tree.
 
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,15 +13,33 @@
 
 namespace cmdline {
 
+// The value of an environment setting, or nullopt when it is not set.
+using Environment = std::function<std::optional<std::string>(std::string_view name)>;
+
+struct ParseOptions {
+  // Where settings named by Arg::env are read; empty: the process's own
+  // environment (std::getenv). Tests pass a table of their own.
+  Environment environment;
+};
+
 // Matches `args` against `command`, which it leaves as it is. The first
 // element is the program name: it is never matched, and its last path
 // component names the command in usage and version texts unless a display
 // name is set; deferred contents of `command` itself are applied to a copy.
-// Never prints, exits or aborts; every problem, and every help or version
-// request, comes back as the error. Matches and errors own their data (texts
-// given to the builder excepted, which are views), so the command need not
-// outlive them.
+// An argument the command line leaves out takes its environment setting
+// (read through `options`), else its default. Never prints, exits or aborts;
+// every problem, and every help or version request, comes back as the error.
+// Matches and errors own their data (texts given to the builder excepted,
+// which are views), so the command need not outlive them.
 Result<Matches> parse(const Command& command, std::span<const std::string> args);
 Result<Matches> parse(const Command& command, std::span<const std::string_view> args);
+Result<Matches> parse(const Command& command, std::span<const std::string> args,
+                      const ParseOptions& options);
+Result<Matches> parse(const Command& command, std::span<const std::string_view> args,
+                      const ParseOptions& options);
+// The same on main's arguments; a negative count or a null vector reads as
+// no words at all.
+Result<Matches> parse(const Command& command, int argc, const char* const* argv,
+                      const ParseOptions& options = {});
 
 }  // namespace cmdline

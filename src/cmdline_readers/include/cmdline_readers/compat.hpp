@@ -8,11 +8,16 @@
 // narrowed value type; a new required argument, or one now required; a
 // changed default; an option turned positional or the reverse, or a flag
 // that now takes a value; fewer values allowed; a positional moved; a
-// repeatable option no longer repeatable; a trailing capture switched; a
-// subcommand now required; help now answering a bare command line; a removed
-// --version; a group that now constrains more.
-// Compatible: a new subcommand, alias, optional argument or name; a widened
-// value type; help, about and value name texts; hidden marks; the version.
+// repeatable option no longer repeatable, a flag that starts or stops
+// counting; a trailing capture switched; a choice removed; a narrowed range;
+// a path that now must exist (or be another kind); a check of the program's
+// own added; an environment setting removed or renamed; a negation removed;
+// a subcommand now required; help now answering a bare command line; a
+// removed --version; a group that now constrains more.
+// Compatible: a new subcommand, alias, optional argument, name, negation,
+// choice or environment setting; a widened value type or range; a path or
+// own check dropped; help, about, heading and value name texts; hidden
+// marks; the version.
 
 #include <cstdint>
 #include <span>

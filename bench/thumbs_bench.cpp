@@ -1,0 +1,218 @@
+// The example thumbs's command line read by this parser and by CLI11, the
+// same option set declared with each, on the same command line: declaring
+// and parsing as a program does once (what a run of thumbs costs), and
+// parsing again with the declaration kept. Both read every value back, and
+// both check the ranges, the choice, the existing inputs and folder and the
+// environment setting the line leaves to it. The goal: this parser at least
+// 30 times faster than CLI11.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "cmdline/cmdline.hpp"
+#include "thumbs_cli.hpp"
+
+namespace {
+
+// A folder with two inputs and a folder for the thumbnails, for the run.
+struct Scratch {
+  std::filesystem::path path;
+  Scratch() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "thumbs_bench_XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    path = pattern;
+    std::ofstream(path / "a.jpg") << "x";
+    std::ofstream(path / "b.jpg") << "x";
+    std::filesystem::create_directory(path / "out");
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
+const Scratch& scratch() {
+  static const Scratch folder;
+  return folder;
+}
+
+// thumbs -w 128 -q 90 -r -90 -f bilinear -o <out> -x '*.tmp' -vv --overwrite <a> <b>
+std::vector<std::string> command_line() {
+  const std::filesystem::path& dir = scratch().path;
+  return {"thumbs",
+          "-w",
+          "128",
+          "-q",
+          "90",
+          "-r",
+          "-90",
+          "-f",
+          "bilinear",
+          "-o",
+          (dir / "out").string(),
+          "-x",
+          "*.tmp",
+          "-vv",
+          "--overwrite",
+          (dir / "a.jpg").string(),
+          (dir / "b.jpg").string()};
+}
+
+// What both read back, each value in its type.
+struct Values {
+  std::uint32_t width = 0, quality = 0, jobs = 0;
+  std::optional<double> scale;
+  std::int32_t rotate = 0;
+  std::string filter;
+  std::filesystem::path out_dir;
+  std::vector<std::string> exclude;
+  std::vector<std::filesystem::path> input;
+  std::uint64_t verbose = 0;
+  bool overwrite = false;
+};
+
+// ---- this parser ------------------------------------------------------------
+
+Values read(cmdline::Matches& m) {
+  Values v;
+  v.width = *m.take_one<std::uint32_t>("width");
+  v.quality = *m.take_one<std::uint32_t>("quality");
+  v.scale = m.take_one<double>("scale");
+  v.rotate = *m.take_one<std::int32_t>("rotate");
+  v.filter = *m.take_one<std::string>("filter");
+  v.out_dir = *m.take_one<std::filesystem::path>("out_dir");
+  v.jobs = *m.take_one<std::uint32_t>("jobs");
+  v.exclude = m.take_all<std::string>("exclude").value_or(std::vector<std::string>{});
+  v.verbose = *m.take_one<std::uint64_t>("verbose");
+  v.overwrite = *m.take_one<bool>("overwrite");
+  v.input = *m.take_all<std::filesystem::path>("input");
+  return v;
+}
+
+void thumbs_cmdline(benchmark::State& state) {
+  const std::vector<std::string> words = command_line();
+  for (auto _ : state) {
+    cmdline::Result<cmdline::Matches> matches = cmdline::parse(thumbs::command(), words);
+    if (!matches) {
+      state.SkipWithError(matches.error().render().c_str());
+      return;
+    }
+    Values values = read(*matches);
+    benchmark::DoNotOptimize(values);
+  }
+}
+BENCHMARK(thumbs_cmdline);
+
+void thumbs_cmdline_parse_only(benchmark::State& state) {
+  const std::vector<std::string> words = command_line();
+  const cmdline::Command tree = thumbs::command();
+  for (auto _ : state) {
+    cmdline::Result<cmdline::Matches> matches = cmdline::parse(tree, words);
+    if (!matches) {
+      state.SkipWithError(matches.error().render().c_str());
+      return;
+    }
+    Values values = read(*matches);
+    benchmark::DoNotOptimize(values);
+  }
+}
+BENCHMARK(thumbs_cmdline_parse_only);
+
+// ---- CLI11 ------------------------------------------------------------------
+
+// The same option set declared with CLI11, bound to `v`.
+void declare(CLI::App& app, Values& v) {
+  app.set_version_flag("-V,--version", "1.0");
+  app.add_option("-w,--width", v.width, "Width of a thumbnail")
+      ->default_val(256)
+      ->check(CLI::Range(1, 10000));
+  app.add_option("-q,--quality", v.quality, "Image quality")
+      ->default_val(85)
+      ->check(CLI::Range(1, 100));
+  app.add_option("-s,--scale", v.scale, "Scale by a floating-point factor")
+      ->check(CLI::Range(0.0, 10.0))
+      ->check(CLI::Validator(
+          [](const std::string& s) { return std::stod(s) > 0 ? std::string() : "not above 0"; },
+          "POSITIVE"));
+  app.add_option("-r,--rotate", v.rotate, "Turn clockwise")
+      ->default_val(0)
+      ->check(CLI::Range(-360, 360));
+  app.add_option("-f,--filter", v.filter, "How to resample")
+      ->default_val("lanczos")
+      ->check(CLI::IsMember({"nearest", "bilinear", "lanczos"}))
+      ->envname("THUMBS_FILTER");
+  app.add_option("-o,--out-dir", v.out_dir, "An existing folder for the thumbnails")
+      ->default_val(".")
+      ->check(CLI::ExistingDirectory)
+      ->envname("THUMBS_OUT_DIR");
+  app.add_option("-j,--jobs", v.jobs, "Images to work on at once")
+      ->default_val(4)
+      ->check(CLI::Range(1, 64))
+      ->envname("THUMBS_JOBS");
+  app.add_option("-x,--exclude", v.exclude, "Leave out inputs that match");
+  app.add_flag("-v,--verbose", v.verbose, "Say more");
+  app.add_flag("--overwrite,!--no-overwrite", v.overwrite, "Replace thumbnails that exist");
+  app.add_option("input", v.input, "Images to make thumbnails of")
+      ->required()
+      ->check(CLI::ExistingFile);
+}
+
+// CLI11 takes main's vector.
+std::vector<char*> argv_of(std::vector<std::string>& words) {
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  return argv;
+}
+
+void thumbs_cli11(benchmark::State& state) {
+  std::vector<std::string> words = command_line();
+  const std::vector<char*> argv = argv_of(words);
+  for (auto _ : state) {
+    Values values;
+    CLI::App app("Makes thumbnails of images", "thumbs");
+    declare(app, values);
+    try {
+      app.parse(static_cast<int>(argv.size()), argv.data());
+    } catch (const CLI::ParseError& error) {
+      state.SkipWithError(error.what());
+      return;
+    }
+    benchmark::DoNotOptimize(values);
+  }
+}
+BENCHMARK(thumbs_cli11);
+
+void thumbs_cli11_parse_only(benchmark::State& state) {
+  std::vector<std::string> words = command_line();
+  const std::vector<char*> argv = argv_of(words);
+  Values values;
+  CLI::App app("Makes thumbnails of images", "thumbs");
+  declare(app, values);
+  for (auto _ : state) {
+    app.clear();
+    values.exclude.clear();
+    values.input.clear();
+    try {
+      app.parse(static_cast<int>(argv.size()), argv.data());
+    } catch (const CLI::ParseError& error) {
+      state.SkipWithError(error.what());
+      return;
+    }
+    benchmark::DoNotOptimize(values);
+  }
+}
+BENCHMARK(thumbs_cli11_parse_only);
+
+}  // namespace
+
+BENCHMARK_MAIN();

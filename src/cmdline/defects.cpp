@@ -1,0 +1,283 @@
+#include "cmdline/defects.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "arg_name.hpp"
+#include "cmdline/builtin.hpp"
+#include "value.hpp"
+#include "words.hpp"
+
+namespace cmdline {
+
+namespace {
+
+std::string quoted(std::string_view text) {
+  return "'" + std::string(text) + "'";
+}
+
+std::string named(const Arg& arg) {
+  return quoted(detail::arg_name(arg, detail::NameForm::Error));
+}
+
+bool is_number(ValueType type) {
+  switch (type) {
+    case ValueType::U32:
+    case ValueType::U64:
+    case ValueType::I32:
+    case ValueType::I64:
+    case ValueType::F64:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The kind of check of the program's own that a value of the type is given to.
+ValueCheck::Kind check_kind_for(ValueType type) {
+  switch (type) {
+    case ValueType::Text:
+    case ValueType::Path:
+    case ValueType::Choice:
+      return ValueCheck::Kind::Text;
+    case ValueType::I32:
+    case ValueType::I64:
+      return ValueCheck::Kind::Signed;
+    case ValueType::U32:
+    case ValueType::U64:
+      return ValueCheck::Kind::Unsigned;
+    case ValueType::F64:
+      return ValueCheck::Kind::Float;
+    case ValueType::Bool:
+      break;
+  }
+  return ValueCheck::Kind::None;
+}
+
+// A long name a word can spell: "--name" reads up to the first '='.
+bool typeable_long(std::string_view name) {
+  return name.find_first_of("= \t\n") == std::string_view::npos && !name.starts_with('-');
+}
+
+// A short name a cluster can spell: printable ASCII but '-', '=' and space.
+bool typeable_short(char c) {
+  return c > ' ' && c < 0x7f && c != '-' && c != '=';
+}
+
+class Check {
+ public:
+  std::vector<Defect> defects;
+
+  void command(const Command& command, const std::string& path) {
+    path_ = &path;
+    args(command);
+    groups(command);
+    subcommands(command);
+    for (const Command& sub : command.subcommands()) {
+      const std::string sub_path = path + " " + std::string(sub.name());
+      this->command(sub, sub_path);
+    }
+  }
+
+ private:
+  void add(std::string what) { defects.push_back({*path_, std::move(what)}); }
+
+  void once(std::vector<std::string> names, std::string_view what) {
+    std::sort(names.begin(), names.end());
+    for (auto it = names.begin(); (it = std::adjacent_find(it, names.end())) != names.end();) {
+      add("two " + std::string(what) + " " + quoted(*it));
+      it = std::upper_bound(it, names.end(), *it);
+    }
+  }
+
+  void args(const Command& command) {
+    std::vector<std::string> ids;
+    std::vector<std::string> longs;
+    std::vector<std::string> shorts;
+    for (const Arg& arg : command.args()) {
+      ids.emplace_back(arg.id());
+      if (!arg.long_name().empty()) longs.push_back("--" + std::string(arg.long_name()));
+      if (arg.is_negatable()) longs.push_back("--no-" + std::string(arg.long_name()));
+      if (arg.short_name() != 0) shorts.push_back(std::string{'-', arg.short_name()});
+      arg_itself(arg);
+    }
+    once(std::move(ids), "arguments have the id");
+    once(std::move(longs), "arguments are named");
+    once(std::move(shorts), "arguments are named");
+    built_in_left(command, builtin::help_arg());
+    if (command.has_version()) built_in_left(command, builtin::version_arg());
+    positionals(command);
+  }
+
+  void built_in_left(const Command& command, const Arg& built_in) {
+    const Arg* by_long = command.find_long(built_in.long_name());
+    const Arg* by_short = command.find_short(built_in.short_name());
+    if (by_long == nullptr || by_short == nullptr) return;
+    const std::string who = by_long == by_short
+                                ? named(*by_long) + " takes"
+                                : named(*by_long) + " and " + named(*by_short) + " take";
+    add(who + " both names of the built-in '--" + std::string(built_in.long_name()) +
+        "', which then has none");
+  }
+
+  void arg_itself(const Arg& arg) {
+    const std::string name = named(arg);
+    if (!arg.long_name().empty() && !typeable_long(arg.long_name())) {
+      add(name + ": the long name cannot be typed as one word");
+    }
+    if (arg.short_name() != 0 && !typeable_short(arg.short_name())) {
+      add(name + ": the short name cannot be typed");
+    }
+    const ValueRange values = arg.values();
+    if (arg.takes_value() && (values.max == 0 || values.min > values.max)) {
+      add(name + ": takes " + std::to_string(values.min) + " to " + std::to_string(values.max) +
+          " values, which no occurrence can give");
+    }
+    if (arg.is_positional() && !arg.takes_value()) {
+      add(name + ": a flag without a name can never be given");
+    }
+    if (arg.is_trailing() && !(arg.is_positional() && arg.is_multiple())) {
+      add(name + ": only a positional that takes several values can take every remaining word");
+    }
+    if (!arg.takes_value() && arg.has_default()) add(name + ": a flag has no default to use");
+    value_facts(arg, name);
+    if (arg.has_default() && arg.takes_value()) {
+      std::uint64_t number = 0;
+      if (std::optional<detail::Refusal> refusal =
+              detail::read_value(arg, arg.default_value(), number, false)) {
+        std::string why = refusal->invalid_utf8 ? "not UTF-8" : refusal->reason;
+        if (!refusal->valid.empty()) why = "not one of the choices";
+        add(name + ": the default " + quoted(arg.default_value()) + " is refused: " + why);
+      }
+    }
+    if (!arg.env().empty()) {
+      if (!arg.takes_value()) add(name + ": a flag does not read the environment");
+      if (arg.env().find_first_of(std::string_view("=\0", 2)) != std::string_view::npos) {
+        add(name + ": the environment setting " + quoted(arg.env()) + " cannot be set");
+      }
+    }
+    if (arg.negation_asked() && !arg.is_negatable()) {
+      add(name + ": only a set-true flag with a long name can be negated");
+    }
+    if (!arg.help_heading().empty() && arg.is_positional()) {
+      add(name + ": help shows no heading for a positional");
+    }
+  }
+
+  void value_facts(const Arg& arg, const std::string& name) {
+    const ValueType type = arg.value_type();
+    const std::string of_type = " on a value of type " + std::string(detail::type_name(type));
+    const bool value = arg.takes_value();
+    if (type == ValueType::Choice) {
+      std::vector<std::string> words;
+      for (const Choice& choice : arg.choices()) words.emplace_back(choice.word);
+      if (words.empty()) add(name + ": no choices to take");
+      once(std::move(words), "choices of " + name + " are");
+    } else if (!arg.choices().empty()) {
+      add(name + ": choices" + of_type + " are never used");
+    }
+    const NumberRange range = arg.range();
+    if (range.is_bounded()) {
+      if (!is_number(type) || !value) {
+        add(name + ": a range" + of_type + " is never used");
+      } else {
+        range_itself(range, type, name);
+      }
+    }
+    if (arg.path_kind() != PathKind::Any && (type != ValueType::Path || !value)) {
+      add(name + ": a check that the path exists" + of_type + " is never used");
+    }
+    const ValueCheck::Kind kind = arg.check().kind();
+    if (kind != ValueCheck::Kind::None && (kind != check_kind_for(type) || !value)) {
+      add(name + ": the program's own check takes another kind of value than " +
+          std::string(detail::type_name(type)));
+    }
+  }
+
+  void range_itself(const NumberRange& range, ValueType type, const std::string& name) {
+    const bool whole = type != ValueType::F64;
+    for (const auto& [set, bound] :
+         {std::pair{range.has_min, range.min}, {range.has_max, range.max}}) {
+      if (!set) continue;
+      if (!std::isfinite(bound)) {
+        add(name + ": a range end that is not a finite number");
+      } else if (whole && (bound != std::trunc(bound) || std::fabs(bound) > 9007199254740992.0)) {
+        add(name + ": the range end " + detail::number_text(bound) +
+            " is not a whole number of at most 2^53");
+      }
+    }
+    if (range.has_min && range.has_max &&
+        (range.min > range.max || (range.min == range.max && (range.min_open || range.max_open)))) {
+      add(name + ": the range " + detail::range_text(range) + " holds no number");
+    }
+  }
+
+  void positionals(const Command& command) {
+    const Arg* list = nullptr;
+    const Arg* optional = nullptr;
+    for (const Arg& arg : command.args()) {
+      if (!arg.is_positional() || !arg.takes_value()) continue;
+      if (list != nullptr) {
+        add(named(*list) + " takes every later word of its own, so " + named(arg) +
+            " can never be given");
+      }
+      if (arg.is_required() && optional != nullptr) {
+        add("the required " + named(arg) + " follows the optional " + named(*optional));
+      }
+      if (!arg.is_required()) optional = &arg;
+      if (arg.is_multiple()) list = &arg;
+    }
+  }
+
+  void groups(const Command& command) {
+    for (std::size_t g = 0; g < command.group_count(); ++g) {
+      const GroupInfo group = command.group(g);
+      for (std::string_view member : group.members) {
+        if (command.find_arg(member) == nullptr) {
+          add("group " + quoted(group.id) + " names " + quoted(member) +
+              ", which is no argument of this command");
+        }
+      }
+    }
+  }
+
+  void subcommands(const Command& command) {
+    std::vector<std::string> names;
+    for (const Command& sub : command.subcommands()) {
+      names.emplace_back(sub.name());
+      for (const Alias& alias : sub.aliases()) names.emplace_back(alias.name);
+    }
+    for (const std::string& name : names) {
+      if (name.empty() || detail::looks_like_option(name) || name == detail::end_of_options) {
+        add("the subcommand name " + quoted(name) + " cannot be given");
+      } else if (name == builtin::help_command) {
+        add("the subcommand name " + quoted(name) + " is taken by the built-in help subcommand");
+      }
+    }
+    once(std::move(names), "subcommands answer to");
+    if (command.is_subcommand_required() && !command.has_subcommands()) {
+      add("a subcommand is required, but there is none");
+    }
+  }
+
+  const std::string* path_ = nullptr;
+};
+
+}  // namespace
+
+std::vector<Defect> find_defects(const Command& tree) {
+  const Command command = Command(tree).resolve_all();
+  const std::string path(command.display_name());
+  Check check;
+  check.command(command, path);
+  return std::move(check.defects);
+}
+
+std::string render_defects(std::span<const Defect> defects) {
+  std::string out;
+  for (const Defect& defect : defects) out += defect.path + ": " + defect.what + "\n";
+  return out;
+}
+
+}  // namespace cmdline

@@ -1,0 +1,497 @@
+// thumbs's command lines read by the parser library and by a small reading
+// of the same option set on glibc's getopt_long, the reference of this
+// syntax: random command lines from a fixed seed must come out the same from
+// both (both refused, help or version from both, or both accepted with the
+// same lines of values), leaving out only the lines that hold a difference
+// documented below, each counted.
+//
+// The differences, each a word the generator writes knowingly:
+//   - an abbreviated long name (`--wid 5`): getopt_long takes a prefix that
+//     names one option; the library takes names whole;
+//   - `-x=value`: getopt_long's value is "=value"; the library's "value";
+//   - a value word that starts with '-' (`-x -v`, `-j --`): getopt_long takes
+//     any next word as the value; the library takes only a negative number,
+//     for an option of a signed or floating-point type (`-r -90`), and reads
+//     any other such word as an option (or `--`);
+//   - a text value that is not UTF-8 (`-x $'\xff'`): getopt_long hands on
+//     any bytes; the library refuses them in a text value (paths take any).
+// Both read in command-line order: the reference asks getopt_long for the
+// operands in place (a leading '-' in its option string), as the library
+// reads them between options, so that the first refused word, or a help or
+// version request, is the same for both.
+
+#include <getopt.h>
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "cmdline/cmdline.hpp"
+#include "thumbs_cli.hpp"
+
+namespace {
+
+using Settings = std::map<std::string, std::string>;
+
+// What a command line came to.
+struct Outcome {
+  enum Kind { Refused, Help, Version, Accepted } kind = Refused;
+  std::string lines;  // Accepted: thumbs's lines of values
+  friend bool operator==(const Outcome&, const Outcome&) = default;
+};
+
+std::string shown(const Outcome& o) {
+  switch (o.kind) {
+    case Outcome::Refused:
+      return "refused";
+    case Outcome::Help:
+      return "help";
+    case Outcome::Version:
+      return "version";
+    case Outcome::Accepted:
+      break;
+  }
+  return "accepted:\n" + o.lines;
+}
+
+// ---- the library ------------------------------------------------------------
+
+Outcome by_library(const std::vector<std::string>& words, const Settings& settings) {
+  cmdline::ParseOptions options;
+  options.environment = [&settings](std::string_view name) -> std::optional<std::string> {
+    const auto found = settings.find(std::string(name));
+    return found == settings.end() ? std::nullopt : std::optional(found->second);
+  };
+  std::vector<std::string_view> views(words.begin(), words.end());
+  cmdline::Result<cmdline::Matches> matches = cmdline::parse(thumbs::command(), views, options);
+  if (matches) return {Outcome::Accepted, thumbs::report(*matches)};
+  switch (matches.error().kind()) {
+    case cmdline::ErrorKind::DisplayHelp:
+      return {Outcome::Help, {}};
+    case cmdline::ErrorKind::DisplayVersion:
+      return {Outcome::Version, {}};
+    default:
+      return {};
+  }
+}
+
+// ---- the reference ----------------------------------------------------------
+
+// thumbs's rules of values, written again for the reference.
+std::optional<std::int64_t> whole(std::string_view word, std::int64_t lo, std::int64_t hi,
+                                  bool may_be_negative) {
+  if (word.empty() || (word[0] == '-' && !may_be_negative) || word[0] == '+') return std::nullopt;
+  std::int64_t value = 0;
+  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (ec != std::errc() || end != word.data() + word.size() || value < lo || value > hi) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<double> scale_of(std::string_view word) {
+  double value = 0;
+  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (word.empty() || ec != std::errc() || end != word.data() + word.size() ||
+      !std::isfinite(value) || !(value > 0) || value > 10) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+template <class T>
+std::string number(T value) {
+  char digits[32];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+  return std::string(digits, end);
+}
+
+class Reference {
+ public:
+  explicit Reference(const Settings& settings) : settings_(settings) {}
+
+  Outcome read(const std::vector<std::string>& words) {
+    std::vector<std::string> storage(words);
+    std::vector<char*> argv;
+    for (std::string& word : storage) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const ::option longs[] = {
+        {"width", required_argument, nullptr, 'w'},  {"quality", required_argument, nullptr, 'q'},
+        {"scale", required_argument, nullptr, 's'},  {"rotate", required_argument, nullptr, 'r'},
+        {"filter", required_argument, nullptr, 'f'}, {"out-dir", required_argument, nullptr, 'o'},
+        {"jobs", required_argument, nullptr, 'j'},   {"exclude", required_argument, nullptr, 'x'},
+        {"verbose", no_argument, nullptr, 'v'},      {"overwrite", no_argument, nullptr, 'O'},
+        {"no-overwrite", no_argument, nullptr, 'N'}, {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, 'V'},      {nullptr, 0, nullptr, 0}};
+    optind = 0;  // glibc: start afresh
+    opterr = 0;
+    const int argc = static_cast<int>(words.size());
+    // '-': operands in place, as code 1; ':': a missing value as ':'.
+    for (int c;
+         (c = getopt_long(argc, argv.data(), "-:w:q:s:r:f:o:j:x:vhV", longs, nullptr)) != -1;) {
+      const std::string value = optarg != nullptr ? optarg : "";
+      switch (c) {
+        case 'h':
+          return {Outcome::Help, {}};
+        case 'V':
+          return {Outcome::Version, {}};
+        case 1:
+          if (!input(value)) return {};
+          break;
+        default:
+          if (!option(c, value)) return {};
+          break;
+      }
+    }
+    for (int i = optind; i < argc; ++i) {
+      if (!input(words[static_cast<std::size_t>(i)])) return {};
+    }
+    return finish();
+  }
+
+ private:
+  bool input(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    inputs_.push_back(path);
+    return true;
+  }
+
+  // Once each, but -x, -v and the pair --overwrite / --no-overwrite.
+  bool once(int c) { return seen_.insert({c, true}).second; }
+
+  bool option(int c, const std::string& value) {
+    switch (c) {
+      case 'w':
+        return once(c) && (width_ = whole(value, 1, 10000, false)).has_value();
+      case 'q':
+        return once(c) && (quality_ = whole(value, 1, 100, false)).has_value();
+      case 's':
+        return once(c) && (scale_ = scale_of(value)).has_value();
+      case 'r':
+        return once(c) && (rotate_ = whole(value, -360, 360, true)).has_value();
+      case 'f':
+        return once(c) && set_filter(value);
+      case 'o':
+        return once(c) && set_out_dir(value);
+      case 'j':
+        return once(c) && (jobs_ = whole(value, 1, 64, false)).has_value();
+      case 'x':
+        excludes_.push_back(value);
+        return true;
+      case 'v':
+        ++verbose_;
+        return true;
+      case 'O':
+      case 'N':
+        overwrite_ = c == 'O';
+        return once(c);
+      default:  // '?' an unknown option, ':' a missing value
+        return false;
+    }
+  }
+
+  bool set_filter(const std::string& value) {
+    if (value != "nearest" && value != "bilinear" && value != "lanczos") return false;
+    filter_ = value;
+    return true;
+  }
+
+  bool set_out_dir(const std::string& value) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(value, ec)) return false;
+    out_dir_ = value;
+    return true;
+  }
+
+  // A setting that is set and not empty.
+  const std::string* setting(const std::string& name) const {
+    const auto found = settings_.find(name);
+    return found == settings_.end() || found->second.empty() ? nullptr : &found->second;
+  }
+
+  Outcome finish() {
+    // What the command line left out: the setting, then the default.
+    if (!filter_) {
+      const std::string* s = setting("THUMBS_FILTER");
+      if (s != nullptr && !set_filter(*s)) return {};
+    }
+    if (!out_dir_) {
+      const std::string* s = setting("THUMBS_OUT_DIR");
+      if (s != nullptr && !set_out_dir(*s)) return {};
+    }
+    if (!jobs_) {
+      if (const std::string* s = setting("THUMBS_JOBS")) {
+        if (!(jobs_ = whole(*s, 1, 64, false))) return {};
+      }
+    }
+    if (inputs_.empty()) return {};
+    std::string out;
+    const auto line = [&out](std::string_view id, std::string_view value) {
+      out.append(id).append("=").append(value).append("\n");
+    };
+    line("width", number(width_.value_or(256)));
+    line("quality", number(quality_.value_or(85)));
+    line("scale", scale_ ? number(*scale_) : "none");
+    line("rotate", number(rotate_.value_or(0)));
+    line("filter", filter_.value_or("lanczos"));
+    line("out_dir", out_dir_.value_or("."));
+    line("jobs", number(jobs_.value_or(4)));
+    for (const std::string& pattern : excludes_) line("exclude", pattern);
+    line("verbose", number(verbose_));
+    line("overwrite", overwrite_ ? "true" : "false");
+    for (const std::string& input : inputs_) line("input", input);
+    return {Outcome::Accepted, out};
+  }
+
+  const Settings& settings_;
+  std::map<int, bool> seen_;
+  std::optional<std::int64_t> width_, quality_, rotate_, jobs_;
+  std::optional<double> scale_;
+  std::optional<std::string> filter_, out_dir_;
+  std::vector<std::string> excludes_, inputs_;
+  std::uint64_t verbose_ = 0;
+  bool overwrite_ = false;
+};
+
+// ---- the generator ----------------------------------------------------------
+
+enum Difference { Abbreviation, ShortWithEquals, DashValue, NotUtf8, kDifferences };
+constexpr const char* difference_names[] = {"an abbreviated long name", "-x=value",
+                                            "a value word that starts with '-'",
+                                            "a text value that is not UTF-8"};
+
+struct Line {
+  std::vector<std::string> words{"thumbs"};
+  Settings settings;
+  bool differs[kDifferences] = {};
+};
+
+struct OptionSpec {
+  char short_name;
+  const char* long_name;
+  bool negative;                  // takes a negative number as its next word
+  std::vector<std::string> good;  // values it reads
+  std::vector<std::string> bad;   // values it refuses
+};
+
+const std::vector<OptionSpec> options = {
+    {'w', "width", false, {"1", "256", "10000", "007"}, {"0", "10001", "x", "", "1e3", "+1"}},
+    {'q', "quality", false, {"1", "85", "100"}, {"0", "101", "50.5"}},
+    {'s',
+     "scale",
+     true,
+     {"0.5", "10", "2", "1e-3", ".5"},
+     {"0", "-1.5", "nan", "inf", "10.5", "1x"}},
+    {'r', "rotate", true, {"0", "-90", "360", "-360", "-0"}, {"361", "-361", "+5", "9x", "-"}},
+    {'f', "filter", false, {"nearest", "bilinear", "lanczos"}, {"lanczo", "Nearest", ""}},
+    {'o', "out-dir", false, {"out", "."}, {"a.jpg", "gone"}},
+    {'j', "jobs", false, {"1", "4", "64"}, {"0", "65"}},
+    {'x', "exclude", false, {"*.tmp", "b", "", "x y"}, {}}};
+const std::vector<std::string> inputs = {"a.jpg", "b.jpg"};
+const std::vector<std::string> not_inputs = {"gone.jpg", "out", "-"};
+const std::vector<std::string> flags = {"-v", "--verbose", "-vv", "--overwrite", "--no-overwrite"};
+const std::vector<std::string> dash_words = {"-v", "--", "-w", "--overwrite", "-y"};
+
+class Generator {
+ public:
+  explicit Generator(std::uint32_t seed) : random_(seed) {}
+
+  Line next() {
+    Line line;
+    awaiting_ = Awaiting::None;
+    const std::size_t count = pick(7);
+    for (std::size_t i = 0; i < count; ++i) word(line);
+    if (chance(8)) {
+      push(line, "--");
+      const std::size_t rest = pick(3);
+      for (std::size_t i = 0; i < rest; ++i) push(line, chance(3) ? "-v" : "a.jpg");
+    }
+    if (chance(4)) line.settings["THUMBS_JOBS"] = pick_of({"8", "", "0", "x"});
+    if (chance(6)) line.settings["THUMBS_FILTER"] = pick_of({"nearest", "bad"});
+    if (chance(6)) line.settings["THUMBS_OUT_DIR"] = pick_of({"out", "gone", ""});
+    return line;
+  }
+
+ private:
+  std::size_t pick(std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_);
+  }
+  bool chance(std::size_t one_in) { return pick(one_in) == 0; }
+  std::string pick_of(const std::vector<std::string>& items) { return items[pick(items.size())]; }
+
+  // The option before took no value of its own: this word, if any, is its
+  // value for getopt_long, and for the library when it does not look like
+  // an option (a negative number does not, for a signed or floating type).
+  enum class Awaiting { None, Value, Number } awaiting_ = Awaiting::None;
+
+  void push(Line& line, const std::string& word) {
+    const bool dashed = word.size() > 1 && word[0] == '-';
+    const bool negative_number =
+        dashed && ((word[1] >= '0' && word[1] <= '9') ||
+                   (word.size() > 2 && word[1] == '.' && word[2] >= '0' && word[2] <= '9'));
+    if (awaiting_ != Awaiting::None && dashed &&
+        !(awaiting_ == Awaiting::Number && negative_number)) {
+      line.differs[DashValue] = true;
+    }
+    awaiting_ = Awaiting::None;
+    line.words.push_back(word);
+  }
+
+  void word(Line& line) {
+    switch (pick(12)) {
+      case 0:
+      case 1:
+      case 2:
+        push(line, pick_of(chance(6) ? not_inputs : inputs));
+        return;
+      case 3:
+        push(line, pick_of(flags));
+        return;
+      case 4:
+        if (chance(20)) {
+          push(line, pick_of({"-h", "--help", "-V", "--version", "-vh"}));
+        } else if (chance(3)) {
+          push(line, pick_of({"--bogus", "-y", "--overwrite=x", "-"}));
+        } else {
+          push(line, pick_of(flags));
+        }
+        return;
+      default:
+        option(line);
+        return;
+    }
+  }
+
+  void option(Line& line) {
+    const OptionSpec& spec = options[pick(options.size())];
+    std::string value = chance(12)                       ? pick_of(dash_words)
+                        : spec.bad.empty() || !chance(4) ? pick_of(spec.good)
+                                                         : pick_of(spec.bad);
+    if (spec.short_name == 'x' && chance(20)) {
+      value = "\xff.tmp";
+      line.differs[NotUtf8] = true;
+    }
+    switch (pick(12)) {
+      case 0:
+      case 1:
+      case 2:  // -w 10
+        push(line, std::string{'-', spec.short_name});
+        break;
+      case 3:
+      case 4:
+      case 5:  // --width 10
+        push(line, std::string("--") + spec.long_name);
+        break;
+      case 6:
+      case 7:  // --width=10, one word
+        push(line, std::string("--") + spec.long_name + "=" + value);
+        return;
+      case 8:
+      case 9:  // -w10 or -vw10, one word; an empty value would take the next word
+        if (value.empty()) value = "0";
+        push(line, (chance(2) ? "-v" : "-") + std::string{spec.short_name} + value);
+        return;
+      case 10:  // --wid 10
+        push(line, std::string("--") + std::string(spec.long_name).substr(0, 3 + pick(2)));
+        line.differs[Abbreviation] = true;
+        break;
+      default:  // -w=10
+        if (chance(2)) {
+          push(line, std::string{'-', spec.short_name} + "=" + value);
+          line.differs[ShortWithEquals] = true;
+          return;
+        }
+        push(line, std::string{'-', spec.short_name});
+        break;
+    }
+    // The value as a word of its own, or (now and then) whatever comes next.
+    awaiting_ = spec.negative ? Awaiting::Number : Awaiting::Value;
+    if (!chance(25)) push(line, value);
+  }
+
+  std::mt19937 random_;
+};
+
+std::string joined(const std::vector<std::string>& words) {
+  std::string out;
+  for (const std::string& word : words) out += (out.empty() ? "" : " ") + ("'" + word + "'");
+  return out;
+}
+
+// A folder with thumbs's inputs, in which the comparison runs.
+class Scratch {
+ public:
+  Scratch() : before_(std::filesystem::current_path()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "thumbs_diff_XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+    for (const char* name : {"a.jpg", "b.jpg", "-v"}) std::ofstream(path_ / name) << "x";
+    std::filesystem::create_directory(path_ / "out");
+    std::filesystem::current_path(path_);
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    std::filesystem::current_path(before_, ignored);
+    std::filesystem::remove_all(path_, ignored);
+  }
+
+ private:
+  std::filesystem::path before_;
+  std::filesystem::path path_;
+};
+
+constexpr std::uint32_t kSeed = 20240524;
+constexpr int kCases = 4000;
+
+TEST(Differential, LibraryAndGetoptLongAgree) {
+  const Scratch scratch;
+  Generator generator(kSeed);
+  int compared = 0;
+  int accepted = 0;
+  int requests = 0;
+  int left_out[kDifferences] = {};
+  for (int i = 0; i < kCases; ++i) {
+    const Line line = generator.next();
+    bool documented = false;
+    for (int d = 0; d < kDifferences; ++d) {
+      if (line.differs[d]) {
+        ++left_out[d];
+        documented = true;
+      }
+    }
+    if (documented) continue;
+    ++compared;
+    const Outcome library = by_library(line.words, line.settings);
+    const Outcome reference = Reference(line.settings).read(line.words);
+    accepted += library.kind == Outcome::Accepted;
+    requests += library.kind == Outcome::Help || library.kind == Outcome::Version;
+    std::string settings;
+    for (const auto& [name, value] : line.settings) settings += " " + name + "='" + value + "'";
+    ASSERT_EQ(shown(library), shown(reference))
+        << "case " << i << ": " << joined(line.words) << "; settings:" << settings;
+  }
+  std::printf("%d cases from seed %u: %d compared (%d accepted, %d help or version), left out:",
+              kCases, kSeed, compared, accepted, requests);
+  for (int d = 0; d < kDifferences; ++d)
+    std::printf(" %d with %s;", left_out[d], difference_names[d]);
+  std::printf("\n");
+  // Enough of each outcome that agreeing means something.
+  EXPECT_GT(compared, kCases / 2);
+  EXPECT_GT(accepted, compared / 10);
+  EXPECT_GT(compared - accepted - requests, compared / 10);
+  EXPECT_GT(requests, 10);
+}
+
+}  // namespace
