@@ -48,7 +48,6 @@ using Settings = std::map<std::string, std::string>;
 struct Outcome {
   enum Kind { Refused, Help, Version, Accepted } kind = Refused;
   std::string lines;  // Accepted: thumbs's lines of values
-  friend bool operator==(const Outcome&, const Outcome&) = default;
 };
 
 std::string shown(const Outcome& o) {
