@@ -32,8 +32,9 @@ constexpr std::size_t kBelowIndent = 10;
 void write_section(std::string& out, std::string_view title, const std::vector<Entry>& entries,
                    std::size_t width) {
   if (entries.empty()) return;
+  // Columns as the terminal draws them: a value name may be in any script.
   std::size_t name_width = 0;
-  for (const Entry& e : entries) name_width = std::max(name_width, e.left.size());
+  for (const Entry& e : entries) name_width = std::max(name_width, text::display_width(e.left));
   const std::size_t column = name_width + 4;
   const bool below = width != 0 && column + kMinDescription > width;
   out += '\n';
@@ -48,7 +49,7 @@ void write_section(std::string& out, std::string_view title, const std::vector<E
       out.append(kBelowIndent, ' ');
       out += wrap_line(e.right, width, kBelowIndent, kBelowIndent);
     } else if (!e.right.empty()) {
-      out.append(name_width - e.left.size() + 2, ' ');
+      out.append(name_width - text::display_width(e.left) + 2, ' ');
       out += wrap_line(e.right, width, column, column);
     }
     out += '\n';

@@ -265,6 +265,21 @@ TEST(Help, ListOptionsAndEntriesWithoutText) {
             "Options:\n  -p <X>...\n  -q\n  -h, --help  Print help\n");
 }
 
+// Descriptions line up where the terminal draws them: a value name in
+// another script is counted by its columns, not its bytes.
+TEST(Help, AlignsDescriptionsByDisplayWidth) {
+  const Command cmd = Command("t")
+                          .arg(Arg("size").long_name("size").value_name("GRÖSSE").help("a"))
+                          .arg(Arg("width").long_name("width").value_name("幅").help("b"))
+                          .arg(Arg("name").long_name("name").value_name("NAME").help("c"));
+  EXPECT_EQ(cmdline::render_help(cmd),
+            "Usage: t [OPTIONS]\n\nOptions:\n"
+            "      --size <GRÖSSE>  a\n"
+            "      --width <幅>     b\n"
+            "      --name <NAME>    c\n"
+            "  -h, --help           Print help\n");
+}
+
 // ---- usage ------------------------------------------------------------------
 
 struct UsageCase {
