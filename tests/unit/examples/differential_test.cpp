@@ -277,7 +277,7 @@ struct Line {
   bool differs[kDifferences] = {};
 };
 
-struct OptionSpec {
+struct OptionWords {
   char short_name;
   const char* long_name;
   bool negative;                  // takes a negative number as its next word
@@ -285,7 +285,7 @@ struct OptionSpec {
   std::vector<std::string> bad;   // values it refuses
 };
 
-const std::vector<OptionSpec> options = {
+const std::vector<OptionWords> options = {
     {'w', "width", false, {"1", "256", "10000", "007"}, {"0", "10001", "x", "", "1e3", "+1"}},
     {'q', "quality", false, {"1", "85", "100"}, {"0", "101", "50.5"}},
     {'s',
@@ -374,11 +374,11 @@ class Generator {
   }
 
   void option(Line& line) {
-    const OptionSpec& spec = options[pick(options.size())];
-    std::string value = chance(12)                       ? pick_of(dash_words)
-                        : spec.bad.empty() || !chance(4) ? pick_of(spec.good)
-                                                         : pick_of(spec.bad);
-    if (spec.short_name == 'x' && chance(20)) {
+    const OptionWords& chosen = options[pick(options.size())];
+    std::string value = chance(12)                         ? pick_of(dash_words)
+                        : chosen.bad.empty() || !chance(4) ? pick_of(chosen.good)
+                                                           : pick_of(chosen.bad);
+    if (chosen.short_name == 'x' && chance(20)) {
       value = "\xff.tmp";
       line.differs[NotUtf8] = true;
     }
@@ -386,37 +386,37 @@ class Generator {
       case 0:
       case 1:
       case 2:  // -w 10
-        push(line, std::string{'-', spec.short_name});
+        push(line, std::string{'-', chosen.short_name});
         break;
       case 3:
       case 4:
       case 5:  // --width 10
-        push(line, std::string("--") + spec.long_name);
+        push(line, std::string("--") + chosen.long_name);
         break;
       case 6:
       case 7:  // --width=10, one word
-        push(line, std::string("--") + spec.long_name + "=" + value);
+        push(line, std::string("--") + chosen.long_name + "=" + value);
         return;
       case 8:
       case 9:  // -w10 or -vw10, one word; an empty value would take the next word
         if (value.empty()) value = "0";
-        push(line, (chance(2) ? "-v" : "-") + std::string{spec.short_name} + value);
+        push(line, (chance(2) ? "-v" : "-") + std::string{chosen.short_name} + value);
         return;
       case 10:  // --wid 10
-        push(line, std::string("--") + std::string(spec.long_name).substr(0, 3 + pick(2)));
+        push(line, std::string("--") + std::string(chosen.long_name).substr(0, 3 + pick(2)));
         line.differs[Abbreviation] = true;
         break;
       default:  // -w=10
         if (chance(2)) {
-          push(line, std::string{'-', spec.short_name} + "=" + value);
+          push(line, std::string{'-', chosen.short_name} + "=" + value);
           line.differs[ShortWithEquals] = true;
           return;
         }
-        push(line, std::string{'-', spec.short_name});
+        push(line, std::string{'-', chosen.short_name});
         break;
     }
     // The value as a word of its own, or (now and then) whatever comes next.
-    awaiting_ = spec.negative ? Awaiting::Number : Awaiting::Value;
+    awaiting_ = chosen.negative ? Awaiting::Number : Awaiting::Value;
     if (!chance(25)) push(line, value);
   }
 
