@@ -50,7 +50,7 @@ using Apply = std::optional<OptionsError> (*)(const Given& given, RunOptions& ou
 // One row per option, in declaration order. Parsing, the unstable gate and
 // the rows of --help all read this table, so help cannot drift from what is
 // accepted.
-struct OptionSpec {
+struct OptionRow {
   Opt id;
   std::string_view short_name;    // "-h"; empty when there is none
   std::string_view long_name;     // "--help"; empty when there is none
@@ -185,66 +185,66 @@ std::optional<OptionsError> nothing(const Given&, RunOptions&) {
 }
 
 constexpr std::array kOptions = {
-    OptionSpec{Opt::IncludeIgnored, "", "--include-ignored", "", false, "Run ignored tests as well",
-               "", apply_include_ignored},
-    OptionSpec{Opt::Ignored, "", "--ignored", "", false, "Run only the ignored tests", "",
-               set<&RunOptions::run_ignored, RunIgnored::Only>},
-    OptionSpec{Opt::Test, "", "--test", "", false, "Run tests, not benchmarks (the default)", "",
-               nothing},
-    OptionSpec{Opt::Bench, "", "--bench", "", false,
-               "Run benchmarks instead (this program has none)", "", set<&RunOptions::bench>},
-    OptionSpec{Opt::List, "", "--list", "", false, "List the selected tests; run nothing", "",
-               set<&RunOptions::list>},
-    OptionSpec{Opt::FailFast, "", "--fail-fast", "", true, "Start no test after the first failure",
-               "", set<&RunOptions::fail_fast>},
-    OptionSpec{Opt::Help, "-h", "--help", "", false, "Print this help; run nothing", "",
-               set<&RunOptions::help>},
-    OptionSpec{Opt::Logfile, "", "--logfile", "PATH", false,
-               "Also log the results to PATH (deprecated)", "",
-               keep<&RunOptions::logfile, Opt::Logfile>},
-    OptionSpec{Opt::NoCapture, "", "--no-capture", "", false,
-               "Let tests print directly; capture nothing", "--nocapture",
-               set<&RunOptions::capture, false>},
-    OptionSpec{Opt::TestThreads, "", "--test-threads", "N", false,
-               "Run up to N tests at the same time (N > 0)", "", apply_test_threads},
-    OptionSpec{Opt::Skip, "", "--skip", "FILTER", false,
-               "Skip tests whose names contain FILTER; repeatable", "", nothing},
-    OptionSpec{Opt::Quiet, "-q", "--quiet", "", false, "One character per test (--format terse)",
-               "", set<&RunOptions::format, Format::Terse>},
-    OptionSpec{Opt::Exact, "", "--exact", "", false, "Filters must equal the whole test name", "",
-               set<&RunOptions::exact>},
-    OptionSpec{Opt::Color, "", "--color", "WHEN", false,
-               "Colour: auto, always or never (default auto)", "", apply_color},
-    OptionSpec{Opt::Format, "", "--format", "FORMAT", false,
-               "pretty, terse, json or junit (default pretty)", "", apply_format},
-    OptionSpec{Opt::ShowOutput, "", "--show-output", "", false,
-               "Also show the output of passed tests", "", set<&RunOptions::show_output>},
-    OptionSpec{Opt::Timeout, "", "--timeout", "SECONDS", false,
-               "A test running longer fails and ends the run", "", apply_timeout},
-    OptionSpec{Opt::Repeat, "", "--repeat", "N", false,
-               "Run the selected tests N times, in N rounds", "", apply_repeat},
-    OptionSpec{Opt::JunitPath, "", "--junit-path", "PATH", false,
-               "Also write a JUnit XML report to PATH", "",
-               keep<&RunOptions::junit_path, Opt::JunitPath>},
-    OptionSpec{Opt::JsonPath, "", "--json-path", "PATH", false,
-               "Also write the JSON event stream to PATH", "",
-               keep<&RunOptions::json_path, Opt::JsonPath>},
+    OptionRow{Opt::IncludeIgnored, "", "--include-ignored", "", false, "Run ignored tests as well",
+              "", apply_include_ignored},
+    OptionRow{Opt::Ignored, "", "--ignored", "", false, "Run only the ignored tests", "",
+              set<&RunOptions::run_ignored, RunIgnored::Only>},
+    OptionRow{Opt::Test, "", "--test", "", false, "Run tests, not benchmarks (the default)", "",
+              nothing},
+    OptionRow{Opt::Bench, "", "--bench", "", false,
+              "Run benchmarks instead (this program has none)", "", set<&RunOptions::bench>},
+    OptionRow{Opt::List, "", "--list", "", false, "List the selected tests; run nothing", "",
+              set<&RunOptions::list>},
+    OptionRow{Opt::FailFast, "", "--fail-fast", "", true, "Start no test after the first failure",
+              "", set<&RunOptions::fail_fast>},
+    OptionRow{Opt::Help, "-h", "--help", "", false, "Print this help; run nothing", "",
+              set<&RunOptions::help>},
+    OptionRow{Opt::Logfile, "", "--logfile", "PATH", false,
+              "Also log the results to PATH (deprecated)", "",
+              keep<&RunOptions::logfile, Opt::Logfile>},
+    OptionRow{Opt::NoCapture, "", "--no-capture", "", false,
+              "Let tests print directly; capture nothing", "--nocapture",
+              set<&RunOptions::capture, false>},
+    OptionRow{Opt::TestThreads, "", "--test-threads", "N", false,
+              "Run up to N tests at the same time (N > 0)", "", apply_test_threads},
+    OptionRow{Opt::Skip, "", "--skip", "FILTER", false,
+              "Skip tests whose names contain FILTER; repeatable", "", nothing},
+    OptionRow{Opt::Quiet, "-q", "--quiet", "", false, "One character per test (--format terse)", "",
+              set<&RunOptions::format, Format::Terse>},
+    OptionRow{Opt::Exact, "", "--exact", "", false, "Filters must equal the whole test name", "",
+              set<&RunOptions::exact>},
+    OptionRow{Opt::Color, "", "--color", "WHEN", false,
+              "Colour: auto, always or never (default auto)", "", apply_color},
+    OptionRow{Opt::Format, "", "--format", "FORMAT", false,
+              "pretty, terse, json or junit (default pretty)", "", apply_format},
+    OptionRow{Opt::ShowOutput, "", "--show-output", "", false,
+              "Also show the output of passed tests", "", set<&RunOptions::show_output>},
+    OptionRow{Opt::Timeout, "", "--timeout", "SECONDS", false,
+              "A test running longer fails and ends the run", "", apply_timeout},
+    OptionRow{Opt::Repeat, "", "--repeat", "N", false,
+              "Run the selected tests N times, in N rounds", "", apply_repeat},
+    OptionRow{Opt::JunitPath, "", "--junit-path", "PATH", false,
+              "Also write a JUnit XML report to PATH", "",
+              keep<&RunOptions::junit_path, Opt::JunitPath>},
+    OptionRow{Opt::JsonPath, "", "--json-path", "PATH", false,
+              "Also write the JSON event stream to PATH", "",
+              keep<&RunOptions::json_path, Opt::JsonPath>},
     // Checked before the others (see interpret), as it decides the gate.
-    OptionSpec{Opt::Unstable, "-Z", "", "unstable-options", false,
-               "Allow unstable options (needs HARNESS_UNSTABLE=1)", "", nothing},
-    OptionSpec{Opt::ReportTime, "", "--report-time", "", true, "Show each test's run time", "",
-               set<&RunOptions::report_time>},
-    OptionSpec{Opt::EnsureTime, "", "--ensure-time", "", true, "Fail a test over its critical time",
-               "", set<&RunOptions::ensure_time>},
-    OptionSpec{Opt::Shuffle, "", "--shuffle", "", true, "Run the tests in a random order", "",
-               set<&RunOptions::shuffle>},
-    OptionSpec{Opt::ShuffleSeed, "", "--shuffle-seed", "SEED", true,
-               "Random order from SEED, a number", "", apply_shuffle_seed},
+    OptionRow{Opt::Unstable, "-Z", "", "unstable-options", false,
+              "Allow unstable options (needs HARNESS_UNSTABLE=1)", "", nothing},
+    OptionRow{Opt::ReportTime, "", "--report-time", "", true, "Show each test's run time", "",
+              set<&RunOptions::report_time>},
+    OptionRow{Opt::EnsureTime, "", "--ensure-time", "", true, "Fail a test over its critical time",
+              "", set<&RunOptions::ensure_time>},
+    OptionRow{Opt::Shuffle, "", "--shuffle", "", true, "Run the tests in a random order", "",
+              set<&RunOptions::shuffle>},
+    OptionRow{Opt::ShuffleSeed, "", "--shuffle-seed", "SEED", true,
+              "Random order from SEED, a number", "", apply_shuffle_seed},
     // Accepted for compatibility of command lines; this harness has no use for them.
-    OptionSpec{Opt::ForceRunInProcess, "", "--force-run-in-process", "", true,
-               "Accepted and ignored", "", nothing},
-    OptionSpec{Opt::ExcludeShouldFail, "", "--exclude-should-fail", "", true,
-               "Accepted and ignored", "", nothing},
+    OptionRow{Opt::ForceRunInProcess, "", "--force-run-in-process", "", true,
+              "Accepted and ignored", "", nothing},
+    OptionRow{Opt::ExcludeShouldFail, "", "--exclude-should-fail", "", true, "Accepted and ignored",
+              "", nothing},
 };
 
 constexpr bool in_declaration_order() {
@@ -255,8 +255,8 @@ constexpr bool in_declaration_order() {
 }
 static_assert(in_declaration_order(), "kOptions holds every option once, in the order of Opt");
 
-const OptionSpec* find_option(std::string_view spelling) {
-  for (const OptionSpec& option : kOptions) {
+const OptionRow* find_option(std::string_view spelling) {
+  for (const OptionRow& option : kOptions) {
     if (spelling == option.short_name || spelling == option.long_name ||
         spelling == option.hidden_alias) {
       return spelling.empty() ? nullptr : &option;
@@ -291,7 +291,7 @@ std::optional<OptionsError> read_words(const std::vector<std::string>& args, Giv
       inline_value = word.substr(eq + 1);
     }
 
-    const OptionSpec* option = find_option(name);
+    const OptionRow* option = find_option(name);
     if (option == nullptr) {
       return error("Unrecognized option: '" + std::string(name) + "'");
     }
@@ -342,7 +342,7 @@ std::variant<RunOptions, OptionsError> interpret(const Given& given, const EnvLo
                    "' (the only one is unstable-options)");
     }
   }
-  for (const OptionSpec& option : kOptions) {
+  for (const OptionRow& option : kOptions) {
     if (!given.has(option.id)) continue;
     if (option.unstable && !given.has(Opt::Unstable)) {
       return error("option '" + std::string(option.long_name) +
@@ -368,7 +368,7 @@ std::variant<RunOptions, OptionsError> parse_options(const std::vector<std::stri
 std::string option_help() {
   constexpr std::size_t kColumn = 30;
   std::string text = "Options:\n";
-  for (const OptionSpec& option : kOptions) {
+  for (const OptionRow& option : kOptions) {
     // "-h, --help", "    --logfile PATH", "-Z unstable-options"
     std::string left;
     if (option.long_name.empty()) {
