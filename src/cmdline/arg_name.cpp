@@ -28,8 +28,8 @@ std::string arg_name(const Arg& arg, NameForm form) {
     out += arg.long_name();
   }
   if (form == NameForm::Help && arg.is_negatable()) {
-    out += " / --no-";
-    out += arg.long_name();
+    out += " / ";
+    out += negation_name(arg.long_name());
   }
   if (arg.takes_value()) {
     out += " <";

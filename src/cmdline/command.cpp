@@ -117,6 +117,12 @@ const Arg* Command::find_long(std::string_view long_name) const noexcept {
   return nullptr;
 }
 
+const Arg* Command::find_negated(std::string_view long_name) const noexcept {
+  if (!long_name.starts_with(negation_prefix)) return nullptr;
+  const Arg* arg = find_long(long_name.substr(negation_prefix.size()));
+  return arg != nullptr && arg->is_negatable() ? arg : nullptr;
+}
+
 const Arg* Command::find_short(char short_name) const noexcept {
   for (const Arg& arg : args_) {
     if (arg.short_name() != 0 && arg.short_name() == short_name) return &arg;

@@ -98,7 +98,7 @@ class Check {
     for (const Arg& arg : command.args()) {
       ids.emplace_back(arg.id());
       if (!arg.long_name().empty()) longs.push_back("--" + std::string(arg.long_name()));
-      if (arg.is_negatable()) longs.push_back("--no-" + std::string(arg.long_name()));
+      if (arg.is_negatable()) longs.push_back(negation_name(arg.long_name()));
       if (arg.short_name() != 0) shorts.push_back(std::string{'-', arg.short_name()});
       arg_itself(arg);
     }

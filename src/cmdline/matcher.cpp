@@ -54,7 +54,7 @@ ValueType stored_type(const Arg& arg) noexcept {
 // How errors name a flag as the command line spelled it: "--no-overwrite"
 // for the negation of "--overwrite".
 std::string spelled(const Arg& arg, bool negated) {
-  return negated ? "--no-" + std::string(arg.long_name()) : arg_display(arg);
+  return negated ? negation_name(arg.long_name()) : arg_display(arg);
 }
 
 using detail::looks_like_option;
@@ -325,10 +325,9 @@ class detail::Matcher {
     const Command& command = level.command;
     const Arg* arg = command.find_long(name);
     bool negated = false;
-    if (arg == nullptr && name.starts_with(negation_prefix)) {
-      const Arg* positive = command.find_long(name.substr(negation_prefix.size()));
-      negated = positive != nullptr && positive->is_negatable();
-      if (negated) arg = positive;
+    if (arg == nullptr) {
+      arg = command.find_negated(name);
+      negated = arg != nullptr;
     }
     if (arg == nullptr) {
       for (const Arg& built_in : builtin::options(command)) {
@@ -541,8 +540,6 @@ class detail::Matcher {
     if (value == nullptr) return std::nullopt;
     return std::string(value);
   }
-
-  static constexpr std::string_view negation_prefix = "no-";
 
   std::span<const std::string_view> words_;
   std::size_t help_width_;

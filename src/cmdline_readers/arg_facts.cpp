@@ -63,8 +63,7 @@ std::vector<std::string> arg_facts(const Arg& arg) {
   }
   if (arg.action() == Action::Count) facts.emplace_back("Counts how often it is given.");
   if (arg.is_negatable()) {
-    facts.push_back("--no-" + std::string(arg.long_name()) +
-                    " turns it off; the last one given wins.");
+    facts.push_back(negation_name(arg.long_name()) + " turns it off; the last one given wins.");
   }
   if (!arg.is_positional() && arg.action() == Action::Append) {
     facts.emplace_back("May be given more than once.");

@@ -338,11 +338,11 @@ class Comparison {
       }
     }
     if (b.negatable != a.negatable) {
-      const std::string negation = in_quotes("--no-" + a.long_name);
+      const std::string negation = in_quotes(negation_name(a.long_name));
       if (a.negatable) {
         compatible(path, name + ": new name " + negation);
       } else {
-        breaking(path, name + ": name " + in_quotes("--no-" + b.long_name) + " removed");
+        breaking(path, name + ": name " + in_quotes(negation_name(b.long_name)) + " removed");
       }
     }
     if (b.heading != a.heading) compatible(path, name + ": heading changed");

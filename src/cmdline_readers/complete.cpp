@@ -191,15 +191,8 @@ class Walk {
     const auto [name, attached] = detail::split_long_option(word);
     // An unknown option ends the match; so do the built-in help and version.
     if (const Arg* arg = command_.find_long(name)) return option_given(*arg, attached.has_value());
-    const Arg* negated = negation_of(name);
+    const Arg* negated = command_.find_negated(name);
     return negated != nullptr && option_given(*negated, attached.has_value(), true);
-  }
-
-  // The negatable flag that `--<name>` negates, if any.
-  const Arg* negation_of(std::string_view name) const noexcept {
-    if (!name.starts_with(negation_prefix)) return nullptr;
-    const Arg* arg = command_.find_long(name.substr(negation_prefix.size()));
-    return arg != nullptr && arg->is_negatable() ? arg : nullptr;
   }
 
   bool short_options(std::string_view word) {
@@ -233,8 +226,7 @@ class Walk {
         }
       }
       if (arg.is_negatable() && allowed(arg, true)) {
-        offer(out, prefix, "--" + std::string(negation_prefix) + std::string(arg.long_name()),
-              arg.help());
+        offer(out, prefix, negation_name(arg.long_name()), arg.help());
       }
     };
     for (const Arg& arg : command_.args()) {
@@ -289,8 +281,6 @@ class Walk {
       }
     }
   }
-
-  static constexpr std::string_view negation_prefix = "no-";
 
   // An argument given at this level, or its negation.
   struct Given {

@@ -145,7 +145,7 @@ std::string entry_name(const Arg& arg) {
   if (arg.short_name() != 0) out += bold(std::string{'-', arg.short_name()});
   if (arg.short_name() != 0 && !arg.long_name().empty()) out += ", ";
   if (!arg.long_name().empty()) out += bold("--" + std::string(arg.long_name()));
-  if (arg.is_negatable()) out += ", " + bold("--no-" + std::string(arg.long_name()));
+  if (arg.is_negatable()) out += ", " + bold(negation_name(arg.long_name()));
   if (arg.takes_value()) {
     out += ' ';
     out += italic(arg.value_name());

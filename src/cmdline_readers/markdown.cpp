@@ -53,7 +53,7 @@ std::string spelling(const Arg& arg) {
   } else if (arg.takes_value()) {
     out += " " + code("<" + std::string(arg.value_name()) + ">");
   }
-  if (arg.is_negatable()) out += ", " + code("--no-" + std::string(arg.long_name()));
+  if (arg.is_negatable()) out += ", " + code(negation_name(arg.long_name()));
   return out;
 }
 

@@ -279,4 +279,15 @@ class Arg {
   bool negatable_ = false;
 };
 
+// A negatable flag also answers to its long name after this prefix.
+inline constexpr std::string_view negation_prefix = "no-";
+
+// How the negation of a flag with this long name is typed: "--no-<long name>".
+inline std::string negation_name(std::string_view long_name) {
+  std::string out = "--";
+  out += negation_prefix;
+  out += long_name;
+  return out;
+}
+
 }  // namespace cmdline

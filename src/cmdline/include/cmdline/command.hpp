@@ -152,6 +152,9 @@ class Command {
   const Arg* find_arg(std::string_view id) const noexcept;
   const Arg* find_long(std::string_view long_name) const noexcept;
   const Arg* find_short(char short_name) const noexcept;
+  // The negatable flag whose negation is `long_name` ("no-overwrite" for
+  // --overwrite); nullptr when there is none.
+  const Arg* find_negated(std::string_view long_name) const noexcept;
   // A subcommand by its name or one of its aliases.
   const Command* find_subcommand(std::string_view name_or_alias) const noexcept;
   bool answers_to(std::string_view name_or_alias) const noexcept;
