@@ -99,16 +99,24 @@ Values read(cmdline::Matches& m) {
   return v;
 }
 
+// One parse of the words on `tree`, every value read back; false, with the
+// benchmark stopped, when the parse fails.
+bool parse_once(benchmark::State& state, const cmdline::Command& tree,
+                const std::vector<std::string>& words) {
+  cmdline::Result<cmdline::Matches> matches = cmdline::parse(tree, words);
+  if (!matches) {
+    state.SkipWithError(matches.error().render().c_str());
+    return false;
+  }
+  Values values = read(*matches);
+  benchmark::DoNotOptimize(values);
+  return true;
+}
+
 void thumbs_cmdline(benchmark::State& state) {
   const std::vector<std::string> words = command_line();
   for (auto _ : state) {
-    cmdline::Result<cmdline::Matches> matches = cmdline::parse(thumbs::command(), words);
-    if (!matches) {
-      state.SkipWithError(matches.error().render().c_str());
-      return;
-    }
-    Values values = read(*matches);
-    benchmark::DoNotOptimize(values);
+    if (!parse_once(state, thumbs::command(), words)) return;
   }
 }
 BENCHMARK(thumbs_cmdline);
@@ -117,13 +125,7 @@ void thumbs_cmdline_parse_only(benchmark::State& state) {
   const std::vector<std::string> words = command_line();
   const cmdline::Command tree = thumbs::command();
   for (auto _ : state) {
-    cmdline::Result<cmdline::Matches> matches = cmdline::parse(tree, words);
-    if (!matches) {
-      state.SkipWithError(matches.error().render().c_str());
-      return;
-    }
-    Values values = read(*matches);
-    benchmark::DoNotOptimize(values);
+    if (!parse_once(state, tree, words)) return;
   }
 }
 BENCHMARK(thumbs_cmdline_parse_only);
@@ -174,6 +176,20 @@ std::vector<char*> argv_of(std::vector<std::string>& words) {
   return argv;
 }
 
+// One parse of `argv` by `app`, which binds `values`; false, with the
+// benchmark stopped, when the parse fails.
+bool parse_once(benchmark::State& state, CLI::App& app, const std::vector<char*>& argv,
+                Values& values) {
+  try {
+    app.parse(static_cast<int>(argv.size()), argv.data());
+  } catch (const CLI::ParseError& error) {
+    state.SkipWithError(error.what());
+    return false;
+  }
+  benchmark::DoNotOptimize(values);
+  return true;
+}
+
 void thumbs_cli11(benchmark::State& state) {
   std::vector<std::string> words = command_line();
   const std::vector<char*> argv = argv_of(words);
@@ -181,13 +197,7 @@ void thumbs_cli11(benchmark::State& state) {
     Values values;
     CLI::App app("Makes thumbnails of images", "thumbs");
     declare(app, values);
-    try {
-      app.parse(static_cast<int>(argv.size()), argv.data());
-    } catch (const CLI::ParseError& error) {
-      state.SkipWithError(error.what());
-      return;
-    }
-    benchmark::DoNotOptimize(values);
+    if (!parse_once(state, app, argv, values)) return;
   }
 }
 BENCHMARK(thumbs_cli11);
@@ -202,13 +212,7 @@ void thumbs_cli11_parse_only(benchmark::State& state) {
     app.clear();
     values.exclude.clear();
     values.input.clear();
-    try {
-      app.parse(static_cast<int>(argv.size()), argv.data());
-    } catch (const CLI::ParseError& error) {
-      state.SkipWithError(error.what());
-      return;
-    }
-    benchmark::DoNotOptimize(values);
+    if (!parse_once(state, app, argv, values)) return;
   }
 }
 BENCHMARK(thumbs_cli11_parse_only);
