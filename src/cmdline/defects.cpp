@@ -34,27 +34,6 @@ bool is_number(ValueType type) {
   }
 }
 
-// The kind of check of the program's own that a value of the type is given to.
-ValueCheck::Kind check_kind_for(ValueType type) {
-  switch (type) {
-    case ValueType::Text:
-    case ValueType::Path:
-    case ValueType::Choice:
-      return ValueCheck::Kind::Text;
-    case ValueType::I32:
-    case ValueType::I64:
-      return ValueCheck::Kind::Signed;
-    case ValueType::U32:
-    case ValueType::U64:
-      return ValueCheck::Kind::Unsigned;
-    case ValueType::F64:
-      return ValueCheck::Kind::Float;
-    case ValueType::Bool:
-      break;
-  }
-  return ValueCheck::Kind::None;
-}
-
 // A long name a word can spell: "--name" reads up to the first '='.
 bool typeable_long(std::string_view name) {
   return name.find_first_of("= \t\n") == std::string_view::npos && !name.starts_with('-');
@@ -189,7 +168,7 @@ class Check {
       add(name + ": a check that the path exists" + of_type + " is never used");
     }
     const ValueCheck::Kind kind = arg.check().kind();
-    if (kind != ValueCheck::Kind::None && (kind != check_kind_for(type) || !value)) {
+    if (kind != ValueCheck::Kind::None && (kind != detail::check_kind_for(type) || !value)) {
       add(name + ": the program's own check takes another kind of value than " +
           std::string(detail::type_name(type)));
     }

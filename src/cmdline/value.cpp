@@ -107,27 +107,18 @@ std::string path_reason(std::string_view word, PathKind kind) {
 // or has none that fits the type (find_defects reports one that does not).
 std::string own_check(const Arg& arg, std::string_view word, std::uint64_t number) {
   const ValueCheck check = arg.check();
-  switch (arg.value_type()) {
-    case ValueType::Text:
-    case ValueType::Path:
-      return check.kind() == ValueCheck::Kind::Text ? check.text()(word) : std::string();
-    case ValueType::Choice:
-      return check.kind() == ValueCheck::Kind::Text ? check.text()(arg.choices()[number].word)
-                                                    : std::string();
-    case ValueType::I32:
-    case ValueType::I64:
-      return check.kind() == ValueCheck::Kind::Signed
-                 ? check.signed_check()(static_cast<std::int64_t>(number))
-                 : std::string();
-    case ValueType::U32:
-    case ValueType::U64:
-      return check.kind() == ValueCheck::Kind::Unsigned ? check.unsigned_check()(number)
-                                                        : std::string();
-    case ValueType::F64:
-      return check.kind() == ValueCheck::Kind::Float
-                 ? check.float_check()(std::bit_cast<double>(number))
-                 : std::string();
-    case ValueType::Bool:
+  if (check.kind() != check_kind_for(arg.value_type())) return {};
+  switch (check.kind()) {
+    case ValueCheck::Kind::Text:
+      return check.text()(arg.value_type() == ValueType::Choice ? arg.choices()[number].word
+                                                                : word);
+    case ValueCheck::Kind::Signed:
+      return check.signed_check()(static_cast<std::int64_t>(number));
+    case ValueCheck::Kind::Unsigned:
+      return check.unsigned_check()(number);
+    case ValueCheck::Kind::Float:
+      return check.float_check()(std::bit_cast<double>(number));
+    case ValueCheck::Kind::None:
       break;
   }
   return {};
@@ -260,6 +251,26 @@ bool parse_bool(std::string_view word, bool& out, std::string& reason) {
   }
   reason = "expected 'true' or 'false'";
   return false;
+}
+
+ValueCheck::Kind check_kind_for(ValueType type) noexcept {
+  switch (type) {
+    case ValueType::Text:
+    case ValueType::Path:
+    case ValueType::Choice:
+      return ValueCheck::Kind::Text;
+    case ValueType::I32:
+    case ValueType::I64:
+      return ValueCheck::Kind::Signed;
+    case ValueType::U32:
+    case ValueType::U64:
+      return ValueCheck::Kind::Unsigned;
+    case ValueType::F64:
+      return ValueCheck::Kind::Float;
+    case ValueType::Bool:
+      break;
+  }
+  return ValueCheck::Kind::None;
 }
 
 std::string_view type_name(ValueType type) noexcept {

@@ -38,6 +38,10 @@ constexpr bool takes_negative(ValueType type) noexcept {
   return type == ValueType::I32 || type == ValueType::I64 || type == ValueType::F64;
 }
 
+// The kind of check of the program's own that values of the type are given
+// to (None for Bool, which takes none).
+ValueCheck::Kind check_kind_for(ValueType type) noexcept;
+
 // What was wrong with a refused value.
 struct Refusal {
   bool invalid_utf8 = false;  // a Text value that is not UTF-8; nothing else is set
