@@ -37,20 +37,6 @@ Error usage_error(ErrorKind kind, Context context, const Command& command,
   return e;
 }
 
-// A set-true flag stores a bool and a count a u64, whatever value type they declare.
-ValueType stored_type(const Arg& arg) noexcept {
-  switch (arg.action()) {
-    case Action::SetTrue:
-      return ValueType::Bool;
-    case Action::Count:
-      return ValueType::U64;
-    case Action::Set:
-    case Action::Append:
-      break;
-  }
-  return arg.value_type();
-}
-
 // How errors name a flag as the command line spelled it: "--no-overwrite"
 // for the negation of "--overwrite".
 std::string spelled(const Arg& arg, bool negated) {
@@ -79,7 +65,7 @@ class detail::Matcher {
     for (const Arg& arg : command.args()) {
       Matches::Entry& entry = out.entries_.emplace_back();
       entry.id = arg.id();
-      entry.type = stored_type(arg);
+      entry.type = detail::stored_type(arg);
       if (arg.value_type() == ValueType::Choice) entry.choices = arg.choices().data();
     }
 

@@ -26,6 +26,21 @@ bool parse_bool(std::string_view word, bool& out, std::string& reason);
 
 std::string_view type_name(ValueType type) noexcept;
 
+// The type an argument's values are stored and read as: a bool for a
+// set-true flag and a u64 for a count, whatever value type they declare.
+constexpr ValueType stored_type(const Arg& arg) noexcept {
+  switch (arg.action()) {
+    case Action::SetTrue:
+      return ValueType::Bool;
+    case Action::Count:
+      return ValueType::U64;
+    case Action::Set:
+    case Action::Append:
+      break;
+  }
+  return arg.value_type();
+}
+
 // Whether values of the type are stored as texts in the matches (the others
 // as numbers).
 constexpr bool is_text(ValueType type) noexcept {

@@ -62,10 +62,7 @@ ManifestArg arg_of(const Arg& arg) {
   out.long_name = arg.long_name();
   if (arg.short_name() != 0) out.short_name = std::string{arg.short_name()};
   out.value_name = arg.value_name();
-  // A flag stores a bool, a count a u64, whatever type it declares, as the matcher does.
-  out.type = arg.action() == Action::SetTrue ? ValueType::Bool
-             : arg.action() == Action::Count ? ValueType::U64
-                                             : arg.value_type();
+  out.type = detail::stored_type(arg);
   out.action = arg.action();
   out.required = arg.is_required();
   if (arg.has_default()) out.default_value = std::string(arg.default_value());
