@@ -1,5 +1,6 @@
 #include "harness/check.hpp"
 
+#include <charconv>
 #include <cstdint>
 #include <utility>
 
@@ -38,14 +39,10 @@ void fail_equality(const std::string& left, const std::string& right,
 }
 
 std::string address_text(const volatile void* address) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  auto value = reinterpret_cast<std::uintptr_t>(address);
-  std::string digits;
-  do {
-    digits.insert(digits.begin(), kDigits[value % 16]);
-    value /= 16;
-  } while (value != 0);
-  return "0x" + digits;
+  char digits[2 * sizeof(std::uintptr_t)];
+  const auto [end, ec] =
+      std::to_chars(digits, digits + sizeof digits, reinterpret_cast<std::uintptr_t>(address), 16);
+  return "0x" + std::string(digits, end);
 }
 
 std::string char_text(char c) {

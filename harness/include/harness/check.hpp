@@ -84,10 +84,9 @@ std::string operand_text(const T& value) {
   }
 }
 
+// Integers that are numbers, not characters or truth values: those compare by value.
 template <class T>
-concept PlainInteger = std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char> &&
-                       !std::same_as<T, char8_t> && !std::same_as<T, char16_t> &&
-                       !std::same_as<T, char32_t> && !std::same_as<T, wchar_t>;
+concept PlainInteger = text::DebugInteger<T>;
 
 template <class L, class R>
 bool equal(const L& left, const R& right) {

@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -345,6 +346,17 @@ TEST(CheckPass, SomeMakesOwnedTexts) {
   static_assert(std::is_same_v<decltype(some("x")), std::optional<std::string>>);
   static_assert(std::is_same_v<decltype(some(3)), std::optional<int>>);
   EXPECT_EQ(some("x"), std::optional<std::string>("x"));
+}
+
+// A pointer without a notation of its own shows as its address, written as
+// the C++ streams write one.
+TEST(CheckOperands, APointerShowsItsAddress) {
+  int value = 0;
+  const int* pointer = &value;
+  std::ostringstream expected;
+  expected << static_cast<const void*>(pointer);
+  EXPECT_EQ(harness::detail::operand_text(pointer), expected.str());
+  EXPECT_EQ(harness::detail::operand_text(static_cast<const int*>(nullptr)), "nullptr");
 }
 
 }  // namespace
