@@ -10,24 +10,6 @@ namespace {
 constexpr char kLowerHex[] = "0123456789abcdef";
 constexpr char kUpperHex[] = "0123456789ABCDEF";
 
-void write_code_point_escape(std::string& out, char32_t c) {
-  char digits[8];
-  int count = 0;
-  do {
-    digits[count++] = kLowerHex[c & 0xF];
-    c >>= 4;
-  } while (c != 0);
-  out += "\\u{";
-  while (count > 0) out += digits[--count];
-  out += '}';
-}
-
-void write_byte_escape(std::string& out, unsigned char byte) {
-  out += "\\x";
-  out += kUpperHex[byte >> 4];
-  out += kUpperHex[byte & 0xF];
-}
-
 // ASCII that stands for itself; checked before any table lookup because it is
 // most of what gets quoted.
 bool is_plain_ascii(unsigned char byte) {
@@ -55,6 +37,24 @@ const char* short_escape(unsigned char byte) {
 }
 
 }  // namespace
+
+void write_code_point_escape(std::string& out, char32_t c) {
+  char digits[8];
+  int count = 0;
+  do {
+    digits[count++] = kLowerHex[c & 0xF];
+    c >>= 4;
+  } while (c != 0);
+  out += "\\u{";
+  while (count > 0) out += digits[--count];
+  out += '}';
+}
+
+void write_byte_escape(std::string& out, unsigned char byte) {
+  out += "\\x";
+  out += kUpperHex[byte >> 4];
+  out += kUpperHex[byte & 0xF];
+}
 
 void write_quoted(std::string& out, std::string_view s) {
   out.reserve(out.size() + s.size() + 2);

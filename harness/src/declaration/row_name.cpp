@@ -1,6 +1,5 @@
 #include "declaration/row_name.hpp"
 
-#include <cstdint>
 #include <vector>
 
 #include "text/escape.hpp"
@@ -10,16 +9,6 @@ namespace harness {
 namespace {
 
 constexpr std::size_t kMaxLabelCharacters = 40;
-
-std::string hex(std::uint32_t value, bool upper) {
-  const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-  std::string out;
-  do {
-    out.insert(out.begin(), digits[value % 16]);
-    value /= 16;
-  } while (value != 0);
-  return out;
-}
 
 // The name's characters as they are written, one piece each.
 std::vector<std::string> pieces(std::string_view name) {
@@ -31,8 +20,7 @@ std::vector<std::string> pieces(std::string_view name) {
     if (decoded.length == 0) {
       const std::size_t length = text::invalid_prefix_length(rest);
       for (std::size_t i = 0; i < length; ++i) {
-        std::string byte = hex(static_cast<unsigned char>(rest[i]), true);
-        out.push_back("\\x" + std::string(2 - byte.size(), '0') + byte);
+        text::write_byte_escape(out.emplace_back(), static_cast<unsigned char>(rest[i]));
       }
       at += length;
       continue;
@@ -42,7 +30,7 @@ std::vector<std::string> pieces(std::string_view name) {
     const bool last = at + decoded.length == name.size();
     const bool hidden = (c == U' ' && (first || last)) || (first && text::is_grapheme_extend(c));
     if (!text::is_printable(c) || hidden) {
-      out.push_back("\\u{" + hex(static_cast<std::uint32_t>(c), false) + "}");
+      text::write_code_point_escape(out.emplace_back(), c);
     } else {
       out.emplace_back(rest.substr(0, decoded.length));
     }

@@ -1,7 +1,6 @@
 #include "reports/workflow_command.hpp"
 
-#include <cstdio>
-
+#include "text/escape.hpp"
 #include "text/utf8.hpp"
 
 namespace harness {
@@ -37,9 +36,7 @@ std::string escape(std::string_view text, bool property) {
         break;
     }
     if (c < 0x20 || c == 0x7F) {
-      char buffer[16];
-      std::snprintf(buffer, sizeof buffer, "\\u{%x}", static_cast<unsigned>(c));
-      out += buffer;
+      ::text::write_code_point_escape(out, c);
     } else {
       ::text::append_utf8(out, c);
     }

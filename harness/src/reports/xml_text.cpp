@@ -1,7 +1,6 @@
 #include "reports/xml_text.hpp"
 
-#include <cstdio>
-
+#include "text/escape.hpp"
 #include "text/utf8.hpp"
 
 namespace harness {
@@ -41,9 +40,7 @@ void write_xml_escaped(std::string& out, std::string_view text, bool attribute) 
         break;
     }
     if (c < 0x20 || c == 0xFFFE || c == 0xFFFF) {
-      char buffer[16];
-      std::snprintf(buffer, sizeof buffer, "\\u{%x}", static_cast<unsigned>(c));
-      out += buffer;
+      ::text::write_code_point_escape(out, c);
     } else {
       append_utf8(out, c);
     }

@@ -27,6 +27,11 @@ std::string_view unicode_version() noexcept;
 // so that no input is lost and no two inputs render alike.
 void write_quoted(std::string& out, std::string_view s);
 
+// The two escapes of that notation, for texts that escape by their own rules:
+// \u{hex} for a character, \xHH for a byte outside well-formed UTF-8.
+void write_code_point_escape(std::string& out, char32_t c);
+void write_byte_escape(std::string& out, unsigned char byte);
+
 // `write_quoted` into a new string.
 std::string quoted(std::string_view s);
 
