@@ -12,7 +12,7 @@ terminal measures them: by the C library's wcswidth in a UTF-8 locale.
 import ctypes
 import fcntl
 import os
-import pty
+import select
 import struct
 import subprocess
 import sys
@@ -53,26 +53,38 @@ def columns(line):
     return LIBC.wcswidth(line, len(line))
 
 
+# The line the test writes to the terminal after the program has ended.
+END = b"-- end of the program's output --"
+
+
 def on_terminal(program, args, size, setting):
+    """What `program` writes on a pseudo-terminal of `size` columns. The test
+    holds the terminal's other end open and, once the program has ended,
+    writes a last line of its own to it: a terminal keeps its output in
+    order, so reading up to that line reads all the program wrote, however
+    late the kernel passes it on (a read that stops at the program's end can
+    lose the tail on a loaded machine)."""
     env = {k: v for k, v in os.environ.items() if not k.startswith(("QUIB_", "COLUMNS"))}
     if setting is not None:
         env["COLUMNS"] = setting
-    pid, fd = pty.fork()
-    if pid == 0:
-        fcntl.ioctl(1, termios.TIOCSWINSZ, struct.pack("HHHH", 24, size, 0, 0))
-        os.execve(program, [program] + args, env)
-    out = b""
-    while True:
-        try:
-            chunk = os.read(fd, 65536)
-        except OSError:
-            break
-        if not chunk:
-            break
-        out += chunk
-    os.waitpid(pid, 0)
-    os.close(fd)
-    return out.decode().replace("\r\n", "\n")
+    master, slave = os.openpty()
+    try:
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, size, 0, 0))
+        out = b""
+        with subprocess.Popen([program] + args, env=env, stdin=slave, stdout=slave,
+                              stderr=slave, start_new_session=True) as child:
+            # Read while it runs, so a help longer than the terminal's buffer
+            # cannot stall it.
+            while child.poll() is None:
+                if select.select([master], [], [], 0.05)[0]:
+                    out += os.read(master, 65536)
+        os.write(slave, END + b"\n")
+        while END not in out:
+            out += os.read(master, 65536)
+    finally:
+        os.close(slave)
+        os.close(master)
+    return out[: out.index(END)].decode().replace("\r\n", "\n")
 
 
 def through_a_pipe(program, args):
