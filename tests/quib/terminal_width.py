@@ -17,6 +17,7 @@ import struct
 import subprocess
 import sys
 import termios
+import threading
 
 # Arguments, the terminal's columns, COLUMNS (None: unset), and the width the
 # lines must keep to.
@@ -78,9 +79,13 @@ def on_terminal(program, args, size, setting):
             while child.poll() is None:
                 if select.select([master], [], [], 0.05)[0]:
                     out += os.read(master, 65536)
-        os.write(slave, END + b"\n")
+        # Written beside the reading: with the terminal's buffer full of the
+        # program's last output, the write waits until it is read.
+        writer = threading.Thread(target=os.write, args=(slave, END + b"\n"))
+        writer.start()
         while END not in out:
             out += os.read(master, 65536)
+        writer.join()
     finally:
         os.close(slave)
         os.close(master)
