@@ -21,19 +21,6 @@ std::string named(const Arg& arg) {
   return quoted(detail::arg_name(arg, detail::NameForm::Error));
 }
 
-bool is_number(ValueType type) {
-  switch (type) {
-    case ValueType::U32:
-    case ValueType::U64:
-    case ValueType::I32:
-    case ValueType::I64:
-    case ValueType::F64:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // A long name a word can spell: "--name" reads up to the first '='.
 bool typeable_long(std::string_view name) {
   return name.find_first_of("= \t\n") == std::string_view::npos && !name.starts_with('-');
@@ -158,7 +145,7 @@ class Check {
     }
     const NumberRange range = arg.range();
     if (range.is_bounded()) {
-      if (!is_number(type) || !value) {
+      if (!detail::is_number(type) || !value) {
         add(name + ": a range" + of_type + " is never used");
       } else {
         range_itself(range, type, name);

@@ -85,8 +85,7 @@ bool within(const NumberRange& range, long double value) {
 }
 
 std::string range_reason(const NumberRange& range) {
-  const bool closed = range.has_min && range.has_max && !range.min_open && !range.max_open;
-  return (closed ? "must be from " : "must be ") + range_text(range);
+  return (range.is_closed() ? "must be from " : "must be ") + range_text(range);
 }
 
 std::string path_reason(std::string_view word, PathKind kind) {
@@ -124,30 +123,20 @@ std::string own_check(const Arg& arg, std::string_view word, std::uint64_t numbe
   return {};
 }
 
+// A stored number (see read_value) as a range compares it.
+long double number_value(ValueType type, std::uint64_t number) {
+  if (type == ValueType::F64) return std::bit_cast<double>(number);
+  if (takes_negative(type)) return static_cast<long double>(static_cast<std::int64_t>(number));
+  return static_cast<long double>(number);
+}
+
 // The checks beyond the type, on a value read by it.
 std::optional<Refusal> checked(const Arg& arg, std::string_view word, std::uint64_t number,
                                bool ask_file_system) {
   const NumberRange range = arg.range();
-  if (range.is_bounded()) {
-    long double value = 0;
-    bool number_type = true;
-    switch (arg.value_type()) {
-      case ValueType::U32:
-      case ValueType::U64:
-        value = static_cast<long double>(number);
-        break;
-      case ValueType::I32:
-      case ValueType::I64:
-        value = static_cast<long double>(static_cast<std::int64_t>(number));
-        break;
-      case ValueType::F64:
-        value = std::bit_cast<double>(number);
-        break;
-      default:
-        number_type = false;
-        break;
-    }
-    if (number_type && !within(range, value)) return Refusal{false, range_reason(range), {}, {}};
+  if (range.is_bounded() && is_number(arg.value_type()) &&
+      !within(range, number_value(arg.value_type(), number))) {
+    return Refusal{false, range_reason(range), {}, {}};
   }
   if (ask_file_system && arg.path_kind() != PathKind::Any && arg.value_type() == ValueType::Path) {
     std::string reason = path_reason(word, arg.path_kind());
@@ -304,7 +293,7 @@ std::string number_text(double value) {
 }
 
 std::string range_text(const NumberRange& range) {
-  if (range.has_min && range.has_max && !range.min_open && !range.max_open) {
+  if (range.is_closed()) {
     return number_text(range.min) + " to " + number_text(range.max);
   }
   std::string out;

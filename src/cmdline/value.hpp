@@ -47,6 +47,24 @@ constexpr bool is_text(ValueType type) noexcept {
   return type == ValueType::Text || type == ValueType::Path;
 }
 
+// Whether values of the type are numbers, which a range may bound.
+constexpr bool is_number(ValueType type) noexcept {
+  switch (type) {
+    case ValueType::U32:
+    case ValueType::U64:
+    case ValueType::I32:
+    case ValueType::I64:
+    case ValueType::F64:
+      return true;
+    case ValueType::Text:
+    case ValueType::Path:
+    case ValueType::Bool:
+    case ValueType::Choice:
+      break;
+  }
+  return false;
+}
+
 // Whether the type reads numbers below zero, so that an option of it takes a
 // next word such as "-90".
 constexpr bool takes_negative(ValueType type) noexcept {

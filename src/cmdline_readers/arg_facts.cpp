@@ -18,8 +18,7 @@ std::vector<std::string> arg_facts(const Arg& arg) {
   }
   if (arg.takes_value()) {
     const NumberRange range = arg.range();
-    const bool closed = range.has_min && range.has_max && !range.min_open && !range.max_open;
-    const std::string bounds = (closed ? " from " : " ") + range_text(range);
+    const std::string bounds = (range.is_closed() ? " from " : " ") + range_text(range);
     switch (arg.value_type()) {
       case ValueType::U32:
       case ValueType::U64:

@@ -61,10 +61,6 @@ std::string_view path_kind_text(PathKind kind) {
   return "any path";
 }
 
-bool repeatable(Action action) {
-  return action == Action::Append || action == Action::Count;
-}
-
 std::string_view arg_kind_text(ArgKind kind) {
   switch (kind) {
     case ArgKind::Positional:
@@ -296,9 +292,9 @@ class Comparison {
         compatible(path, name + ": number of values widened from " + change);
       }
     }
-    if (repeatable(b.action) && !repeatable(a.action)) {
+    if (is_repeatable(b.action) && !is_repeatable(a.action)) {
       breaking(path, name + " may no longer be repeated");
-    } else if (!repeatable(b.action) && repeatable(a.action)) {
+    } else if (!is_repeatable(b.action) && is_repeatable(a.action)) {
       compatible(path, name + " may now be repeated");
     } else if (b.action != a.action) {
       breaking(path, name + (a.action == Action::Count ? " now counts its occurrences"

@@ -76,10 +76,7 @@ ManifestArg arg_of(const Arg& arg) {
     }
   }
   // What the matcher does not apply is not part of the grammar.
-  const bool number = out.kind != ArgKind::Flag && out.type != ValueType::Text &&
-                      out.type != ValueType::Path && out.type != ValueType::Bool &&
-                      out.type != ValueType::Choice;
-  if (number) out.range = arg.range();
+  if (out.kind != ArgKind::Flag && detail::is_number(out.type)) out.range = arg.range();
   if (out.kind != ArgKind::Flag && out.type == ValueType::Path) out.path_kind = arg.path_kind();
   out.own_check = out.kind != ArgKind::Flag && arg.check().kind() != ValueCheck::Kind::None;
   if (!arg.env().empty() && out.kind != ArgKind::Flag) out.env = std::string(arg.env());

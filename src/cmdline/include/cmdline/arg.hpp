@@ -37,6 +37,12 @@ enum class Action : std::uint8_t {
   Count,    // takes no value; reads how often it was given (std::uint64_t, 0 when absent)
 };
 
+// Whether an argument of the action may be given more than once: appended
+// values or a count.
+constexpr bool is_repeatable(Action action) noexcept {
+  return action == Action::Append || action == Action::Count;
+}
+
 // Bounds on the number of values one occurrence takes.
 struct ValueRange {
   static constexpr std::uint32_t unbounded = std::numeric_limits<std::uint32_t>::max();
@@ -72,6 +78,8 @@ struct NumberRange {
   bool max_open = false;  // "less than max"
 
   constexpr bool is_bounded() const noexcept { return has_min || has_max; }
+  // Both ends set and included: "from min to max".
+  constexpr bool is_closed() const noexcept { return has_min && has_max && !min_open && !max_open; }
   friend constexpr bool operator==(const NumberRange&, const NumberRange&) = default;
 };
 
@@ -213,10 +221,8 @@ class Arg {
   constexpr bool is_multiple() const noexcept {
     return action_ == Action::Append || num_args_.max > 1;
   }
-  // May be given more than once: appended values or a count.
-  constexpr bool is_repeatable() const noexcept {
-    return action_ == Action::Append || action_ == Action::Count;
-  }
+  // May be given more than once (see the free is_repeatable).
+  constexpr bool is_repeatable() const noexcept { return cmdline::is_repeatable(action_); }
   constexpr std::span<const Choice> choices() const noexcept { return {choices_, choice_count_}; }
   constexpr NumberRange range() const noexcept { return range_; }
   constexpr PathKind path_kind() const noexcept { return path_kind_; }
