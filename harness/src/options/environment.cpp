@@ -69,7 +69,7 @@ std::optional<OptionsError> set_path(const Setting&, const std::string& value, c
 
 template <auto Field, auto Value = true>
 std::optional<OptionsError> set_field(const Setting&, const std::string&, const EnvLookup&,
-                                RunOptions& out) {
+                                      RunOptions& out) {
   out.*Field = Value;
   return std::nullopt;
 }

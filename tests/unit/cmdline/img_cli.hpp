@@ -8,8 +8,9 @@
 //     -r/--rotate <DEGREES>              i32, -360 to 360, default 0
 //     --offset <BYTES>                   i64
 //     -s/--scale <FACTOR>                f64, more than 0 and at most 10
-//     -f/--filter <FILTER>               nearest, bilinear, lanczos; default lanczos; env
-//     IMG_FILTER -j/--jobs <N>                      u32, 1 to 64, default 4, env IMG_JOBS
+//     -f/--filter <FILTER>               nearest, bilinear, lanczos; default lanczos,
+//                                        env IMG_FILTER
+//     -j/--jobs <N>                      u32, 1 to 64, default 4, env IMG_JOBS
 //     -v/--verbose                       counts
 //     --overwrite / --no-overwrite       negatable
 //     -c/--config <FILE>                 an existing file
