@@ -1,5 +1,6 @@
 // A test file for GoogleTest: 20 tests of 10 checks each, each check an EXPECT_* macro. Compiled to
-// compare compile times (bench/README.md); harness_checks.cpp holds the same tests.
+// compare compile times (bench/README.md); harness_checks.cpp, doctest_checks.cpp
+// and catch2_checks.cpp hold the same tests.
 
 #include <algorithm>
 #include <string>
@@ -10,7 +11,7 @@
 
 namespace {
 
-// The code under test, the same in both files.
+// The code under test, the same in every file.
 std::vector<std::string> words(std::string_view text) {
   std::vector<std::string> out;
   std::size_t at = 0;

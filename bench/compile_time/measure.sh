@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Compile times of one test file written for each framework (the *_checks.cpp
+# beside this script), side by side in one run: the median CPU time (user plus
+# system) of RUNS compiles of each file, at -O0 and at -O2, with the build's
+# warnings. A framework whose headers are not installed is left out of the table.
+#
+#   bench/compile_time/measure.sh [build folder, default build/default] [runs, default 5]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=${1:-build/default}
+runs=${2:-5}
+cxx=${CXX:-g++}
+harness_includes=(-Iharness/include -I"$build/include" -Isrc/failure/include -Isrc/text/include)
+
+# name, header that must exist, extra flags
+frameworks=(
+  "harness||${harness_includes[*]}"
+  "GoogleTest|/usr/include/gtest/gtest.h|"
+  "doctest|/usr/include/doctest/doctest.h|"
+  "Catch2|/usr/include/catch2/catch.hpp|"
+)
+file_of() {
+  case $1 in
+    harness) echo bench/compile_time/harness_checks.cpp ;;
+    GoogleTest) echo bench/compile_time/gtest_checks.cpp ;;
+    doctest) echo bench/compile_time/doctest_checks.cpp ;;
+    Catch2) echo bench/compile_time/catch2_checks.cpp ;;
+  esac
+}
+
+median_seconds() { # level, file, flags...
+  local level=$1 file=$2
+  shift 2
+  local times=() i t
+  for ((i = 0; i < runs; i++)); do
+    t=$({ /usr/bin/time -f '%U %S' "$cxx" -std=c++20 "$level" -DNDEBUG -Wall -Wextra -Wpedantic \
+      "$@" -c "$file" -o /dev/null; } 2>&1 >/dev/null | tail -n 1)
+    times+=("$(awk '{printf "%.3f", $1 + $2}' <<<"$t")")
+  done
+  printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'
+}
+
+printf '%-11s %8s %8s\n' framework "-O0 (s)" "-O2 (s)"
+for row in "${frameworks[@]}"; do
+  IFS='|' read -r name header flags <<<"$row"
+  if [[ -n $header && ! -f $header ]]; then
+    printf '%-11s %8s %8s\n' "$name" "-" "-"
+    continue
+  fi
+  read -r -a extra <<<"$flags"
+  file=$(file_of "$name")
+  printf '%-11s %8s %8s\n' "$name" "$(median_seconds -O0 "$file" "${extra[@]}")" \
+    "$(median_seconds -O2 "$file" "${extra[@]}")"
+done
