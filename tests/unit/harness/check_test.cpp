@@ -275,6 +275,10 @@ TEST(CheckPass, PassingChecksDoNotThrow) {
   // Signed and unsigned operands compare by value, without a sign-compare trap.
   EXPECT_NO_THROW(check_eq(std::vector<int>{1, 2, 3}.size(), 3));
   EXPECT_THROW(check_eq(std::size_t{0}, -1), failure::AssertionFailure);
+  // Converted to unsigned, -1 would be 4294967295.
+  EXPECT_THROW(check_eq(-1, 4294967295u), failure::AssertionFailure);
+  EXPECT_THROW(HARNESS_CHECK(-1 == 4294967295u), failure::AssertionFailure);
+  EXPECT_NO_THROW(HARNESS_CHECK(-1 != 4294967295u));
 }
 
 TEST(CheckPass, HarnessCheckPassesWhenTheExpressionHolds) {
