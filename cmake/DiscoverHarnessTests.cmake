@@ -19,7 +19,8 @@
 # `<program> --exact <extra args> -- <name>` for each listed test, with
 #  - DEF_SOURCE_LINE "<file>:<line>" of the test's name, for IDEs that jump to
 #    a test from CTest's list (a relative file is taken from SOURCE_ROOT, by
-#    default the calling project's source folder);
+#    default the calling project's source folder; a relative SOURCE_ROOT is
+#    taken from the calling folder, and "." and ".." in it are resolved);
 #  - TIMEOUT (default 60 seconds);
 #  - DISABLED for a test the registry marks ignored, so that CTest shows it
 #    as not run instead of passed;
@@ -243,12 +244,22 @@ if(CMAKE_SCRIPT_MODE_FILE)
   return()
 endif()
 
+# `dir` as an absolute, normal path (relative to the calling folder) without
+# a closing '/'.
+function(_harness_normal_root dir result)
+  cmake_path(ABSOLUTE_PATH dir BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE)
+  string(REGEX REPLACE "/+$" "" dir "${dir}")
+  set(${result} "${dir}" PARENT_SCOPE)
+endfunction()
+
 function(harness_relative_source_paths target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "SOURCE_ROOT" "")
   if(NOT arg_SOURCE_ROOT)
     set(arg_SOURCE_ROOT "${PROJECT_SOURCE_DIR}")
   endif()
-  string(REGEX REPLACE "/+$" "" root "${arg_SOURCE_ROOT}")
+  # The compilers record each file's path as CMake gives it, absolute and
+  # normal: the root must be too, or "src/../" would keep it from matching.
+  _harness_normal_root("${arg_SOURCE_ROOT}" root)
   # Within the generator expression the folder is text, whatever it holds.
   string(REPLACE ">" "$<ANGLE-R>" root "${root}")
   string(REPLACE "," "$<COMMA>" root "${root}")
@@ -295,6 +306,7 @@ function(discover_harness_tests target)
   if(NOT arg_SOURCE_ROOT)
     set(arg_SOURCE_ROOT "${PROJECT_SOURCE_DIR}")
   endif()
+  _harness_normal_root("${arg_SOURCE_ROOT}" arg_SOURCE_ROOT)
   harness_relative_source_paths(${target} SOURCE_ROOT "${arg_SOURCE_ROOT}")
 
   set(tests_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_listing.cmake")

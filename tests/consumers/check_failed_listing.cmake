@@ -27,6 +27,11 @@ expect_in("${out}" "banner_NOT_BUILT")
 # Only the banner program built: its tests run, selected or not.
 run("${CMAKE_COMMAND}" --build "${WORK}" --target banner)
 expect_status(0 "building banner")
+# Its files are named relative to its source root, given with "..".
+run("${CMAKE_COMMAND}" -E env HARNESS_UNSTABLE=1
+    "${WORK}/banner" -Z unstable-options --format json --list)
+expect_status(0 "listing the banner program's tests")
+expect_in("${out}" "\"source_path\":\"banner.cpp\"")
 run("${CTEST}" --test-dir "${WORK}" -R "^banner[.]")
 expect_status(0 "running the banner program's tests")
 expect_in("${out}" "banner.greeted")
