@@ -19,7 +19,8 @@
 # `<program> --exact <extra args> -- <name>` for each listed test, with
 #  - DEF_SOURCE_LINE "<file>:<line>" of the test's name, for IDEs that jump to
 #    a test from CTest's list (a relative file is taken from SOURCE_ROOT, by
-#    default the calling project's source folder);
+#    default the calling project's source folder; a relative SOURCE_ROOT is
+#    taken from the calling folder, and "." and ".." in it are resolved);
 #  - TIMEOUT (default 60 seconds);
 #  - DISABLED for a test the registry marks ignored, so that CTest shows it
 #    as not run instead of passed;
@@ -31,10 +32,12 @@
 # a change of the registry needs a build.
 # It also calls harness_relative_source_paths(<target> SOURCE_ROOT <dir>), so
 # that the program's failure reports and listing name its files relative to
-# SOURCE_ROOT. A listing that fails, or holds a line that is no test of a
-# listing, fails the build of <target>, naming the program (and the line);
-# CTest run before the first build stops with a message naming the target to
-# build.
+# SOURCE_ROOT. The listing starts at its opening line, so that what the
+# program prints before it does no harm. A listing that fails, or holds a
+# line that is no test of a listing, fails the build of <target>, naming the
+# program (and the line); until a listing succeeds, CTest has the one test
+# <target>_NOT_BUILT, which fails naming the target to build, and runs the
+# tests of other programs as ever.
 #
 #   harness_relative_source_paths(<target> [SOURCE_ROOT <dir>])
 #
@@ -98,6 +101,19 @@ function(_harness_set_text_line variable text result)
   set(${result} "string(CONCAT ${variable} ${code})\n" PARENT_SCOPE)
 endfunction()
 
+# The stand-in test of a program not listed yet fails with its message.
+if(CMAKE_SCRIPT_MODE_FILE AND DEFINED NOT_LISTED)
+  message(FATAL_ERROR "${NOT_LISTED}")
+endif()
+
+# A line of the listing as the program wrote it, for a message.
+function(_harness_listed_line line result)
+  string(REPLACE "\\u003b" ";" line "${line}")
+  string(REPLACE "\\u005b" "[" line "${line}")
+  string(REPLACE "\\u005d" "]" line "${line}")
+  set(${result} "${line}" PARENT_SCOPE)
+endfunction()
+
 if(CMAKE_SCRIPT_MODE_FILE)
   foreach(variable TEST_EXECUTABLE OUTPUT_FILE DISCOVERY_TIMEOUT)
     if(NOT DEFINED ${variable})
@@ -120,68 +136,98 @@ if(CMAKE_SCRIPT_MODE_FILE)
       "${listing}${errors}")
   endif()
 
+  # The listing starts at its opening line: what the program printed before
+  # it (a banner of its main) is no part of it.
+  set(opening "{\"type\":\"suite\",\"event\":\"discovery\"}\n")
+  string(FIND "\n${listing}" "\n${opening}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "Listing the tests of ${TEST_EXECUTABLE}: the listing lacks its "
+      "opening line ${opening}${listing}")
+  endif()
+  string(LENGTH "${opening}" length)
+  math(EXPR at "${at} + ${length}")
+  string(SUBSTRING "${listing}" ${at} -1 listing)
+
   # What the listing says, as a CMake file that CTest reads (the include file
   # written by discover_harness_tests() adds the tests). The listing is read
-  # line by line, never as a CMake list, which a ';' or '[' in a name breaks.
+  # as a list of its lines, once: ';', '[' and ']', which a list would read
+  # as its own syntax, can only stand in the listing's JSON texts, so they are
+  # written as the JSON escapes that read back as them.
+  string(REPLACE ";" "\\u003b" lines "${listing}")
+  string(REPLACE "[" "\\u005b" lines "${lines}")
+  string(REPLACE "]" "\\u005d" lines "${lines}")
+  string(REGEX REPLACE "\n$" "" lines "${lines}")
+  string(REPLACE "\n" ";" lines "${lines}")
   _harness_set_text_line(_harness_program "${TEST_EXECUTABLE}" script)
   set(count 0)
-  set(number 0)
+  set(number 1)  # the opening line
   set(listed "")
-  set(rest "${listing}")
-  while(NOT rest STREQUAL "")
-    string(FIND "${rest}" "\n" end)
-    if(end EQUAL -1)
-      set(line "${rest}")
-      set(rest "")
-    else()
-      string(SUBSTRING "${rest}" 0 ${end} line)
-      math(EXPR end "${end} + 1")
-      string(SUBSTRING "${rest}" ${end} -1 rest)
-    endif()
+  set(chunk "")
+  set(chunks 0)
+  foreach(line IN LISTS lines)
     math(EXPR number "${number} + 1")
-    string(CONCAT unreadable "Listing the tests of ${TEST_EXECUTABLE}: line ${number} of its "
-      "listing is no test of a listing:\n${line}")
     string(JSON event ERROR_VARIABLE wrong GET "${line}" event)
-    if(wrong)
-      message(FATAL_ERROR "${unreadable}")
-    endif()
-    if(event STREQUAL "completed")
+    if(NOT wrong AND event STREQUAL "completed")
       string(JSON listed ERROR_VARIABLE wrong GET "${line}" tests)
-      if(wrong OR NOT listed MATCHES "^[0-9]+$")
-        message(FATAL_ERROR "${unreadable}")
+      if(NOT wrong AND listed MATCHES "^[0-9]+$")
+        continue()
       endif()
-      continue()
+      set(wrong TRUE)
+    elseif(NOT wrong)
+      string(JSON name ERROR_VARIABLE wrong_name GET "${line}" name)
+      # Not named "ignore": if() reads that word as a false constant.
+      string(JSON is_ignored ERROR_VARIABLE wrong_ignore GET "${line}" ignore)
+      string(JSON source ERROR_VARIABLE wrong_source GET "${line}" source_path)
+      string(JSON line_number ERROR_VARIABLE wrong_line GET "${line}" start_line)
+      if(NOT event STREQUAL "discovered" OR wrong_name OR wrong_ignore OR wrong_source
+         OR wrong_line OR NOT line_number MATCHES "^[0-9]+$")
+        set(wrong TRUE)
+      endif()
     endif()
-    string(JSON name ERROR_VARIABLE wrong_name GET "${line}" name)
-    # Not named "ignore": if() reads that word as a false constant.
-    string(JSON is_ignored ERROR_VARIABLE wrong_ignore GET "${line}" ignore)
-    string(JSON source ERROR_VARIABLE wrong_source GET "${line}" source_path)
-    string(JSON line_number ERROR_VARIABLE wrong_line GET "${line}" start_line)
-    if(NOT event STREQUAL "discovered" OR wrong_name OR wrong_ignore OR wrong_source
-       OR wrong_line OR NOT line_number MATCHES "^[0-9]+$")
-      message(FATAL_ERROR "${unreadable}")
+    if(wrong)
+      _harness_listed_line("${line}" shown)
+      message(FATAL_ERROR "Listing the tests of ${TEST_EXECUTABLE}: line ${number} of its "
+        "listing is no test of a listing:\n${shown}")
     endif()
     # CMake's texts end at a NUL character: such a name cannot be run. (An
     # escaped backslash comes off first, so that "\\u0000" is not one.)
     string(REPLACE "\\\\" "" escapes "${line}")
     string(FIND "${escapes}" "\\u0000" nul)
     if(NOT nul EQUAL -1)
+      _harness_listed_line("${line}" shown)
       message(FATAL_ERROR "Listing the tests of ${TEST_EXECUTABLE}: line ${number} of its "
-        "listing holds a NUL character, which CTest cannot pass on:\n${line}")
+        "listing holds a NUL character, which CTest cannot pass on:\n${shown}")
     endif()
     math(EXPR count "${count} + 1")
-    _harness_set_text_line(_harness_name_${count} "${name}" code)
-    string(APPEND script "${code}")
-    _harness_set_text_line(_harness_source_${count} "${source}" code)
-    string(APPEND script "${code}")
+    # A text without ']' or a carriage return, not starting with a line
+    # feed, is one bracket argument as it stands; only other texts take the
+    # long way.
+    foreach(field name source)
+      string(FIND "${${field}}" "]" bracket)
+      string(FIND "${${field}}" "\r" return)
+      if(bracket EQUAL -1 AND return EQUAL -1 AND NOT "${${field}}" MATCHES "^\n")
+        set(code "string(CONCAT _harness_${field}_${count} [=[${${field}}]=])\n")
+      else()
+        _harness_set_text_line(_harness_${field}_${count} "${${field}}" code)
+      endif()
+      string(APPEND chunk "${code}")
+    endforeach()
     if(is_ignored)
       set(is_ignored TRUE)
     else()
       set(is_ignored FALSE)
     endif()
-    string(APPEND script "set(_harness_line_${count} ${line_number})\n"
+    string(APPEND chunk "set(_harness_line_${count} ${line_number})\n"
       "set(_harness_ignored_${count} ${is_ignored})\n")
-  endwhile()
+    # Appending to one long text copies it each time: the script grows by
+    # chunks of a bounded size, so that the listing is read in linear time.
+    string(LENGTH "${chunk}" length)
+    if(length GREATER 65536)
+      math(EXPR chunks "${chunks} + 1")
+      set(chunk_${chunks} "${chunk}")
+      set(chunk "")
+    endif()
+  endforeach()
   if(listed STREQUAL "")
     message(FATAL_ERROR "Listing the tests of ${TEST_EXECUTABLE}: the listing ends without "
       "its closing line:\n${listing}")
@@ -189,17 +235,31 @@ if(CMAKE_SCRIPT_MODE_FILE)
     message(FATAL_ERROR "Listing the tests of ${TEST_EXECUTABLE}: the listing shows ${count} "
       "tests but counts ${listed}")
   endif()
-  string(APPEND script "set(_harness_count ${count})\n")
+  math(EXPR chunks "${chunks} + 1")
+  set(chunk_${chunks} "${chunk}set(_harness_count ${count})\n")
   file(WRITE "${OUTPUT_FILE}" "${script}")
+  foreach(i RANGE 1 ${chunks})
+    file(APPEND "${OUTPUT_FILE}" "${chunk_${i}}")
+  endforeach()
   return()
 endif()
+
+# `dir` as an absolute, normal path (relative to the calling folder) without
+# a closing '/'.
+function(_harness_normal_root dir result)
+  cmake_path(ABSOLUTE_PATH dir BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE)
+  string(REGEX REPLACE "/+$" "" dir "${dir}")
+  set(${result} "${dir}" PARENT_SCOPE)
+endfunction()
 
 function(harness_relative_source_paths target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "SOURCE_ROOT" "")
   if(NOT arg_SOURCE_ROOT)
     set(arg_SOURCE_ROOT "${PROJECT_SOURCE_DIR}")
   endif()
-  string(REGEX REPLACE "/+$" "" root "${arg_SOURCE_ROOT}")
+  # The compilers record each file's path as CMake gives it, absolute and
+  # normal: the root must be too, or "src/../" would keep it from matching.
+  _harness_normal_root("${arg_SOURCE_ROOT}" root)
   # Within the generator expression the folder is text, whatever it holds.
   string(REPLACE ">" "$<ANGLE-R>" root "${root}")
   string(REPLACE "," "$<COMMA>" root "${root}")
@@ -246,6 +306,7 @@ function(discover_harness_tests target)
   if(NOT arg_SOURCE_ROOT)
     set(arg_SOURCE_ROOT "${PROJECT_SOURCE_DIR}")
   endif()
+  _harness_normal_root("${arg_SOURCE_ROOT}" arg_SOURCE_ROOT)
   harness_relative_source_paths(${target} SOURCE_ROOT "${arg_SOURCE_ROOT}")
 
   set(tests_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_listing.cmake")
@@ -262,17 +323,26 @@ function(discover_harness_tests target)
 
   # CTest reads this on every run: the tests of the last listing, with the
   # settings of the last configure. Every text is a variable of its own, used
-  # quoted, so that it is one word whatever it holds. Before the first build
-  # there is no list: CTest stops and says what to build, rather than run
-  # without these tests.
+  # quoted, so that it is one word whatever it holds. Before the first build,
+  # or after a failed listing, there is no list: the one test
+  # <target>_NOT_BUILT fails and says what to build, and the other programs'
+  # tests run as they would.
   set(code "# Written by discover_harness_tests(${target}); CTest reads it on every run.\n")
   _harness_set_text_line(_harness_listed "${tests_file}" line)
   string(APPEND code "${line}")
   _harness_set_text_line(_harness_unlisted "The tests of the program ${target} have not been \
 listed: build the target ${target}, whose build lists them." line)
+  string(APPEND code "${line}")
+  foreach(variable CMAKE_COMMAND CMAKE_CURRENT_FUNCTION_LIST_FILE)
+    _harness_set_text_line(_harness_${variable} "${${variable}}" line)
+    string(APPEND code "${line}")
+  endforeach()
+  _harness_set_text_line(_harness_not_built "${target}_NOT_BUILT" line)
   string(APPEND code "${line}"
     "if(NOT EXISTS \"\${_harness_listed}\")\n"
-    "  message(FATAL_ERROR \"\${_harness_unlisted}\")\n"
+    "  add_test(\"\${_harness_not_built}\" \"\${_harness_CMAKE_COMMAND}\"\n"
+    "    -D \"NOT_LISTED=\${_harness_unlisted}\" -P \"\${_harness_CMAKE_CURRENT_FUNCTION_LIST_FILE}\")\n"
+    "  return()\n"
     "endif()\n"
     "include(\"\${_harness_listed}\")\n")
   foreach(variable PREFIX TIMEOUT WORKING_DIRECTORY SOURCE_ROOT)

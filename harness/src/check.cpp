@@ -45,6 +45,25 @@ std::string address_text(const volatile void* address) {
   return "0x" + std::string(digits, end);
 }
 
+namespace {
+
+std::string addressed_text(const volatile void* address, std::string_view text) {
+  return address_text(address) + " pointing to " + text::quoted(text);
+}
+
+}  // namespace
+
+std::string text_pointer_text(const char* pointer) {
+  if (pointer == nullptr) return "nullptr";
+  return addressed_text(pointer, pointer);
+}
+
+std::string text_pointer_text(const char8_t* pointer) {
+  if (pointer == nullptr) return "nullptr";
+  // char may read the bytes of any object: the UTF-8 text as it is stored.
+  return addressed_text(pointer, reinterpret_cast<const char*>(pointer));
+}
+
 std::string char_text(char c) {
   const std::string quoted = text::quoted(std::string_view(&c, 1));
   return "'" + quoted.substr(1, quoted.size() - 2) + "'";

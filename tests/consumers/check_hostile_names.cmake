@@ -151,7 +151,7 @@ ctest_in_work(-N -L "^second$")
 expect_status(0 "ctest -N -L second")
 expect_in("${out}" "Total Tests: ${count}\n")
 
-# Listings whose second line is cut short, or names a test with NUL.
+# Listings whose second test is cut short, or named with NUL.
 configure(-DGARBLED=ON)
 expect_status(0 "configuring hostile_names/ with GARBLED")
 build(garbled_listing)
@@ -160,12 +160,12 @@ if(status EQUAL 0)
 endif()
 string(REGEX REPLACE "[ \n]+" " " said "${out}${err}")
 expect_in("${said}"
-  "Listing the tests of ${build}/garbled_listing: line 2 of its listing is no test of a listing:")
+  "Listing the tests of ${build}/garbled_listing: line 3 of its listing is no test of a listing:")
 expect_in("${said}" "\"name\":\"cut;[short")
 build(nul_listing)
 if(status EQUAL 0)
   message(FATAL_ERROR "the build succeeded although a test name holds NUL:\n${out}${err}")
 endif()
 string(REGEX REPLACE "[ \n]+" " " said "${out}${err}")
-expect_in("${said}" "Listing the tests of ${build}/nul_listing: line 2 of its listing holds a NUL \
+expect_in("${said}" "Listing the tests of ${build}/nul_listing: line 3 of its listing holds a NUL \
 character, which CTest cannot pass on:")

@@ -84,6 +84,42 @@ std::string operand_text(const T& value) {
   }
 }
 
+// A type that == compares as an address: a pointer, an array (which decays to
+// one) or nullptr.
+template <class T>
+concept BuiltinPointer = std::is_pointer_v<std::decay_t<T>> || std::is_null_pointer_v<T>;
+
+// "0x7ffd2a1c pointing to \"abc\"" for a pointer to text, nullptr for a null one.
+std::string text_pointer_text(const char* pointer);
+std::string text_pointer_text(const char8_t* pointer);
+
+// A pointer as a comparison of addresses shows it: nullptr, or its address,
+// followed by the text it points to when it points to char or char8_t text,
+// so that two equal texts at two addresses show why they differ.
+template <class T>
+std::string pointer_text(const T* pointer) {
+  if constexpr (std::is_same_v<std::remove_const_t<T>, char> ||
+                std::is_same_v<std::remove_const_t<T>, char8_t>) {
+    return text_pointer_text(pointer);
+  } else if constexpr (std::is_function_v<T>) {
+    return pointer == nullptr ? "nullptr" : "{?}";
+  } else {
+    return pointer == nullptr ? "nullptr" : address_text(pointer);
+  }
+}
+
+// An operand of a comparison with `Other`: as operand_text shows it, but as
+// pointer_text when both are pointers, since == then compares the addresses
+// and never the texts.
+template <class T, class Other>
+std::string compared_text(const T& value) {
+  if constexpr (BuiltinPointer<T> && BuiltinPointer<Other> && !std::is_null_pointer_v<T>) {
+    return pointer_text(static_cast<std::decay_t<const T&>>(value));
+  } else {
+    return operand_text(value);
+  }
+}
+
 // Integers that are numbers, not characters or truth values: those compare by value.
 template <class T>
 concept PlainInteger = text::DebugInteger<T>;
@@ -239,8 +275,8 @@ struct CheckSite {
   template <class L, class R>
   void verify(std::string_view expression, Comparison<L, R>&& comparison) const {
     if (!comparison.holds) {
-      failure::fail(comparison_message(comparison.op, operand_text(comparison.left),
-                                       operand_text(comparison.right), expression),
+      failure::fail(comparison_message(comparison.op, compared_text<L, R>(comparison.left),
+                                       compared_text<R, L>(comparison.right), expression),
                     where);
     }
   }
@@ -302,23 +338,24 @@ struct CheckMsg {
 inline constexpr CheckMsg check_msg{};
 
 // check_eq(left, right[, message]): fails with the three-line equality message,
-// both operands in the text::Debug notation, when !(left == right).
+// both operands in the text::Debug notation, when !(left == right). Two
+// pointers compare as addresses, and show them (detail::compared_text).
 struct CheckEq {
   static constexpr std::string_view kName = "check_eq";
   template <class L, class R>
   void operator()(const L& left, const R& right,
                   failure::Location where = failure::Location::current()) const {
     if (!detail::equal(left, right)) {
-      detail::fail_equality(detail::operand_text(left), detail::operand_text(right), std::nullopt,
-                            where, kName);
+      detail::fail_equality(detail::compared_text<L, R>(left), detail::compared_text<R, L>(right),
+                            std::nullopt, where, kName);
     }
   }
   template <class L, class R>
   void operator()(const L& left, const R& right, std::string_view message,
                   failure::Location where = failure::Location::current()) const {
     if (!detail::equal(left, right)) {
-      detail::fail_equality(detail::operand_text(left), detail::operand_text(right), message, where,
-                            kName);
+      detail::fail_equality(detail::compared_text<L, R>(left), detail::compared_text<R, L>(right),
+                            message, where, kName);
     }
   }
 };

@@ -331,7 +331,11 @@ std::variant<RunOptions, OptionsError> interpret(const Given& given, const EnvLo
   }
 
   // -Z decides whether the unstable options are allowed, so it is checked
-  // before them.
+  // before them. The gate is for the command line alone: HARNESS_SHUFFLE and
+  // HARNESS_SHUFFLE_SEED shuffle without it, as the help and the README
+  // promise and the fixture tests hold. A setting is what a runner (CTest, a
+  // CI job) gives every program of a run at once, with no command line of
+  // its own to add -Z to; and a program run that way prints its seed.
   if (given.has(Opt::Unstable)) {
     if (!read_setting(env, kUnstableSetting)) {
       return error("the -Z flag is only accepted when " + std::string(kUnstableSetting) +

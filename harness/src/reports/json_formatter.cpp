@@ -30,7 +30,9 @@ class JsonFormatter final : public Formatter {
 
   void tests_listed(std::span<const TestEntry> tests) override {
     std::size_t ignored = 0;
-    std::string text;
+    // The opening line, from which a reader takes the listing: a line the
+    // program printed before it is no part of it.
+    std::string text = JsonLine().text("type", "suite").text("event", "discovery").line();
     for (const TestEntry& test : tests) {
       if (test.ignore) ++ignored;
       JsonLine line;

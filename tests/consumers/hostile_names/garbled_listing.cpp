@@ -1,4 +1,4 @@
-// Answers a listing request with a listing whose second line cannot be
+// Answers a listing request with a listing whose third line (its second test) cannot be
 // used: cut short, as a program that dies while listing would leave it, or
 // (built with NUL_NAME) naming a test with a NUL character, which no CTest
 // command line can pass on.
@@ -13,6 +13,7 @@ int main() {
 #else
   const char* second = "{\"type\":\"test\",\"event\":\"discovered\",\"name\":\"cut;[short\n";
 #endif
+  std::fputs("{\"type\":\"suite\",\"event\":\"discovery\"}\n", stdout);
   std::fputs(
       "{\"type\":\"test\",\"event\":\"discovered\",\"name\":\"whole\",\"ignore\":false,"
       "\"source_path\":\"garbled_listing.cpp\",\"start_line\":1}\n",

@@ -275,6 +275,10 @@ TEST(CheckPass, PassingChecksDoNotThrow) {
   // Signed and unsigned operands compare by value, without a sign-compare trap.
   EXPECT_NO_THROW(check_eq(std::vector<int>{1, 2, 3}.size(), 3));
   EXPECT_THROW(check_eq(std::size_t{0}, -1), failure::AssertionFailure);
+  // Converted to unsigned, -1 would be 4294967295.
+  EXPECT_THROW(check_eq(-1, 4294967295u), failure::AssertionFailure);
+  EXPECT_THROW(HARNESS_CHECK(-1 == 4294967295u), failure::AssertionFailure);
+  EXPECT_NO_THROW(HARNESS_CHECK(-1 != 4294967295u));
 }
 
 TEST(CheckPass, HarnessCheckPassesWhenTheExpressionHolds) {
@@ -357,6 +361,73 @@ TEST(CheckOperands, APointerShowsItsAddress) {
   expected << static_cast<const void*>(pointer);
   EXPECT_EQ(harness::detail::operand_text(pointer), expected.str());
   EXPECT_EQ(harness::detail::operand_text(static_cast<const int*>(nullptr)), "nullptr");
+}
+
+// Two pointers compare as addresses, so each shows its address, and the text
+// it points to: two equal texts at two addresses are then seen to differ.
+std::string address(const void* pointer) {
+  std::ostringstream text;
+  text << pointer;
+  return text.str();
+}
+
+std::string failure_of(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const failure::AssertionFailure& failure) {
+    return failure.message();
+  }
+  return "the check did not fail";
+}
+
+constexpr char kFirst[] = "abc";
+constexpr char kSecond[] = "abc";
+
+TEST(CheckOperands, ComparedPointersShowTheirAddressesAndTexts) {
+  const char* first = kFirst;
+  const std::string shown = "\n  left: " + address(kFirst) +
+                            " pointing to \"abc\"\n right: " + address(kSecond) +
+                            " pointing to \"abc\"";
+  EXPECT_EQ(failure_of([&] { HARNESS_CHECK(first == kSecond); }),
+            "assertion `left == right` failed: first == kSecond" + shown);
+  EXPECT_EQ(failure_of([&] { check_eq(first, kSecond); }),
+            "assertion `left == right` failed" + shown);
+  char second[] = "abc";
+  char* mutable_second = second;
+  EXPECT_EQ(failure_of([&] { check_eq(first, mutable_second); }),
+            "assertion `left == right` failed\n  left: " + address(kFirst) +
+                " pointing to \"abc\"\n right: " + address(second) + " pointing to \"abc\"");
+  EXPECT_EQ(failure_of([&] { HARNESS_CHECK(first != kFirst); }),
+            "assertion `left != right` failed: first != kFirst\n  left: " + address(kFirst) +
+                " pointing to \"abc\"\n right: " + address(kFirst) + " pointing to \"abc\"");
+}
+
+TEST(CheckOperands, ComparedPointersOfOtherKinds) {
+  // A null pointer is shown as such, never read.
+  const char* missing = nullptr;
+  EXPECT_EQ(failure_of([&] { check_eq(missing, kFirst); }),
+            "assertion `left == right` failed\n  left: nullptr\n right: " + address(kFirst) +
+                " pointing to \"abc\"");
+  const char* present = kFirst;
+  EXPECT_EQ(failure_of([&] { HARNESS_CHECK(present == nullptr); }),
+            "assertion `left == right` failed: present == nullptr\n  left: " + address(kFirst) +
+                " pointing to \"abc\"\n right: nullptr");
+  // UTF-8 text shows as text; wide text by its address alone.
+  static constexpr char8_t kUtf8[] = u8"caf\u00e9";
+  static constexpr char8_t kOtherUtf8[] = u8"caf\u00e9";
+  const char8_t* utf8 = kUtf8;
+  EXPECT_EQ(failure_of([&] { check_eq(utf8, kOtherUtf8); }),
+            "assertion `left == right` failed\n  left: " + address(kUtf8) +
+                " pointing to \"caf\u00e9\"\n right: " + address(kOtherUtf8) +
+                " pointing to \"caf\u00e9\"");
+  static constexpr wchar_t kWide[] = L"abc";
+  const wchar_t* wide = kWide + 1;
+  EXPECT_EQ(
+      failure_of([&] { check_eq(wide, kWide); }),
+      "assertion `left == right` failed\n  left: " + address(wide) + "\n right: " + address(kWide));
+  // A text compared with a std::string compares as text, and shows as text.
+  EXPECT_EQ(failure_of([&] { check_eq(std::string("abd"), kFirst); }),
+            "assertion `left == right` failed\n  left: \"abd\"\n right: \"abc\"");
 }
 
 }  // namespace

@@ -50,6 +50,10 @@ const harness::Declaration meeting = harness::table("meeting", kRows, [](int row
   }
 });
 
+// "été" orders after every ASCII name: names order as bytes, not as signed chars.
+constexpr int kOneRow[] = {1};
+const harness::Declaration accented = harness::table("\xc3\xa9t\xc3\xa9", kOneRow, [](int) {});
+
 std::vector<std::string> names(const std::vector<harness::TestEntry>& tests) {
   std::vector<std::string> out;
   for (const harness::TestEntry& test : tests) out.emplace_back(test.name);
@@ -61,7 +65,8 @@ TEST(Declared, GatheredInNameOrderAsTheGivenKind) {
       harness::declared_tests(harness::TestKind::Integration);
   EXPECT_EQ(names(tests),
             (std::vector<std::string>{"declared_marked", "meeting/1", "meeting/2", "meeting/3",
-                                      "registered_first", "registered_indented", "z_far_right"}));
+                                      "registered_first", "registered_indented", "z_far_right",
+                                      "\xc3\xa9t\xc3\xa9/1"}));
   for (const harness::TestEntry& test : tests) {
     EXPECT_EQ(test.kind, harness::TestKind::Integration) << test.name;
   }

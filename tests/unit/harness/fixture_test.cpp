@@ -368,6 +368,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"not_utf8", {"--list"}, {"HARNESS_FIXTURE_REFUSED=not_utf8"}}),
     [](const auto& info) { return info.param.name; });
 
+// Two tests of one name in one file, in two namespaces, are refused too.
+TEST(RefusedFixture, TwoTestsOfOneNameInOneFile) {
+  const Case one_file{"one_file", {"--list"}};
+  FixtureRun run;
+  expect_golden(one_file, run, run.run(one_file, HARNESS_REFUSED_ONE_FILE_FIXTURE_PATH),
+                "harness_refused_");
+}
+
 // Every command-line error: status 101, nothing on standard output, the
 // message on standard error, and no test run.
 struct ErrorCase {

@@ -337,6 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "alpha: test\n\n1 test, 0 benchmarks\n"},
         ListingCase{"terse", harness::Format::Terse, 2, "alpha: test\nbeta: test\n"},
         ListingCase{"json", harness::Format::Json, 1,
+                    "{\"type\":\"suite\",\"event\":\"discovery\"}\n"
                     "{\"type\":\"test\",\"event\":\"discovered\",\"name\":\"alpha\",\"kind\":"
                     "\"integration\",\"ignore\":false,\"source_path\":\"tests/x.cpp\","
                     "\"start_line\":3,\"start_col\":4,\"end_line\":3,\"end_col\":9}\n"
