@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "delivery/report_file.hpp"
 #include "delivery/report_stream.hpp"
 #include "execution/failure_report.hpp"
 #include "execution/runner.hpp"
@@ -60,6 +61,10 @@ std::vector<std::string> process_arguments() {
 // a FIFO nobody reads would hold the run forever.
 bool touch_status_files(const RunOptions& options) {
   for (const std::string& path : options.shard_status_files) {
+    if (is_running_program(identify_file(path))) {
+      std::cerr << "error: the shard status file ('" << path << "') is the running test program\n";
+      return false;
+    }
     int fd = -1;
     do {
       fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,

@@ -71,6 +71,13 @@ FileIdentity identify_file(const std::string& path) {
   return identity;
 }
 
+bool is_running_program(const FileIdentity& identity) {
+  if (!identity.exists) return false;
+  struct stat self {};
+  return ::stat("/proc/self/exe", &self) == 0 && self.st_dev == identity.device &&
+         self.st_ino == identity.inode;
+}
+
 ReportFile::ReportFile(std::string path, std::string title)
     : path_(std::move(path)), title_(std::move(title)) {}
 

@@ -83,8 +83,9 @@ Report files:
   (missing folders are created; a symbolic link stays a link), anything else
   (a FIFO, which is opened before the tests and waits for its reader, a
   terminal, /dev/stdout) written through in place, never replaced. A path
-  that cannot be written, or two outputs (report files, --logfile) on one
-  file, is an error before any test runs.
+  that cannot be written, two outputs (report files, --logfile) on one file,
+  or an output (a status file too) that is the running program itself, is an
+  error before any test runs.
 
 Sharding:
   With TEST_TOTAL_SHARDS and TEST_SHARD_INDEX (Bazel), else GTEST_TOTAL_SHARDS

@@ -421,6 +421,69 @@ INSTANTIATE_TEST_SUITE_P(
                        "the same file"}),
     [](const auto& info) { return info.param.name; });
 
+// No output may replace the running program, however the path reaches it:
+// refused before any test, and the program is intact afterwards (a copy, so
+// that a harness that replaces it breaks nothing else).
+struct OwnProgramCase {
+  friend void PrintTo(const OwnProgramCase& c, std::ostream* os) { *os << c.name; }
+  std::string name;
+  std::vector<std::string> args;
+  std::vector<std::string> env;
+  std::string message;  // on standard error, {dir} for the scratch folder
+};
+
+class ReportFileOverTheProgram : public ::testing::TestWithParam<OwnProgramCase> {};
+
+TEST_P(ReportFileOverTheProgram, IsRefusedAndTheProgramStays) {
+  ScratchDir dir;
+  const fs::path program = dir.path() / "prog";
+  fs::copy_file(HARNESS_FIXTURE_PATH, program);
+  fs::create_symlink("prog", dir.path() / "link");
+  const std::string bytes = read_file(program);
+  std::vector<std::string> args = {"--test-threads=1"};
+  args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+  args.push_back("pass_one");
+  const ProcessResult result = run_fixture(dir, args, GetParam().env, program.string());
+  EXPECT_EQ(result.status, 101);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, dir.expand(GetParam().message) + "\n");
+  EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"link", "prog"}));
+  EXPECT_TRUE(read_file(program) == bytes) << "the program's bytes changed";
+  const ProcessResult again = run_fixture(dir, {"--list", "pass_one"}, {}, program.string());
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out, "pass_one: test\n\n1 test, 0 benchmarks\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Harness, ReportFileOverTheProgram,
+    ::testing::Values(
+        OwnProgramCase{"junit_path",
+                       {"--junit-path", "{dir}/prog"},
+                       {},
+                       "error: the JUnit report ('{dir}/prog') is the running test program"},
+        OwnProgramCase{"json_path_through_a_link",
+                       {"--json-path", "{dir}/link"},
+                       {},
+                       "error: the JSON report ('{dir}/link') is the running test program"},
+        OwnProgramCase{"proc_self_exe",
+                       {"--junit-path", "/proc/self/exe"},
+                       {},
+                       "error: the JUnit report ('/proc/self/exe') is the running test program"},
+        OwnProgramCase{"from_the_environment",
+                       {},
+                       {"XML_OUTPUT_FILE={dir}/./prog"},
+                       "error: the JUnit report ('{dir}/./prog') is the running test "
+                       "program"},
+        OwnProgramCase{"log_file",
+                       {"--logfile", "{dir}/prog"},
+                       {},
+                       "error: the log file ('{dir}/prog') is the running test program"},
+        OwnProgramCase{"shard_status_file",
+                       {},
+                       {"TEST_SHARD_STATUS_FILE={dir}/link"},
+                       "error: the shard status file ('{dir}/link') is the running test program"}),
+    [](const auto& info) { return info.param.name; });
+
 // A named FIFO whose reader the test holds open: opened at the start (so a
 // run never waits at its end), read once the run is over.
 class Fifo {
