@@ -777,5 +777,52 @@ INSTANTIATE_TEST_SUITE_P(Harness, ReportFileLateFailure,
                                                            {"r.xml"}}),
                          [](const auto& info) { return info.param.name; });
 
+// In-process: a test that changes the working folder moves no report, as
+// the paths are fixed when the run starts.
+harness::TestResult changes_the_working_folder() {
+  fs::current_path(g_report_path / "elsewhere");
+  return {};
+}
+
+TEST(ReportFiles, StayWhereGivenWhenATestChangesFolder) {
+  ScratchDir dir;
+  fs::create_directory(dir.path() / "elsewhere");
+  g_report_path = dir.path();
+  const fs::path before = fs::current_path();
+  fs::current_path(dir.path());
+  const std::array<harness::TestEntry, 1> registry = {
+      harness::TestEntry{.name = "changes_folder",
+                         .ignore = false,
+                         .ignore_message = std::nullopt,
+                         .source_file = "tests/unit/harness/report_files_test.cpp",
+                         .start_line = 1,
+                         .start_col = 1,
+                         .end_line = 1,
+                         .end_col = 24,
+                         .should_fail = {},
+                         .compile_fail = false,
+                         .no_run = false,
+                         .kind = harness::TestKind::Unit,
+                         .function = changes_the_working_folder}};
+  harness::RunOptions options;
+  options.test_threads = 1;
+  options.junit_path = "r.xml";
+  options.json_path = "sub/r.json";
+  std::ostringstream out;
+  std::ostringstream err;
+  harness::RunSettings settings;
+  settings.out = &out;
+  settings.err = &err;
+  const int status = harness::run_tests(registry, options, settings);
+  fs::current_path(before);
+
+  EXPECT_EQ(status, 0) << err.str();
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"elsewhere", "r.xml", "sub"}));
+  EXPECT_EQ(entries(dir.path() / "elsewhere"), std::vector<std::string>{});
+  EXPECT_EQ(entries(dir.path() / "sub"), std::vector<std::string>{"r.json"});
+  EXPECT_TRUE(is_junit(read_file(dir.path() / "r.xml")));
+}
+
 }  // namespace
 }  // namespace harness_test
