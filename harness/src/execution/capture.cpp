@@ -63,6 +63,10 @@ OutputCapture::~OutputCapture() {
   g_installed = nullptr;
 }
 
+void end_capture_here() noexcept {
+  t_target = nullptr;
+}
+
 CaptureScope::CaptureScope(std::string& target) noexcept : previous_(t_target) {
   t_target = &target;
 }

@@ -24,6 +24,10 @@ class OutputCapture {
 
 // While it lives, the calling thread's writes to the three streams are
 // appended to `target` (provided an OutputCapture is installed).
+// Sends the calling thread's writes to the original streams again, for a
+// thread that will never leave its CaptureScope (a test ending the process).
+void end_capture_here() noexcept;
+
 class CaptureScope {
  public:
   explicit CaptureScope(std::string& target) noexcept;

@@ -50,7 +50,18 @@ std::optional<Panic> call(const TestEntry& test) {
   }
 }
 
+// The result execute_test fills on this thread, while the test runs.
+thread_local CompletedTest* t_running = nullptr;
+
 }  // namespace
+
+std::optional<CompletedTest> take_test_running_here() {
+  CompletedTest* const running = t_running;
+  if (running == nullptr) return std::nullopt;
+  end_capture_here();
+  t_running = nullptr;
+  return *running;
+}
 
 CompletedTest execute_test(std::size_t id, const TestEntry& test, const ExecuteContext& context) {
   CompletedTest result;
@@ -62,7 +73,10 @@ CompletedTest execute_test(std::size_t id, const TestEntry& test, const ExecuteC
     std::optional<CaptureScope> scope;
     if (context.capture) scope.emplace(result.output);
     const auto start = std::chrono::steady_clock::now();
+    CompletedTest* const outer = t_running;
+    t_running = &result;
     panic = call(test);
+    t_running = outer;
     result.duration = std::chrono::steady_clock::now() - start;
   }
 

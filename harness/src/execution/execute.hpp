@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <optional>
 
 #include "results/completed_test.hpp"
 
@@ -19,5 +20,10 @@ struct ExecuteContext {
 // its failure report written into the captured output (or standard error when
 // not capturing). The expected-failure setting is applied here.
 CompletedTest execute_test(std::size_t id, const TestEntry& test, const ExecuteContext& context);
+
+// The test that execute_test runs on the calling thread, as far as it got
+// (its captured output so far), with the thread's capture ended; nullopt when
+// none runs there. For a test that ends the process, which never returns.
+std::optional<CompletedTest> take_test_running_here();
 
 }  // namespace harness

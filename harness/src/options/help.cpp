@@ -49,7 +49,12 @@ Crashes and hangs:
   ends with status 101 without waiting for it, also when the test runs on
   the harness's own thread because the system had no thread left for it.
   Without a limit, a test running for over 60 seconds beside others gets a
-  line saying so.
+  line saying so. A test that ends the process (exit, quick_exit) is
+  reported FAILED with "ended the process" and its output so far, the tests
+  still running are counted as not finished, the summary and the report
+  files follow, and the run ends with status 101. A test that calls _exit
+  (or is killed by SIGKILL) cannot be caught: the process ends there, with
+  no summary, and TEST_PREMATURE_EXIT_FILE stays behind to say so.
 
 Repeating:
   --repeat N runs the selection N times (N up to 1000000000), one round after

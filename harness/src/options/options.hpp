@@ -81,6 +81,9 @@ struct RunOptions {
   // Files to create before the tests run, telling the runner that sharding
   // is understood.
   std::vector<std::string> shard_status_files;
+  // Created when the run starts and removed when it ends: left behind, it
+  // tells the test runner that the process ended early.
+  std::optional<std::string> premature_exit_file;
   // Unstable, accepted only with `-Z unstable-options`.
   bool fail_fast = false;
   bool report_time = false;

@@ -700,6 +700,56 @@ TEST(ReportFiles, CrashLeavesNoFile) {
   EXPECT_EQ(entries(dir.path()), std::vector<std::string>{});
 }
 
+// A test that ends the process (exit or quick_exit, with status 0) fails
+// the run: it is named with its output, the report files hold what the run
+// got to, no temporary file stays, and Bazel's premature-exit file is left
+// to say so; a run that ends normally removes that file.
+struct ProcessEndCase {
+  friend void PrintTo(const ProcessEndCase& c, std::ostream* os) { *os << c.name; }
+  std::string name;
+  std::string threads;
+  std::string how;  // HARNESS_FIXTURE_END
+};
+
+class ReportFileProcessEnd : public ::testing::TestWithParam<ProcessEndCase> {};
+
+TEST_P(ReportFileProcessEnd, FailsTheRunAndLeavesThePrematureExitFile) {
+  ScratchDir dir;
+  const ProcessResult result = run_fixture(
+      dir,
+      {"--test-threads=" + GetParam().threads, "--junit-path", "{dir}/r.xml", "a_passes", "c_fails",
+       "h_ends_the_process"},
+      {"TEST_PREMATURE_EXIT_FILE={dir}/premature", "HARNESS_FIXTURE_END=" + GetParam().how},
+      HARNESS_LIMITS_FIXTURE_PATH);
+  EXPECT_EQ(result.status, 101) << result.out << result.err;
+  EXPECT_NE(result.out.find("test h_ends_the_process ... FAILED\n"), std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("---- h_ends_the_process stdout ----\nending the process\nnote: "
+                            "ended the process\n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("\ntest result: FAILED."), std::string::npos) << result.out;
+  EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"premature", "r.xml"}));
+  const std::string doc = read_file(dir.path() / "r.xml");
+  EXPECT_TRUE(is_junit(doc)) << doc;
+  EXPECT_NE(doc.find(R"(<failure message="ended the process" type="assertion">)"),
+            std::string::npos)
+      << doc;
+
+  ScratchDir normal;
+  const ProcessResult passed =
+      run_fixture(normal, {"a_passes"}, {"TEST_PREMATURE_EXIT_FILE={dir}/premature"},
+                  HARNESS_LIMITS_FIXTURE_PATH);
+  EXPECT_EQ(passed.status, 0) << passed.err;
+  EXPECT_EQ(entries(normal.path()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Harness, ReportFileProcessEnd,
+                         ::testing::Values(ProcessEndCase{"exit", "1", "exit"},
+                                           ProcessEndCase{"quick_exit", "1", "quick_exit"},
+                                           ProcessEndCase{"exit_in_parallel", "4", "exit"}),
+                         [](const auto& info) { return info.param.name; });
+
 // In-process: the run's one test changes the destination after the check at
 // the start, so that writing the file at the end fails.
 fs::path g_report_path;
