@@ -50,17 +50,23 @@ std::optional<Panic> call(const TestEntry& test) {
   }
 }
 
-// The result execute_test fills on this thread, while the test runs.
-thread_local CompletedTest* t_running = nullptr;
+// What execute_test fills on this thread while the test runs.
+struct Running {
+  CompletedTest* result;
+  const CapturedOutput* output;
+};
+thread_local Running* t_running = nullptr;
 
 }  // namespace
 
 std::optional<CompletedTest> take_test_running_here() {
-  CompletedTest* const running = t_running;
+  Running* const running = t_running;
   if (running == nullptr) return std::nullopt;
   end_capture_here();
   t_running = nullptr;
-  return *running;
+  CompletedTest result = *running->result;
+  result.output = running->output->text();
+  return result;
 }
 
 CompletedTest execute_test(std::size_t id, const TestEntry& test, const ExecuteContext& context) {
@@ -70,14 +76,18 @@ CompletedTest execute_test(std::size_t id, const TestEntry& test, const ExecuteC
 
   std::optional<Panic> panic;
   {
+    CapturedOutput output(context.capture_limit);
     std::optional<CaptureScope> scope;
-    if (context.capture) scope.emplace(result.output);
+    if (context.capture) scope.emplace(output);
     const auto start = std::chrono::steady_clock::now();
-    CompletedTest* const outer = t_running;
-    t_running = &result;
+    Running running{&result, &output};
+    Running* const outer = t_running;
+    t_running = &running;
     panic = call(test);
     t_running = outer;
     result.duration = std::chrono::steady_clock::now() - start;
+    scope.reset();
+    result.output = output.text();
   }
 
   if (panic) {

@@ -5,14 +5,16 @@
 #include <cstddef>
 #include <optional>
 
+#include "options/options.hpp"
 #include "results/completed_test.hpp"
 
 namespace harness {
 
 struct ExecuteContext {
-  bool capture = true;                      // route the test's output into its own buffer
-  bool backtrace = false;                   // append a backtrace to failure reports
-  std::atomic<bool>* note_shown = nullptr;  // set once the run's first report got the note
+  bool capture = true;                               // route the test's output into its own buffer
+  std::size_t capture_limit = kDefaultCaptureLimit;  // of that buffer: see CapturedOutput
+  bool backtrace = false;                            // append a backtrace to failure reports
+  std::atomic<bool>* note_shown = nullptr;           // set once the run's first report got the note
 };
 
 // Runs `test` on the calling thread. Nothing the test throws escapes: an

@@ -173,6 +173,7 @@ class Run {
     }
     slot_used_.assign(std::min(concurrency_, std::max<std::size_t>(selection_.size(), 1)), false);
     context_.capture = options.capture;
+    context_.capture_limit = options.capture_limit;
     context_.backtrace = options.backtrace;
     context_.note_shown = &channel_->note_shown;
   }

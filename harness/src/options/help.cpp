@@ -36,6 +36,10 @@ Output capture:
   Whatever a test writes to standard output or standard error is captured and
   shown only if the test fails (with --show-output, for passed tests too).
   --no-capture lets tests print directly, interleaved with the report.
+  Capture keeps at most 4 MiB of each test's output (HARNESS_CAPTURE_LIMIT
+  sets another number of bytes): past it the first and the last half stay,
+  and a line "[... N bytes of output left out ...]" between them says how
+  much went, in every report that shows the output.
   Capture cannot save the output of a test that crashes the process: run it
   with --test-threads 1 --no-capture to see its output as it is written.
 

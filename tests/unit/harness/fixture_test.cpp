@@ -330,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
     Harness, LimitsFixtureGolden,
     ::testing::Values(
         // A test that ends the process fails, and the run ends as far as it got.
-        Case{"process_end", {"--test-threads=1"}}),
+        Case{"process_end", {"--test-threads=1", "a_passes", "c_fails", "h_ends_the_process"}}),
     [](const auto& info) { return info.param.name; });
 
 // Tests that declare themselves (tests/fixtures/harness_fixture_declared.cpp):

@@ -750,6 +750,28 @@ INSTANTIATE_TEST_SUITE_P(Harness, ReportFileProcessEnd,
                                            ProcessEndCase{"exit_in_parallel", "4", "exit"}),
                          [](const auto& info) { return info.param.name; });
 
+// A test's output past the capture limit keeps its start and its end, and
+// every format that shows it says how many bytes were left out.
+TEST(ReportFiles, ShowOutputPastTheCaptureLimitCut) {
+  ScratchDir dir;
+  const ProcessResult result = run_fixture(
+      dir, {"--junit-path", "{dir}/r.xml", "--json-path", "{dir}/r.json", "d_fails_loudly"},
+      {"HARNESS_CAPTURE_LIMIT=40"}, HARNESS_LIMITS_FIXTURE_PATH);
+  EXPECT_EQ(result.status, 101) << result.err;
+  const std::string kept =
+      "first line\n.........\n[... 1005 bytes of output left out ...]\n..........last line\n\n"
+      "thread 'd_fails_loudly' (";
+  EXPECT_NE(result.out.find("---- d_fails_loudly stdout ----\n" + kept), std::string::npos)
+      << result.out;
+  EXPECT_NE(read_file(dir.path() / "r.xml").find("<system-out>" + kept), std::string::npos)
+      << read_file(dir.path() / "r.xml");
+  EXPECT_NE(read_file(dir.path() / "r.json")
+                .find(R"("stdout":"first line\n.........\n[... 1005 bytes of output left out )"
+                      R"(...]\n..........last line\n\nthread 'd_fails_loudly' ()"),
+            std::string::npos)
+      << read_file(dir.path() / "r.json");
+}
+
 // In-process: the run's one test changes the destination after the check at
 // the start, so that writing the file at the end fails.
 fs::path g_report_path;
