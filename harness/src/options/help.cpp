@@ -33,8 +33,11 @@ Ordering:
   the seed, so that --shuffle-seed SEED repeats that order.
 
 Output capture:
-  Whatever a test writes to standard output or standard error is captured and
-  shown only if the test fails (with --show-output, for passed tests too).
+  What a test writes to std::cout, std::cerr and std::clog on its own thread
+  is captured and shown only if the test fails (with --show-output, for
+  passed tests too). Nothing else is: printf, puts, fprintf(stderr, ...),
+  write(1, ...) or write(2, ...), and the C++ streams on threads the test
+  starts, go straight to the real standard output or error.
   --no-capture lets tests print directly, interleaved with the report.
   Capture keeps at most 4 MiB of each test's output (HARNESS_CAPTURE_LIMIT
   sets another number of bytes): past it the first and the last half stay,
