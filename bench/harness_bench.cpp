@@ -76,12 +76,9 @@ BENCHMARK(BM_ThreadStartJoin)->UseRealTime();
 // A line a test writes to std::cout while captured.
 void BM_CapturedWrite(benchmark::State& state) {
   harness::OutputCapture capture;
-  std::string buffer;
+  harness::CapturedOutput buffer(harness::kDefaultCaptureLimit);
   harness::CaptureScope scope(buffer);
-  for (auto _ : state) {
-    std::cout << "a line of test output\n";
-    if (buffer.size() > (1 << 20)) buffer.clear();
-  }
+  for (auto _ : state) std::cout << "a line of test output\n";
 }
 BENCHMARK(BM_CapturedWrite);
 

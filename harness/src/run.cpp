@@ -1,19 +1,24 @@
 #include "harness/run.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <variant>
 #include <vector>
 
+#include "delivery/report_file.hpp"
 #include "delivery/report_stream.hpp"
 #include "execution/failure_report.hpp"
 #include "execution/runner.hpp"
@@ -55,28 +60,78 @@ std::vector<std::string> process_arguments() {
   std::exit(101);
 }
 
-// A runner that shards tests asks for this file as the sign that sharding is
-// understood; creating it is the harness's answer. Opened without waiting:
-// a FIFO nobody reads would hold the run forever.
+// Creates the file at `path` for a test runner to find (`title` names it in
+// errors), opened without waiting: a FIFO nobody reads would hold the run
+// forever. The file it is, when it was created or is a regular file;
+// nullopt after an error line.
+std::optional<FileIdentity> touch(const std::string& path, std::string_view title) {
+  if (is_running_program(identify_file(path))) {
+    std::cerr << "error: the " << title << " ('" << path << "') is the running test program\n";
+    return std::nullopt;
+  }
+  int fd = -1;
+  do {
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    const int reason = errno;
+    std::cerr << "error: cannot create the " << title << " '" << path
+              << "': " << text::os_reason(reason);
+    if (reason == ENXIO) std::cerr << " (a FIFO that nobody reads)";
+    std::cerr << '\n';
+    return std::nullopt;
+  }
+  FileIdentity identity;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    identity.exists = true;
+    identity.device = info.st_dev;
+    identity.inode = info.st_ino;
+  }
+  ::close(fd);
+  return identity;
+}
+
+// A runner that shards tests asks for these files as the sign that sharding
+// is understood; creating them is the harness's answer.
 bool touch_status_files(const RunOptions& options) {
   for (const std::string& path : options.shard_status_files) {
-    int fd = -1;
-    do {
-      fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                  0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-      const int reason = errno;
-      std::cerr << "error: cannot create the shard status file '" << path
-                << "': " << text::os_reason(reason);
-      if (reason == ENXIO) std::cerr << " (a FIFO that nobody reads)";
-      std::cerr << '\n';
-      return false;
-    }
-    ::close(fd);
+    if (!touch(path, "shard status file")) return false;
   }
   return true;
 }
+
+// The file whose presence after the run tells a test runner (Bazel) that the
+// process ended before the harness did: created when the run starts, removed
+// when it ends (and only if it is still the regular file created then).
+class PrematureExitFile {
+ public:
+  // False after an error line.
+  bool create(const RunOptions& options) {
+    if (!options.premature_exit_file) return true;
+    std::error_code error;
+    path_ = std::filesystem::absolute(*options.premature_exit_file, error).string();
+    if (error) path_ = *options.premature_exit_file;
+    const std::optional<FileIdentity> created =
+        touch(*options.premature_exit_file, "premature exit file");
+    if (!created) return false;
+    identity_ = *created;
+    return true;
+  }
+  void remove() const {
+    if (!identity_.exists) return;
+    struct stat info {};
+    if (::lstat(path_.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+        info.st_dev == identity_.device && info.st_ino == identity_.inode) {
+      ::unlink(path_.c_str());
+    }
+  }
+
+ private:
+  std::string path_;  // absolute: a test may change the working folder
+  FileIdentity identity_;
+};
 
 }  // namespace
 
@@ -119,13 +174,17 @@ void run(std::span<const TestEntry> registry) {
     return;
   }
   if (!touch_status_files(options)) exit_failed();
+  PrematureExitFile premature_exit;
+  if (!premature_exit.create(options)) exit_failed();
   settings.palette = console_palette(options, ::isatty(STDOUT_FILENO) == 1);
   if (const std::string_view name = text::last_path_component(program); !name.empty()) {
     settings.suite_name = name;
   }
   // A size no thread can have is ignored, like any text that is not a size.
   if (options.min_stack) raise_default_stack_size(*options.min_stack);
-  if (run_tests(registry, options, settings) != 0) exit_failed();
+  const int status = run_tests(registry, options, settings);
+  premature_exit.remove();
+  if (status != 0) exit_failed();
 }
 
 int run_main(int argc, char** argv, void (*test_main)()) {

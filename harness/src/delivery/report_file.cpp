@@ -71,6 +71,13 @@ FileIdentity identify_file(const std::string& path) {
   return identity;
 }
 
+bool is_running_program(const FileIdentity& identity) {
+  if (!identity.exists) return false;
+  struct stat self {};
+  return ::stat("/proc/self/exe", &self) == 0 && self.st_dev == identity.device &&
+         self.st_ino == identity.inode;
+}
+
 ReportFile::ReportFile(std::string path, std::string title)
     : path_(std::move(path)), title_(std::move(title)) {}
 
@@ -108,7 +115,10 @@ std::optional<std::string> ReportFile::open_in_place(const struct stat& info) {
 }
 
 std::optional<std::string> ReportFile::open_replacing(const struct stat* existing) {
-  destination_ = path_;
+  // Fixed now: a test that changes the working folder must not move the report.
+  std::error_code absolute_error;
+  destination_ = std::filesystem::absolute(path_, absolute_error).string();
+  if (absolute_error) return text::os_reason(absolute_error.value());
   if (existing != nullptr) {
     // Through a symbolic link, the file it names is replaced, not the link.
     std::array<char, PATH_MAX> resolved{};

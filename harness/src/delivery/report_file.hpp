@@ -38,6 +38,10 @@ struct FileIdentity {
 };
 FileIdentity identify_file(const std::string& path);
 
+// The file is the running program's own (as /proc/self/exe names it): no
+// output may replace it, whatever link or spelling leads there.
+bool is_running_program(const FileIdentity& identity);
+
 class ReportFile {
  public:
   // `title` names the report in error messages ("JUnit report").

@@ -50,7 +50,24 @@ std::optional<Panic> call(const TestEntry& test) {
   }
 }
 
+// What execute_test fills on this thread while the test runs.
+struct Running {
+  CompletedTest* result;
+  const CapturedOutput* output;
+};
+thread_local Running* t_running = nullptr;
+
 }  // namespace
+
+std::optional<CompletedTest> take_test_running_here() {
+  Running* const running = t_running;
+  if (running == nullptr) return std::nullopt;
+  end_capture_here();
+  t_running = nullptr;
+  CompletedTest result = *running->result;
+  result.output = running->output->text();
+  return result;
+}
 
 CompletedTest execute_test(std::size_t id, const TestEntry& test, const ExecuteContext& context) {
   CompletedTest result;
@@ -59,11 +76,18 @@ CompletedTest execute_test(std::size_t id, const TestEntry& test, const ExecuteC
 
   std::optional<Panic> panic;
   {
+    CapturedOutput output(context.capture_limit);
     std::optional<CaptureScope> scope;
-    if (context.capture) scope.emplace(result.output);
+    if (context.capture) scope.emplace(output);
     const auto start = std::chrono::steady_clock::now();
+    Running running{&result, &output};
+    Running* const outer = t_running;
+    t_running = &running;
     panic = call(test);
+    t_running = outer;
     result.duration = std::chrono::steady_clock::now() - start;
+    scope.reset();
+    result.output = output.text();
   }
 
   if (panic) {

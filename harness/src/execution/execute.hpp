@@ -3,15 +3,18 @@
 
 #include <atomic>
 #include <cstddef>
+#include <optional>
 
+#include "options/options.hpp"
 #include "results/completed_test.hpp"
 
 namespace harness {
 
 struct ExecuteContext {
-  bool capture = true;                      // route the test's output into its own buffer
-  bool backtrace = false;                   // append a backtrace to failure reports
-  std::atomic<bool>* note_shown = nullptr;  // set once the run's first report got the note
+  bool capture = true;                               // route the test's output into its own buffer
+  std::size_t capture_limit = kDefaultCaptureLimit;  // of that buffer: see CapturedOutput
+  bool backtrace = false;                            // append a backtrace to failure reports
+  std::atomic<bool>* note_shown = nullptr;           // set once the run's first report got the note
 };
 
 // Runs `test` on the calling thread. Nothing the test throws escapes: an
@@ -19,5 +22,10 @@ struct ExecuteContext {
 // its failure report written into the captured output (or standard error when
 // not capturing). The expected-failure setting is applied here.
 CompletedTest execute_test(std::size_t id, const TestEntry& test, const ExecuteContext& context);
+
+// The test that execute_test runs on the calling thread, as far as it got
+// (its captured output so far), with the thread's capture ended; nullopt when
+// none runs there. For a test that ends the process, which never returns.
+std::optional<CompletedTest> take_test_running_here();
 
 }  // namespace harness

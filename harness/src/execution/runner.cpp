@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "delivery/temporary_file.hpp"
 #include "execution/capture.hpp"
 #include "execution/execute.hpp"
 #include "failure/assertion.hpp"
@@ -119,6 +120,43 @@ std::size_t concurrency_of(const RunOptions& options, const RunSettings& setting
   return options.test_threads.value_or(hardware == 0 ? 1 : hardware);
 }
 
+class Run;
+
+// The run a test that ends the process (exit, quick_exit) interrupts, and
+// what guards it: the harness thread holds the lock except while it waits for
+// a result or runs a test itself, so the handler on the ending thread finds
+// the run between two steps. One run at a time takes part (a run started
+// inside a test of another does not).
+std::mutex g_exit_mutex;
+Run* g_exiting_run = nullptr;  // guarded by g_exit_mutex
+void on_process_end();
+
+void handle_process_end() {
+  static const bool registered = [] {
+    std::atexit(on_process_end);
+    std::at_quick_exit(on_process_end);
+    return true;
+  }();
+  (void)registered;
+}
+
+// Lets go of a held lock for a scope.
+class Released {
+ public:
+  explicit Released(std::unique_lock<std::mutex>& lock) : lock_(lock), was_held_(lock.owns_lock()) {
+    if (was_held_) lock_.unlock();
+  }
+  ~Released() {
+    if (was_held_) lock_.lock();
+  }
+  Released(const Released&) = delete;
+  Released& operator=(const Released&) = delete;
+
+ private:
+  std::unique_lock<std::mutex>& lock_;
+  bool was_held_;
+};
+
 class Run {
  public:
   Run(const RunOptions& options, const RunSettings& settings, Selection selection)
@@ -135,6 +173,7 @@ class Run {
     }
     slot_used_.assign(std::min(concurrency_, std::max<std::size_t>(selection_.size(), 1)), false);
     context_.capture = options.capture;
+    context_.capture_limit = options.capture_limit;
     context_.backtrace = options.backtrace;
     context_.note_shown = &channel_->note_shown;
   }
@@ -159,6 +198,15 @@ class Run {
     // the slot: allocated once, and never touched unless a signal comes. (A
     // stack array in each thread would cost each a few page faults.)
     alt_stacks_ = std::make_unique_for_overwrite<char[]>(slot_used_.size() * kAltStackSize);
+    {
+      const std::lock_guard lock(g_exit_mutex);
+      if (g_exiting_run == nullptr) {
+        handle_process_end();
+        g_exiting_run = this;
+        held_ = std::unique_lock(g_exit_mutex, std::defer_lock);
+      }
+    }
+    if (held_.mutex() != nullptr) held_.lock();
     start_ = Clock::now();
     for (std::uint64_t round = 0; round < options_.repeat && !stopping(); ++round) {
       run_round(round);
@@ -170,6 +218,8 @@ class Run {
   // The report's end; the exit status. The crash report stays until
   // everything is written.
   int finish_run() {
+    // From here on a test that ends the process interrupts nothing.
+    if (held_.mutex() != nullptr) g_exiting_run = nullptr;
     summary_.elapsed = Clock::now() - start_;
     if (abandoned_) {
       keep_for_stuck_tests({std::move(capture_), std::move(alt_stacks_)});
@@ -184,9 +234,47 @@ class Run {
     }
     const int written = outputs_.finish(summary_);
     crash_report_.reset();
+    if (held_.owns_lock()) held_.unlock();
     return summary_.failed == 0 ? written : 101;
   }
 
+ public:
+  // On the thread that ends the process, with g_exit_mutex held, while this
+  // run is under way: the test that ended it fails (every running test, when
+  // the thread is none of theirs), the others count as not finished, the
+  // report ends as far as the run got, and the process exits with 101.
+  [[noreturn]] void end_with_process() {
+    std::optional<CompletedTest> ending = take_test_running_here();
+    const Clock::time_point now = Clock::now();
+    std::vector<CompletedTest> ended;
+    for (const RunningTest& running : running_) {
+      if (ending && ending->id != running.id) continue;
+      CompletedTest result = ending ? std::move(*ending) : CompletedTest{};
+      result.id = running.id;
+      result.test = running.test;
+      result.duration = now - running.started;
+      fail_with_note(result, "ended the process");
+      ended.push_back(std::move(result));
+    }
+    // Their threads go on until the process ends: what they use stays.
+    abandoned_ = true;
+    summary_.not_finished += running_.size() - ended.size();
+    summary_.not_finished +=
+        (round_tests_.size() - next_) + (options_.repeat - round_ - 1) * selection_.size();
+    for (RunningTest& running : running_) {
+      if (running.thread.joinable()) running.thread.detach();
+      release_slot(running.slot);
+    }
+    running_.clear();
+    for (CompletedTest& result : ended) finish(std::move(result));
+    finish_run();
+    std::cout.flush();
+    std::cerr.flush();
+    remove_temporary_files();
+    std::_Exit(101);
+  }
+
+ private:
   // One pass over the selection; a shuffled run takes a fresh order each
   // round (seed, seed + 1, ...), so that any round can be repeated alone.
   void run_round(std::uint64_t round) {
@@ -208,7 +296,11 @@ class Run {
         start(first_id + index, round_tests_[index]);
       }
       if (running_.empty()) break;
-      std::optional<CompletedTest> result = channel_->queue.pop(next_deadline());
+      std::optional<CompletedTest> result;
+      {
+        const Released waiting(held_);
+        result = channel_->queue.pop(next_deadline());
+      }
       if (!result) {
         if (end_overdue_tests()) break;
         report_slow_tests();
@@ -285,6 +377,7 @@ class Run {
     if (watchdog_) watchdog_->arm(running.started + *options_.timeout);
     CompletedTest result;
     {
+      const Released running_test(held_);
       alignas(16) char alt_stack[kAltStackSize];
       const CrashScope scope(test.name, alt_stack, true);
       result = execute_test(id, test, context_);
@@ -297,11 +390,14 @@ class Run {
   // its time limit: ends the run as the harness thread would have, then the
   // process, since that thread cannot be taken back.
   void expire_on_watchdog() {
+    std::unique_lock<std::mutex> lock;
+    if (held_.mutex() != nullptr) lock = std::unique_lock(g_exit_mutex);
     while (std::optional<CompletedTest> result = channel_->queue.try_pop()) {
       collect(std::move(*result));
     }
     end_overdue_tests();
     const int status = finish_run();
+    if (lock.owns_lock()) lock.unlock();
     std::cout.flush();
     std::cerr.flush();
     std::exit(status);
@@ -422,9 +518,17 @@ class Run {
   bool abandoned_ = false;  // a time limit ended the run with tests still running
   std::optional<std::string> spawn_error_;
   RunSummary summary_;
+  // g_exit_mutex, held by the harness thread while the run takes part in the
+  // handling of a process end (no mutex: it does not).
+  std::unique_lock<std::mutex> held_;
   // Last: destroyed first, so its thread stops before what it may use goes.
   std::optional<Watchdog> watchdog_;
 };
+
+void on_process_end() {
+  const std::unique_lock lock(g_exit_mutex);
+  if (g_exiting_run != nullptr) g_exiting_run->end_with_process();
+}
 
 }  // namespace
 

@@ -105,6 +105,18 @@ const std::array kSettings = {
             }},
     Setting{"HARNESS_NOCAPTURE", Rule::AnyButZero, "1", "any value but 0 acts as --no-capture",
             set_field<&RunOptions::capture, false>},
+    Setting{"HARNESS_CAPTURE_LIMIT", Rule::Text, "BYTES",
+            "captured output kept per test (default 4 MiB);\npast it the start and the end stay",
+            [](const Setting& setting, const std::string& value, const EnvLookup&,
+               RunOptions& out) -> std::optional<OptionsError> {
+              std::size_t bytes = 0;
+              if (const auto why = text::read_decimal(value, bytes);
+                  why != text::DecimalError::None) {
+                return bad_setting(setting.name, "a number of bytes", value, decimal_reason(why));
+              }
+              out.capture_limit = bytes;
+              return std::nullopt;
+            }},
     Setting{"HARNESS_TIMEOUT", Rule::Text, "SECONDS",
             "a time limit for every test when --timeout is\nabsent (seconds > 0, decimals allowed)",
             [](const Setting& setting, const std::string& value, const EnvLookup&,
@@ -190,6 +202,9 @@ const std::array kSettings = {
     Setting{"TEST_SHARD_STATUS_FILE", Rule::NonEmpty, "", "created before the tests run",
             add_status_file},
     Setting{"GTEST_SHARD_STATUS_FILE", Rule::NonEmpty, "", kSameRow, add_status_file},
+    Setting{"TEST_PREMATURE_EXIT_FILE", Rule::NonEmpty, "",
+            "created when the run starts, removed when it\nends (Bazel)",
+            set_path<&RunOptions::premature_exit_file>},
     Setting{"TESTBRIDGE_TEST_ONLY", Rule::NonEmpty, "FILTER",
             "one more name filter (Bazel's --test_filter)",
             [](const Setting&, const std::string& value, const EnvLookup&,

@@ -33,9 +33,16 @@ Ordering:
   the seed, so that --shuffle-seed SEED repeats that order.
 
 Output capture:
-  Whatever a test writes to standard output or standard error is captured and
-  shown only if the test fails (with --show-output, for passed tests too).
+  What a test writes to std::cout, std::cerr and std::clog on its own thread
+  is captured and shown only if the test fails (with --show-output, for
+  passed tests too). Nothing else is: printf, puts, fprintf(stderr, ...),
+  write(1, ...) or write(2, ...), and the C++ streams on threads the test
+  starts, go straight to the real standard output or error.
   --no-capture lets tests print directly, interleaved with the report.
+  Capture keeps at most 4 MiB of each test's output (HARNESS_CAPTURE_LIMIT
+  sets another number of bytes): past it the first and the last half stay,
+  and a line "[... N bytes of output left out ...]" between them says how
+  much went, in every report that shows the output.
   Capture cannot save the output of a test that crashes the process: run it
   with --test-threads 1 --no-capture to see its output as it is written.
 
@@ -49,7 +56,12 @@ Crashes and hangs:
   ends with status 101 without waiting for it, also when the test runs on
   the harness's own thread because the system had no thread left for it.
   Without a limit, a test running for over 60 seconds beside others gets a
-  line saying so.
+  line saying so. A test that ends the process (exit, quick_exit) is
+  reported FAILED with "ended the process" and its output so far, the tests
+  still running are counted as not finished, the summary and the report
+  files follow, and the run ends with status 101. A test that calls _exit
+  (or is killed by SIGKILL) cannot be caught: the process ends there, with
+  no summary, and TEST_PREMATURE_EXIT_FILE stays behind to say so.
 
 Repeating:
   --repeat N runs the selection N times (N up to 1000000000), one round after
@@ -83,8 +95,9 @@ Report files:
   (missing folders are created; a symbolic link stays a link), anything else
   (a FIFO, which is opened before the tests and waits for its reader, a
   terminal, /dev/stdout) written through in place, never replaced. A path
-  that cannot be written, or two outputs (report files, --logfile) on one
-  file, is an error before any test runs.
+  that cannot be written, two outputs (report files, --logfile) on one file,
+  or an output (a status file too) that is the running program itself, is an
+  error before any test runs.
 
 Sharding:
   With TEST_TOTAL_SHARDS and TEST_SHARD_INDEX (Bazel), else GTEST_TOTAL_SHARDS

@@ -51,6 +51,10 @@ struct TimeThresholds {
 // 1 ms rounds), and small enough that no count of tests over all rounds wraps.
 inline constexpr std::uint64_t kMaxRepeat = 1'000'000'000;
 
+// The bytes of a test's output that capture keeps unless told otherwise:
+// past them, the first and the last half of them stay (4 MiB in all).
+inline constexpr std::size_t kDefaultCaptureLimit = std::size_t{4} << 20;
+
 struct RunOptions {
   std::vector<std::string> filters;  // free arguments, and TESTBRIDGE_TEST_ONLY
   std::vector<std::string> skip;     // --skip, repeatable
@@ -61,6 +65,8 @@ struct RunOptions {
   RunIgnored run_ignored = RunIgnored::No;
   std::optional<std::size_t> test_threads;  // --test-threads, else HARNESS_TEST_THREADS
   bool capture = true;                      // --no-capture / --nocapture / HARNESS_NOCAPTURE
+  // Bytes of a test's output that capture keeps (HARNESS_CAPTURE_LIMIT).
+  std::size_t capture_limit = kDefaultCaptureLimit;
   bool show_output = false;
   ColorMode color = ColorMode::Auto;
   Format format = Format::Pretty;
@@ -81,6 +87,9 @@ struct RunOptions {
   // Files to create before the tests run, telling the runner that sharding
   // is understood.
   std::vector<std::string> shard_status_files;
+  // Created when the run starts and removed when it ends: left behind, it
+  // tells the test runner that the process ended early.
+  std::optional<std::string> premature_exit_file;
   // Unstable, accepted only with `-Z unstable-options`.
   bool fail_fast = false;
   bool report_time = false;

@@ -66,6 +66,12 @@ bool Outputs::open() {
   std::vector<FileIdentity> identities;
   for (const Output& output : outputs) identities.push_back(identify_file(*output.path));
   for (std::size_t i = 0; i < outputs.size(); ++i) {
+    if (is_running_program(identities[i])) {
+      err_ << "error: the " << outputs[i].title << " ('" << *outputs[i].path
+           << "') is the running test program\n"
+           << std::flush;
+      return false;
+    }
     for (std::size_t j = 0; j < i; ++j) {
       if (!(identities[i] == identities[j])) continue;
       err_ << "error: the " << outputs[j].title << " ('" << *outputs[j].path << "') and the "

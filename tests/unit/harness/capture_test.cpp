@@ -41,7 +41,7 @@ class StreamRedirect {
 
 TEST(Capture, RoutesTheThreeStreamsOfTheCapturingThread) {
   StreamRedirect streams;
-  std::string buffer;
+  harness::CapturedOutput buffer(1024);
   {
     harness::OutputCapture capture;
     harness::CaptureScope scope(buffer);
@@ -50,7 +50,7 @@ TEST(Capture, RoutesTheThreeStreamsOfTheCapturingThread) {
     std::clog << "log" << std::endl;
     std::cout.put('!');
   }
-  EXPECT_EQ(buffer, "out 1\nerr\nlog\n!");
+  EXPECT_EQ(buffer.text(), "out 1\nerr\nlog\n!");
   EXPECT_EQ(streams.out(), "");
   EXPECT_EQ(streams.err(), "");
   EXPECT_EQ(streams.log(), "");
@@ -58,7 +58,7 @@ TEST(Capture, RoutesTheThreeStreamsOfTheCapturingThread) {
 
 TEST(Capture, WritesWithoutTargetReachTheOriginalStreams) {
   StreamRedirect streams;
-  std::string buffer;
+  harness::CapturedOutput buffer(1024);
   {
     harness::OutputCapture capture;
     std::cout << "before\n";
@@ -70,15 +70,15 @@ TEST(Capture, WritesWithoutTargetReachTheOriginalStreams) {
     std::cerr << "report\n";
   }
   std::cout << "uninstalled\n";
-  EXPECT_EQ(buffer, "inside\n");
+  EXPECT_EQ(buffer.text(), "inside\n");
   EXPECT_EQ(streams.out(), "before\nafter\nuninstalled\n");
   EXPECT_EQ(streams.err(), "report\n");
 }
 
 TEST(Capture, ScopesNestAndRestoreThePreviousTarget) {
   StreamRedirect streams;
-  std::string outer;
-  std::string inner;
+  harness::CapturedOutput outer(1024);
+  harness::CapturedOutput inner(1024);
   {
     harness::OutputCapture capture;
     harness::CaptureScope a(outer);
@@ -89,15 +89,15 @@ TEST(Capture, ScopesNestAndRestoreThePreviousTarget) {
     }
     std::cout << "c";
   }
-  EXPECT_EQ(outer, "ac");
-  EXPECT_EQ(inner, "b");
+  EXPECT_EQ(outer.text(), "ac");
+  EXPECT_EQ(inner.text(), "b");
 }
 
 TEST(Capture, ConcurrentThreadsKeepTheirOutputApart) {
   StreamRedirect streams;
   constexpr int kThreads = 8;
   constexpr int kLines = 200;
-  std::vector<std::string> buffers(kThreads);
+  std::vector<harness::CapturedOutput> buffers(kThreads, harness::CapturedOutput(1 << 20));
   {
     harness::OutputCapture capture;
     std::vector<std::thread> threads;
@@ -118,10 +118,50 @@ TEST(Capture, ConcurrentThreadsKeepTheirOutputApart) {
       expected += "thread " + std::to_string(t) + " line " + std::to_string(i) + "\n";
       expected += "e" + std::to_string(t) + "\n";
     }
-    EXPECT_EQ(buffers[static_cast<std::size_t>(t)], expected) << "thread " << t;
+    EXPECT_EQ(buffers[static_cast<std::size_t>(t)].text(), expected) << "thread " << t;
   }
   EXPECT_EQ(streams.out(), "");
   EXPECT_EQ(streams.err(), "");
 }
+
+// Past its limit a capture keeps the first and the last half of it, and
+// counts the bytes in between, however the writes were cut.
+struct BoundCase {
+  friend void PrintTo(const BoundCase& c, std::ostream* os) { *os << c.name; }
+  std::string name;
+  std::size_t limit;
+  std::string written;
+  std::string kept;
+};
+
+class CapturedOutputBound : public ::testing::TestWithParam<BoundCase> {};
+
+TEST_P(CapturedOutputBound, KeepsTheStartAndTheEnd) {
+  const BoundCase& c = GetParam();
+  harness::CapturedOutput whole(c.limit);
+  whole.append(c.written);
+  EXPECT_EQ(whole.text(), c.kept);
+  harness::CapturedOutput bytewise(c.limit);
+  for (const char byte : c.written) bytewise.append(std::string_view(&byte, 1));
+  EXPECT_EQ(bytewise.text(), c.kept);
+  harness::CapturedOutput halves(c.limit);
+  halves.append(std::string_view(c.written).substr(0, c.written.size() / 2));
+  halves.append(std::string_view(c.written).substr(c.written.size() / 2));
+  EXPECT_EQ(halves.text(), c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Harness, CapturedOutputBound,
+    ::testing::Values(BoundCase{"under_the_limit", 10, "abc", "abc"},
+                      BoundCase{"at_the_limit", 10, "0123456789", "0123456789"},
+                      BoundCase{"over_the_limit", 10, "0123456789AB",
+                                "01234\n[... 2 bytes of output left out ...]\n789AB"},
+                      BoundCase{"far_over_the_limit", 4, "ab\n" + std::string(1000, '.') + "\nyz",
+                                "ab\n[... 1002 bytes of output left out ...]\nyz"},
+                      // A character the cut goes through is left out whole, at both ends.
+                      BoundCase{"cut_in_a_character", 6, "ab\u00e9-----\u00e9zz",
+                                "ab\n[... 9 bytes of output left out ...]\nzz"},
+                      BoundCase{"no_room", 0, "abc", "[... 3 bytes of output left out ...]\n"}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace

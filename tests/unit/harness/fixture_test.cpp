@@ -317,6 +317,22 @@ INSTANTIATE_TEST_SUITE_P(
              {"HARNESS_UNSTABLE=1"}}),
     [](const auto& info) { return info.param.name; });
 
+// Runs past what the run holds (tests/fixtures/harness_fixture_limits.cpp).
+class LimitsFixtureGolden : public ::testing::TestWithParam<Case> {};
+
+TEST_P(LimitsFixtureGolden, MatchesGoldenFile) {
+  FixtureRun run;
+  expect_golden(GetParam(), run, run.run(GetParam(), HARNESS_LIMITS_FIXTURE_PATH),
+                "harness_limits_");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Harness, LimitsFixtureGolden,
+    ::testing::Values(
+        // A test that ends the process fails, and the run ends as far as it got.
+        Case{"process_end", {"--test-threads=1", "a_passes", "c_fails", "h_ends_the_process"}}),
+    [](const auto& info) { return info.param.name; });
+
 // Tests that declare themselves (tests/fixtures/harness_fixture_declared.cpp):
 // listed and run in name order, marks taken, and each table row a test of its
 // own, selected, sharded and reported alone.

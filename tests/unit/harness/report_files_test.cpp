@@ -421,6 +421,69 @@ INSTANTIATE_TEST_SUITE_P(
                        "the same file"}),
     [](const auto& info) { return info.param.name; });
 
+// No output may replace the running program, however the path reaches it:
+// refused before any test, and the program is intact afterwards (a copy, so
+// that a harness that replaces it breaks nothing else).
+struct OwnProgramCase {
+  friend void PrintTo(const OwnProgramCase& c, std::ostream* os) { *os << c.name; }
+  std::string name;
+  std::vector<std::string> args;
+  std::vector<std::string> env;
+  std::string message;  // on standard error, {dir} for the scratch folder
+};
+
+class ReportFileOverTheProgram : public ::testing::TestWithParam<OwnProgramCase> {};
+
+TEST_P(ReportFileOverTheProgram, IsRefusedAndTheProgramStays) {
+  ScratchDir dir;
+  const fs::path program = dir.path() / "prog";
+  fs::copy_file(HARNESS_FIXTURE_PATH, program);
+  fs::create_symlink("prog", dir.path() / "link");
+  const std::string bytes = read_file(program);
+  std::vector<std::string> args = {"--test-threads=1"};
+  args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+  args.push_back("pass_one");
+  const ProcessResult result = run_fixture(dir, args, GetParam().env, program.string());
+  EXPECT_EQ(result.status, 101);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, dir.expand(GetParam().message) + "\n");
+  EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"link", "prog"}));
+  EXPECT_TRUE(read_file(program) == bytes) << "the program's bytes changed";
+  const ProcessResult again = run_fixture(dir, {"--list", "pass_one"}, {}, program.string());
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out, "pass_one: test\n\n1 test, 0 benchmarks\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Harness, ReportFileOverTheProgram,
+    ::testing::Values(
+        OwnProgramCase{"junit_path",
+                       {"--junit-path", "{dir}/prog"},
+                       {},
+                       "error: the JUnit report ('{dir}/prog') is the running test program"},
+        OwnProgramCase{"json_path_through_a_link",
+                       {"--json-path", "{dir}/link"},
+                       {},
+                       "error: the JSON report ('{dir}/link') is the running test program"},
+        OwnProgramCase{"proc_self_exe",
+                       {"--junit-path", "/proc/self/exe"},
+                       {},
+                       "error: the JUnit report ('/proc/self/exe') is the running test program"},
+        OwnProgramCase{"from_the_environment",
+                       {},
+                       {"XML_OUTPUT_FILE={dir}/./prog"},
+                       "error: the JUnit report ('{dir}/./prog') is the running test "
+                       "program"},
+        OwnProgramCase{"log_file",
+                       {"--logfile", "{dir}/prog"},
+                       {},
+                       "error: the log file ('{dir}/prog') is the running test program"},
+        OwnProgramCase{"shard_status_file",
+                       {},
+                       {"TEST_SHARD_STATUS_FILE={dir}/link"},
+                       "error: the shard status file ('{dir}/link') is the running test program"}),
+    [](const auto& info) { return info.param.name; });
+
 // A named FIFO whose reader the test holds open: opened at the start (so a
 // run never waits at its end), read once the run is over.
 class Fifo {
@@ -637,6 +700,78 @@ TEST(ReportFiles, CrashLeavesNoFile) {
   EXPECT_EQ(entries(dir.path()), std::vector<std::string>{});
 }
 
+// A test that ends the process (exit or quick_exit, with status 0) fails
+// the run: it is named with its output, the report files hold what the run
+// got to, no temporary file stays, and Bazel's premature-exit file is left
+// to say so; a run that ends normally removes that file.
+struct ProcessEndCase {
+  friend void PrintTo(const ProcessEndCase& c, std::ostream* os) { *os << c.name; }
+  std::string name;
+  std::string threads;
+  std::string how;  // HARNESS_FIXTURE_END
+};
+
+class ReportFileProcessEnd : public ::testing::TestWithParam<ProcessEndCase> {};
+
+TEST_P(ReportFileProcessEnd, FailsTheRunAndLeavesThePrematureExitFile) {
+  ScratchDir dir;
+  const ProcessResult result = run_fixture(
+      dir,
+      {"--test-threads=" + GetParam().threads, "--junit-path", "{dir}/r.xml", "a_passes", "c_fails",
+       "h_ends_the_process"},
+      {"TEST_PREMATURE_EXIT_FILE={dir}/premature", "HARNESS_FIXTURE_END=" + GetParam().how},
+      HARNESS_LIMITS_FIXTURE_PATH);
+  EXPECT_EQ(result.status, 101) << result.out << result.err;
+  EXPECT_NE(result.out.find("test h_ends_the_process ... FAILED\n"), std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("---- h_ends_the_process stdout ----\nending the process\nnote: "
+                            "ended the process\n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("\ntest result: FAILED."), std::string::npos) << result.out;
+  EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"premature", "r.xml"}));
+  const std::string doc = read_file(dir.path() / "r.xml");
+  EXPECT_TRUE(is_junit(doc)) << doc;
+  EXPECT_NE(doc.find(R"(<failure message="ended the process" type="assertion">)"),
+            std::string::npos)
+      << doc;
+
+  ScratchDir normal;
+  const ProcessResult passed =
+      run_fixture(normal, {"a_passes"}, {"TEST_PREMATURE_EXIT_FILE={dir}/premature"},
+                  HARNESS_LIMITS_FIXTURE_PATH);
+  EXPECT_EQ(passed.status, 0) << passed.err;
+  EXPECT_EQ(entries(normal.path()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Harness, ReportFileProcessEnd,
+                         ::testing::Values(ProcessEndCase{"exit", "1", "exit"},
+                                           ProcessEndCase{"quick_exit", "1", "quick_exit"},
+                                           ProcessEndCase{"exit_in_parallel", "4", "exit"}),
+                         [](const auto& info) { return info.param.name; });
+
+// A test's output past the capture limit keeps its start and its end, and
+// every format that shows it says how many bytes were left out.
+TEST(ReportFiles, ShowOutputPastTheCaptureLimitCut) {
+  ScratchDir dir;
+  const ProcessResult result = run_fixture(
+      dir, {"--junit-path", "{dir}/r.xml", "--json-path", "{dir}/r.json", "d_fails_loudly"},
+      {"HARNESS_CAPTURE_LIMIT=40"}, HARNESS_LIMITS_FIXTURE_PATH);
+  EXPECT_EQ(result.status, 101) << result.err;
+  const std::string kept =
+      "first line\n.........\n[... 1005 bytes of output left out ...]\n..........last line\n\n"
+      "thread 'd_fails_loudly' (";
+  EXPECT_NE(result.out.find("---- d_fails_loudly stdout ----\n" + kept), std::string::npos)
+      << result.out;
+  EXPECT_NE(read_file(dir.path() / "r.xml").find("<system-out>" + kept), std::string::npos)
+      << read_file(dir.path() / "r.xml");
+  EXPECT_NE(read_file(dir.path() / "r.json")
+                .find(R"("stdout":"first line\n.........\n[... 1005 bytes of output left out )"
+                      R"(...]\n..........last line\n\nthread 'd_fails_loudly' ()"),
+            std::string::npos)
+      << read_file(dir.path() / "r.json");
+}
+
 // In-process: the run's one test changes the destination after the check at
 // the start, so that writing the file at the end fails.
 fs::path g_report_path;
@@ -713,6 +848,53 @@ INSTANTIATE_TEST_SUITE_P(Harness, ReportFileLateFailure,
                                                            "Is a directory (os error 21)",
                                                            {"r.xml"}}),
                          [](const auto& info) { return info.param.name; });
+
+// In-process: a test that changes the working folder moves no report, as
+// the paths are fixed when the run starts.
+harness::TestResult changes_the_working_folder() {
+  fs::current_path(g_report_path / "elsewhere");
+  return {};
+}
+
+TEST(ReportFiles, StayWhereGivenWhenATestChangesFolder) {
+  ScratchDir dir;
+  fs::create_directory(dir.path() / "elsewhere");
+  g_report_path = dir.path();
+  const fs::path before = fs::current_path();
+  fs::current_path(dir.path());
+  const std::array<harness::TestEntry, 1> registry = {
+      harness::TestEntry{.name = "changes_folder",
+                         .ignore = false,
+                         .ignore_message = std::nullopt,
+                         .source_file = "tests/unit/harness/report_files_test.cpp",
+                         .start_line = 1,
+                         .start_col = 1,
+                         .end_line = 1,
+                         .end_col = 24,
+                         .should_fail = {},
+                         .compile_fail = false,
+                         .no_run = false,
+                         .kind = harness::TestKind::Unit,
+                         .function = changes_the_working_folder}};
+  harness::RunOptions options;
+  options.test_threads = 1;
+  options.junit_path = "r.xml";
+  options.json_path = "sub/r.json";
+  std::ostringstream out;
+  std::ostringstream err;
+  harness::RunSettings settings;
+  settings.out = &out;
+  settings.err = &err;
+  const int status = harness::run_tests(registry, options, settings);
+  fs::current_path(before);
+
+  EXPECT_EQ(status, 0) << err.str();
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"elsewhere", "r.xml", "sub"}));
+  EXPECT_EQ(entries(dir.path() / "elsewhere"), std::vector<std::string>{});
+  EXPECT_EQ(entries(dir.path() / "sub"), std::vector<std::string>{"r.json"});
+  EXPECT_TRUE(is_junit(read_file(dir.path() / "r.xml")));
+}
 
 }  // namespace
 }  // namespace harness_test
