@@ -131,10 +131,14 @@ std::string visible(std::string_view s, Breaks breaks) {
   return out;
 }
 
+bool holds_control(std::string_view s) noexcept {
+  bool found = false;
+  for_each_code_point(s, [&found](char32_t c) { found = found || is_control(c); });
+  return found;
+}
+
 std::string shown(std::string_view word) {
-  bool plain = is_valid_utf8(word);
-  if (plain) for_each_code_point(word, [&plain](char32_t c) { plain = plain && !is_control(c); });
-  return plain ? std::string(word) : quoted(word);
+  return is_valid_utf8(word) && !holds_control(word) ? std::string(word) : quoted(word);
 }
 
 }  // namespace text

@@ -39,6 +39,9 @@ std::string quoted(std::string_view s);
 // C0 controls U+0000..U+001F, DEL and the C1 controls U+0080..U+009F.
 bool is_control(char32_t c) noexcept;
 
+// True when `s` holds a character that is_control calls a control.
+bool holds_control(std::string_view s) noexcept;
+
 // Whether tab and line feed stand as themselves: in prose that may hold them,
 // not in a word named on one line.
 enum class Breaks { Escape, Keep };
