@@ -6,6 +6,7 @@
 
 #include "arg_name.hpp"
 #include "cmdline/builtin.hpp"
+#include "text/escape.hpp"
 #include "value.hpp"
 #include "words.hpp"
 
@@ -13,8 +14,9 @@ namespace cmdline {
 
 namespace {
 
+// Shown as a terminal may show it: a name being reported may hold a control.
 std::string quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
+  return "'" + text::visible(text, text::Breaks::Escape) + "'";
 }
 
 std::string named(const Arg& arg) {
@@ -35,6 +37,12 @@ class Check {
  public:
   std::vector<Defect> defects;
 
+  void root(const Command& command, const std::string& path) {
+    path_ = &path;
+    plain_name("the command name", command.name());
+    this->command(command, path);
+  }
+
   void command(const Command& command, const std::string& path) {
     path_ = &path;
     args(command);
@@ -48,6 +56,14 @@ class Check {
 
  private:
   void add(std::string what) { defects.push_back({*path_, std::move(what)}); }
+
+  // A name is printed in help, errors and documents, and matched as typed: a
+  // line break or a control in it would break each of those.
+  void plain_name(std::string_view what, std::string_view name) {
+    if (text::holds_control(name)) {
+      add(std::string(what) + " " + quoted(name) + " holds a line break or control character");
+    }
+  }
 
   void once(std::vector<std::string> names, std::string_view what) {
     std::sort(names.begin(), names.end());
@@ -89,6 +105,11 @@ class Check {
 
   void arg_itself(const Arg& arg) {
     const std::string name = named(arg);
+    plain_name(name + ": the id", arg.id());
+    plain_name(name + ": the long name", arg.long_name());
+    if (arg.takes_value() && arg.value_name() != arg.id()) {
+      plain_name(name + ": the value name", arg.value_name());
+    }
     if (!arg.long_name().empty() && !typeable_long(arg.long_name())) {
       add(name + ": the long name cannot be typed as one word");
     }
@@ -217,6 +238,8 @@ class Check {
     for (const std::string& name : names) {
       if (name.empty() || detail::looks_like_option(name) || name == detail::end_of_options) {
         add("the subcommand name " + quoted(name) + " cannot be given");
+      } else if (text::holds_control(name)) {
+        plain_name("the subcommand name", name);
       } else if (name == builtin::help_command) {
         add("the subcommand name " + quoted(name) + " is taken by the built-in help subcommand");
       }
@@ -236,13 +259,15 @@ std::vector<Defect> find_defects(const Command& tree) {
   const Command command = Command(tree).resolve_all();
   const std::string path(command.display_name());
   Check check;
-  check.command(command, path);
+  check.root(command, path);
   return std::move(check.defects);
 }
 
 std::string render_defects(std::span<const Defect> defects) {
   std::string out;
-  for (const Defect& defect : defects) out += defect.path + ": " + defect.what + "\n";
+  for (const Defect& defect : defects) {
+    out += text::visible(defect.path, text::Breaks::Escape) + ": " + defect.what + "\n";
+  }
   return out;
 }
 

@@ -5,6 +5,7 @@
 #include "cmdline/builtin.hpp"
 #include "cmdline/command.hpp"
 #include "cmdline/help.hpp"
+#include "text/escape.hpp"
 
 namespace cmdline {
 
@@ -124,16 +125,17 @@ std::string Error::render() const {
   // " from the environment setting NAME", for a value that came from there.
   const auto setting = [&]() -> std::string {
     const std::string* name = text(ContextKind::Setting);
-    return name != nullptr ? " from the environment setting " + *name : std::string();
+    return name != nullptr ? " from the environment setting " + text::shown(*name) : std::string();
   };
 
-  const std::string arg = text_or_empty(ContextKind::InvalidArg);
-  const std::string value = text_or_empty(ContextKind::InvalidValue);
+  // Words from the command line, shown so that no control reaches a terminal.
+  const std::string arg = text::shown(text_or_empty(ContextKind::InvalidArg));
+  const std::string value = text::shown(text_or_empty(ContextKind::InvalidValue));
   std::string description;
   switch (kind_) {
     case ErrorKind::InvalidSubcommand:
-      description =
-          "unrecognized subcommand '" + text_or_empty(ContextKind::InvalidSubcommand) + "'";
+      description = "unrecognized subcommand '" +
+                    text::shown(text_or_empty(ContextKind::InvalidSubcommand)) + "'";
       tip(description, "subcommand", ContextKind::SuggestedSubcommand);
       break;
     case ErrorKind::UnknownArgument:

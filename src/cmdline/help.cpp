@@ -7,6 +7,7 @@
 #include "cmdline/builtin.hpp"
 #include "cmdline/wrap.hpp"
 #include "text/display_width.hpp"
+#include "text/escape.hpp"
 #include "value.hpp"
 
 namespace cmdline {
@@ -78,7 +79,7 @@ std::string description(const Arg& arg, bool long_form) {
     out += text;
     out += ']';
   };
-  if (!arg.takes_value()) return out;
+  if (!arg.takes_value()) return text::visible(out, text::Breaks::Keep);
   if (arg.has_default()) fact("default", arg.default_value());
   if (!arg.env().empty()) fact("env", arg.env());
   if (arg.range().is_bounded()) fact("range", detail::range_text(arg.range()));
@@ -90,7 +91,7 @@ std::string description(const Arg& arg, bool long_form) {
     }
     fact("possible values", words);
   }
-  return out;
+  return text::visible(out, text::Breaks::Keep);
 }
 
 bool has_options(const Command& command) {
@@ -163,7 +164,7 @@ std::string render_usage(const Command& command, std::string_view path) {
 std::string render_version(const Command& command, std::string_view path) {
   std::string out = own_path(command, path);
   out += ' ';
-  out += command.version();
+  text::write_visible(out, command.version(), text::Breaks::Keep);
   out += '\n';
   return out;
 }
@@ -177,7 +178,7 @@ std::string render_help(const Command& command, std::string_view path, bool long
     about = *command.long_about();
   }
   if (!about.empty()) {
-    write_wrapped(out, about, width);
+    write_wrapped(out, text::visible(about, text::Breaks::Keep), width);
     out += "\n\n";
   }
   constexpr std::string_view usage_label = "Usage: ";
@@ -189,7 +190,7 @@ std::string render_help(const Command& command, std::string_view path, bool long
     std::vector<Entry> commands;
     for (const Command& sub : command.subcommands()) {
       if (sub.is_hidden()) continue;
-      std::string right(sub.about());
+      std::string right = text::visible(sub.about(), text::Breaks::Keep);
       const std::string shown = listed_aliases(sub, plain);
       if (!shown.empty()) right += (right.empty() ? "[aliases: " : " [aliases: ") + shown + "]";
       commands.push_back({std::string(sub.name()), std::move(right)});
@@ -213,7 +214,7 @@ std::string render_help(const Command& command, std::string_view path, bool long
     for (const Arg& arg : section.options) {
       options.push_back({arg_name(arg, NameForm::Help), description(arg, long_form)});
     }
-    write_section(out, section.heading, options, width);
+    write_section(out, text::visible(section.heading, text::Breaks::Escape), options, width);
   }
   return out;
 }

@@ -13,6 +13,7 @@
 #include "cmdline/help.hpp"
 #include "cmdline/parser.hpp"
 #include "cmdline/suggest.hpp"
+#include "text/escape.hpp"
 #include "text/os_text.hpp"
 #include "text/utf8.hpp"
 #include "value.hpp"
@@ -544,7 +545,7 @@ Result<Matches> parse_with(const Command& command, std::span<const std::string_v
   std::string path(root.display_name());
   if (!args.empty() && root.display_name() == root.name()) {
     const std::string_view program = text::last_path_component(args[0]);
-    if (!program.empty()) path = program;
+    if (!program.empty()) path = text::visible(program, text::Breaks::Escape);
   }
   Matches matches;
   if (std::optional<Error> error =

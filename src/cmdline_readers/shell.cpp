@@ -27,7 +27,7 @@ constexpr std::string_view bash_script =
     in=${in:1}
     if [[ $quote == "'" ]]; then
       [[ $c == "'" ]] && quote= || REPLY+=$c
-    elif [[ $c == '\' && ( -z $quote || $in == [\"\\\$\`]* ) ]]; then
+    elif [[ $c == "\\" && ( -z $quote || $in == [\"\\\$\`]* ) ]]; then
       REPLY+=${in:0:1}
       in=${in:1}
     elif [[ $c == "$quote" ]]; then
@@ -53,6 +53,8 @@ constexpr std::string_view bash_script =
     fi
     ((i == COMP_CWORD)) && cword=$((${#words[@]} - 1))
   done
+  # The patterns are the word as typed, before any expansion.
+  # shellcheck disable=SC2088,SC2016
   case ${words[0]} in
     '~' | '~/'*) program=$HOME${words[0]:1} ;;
     '$HOME' | '$HOME/'*) program=$HOME${words[0]:5} ;;
@@ -66,7 +68,7 @@ constexpr std::string_view bash_script =
   mapfile -t lines < <(@SETTING@=bash @SETTING@_INDEX=$cword "$program" "${words[@]:1}" \
     2>/dev/null)
   @FUNCTION@_unquote "$2"
-  local cur=${words[cword]} keep= line prefix
+  local cur=${words[cword]} keep='' line prefix
   [[ $cur == *"$REPLY" ]] && keep=${cur%"$REPLY"}
   COMPREPLY=()
   for line in "${lines[@]:1}"; do

@@ -101,4 +101,44 @@ std::string quoted(std::string_view s) {
   return out;
 }
 
+bool is_control(char32_t c) noexcept {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+void write_visible(std::string& out, std::string_view s, Breaks breaks) {
+  out.reserve(out.size() + s.size());
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const Decoded d = decode_utf8(s.substr(i));
+    if (d.length == 0) {
+      write_byte_escape(out, static_cast<unsigned char>(s[i]));
+      ++i;
+      continue;
+    }
+    const bool kept = breaks == Breaks::Keep && (d.code_point == '\t' || d.code_point == '\n');
+    if (is_control(d.code_point) && !kept) {
+      write_code_point_escape(out, d.code_point);
+    } else {
+      out.append(s.substr(i, d.length));
+    }
+    i += d.length;
+  }
+}
+
+std::string visible(std::string_view s, Breaks breaks) {
+  std::string out;
+  write_visible(out, s, breaks);
+  return out;
+}
+
+bool holds_control(std::string_view s) noexcept {
+  bool found = false;
+  for_each_code_point(s, [&found](char32_t c) { found = found || is_control(c); });
+  return found;
+}
+
+std::string shown(std::string_view word) {
+  return is_valid_utf8(word) && !holds_control(word) ? std::string(word) : quoted(word);
+}
+
 }  // namespace text

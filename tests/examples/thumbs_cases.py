@@ -110,7 +110,24 @@ FAIL = [
      ["error: a value is required for '--exclude <PATTERN>' but none was supplied"]),
     ("-r followed by a flag", ["a.jpg", "-r", "-v"], {},
      ["error: a value is required for '--rotate <DEGREES>' but none was supplied"]),
+    # A terminal escape in what the user gave arrives escaped, never acted on.
+    ("a title sequence as a value", ["-f", "\x1b]0;owned\x07", "a.jpg"], {},
+     ["error: invalid value '\"\\u{1b}]0;owned\\u{7}\"' for '--filter <FILTER>'"]),
+    ("a title sequence in a setting", ["a.jpg"], {"THUMBS_FILTER": "\x1b]0;owned\x07"},
+     ["error: invalid value '\"\\u{1b}]0;owned\\u{7}\"' for '--filter <FILTER>' from the "
+      "environment setting THUMBS_FILTER"]),
+    ("a title sequence as a file name", ["a.jpg", "\x1b]0;owned\x07.jpg"], {},
+     ["error: invalid value '\"\\u{1b}]0;owned\\u{7}.jpg\"' for '<INPUT>...': no such file"]),
+    ("a title sequence as an option name", ["a.jpg", "--\x1b]0;owned\x07"], {},
+     ["error: unexpected argument '\"--\\u{1b}]0;owned\\u{7}\"' found"]),
+    ("a C1 control sequence as a value", ["-f", "\u009b31m", "a.jpg"], {},
+     ["error: invalid value '\"\\u{9b}31m\"' for '--filter <FILTER>'"]),
 ]
+
+
+def raw_controls(text):
+    """The control characters of `text` other than line feed: C0, DEL and C1."""
+    return [c for c in text if c != "\n" and (ord(c) < 0x20 or 0x7f <= ord(c) <= 0x9f)]
 
 REQUESTS = [
     ("help", ["--help"], "Makes thumbnails of images\n\nUsage: thumbs [OPTIONS] <INPUT>...\n"),
@@ -144,7 +161,8 @@ def main():
         for name, args, settings, fragments in FAIL:
             out = run(thumbs, folder, args, settings)
             ok = out.returncode == 2 and out.stdout == "" and \
-                out.stderr.startswith("error: ") and all(f in out.stderr for f in fragments)
+                out.stderr.startswith("error: ") and all(f in out.stderr for f in fragments) and \
+                not raw_controls(out.stderr)
             failed += not ok
             print("%s %s: %r" % ("ok  " if ok else "FAIL", name, args))
             if not ok:

@@ -53,6 +53,30 @@ std::string any(std::string_view) {
 
 TEST(Defects, EachFoundAndNamed) {
   const std::vector<DefectCase> cases = {
+      // Names are printed and matched as typed: no line break or control.
+      {"ControlsInCommandNames",
+       [] {
+         return Command("t\n")
+             .subcommand(Command("a\x1b[2J"))
+             .subcommand(Command("b").alias("c\xc2\x9b"))
+             .subcommand(Command("d\te"));
+       },
+       "t\\u{a}: the command name 't\\u{a}' holds a line break or control character\n"
+       "t\\u{a}: the subcommand name 'a\\u{1b}[2J' holds a line break or control character\n"
+       "t\\u{a}: the subcommand name 'c\\u{9b}' holds a line break or control character\n"
+       "t\\u{a}: the subcommand name 'd\\u{9}e' holds a line break or control character\n"},
+      {"ControlsInArgumentNames",
+       [] {
+         return Command("t")
+             .arg(Arg("i\x7f").long_name("ok"))
+             .arg(Arg("l").long_name("l\x1b"))
+             .arg(Arg("v").long_name("v").value_name("V\nW"))
+             .arg(Arg("s").short_name('\x1b'));
+       },
+       "t: '--ok <i\\u{7f}>': the id 'i\\u{7f}' holds a line break or control character\n"
+       "t: '--l\\u{1b} <l>': the long name 'l\\u{1b}' holds a line break or control character\n"
+       "t: '--v <V\\u{a}W>': the value name 'V\\u{a}W' holds a line break or control character\n"
+       "t: '-\\u{1b} <s>': the short name cannot be typed\n"},
       {"IdTwice", [] { return Command("t").arg(opt("x")).arg(Arg("x").long_name("y")); },
        "t: two arguments have the id 'x'\n"},
       {"LongNameTwice", [] { return Command("t").arg(opt("x")).arg(Arg("y").long_name("x")); },

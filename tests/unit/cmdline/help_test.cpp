@@ -335,6 +335,31 @@ TEST(Usage, AnExplicitDisplayNameWinsOverTheProgramName) {
   EXPECT_EQ(result.error().render(), "toy 1.2.3\n");
 }
 
+// Controls in the tree's texts and in the program's name are shown, not acted
+// on; the line breaks and tabs of prose stay.
+TEST(Help, ShowsControlCharactersAsEscapes) {
+  const Command tree =
+      Command("t")
+          .about("Title\x1b]0;owned\x07\nsecond\tline")
+          .version("1\x7f")
+          .subcommand(Command("go").about("csi \xc2\x9b"
+                                          "31m"))
+          .arg(Arg("n").long_name("n").help("del\x7f").default_value("a\x1b").help_heading("H\r"));
+  EXPECT_EQ(
+      cmdline::render_help(tree),
+      "Title\\u{1b}]0;owned\\u{7}\nsecond\tline\n\n"
+      "Usage: t [OPTIONS] [COMMAND]\n\n"
+      "Commands:\n  go    csi \\u{9b}31m\n  help  Print this message or the help of the given "
+      "subcommand(s)\n\n"
+      "Options:\n  -h, --help     Print help\n  -V, --version  Print version\n\n"
+      "H\\u{d}:\n      --n <n>  del\\u{7f} [default: a\\u{1b}]\n");
+  EXPECT_EQ(cmdline::render_version(tree), "t 1\\u{7f}\n");
+  cmdline::Result<Matches> result =
+      cmdline::parse(tree, std::vector<std::string_view>{"/bin/t\x1b[2J", "--version"});
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error().render(), "t\\u{1b}[2J 1\\u{7f}\n");
+}
+
 // ---- version ----------------------------------------------------------------
 
 TEST(Version, IsNameAndVersion) {

@@ -140,4 +140,60 @@ TEST(WriteQuoted, AgreesWithTablesForEveryScalarValue) {
   EXPECT_EQ(wrong, "");
 }
 
+// ---- text for a terminal or a document --------------------------------------
+
+struct VisibleCase {
+  const char* name;
+  std::string input;
+  text::Breaks breaks;
+  std::string expected;
+};
+
+void PrintTo(const VisibleCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class VisibleTest : public testing::TestWithParam<VisibleCase> {};
+
+TEST_P(VisibleTest, EscapesControls) {
+  const VisibleCase& c = GetParam();
+  EXPECT_EQ(text::visible(c.input, c.breaks), c.expected);
+}
+
+constexpr auto kKeep = text::Breaks::Keep;
+constexpr auto kEscape = text::Breaks::Escape;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, VisibleTest,
+    testing::Values(
+        VisibleCase{"plain", "caf\xc3\xa9 \"x\" \\u{1b}", kEscape, "caf\xc3\xa9 \"x\" \\u{1b}"},
+        VisibleCase{"title_sequence", "\x1b]0;owned\x07", kEscape, "\\u{1b}]0;owned\\u{7}"},
+        VisibleCase{"nul_and_carriage_return", std::string("a\0b\r", 4), kKeep, "a\\u{0}b\\u{d}"},
+        VisibleCase{"del", "a\x7f", kKeep, "a\\u{7f}"},
+        VisibleCase{"c1_first_and_last", "\xc2\x80\xc2\x9b\xc2\x9f", kKeep,
+                    "\\u{80}\\u{9b}\\u{9f}"},
+        VisibleCase{"after_c1_printable", "\xc2\xa0\xc2\xa9", kEscape, "\xc2\xa0\xc2\xa9"},
+        VisibleCase{"lone_csi_byte", bytes({0x9b}) + "31m", kKeep, "\\x9B31m"},
+        VisibleCase{"breaks_kept", "a\tb\nc", kKeep, "a\tb\nc"},
+        VisibleCase{"breaks_escaped", "a\tb\nc", kEscape, "a\\u{9}b\\u{a}c"}),
+    [](const testing::TestParamInfo<VisibleCase>& info) { return std::string(info.param.name); });
+
+TEST(Shown, QuotesAWordOnlyWhenItCannotStandAsItself) {
+  EXPECT_EQ(text::shown("--caf\xc3\xa9"), "--caf\xc3\xa9");
+  EXPECT_EQ(text::shown("a\\u{1b}"), "a\\u{1b}");
+  EXPECT_EQ(text::shown("\x1b]0;t\x07"), R"("\u{1b}]0;t\u{7}")");
+  EXPECT_EQ(text::shown("a\tb"), R"("a\tb")");
+  EXPECT_EQ(text::shown("\xc2\x9b"), R"("\u{9b}")");
+  EXPECT_EQ(text::shown("1\xff"), R"("1\xFF")");
+}
+
+TEST(IsControl, CoversC0DelAndC1Only) {
+  std::string wrong;
+  for (char32_t c = 0; c < 0x200; ++c) {
+    const bool expected = c < 0x20 || (c >= 0x7f && c < 0xa0);
+    if (text::is_control(c) != expected) wrong += " " + hex_escape(c);
+  }
+  EXPECT_EQ(wrong, "");
+}
+
 }  // namespace

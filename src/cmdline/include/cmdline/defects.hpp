@@ -21,7 +21,8 @@
 // set-true flag with a long name; a heading on a positional; a number of
 // values that is empty or upside down; two subcommands answering to one name,
 // a subcommand or alias named like the built-in `help` or not typeable; a
-// required subcommand where there is none.
+// required subcommand where there is none; a command name, alias, argument
+// id, long name or value name holding a line break or control character.
 
 #include <span>
 #include <string>
@@ -42,7 +43,8 @@ struct Defect {
 // the order of the tree; empty when there is none.
 std::vector<Defect> find_defects(const Command& command);
 
-// One line per defect: "pkg install: two arguments have the id 'name'".
+// One line per defect: "pkg install: two arguments have the id 'name'";
+// controls in the names shown as text::write_visible shows them.
 std::string render_defects(std::span<const Defect> defects);
 
 }  // namespace cmdline

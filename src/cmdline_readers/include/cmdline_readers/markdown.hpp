@@ -18,7 +18,8 @@ std::string render_markdown(const Command& command, std::string_view generated_b
 
 // `text` shown literally in Markdown running text or a table cell: the
 // characters that mark up ('\\', '`', '*', '_', '[', ']', '<', '>', '|', '#',
-// '~') behind a backslash, line breaks as spaces.
+// '~') behind a backslash, line breaks as spaces, other controls and bytes
+// outside UTF-8 as text::write_visible shows them.
 std::string markdown_escape(std::string_view text);
 
 }  // namespace cmdline

@@ -35,4 +35,28 @@ void write_byte_escape(std::string& out, unsigned char byte);
 // `write_quoted` into a new string.
 std::string quoted(std::string_view s);
 
+// True for what a terminal or a document acts on in place of showing it: the
+// C0 controls U+0000..U+001F, DEL and the C1 controls U+0080..U+009F.
+bool is_control(char32_t c) noexcept;
+
+// True when `s` holds a character that is_control calls a control.
+bool holds_control(std::string_view s) noexcept;
+
+// Whether tab and line feed stand as themselves: in prose that may hold them,
+// not in a word named on one line.
+enum class Breaks { Escape, Keep };
+
+// Appends `s` as a terminal or a document may show it: each control character
+// (tab and line feed aside with Breaks::Keep) as \u{hex} and each byte outside
+// well-formed UTF-8 as \xHH, the escapes of `write_quoted`; the rest as itself.
+void write_visible(std::string& out, std::string_view s, Breaks breaks);
+
+// `write_visible` into a new string.
+std::string visible(std::string_view s, Breaks breaks);
+
+// A word from outside (a value, an option name, a file name) as a message
+// names it: itself when it is well-formed UTF-8 without a control character,
+// else `quoted(word)`, so no escape can pass for text the user wrote.
+std::string shown(std::string_view word);
+
 }  // namespace text
