@@ -107,6 +107,12 @@ std::string Error::render() const {
     const auto* n = value == nullptr ? nullptr : std::get_if<std::int64_t>(value);
     return n == nullptr ? std::string("?") : std::to_string(*n);
   };
+  // Whether a count is one, for the agreement of the words beside it.
+  const auto is_one = [this](ContextKind kind) {
+    const ContextValue* value = find(kind);
+    const auto* n = value == nullptr ? nullptr : std::get_if<std::int64_t>(value);
+    return n != nullptr && *n == 1;
+  };
   // "\n\n  tip: a similar argument exists: '--tag'", when there is any.
   const auto tip = [&](std::string& out, std::string_view what, ContextKind kind) {
     const std::vector<std::string>* similar = list(kind);
@@ -162,8 +168,10 @@ std::string Error::render() const {
       break;
     case ErrorKind::TooFewValues:
     case ErrorKind::WrongNumberOfValues:
-      description = "'" + arg + "' takes " + number(ContextKind::ExpectedNumValues) + " values; " +
-                    number(ContextKind::ActualNumValues) + " were given";
+      description = "'" + arg + "' takes " + number(ContextKind::ExpectedNumValues) +
+                    (is_one(ContextKind::ExpectedNumValues) ? " value; " : " values; ") +
+                    number(ContextKind::ActualNumValues) +
+                    (is_one(ContextKind::ActualNumValues) ? " was given" : " were given");
       break;
     case ErrorKind::ArgumentConflict: {
       const std::string* prior = text(ContextKind::PriorArg);

@@ -344,13 +344,31 @@ TEST(ErrorKinds, TooFewValues) {
   EXPECT_TRUE(result.error().context() == expected)
       << "  actual: " << result.error().debug() << "\nexpected: " << shown(expected);
   EXPECT_EQ(result.error().render(),
-            "error: '--ends <END>' takes 2 values; 1 were given\n\n"
+            "error: '--ends <END>' takes 2 values; 1 was given\n\n"
             "Usage: pair [OPTIONS]\n\nFor more information, try '--help'.\n");
 
   const std::vector<std::string_view> full{"pair", "--ends", "a", "b"};
   cmdline::Result<Matches> ok = cmdline::parse(pair, full);
   ASSERT_TRUE(ok) << ok.error().debug();
   EXPECT_EQ(ok->take_all<std::string>("ends"), (Strings{"a", "b"}));
+}
+
+// Each count agrees with its noun, one and several alike.
+TEST(ErrorKinds, CountsAgreeWithTheirNouns) {
+  struct Case {
+    std::int64_t expected;
+    std::int64_t actual;
+    std::string_view text;
+  };
+  for (const Case& c :
+       {Case{2, 1, "takes 2 values; 1 was given"}, Case{1, 0, "takes 1 value; 0 were given"},
+        Case{3, 2, "takes 3 values; 2 were given"}}) {
+    const Error error(ErrorKind::TooFewValues,
+                      {text(ContextKind::InvalidArg, "--ends <END>"),
+                       {ContextKind::ExpectedNumValues, ContextValue(c.expected)},
+                       {ContextKind::ActualNumValues, ContextValue(c.actual)}});
+    EXPECT_EQ(error.render(), "error: '--ends <END>' " + std::string(c.text) + "\n");
+  }
 }
 
 TEST(ErrorKinds, GroupsAllowingMultipleMembers) {
