@@ -147,7 +147,14 @@ std::string Error::render() const {
       tip(description, "argument", ContextKind::SuggestedArg);
       break;
     case ErrorKind::InvalidValue:
-      description = "a value is required for '" + arg + "' but none was supplied";
+      if (find(ContextKind::InvalidValue) == nullptr) {
+        description = "a value is required for '" + arg + "' but none was supplied";
+        break;
+      }
+      // The next word was there but begins with '-': attached, it is the value.
+      description = "a value is required for '" + arg + "', but the next word '" + value +
+                    "' begins with '-', so it is not taken as one\n\n  tip: to give '" + value +
+                    "' as the value, write '" + arg.substr(0, arg.find(' ')) + "=" + value + "'";
       break;
     case ErrorKind::ValueValidation:
       description = "invalid value '" + value + "' for '" + arg + "'" + setting();

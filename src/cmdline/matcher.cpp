@@ -45,6 +45,12 @@ std::string spelled(const Arg& arg, bool negated) {
 
 using detail::looks_like_option;
 
+// A word of the command line as an error context holds it: as is when it is
+// UTF-8, else quoted with escapes.
+std::string shown_value(std::string_view word) {
+  return text::is_valid_utf8(word) ? std::string(word) : text::quoted(word);
+}
+
 }  // namespace
 
 // The one writer of the internals of Matches and of an Error's whole text.
@@ -195,8 +201,7 @@ class detail::Matcher {
       return fail(level, ErrorKind::InvalidUtf8, std::move(context));
     }
     Context context{{ContextKind::InvalidArg, arg_display(arg)},
-                    {ContextKind::InvalidValue,
-                     text::is_valid_utf8(word) ? std::string(word) : text::quoted(word)}};
+                    {ContextKind::InvalidValue, shown_value(word)}};
     if (!refusal.reason.empty()) {
       context.emplace_back(ContextKind::Reason, std::move(refusal.reason));
     }
@@ -267,7 +272,14 @@ class detail::Matcher {
       ++taken;
     }
     if (taken == 0) {
-      return fail(level, ErrorKind::InvalidValue, {{ContextKind::InvalidArg, arg_display(arg)}});
+      Context context{{ContextKind::InvalidArg, arg_display(arg)}};
+      // A word was there but read as an option: name it, so that the error
+      // does not claim that none was given.
+      if (!attached && pos_ < words_.size() && words_[pos_] != detail::end_of_options &&
+          looks_like_option(words_[pos_])) {
+        context.emplace_back(ContextKind::InvalidValue, shown_value(words_[pos_]));
+      }
+      return fail(level, ErrorKind::InvalidValue, std::move(context));
     }
     if (taken < range.min) {
       return fail(level, ErrorKind::TooFewValues,

@@ -191,10 +191,22 @@ INSTANTIATE_TEST_SUITE_P(
                   {"pkg", "install", "foo", "-j"},
                   ErrorKind::InvalidValue,
                   {text(ContextKind::InvalidArg, "--jobs <N>"), usage(install_usage)}},
+        // The word that was there but begins with '-' is named.
         ErrorCase{"OptionValueMissingBeforeAnOption",
                   {"pkg", "install", "--tag", "--dry-run", "foo"},
                   ErrorKind::InvalidValue,
-                  {text(ContextKind::InvalidArg, "--tag <TAG>"), usage(install_usage)}},
+                  {text(ContextKind::InvalidArg, "--tag <TAG>"),
+                   text(ContextKind::InvalidValue, "--dry-run"), usage(install_usage)}},
+        ErrorCase{"UnsignedValueBelowZero",
+                  {"pkg", "install", "foo", "-j", "-5"},
+                  ErrorKind::InvalidValue,
+                  {text(ContextKind::InvalidArg, "--jobs <N>"),
+                   text(ContextKind::InvalidValue, "-5"), usage(install_usage)}},
+        // "--" ends the options: no value was given.
+        ErrorCase{"OptionValueMissingBeforeTheEndOfOptions",
+                  {"pkg", "install", "foo", "--output", "--"},
+                  ErrorKind::InvalidValue,
+                  {text(ContextKind::InvalidArg, "--output <PATH>"), usage(install_usage)}},
         ErrorCase{
             "NotANumber",
             {"pkg", "install", "--jobs=x", "foo"},
@@ -437,6 +449,13 @@ INSTANTIATE_TEST_SUITE_P(
         DisplayCase{"InvalidValue",
                     {"pkg", "install", "foo", "-o"},
                     "error: a value is required for '--output <PATH>' but none was supplied\n\n"
+                    "Usage: pkg install [OPTIONS] <NAME> [VERSION]\n\n"
+                    "For more information, try '--help'.\n"},
+        DisplayCase{"InvalidValueBeginningWithADash",
+                    {"pkg", "install", "foo", "--jobs", "-5"},
+                    "error: a value is required for '--jobs <N>', but the next word '-5' begins "
+                    "with '-', so it is not taken as one\n\n"
+                    "  tip: to give '-5' as the value, write '--jobs=-5'\n\n"
                     "Usage: pkg install [OPTIONS] <NAME> [VERSION]\n\n"
                     "For more information, try '--help'.\n"},
         DisplayCase{"ValueValidation",
