@@ -31,7 +31,11 @@ std::string arg_name(const Arg& arg, NameForm form) {
     out += " / ";
     out += negation_name(arg.long_name());
   }
-  if (arg.takes_value()) {
+  if (arg.values() == ValueRange::between(0, 1)) {
+    out += "[=<";
+    out += arg.value_name();
+    out += ">]";
+  } else if (arg.takes_value()) {
     out += " <";
     out += arg.value_name();
     out += '>';

@@ -219,7 +219,7 @@ class detail::Matcher {
   std::optional<Error> check_repeat(const Level& level, const Arg& arg,
                                     const Matches::Entry& entry) const {
     if (arg.is_repeatable()) return std::nullopt;
-    if (entry.source != ValueSource::CommandLine || entry.count() == 0) return std::nullopt;
+    if (!entry.given()) return std::nullopt;
     return fail(
         level, ErrorKind::ArgumentConflict,
         {{ContextKind::InvalidArg, arg_display(arg)}, {ContextKind::PriorArg, arg_display(arg)}});
@@ -271,6 +271,10 @@ class detail::Matcher {
       ++pos_;
       ++taken;
     }
+    if (taken == 0 && range.min == 0) {
+      entry.source = ValueSource::CommandLine;  // given bare: no value, and no default
+      return std::nullopt;
+    }
     if (taken == 0) {
       Context context{{ContextKind::InvalidArg, arg_display(arg)}};
       // A word was there but read as an option: name it, so that the error
@@ -293,7 +297,7 @@ class detail::Matcher {
   // A flag given: set (true, or false for its negation `negated`) or counted.
   std::optional<Error> set_flag(Level& level, const Arg& arg, bool negated = false) {
     Matches::Entry& entry = entry_of(level, arg);
-    const bool first = entry.source != ValueSource::CommandLine || entry.count() == 0;
+    const bool first = !entry.given();
     if (arg.is_negatable()) {
       // Each spelling once; both given, the last one wins (see finish).
       const std::uint64_t value = negated ? 0 : 1;
@@ -485,14 +489,17 @@ class detail::Matcher {
     for (const Arg& arg : command.args()) {
       if (arg.env().empty() || !arg.takes_value()) continue;
       Matches::Entry& entry = entry_of(level, arg);
-      if (entry.count() != 0) continue;
+      if (entry.count() != 0 || entry.given()) continue;
       const std::optional<std::string> value = setting(arg.env());
       if (!value || value->empty()) continue;  // an empty setting counts as unset
       if (auto e = store(level, arg, entry, *value, ValueSource::Environment, arg.env())) return e;
     }
     std::vector<std::string> missing;
     for (const Arg& arg : command.args()) {
-      if (arg.is_required() && out.value_count(arg.id()) == 0) missing.push_back(arg_display(arg));
+      const Matches::Entry& entry = entry_of(level, arg);
+      if (arg.is_required() && entry.count() == 0 && !entry.given()) {
+        missing.push_back(arg_display(arg));
+      }
     }
     for (std::size_t g = 0; g < command.group_count(); ++g) {
       const GroupInfo group = command.group(g);
@@ -518,7 +525,7 @@ class detail::Matcher {
     for (const Arg& arg : command.args()) {
       Matches::Entry& entry = entry_of(level, arg);
       if (arg.is_negatable()) entry.numbers.keep_last();
-      if (entry.count() != 0) continue;  // given, or from the environment
+      if (entry.count() != 0 || entry.given()) continue;  // given, or from the environment
       if (!arg.takes_value()) {
         entry.numbers.push_back(0);
       } else if (arg.has_default()) {

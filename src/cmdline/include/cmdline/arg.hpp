@@ -151,6 +151,11 @@ class Arg {
   }
   constexpr Arg&& action(Action a) && noexcept { return set(action_, a); }
   constexpr Arg&& value_type(ValueType t) && noexcept { return set(type_, t); }
+  // How many values one occurrence of an option takes: the attached one
+  // ("--opt=v", "-ov"), else the next words that do not begin with '-' (but
+  // negative numbers of a type that takes them), up to the most. With
+  // a least of 0 the option may be given bare (matches.hpp says what it
+  // holds then); help shows `--opt[=<V>]` for 0 to 1.
   constexpr Arg&& num_args(ValueRange range) && noexcept { return set(num_args_, range); }
   // Once the first value of this positional is taken, every later word is a
   // further value of it, hyphens included.
