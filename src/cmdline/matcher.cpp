@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "arg_name.hpp"
@@ -94,7 +95,7 @@ class detail::Matcher {
         if (command.has_subcommands() && !level.positional_taken) {
           if (word == builtin::help_command) return help_request(command, path);
           if (const Command* sub = command.find_subcommand(word)) {
-            if (auto error = finish(level, /*has_subcommand=*/true)) return error;
+            hold(finish(level, /*has_subcommand=*/true));
             ++pos_;
             Matches sub_matches;
             std::string sub_path = path;
@@ -111,7 +112,8 @@ class detail::Matcher {
       }
       if (auto error = positional(level, word)) return error;
     }
-    return finish(level, /*has_subcommand=*/false);
+    hold(finish(level, /*has_subcommand=*/false));
+    return std::exchange(held_, std::nullopt);
   }
 
  private:
@@ -131,6 +133,12 @@ class detail::Matcher {
     e.set_message(std::move(text));
     e.complete(command);
     return e;
+  }
+
+  // Keeps the first error of a check that a help or version request later
+  // on the line overrides (see parse); reading goes on.
+  void hold(std::optional<Error> error) {
+    if (error && !held_) held_ = std::move(error);
   }
 
   // The error that ends matching at this level.
@@ -156,7 +164,7 @@ class detail::Matcher {
     }
     Matches::Entry& entry = entry_of(level, *arg);
     if (entry.count() == 0) {
-      if (auto e = check_group_conflict(level, *arg)) return e;
+      hold(check_group_conflict(level, *arg));
     }
     if (auto e = store(level, *arg, entry, word, ValueSource::CommandLine)) return e;
     ++pos_;
@@ -255,7 +263,7 @@ class detail::Matcher {
     Matches::Entry& entry = entry_of(level, arg);
     if (auto e = check_repeat(level, arg, entry)) return e;
     if (entry.count() == 0) {
-      if (auto e = check_group_conflict(level, arg)) return e;
+      hold(check_group_conflict(level, arg));
     }
     const ValueRange range = arg.values();
     std::uint32_t taken = 0;
@@ -310,7 +318,7 @@ class detail::Matcher {
       return e;
     }
     if (first) {
-      if (auto e = check_group_conflict(level, arg)) return e;
+      hold(check_group_conflict(level, arg));
     }
     entry.source = ValueSource::CommandLine;
     if (arg.action() == Action::Count && !entry.numbers.empty()) {
@@ -550,6 +558,7 @@ class detail::Matcher {
   std::size_t help_width_;
   const ParseOptions* options_;
   std::size_t pos_ = 1;
+  std::optional<Error> held_;  // see hold
 };
 
 namespace {
