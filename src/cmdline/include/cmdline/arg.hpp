@@ -182,7 +182,8 @@ class Arg {
   constexpr Arg&& at_most(double max) && noexcept { return std::move(*this).upper(max, false); }
   constexpr Arg&& less_than(double max) && noexcept { return std::move(*this).upper(max, true); }
   // A Path value must name an existing regular file, or an existing folder
-  // (symbolic links followed).
+  // (symbolic links followed). A path the system cannot follow is refused
+  // with its reason ("no such file", "Not a directory", ...).
   constexpr Arg&& existing_file() && noexcept { return set(path_kind_, PathKind::File); }
   constexpr Arg&& existing_folder() && noexcept { return set(path_kind_, PathKind::Folder); }
   // A check of the program's own, run after every other (see ValueCheck).
