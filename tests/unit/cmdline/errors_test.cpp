@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"OptionValueMissingBeforeAnOption",
                   {"pkg", "install", "--tag", "--dry-run", "foo"},
                   ErrorKind::InvalidValue,
-                  {text(ContextKind::InvalidArg, "--tag <TAG>"),
+                  {text(ContextKind::InvalidArg, "--tag <TAG>..."),
                    text(ContextKind::InvalidValue, "--dry-run"), usage(install_usage)}},
         ErrorCase{"UnsignedValueBelowZero",
                   {"pkg", "install", "foo", "-j", "-5"},
@@ -348,7 +348,7 @@ TEST(ErrorKinds, TooFewValues) {
   const std::vector<std::string_view> words{"pair", "--ends", "a"};
   cmdline::Result<Matches> result = cmdline::parse(pair, words);
   ASSERT_FALSE(result);
-  const Context expected{text(ContextKind::InvalidArg, "--ends <END>"),
+  const Context expected{text(ContextKind::InvalidArg, "--ends <END> <END>"),
                          {ContextKind::ExpectedNumValues, ContextValue(std::int64_t{2})},
                          {ContextKind::ActualNumValues, ContextValue(std::int64_t{1})},
                          usage("pair [OPTIONS]")};
@@ -356,7 +356,7 @@ TEST(ErrorKinds, TooFewValues) {
   EXPECT_TRUE(result.error().context() == expected)
       << "  actual: " << result.error().debug() << "\nexpected: " << shown(expected);
   EXPECT_EQ(result.error().render(),
-            "error: '--ends <END>' takes 2 values; 1 was given\n\n"
+            "error: '--ends <END> <END>' takes 2 values; 1 was given\n\n"
             "Usage: pair [OPTIONS]\n\nFor more information, try '--help'.\n");
 
   const std::vector<std::string_view> full{"pair", "--ends", "a", "b"};
