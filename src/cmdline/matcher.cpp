@@ -14,6 +14,7 @@
 #include "cmdline/help.hpp"
 #include "cmdline/parser.hpp"
 #include "cmdline/suggest.hpp"
+#include "failure/assertion.hpp"
 #include "text/os_text.hpp"
 #include "text/utf8.hpp"
 #include "value.hpp"
@@ -46,6 +47,94 @@ std::string spelled(const Arg& arg, bool negated) {
 
 using detail::looks_like_option;
 
+// Whether `negated` is "no-<long name of flag>" for the negatable `flag`.
+bool negation_of(std::string_view negated, const Arg& flag) noexcept {
+  return flag.is_negatable() &&
+         negated.size() == negation_prefix.size() + flag.long_name().size() &&
+         negated.starts_with(negation_prefix) && negated.ends_with(flag.long_name());
+}
+
+// Two arguments of the command answering to one name, or sharing an id,
+// would leave the later one unreachable: a defect of the program, raised
+// before a word of the command is read, as reading an undeclared id is
+// (find_defects lists every defect of a tree). The built-in help and version
+// give way to the command's own names, so they clash with none.
+// Refuses a command whose arguments answer to one name or share an id, as
+// it takes them in order: the later one would be unreachable, a defect of the
+// program raised before a word of the command is read, as reading an
+// undeclared id is (find_defects lists every defect of a tree). The built-in
+// help and version give way to the command's own names, so they clash with
+// none. Run on every level a parse enters, so a name is compared with the
+// earlier ones only when a few bits of it were seen before.
+class NameCheck {
+ public:
+  NameCheck(std::span<const Arg> args, const std::string& path) noexcept
+      : args_(args), path_(path) {}
+
+  // Checks argument `i` against those before it.
+  void add(std::size_t i) {
+    const Arg& arg = args_[i];
+    const char letter = arg.short_name();
+    if (letter != 0 && seen(shorts_, static_cast<unsigned char>(letter))) {
+      clash(i, "answer to `-", std::string_view(&letter, 1),
+            [&](const Arg& other) { return other.short_name() == letter; });
+    }
+    if (seen(ids_, bits_of(arg.id()))) {
+      clash(i, "share the id `", arg.id(),
+            [&](const Arg& other) { return other.id() == arg.id(); });
+    }
+    const std::string_view name = arg.long_name();
+    if (name.empty()) return;
+    if (seen(longs_, bits_of(name))) {
+      clash(i, "answer to `--", name, [&](const Arg& other) { return other.long_name() == name; });
+    }
+    // A negation against every other name, before and after: negatable flags are few.
+    if (arg.is_negatable()) {
+      clash(
+          args_.size(), "answer to `--no-", name,
+          [&](const Arg& other) { return negation_of(other.long_name(), arg); }, &arg);
+    }
+  }
+
+ private:
+  using Bits = std::array<std::uint64_t, 4>;
+
+  static std::size_t bits_of(std::string_view name) noexcept {
+    if (name.empty()) return 0;
+    return (name.size() * 8 + static_cast<unsigned char>(name.front()) +
+            static_cast<unsigned char>(name.back()) * 2) %
+           256;
+  }
+  // Whether bit `h` was set; sets it.
+  static bool seen(Bits& bits, std::size_t h) noexcept {
+    const std::uint64_t bit = std::uint64_t{1} << (h % 64);
+    const bool was = (bits[h / 64] & bit) != 0;
+    bits[h / 64] |= bit;
+    return was;
+  }
+  // Fails when an argument before `end` is the `same` as argument `end`, or
+  // as `arg` when given: they "<what><name>`".
+  template <class Same>
+  void clash(std::size_t end, std::string_view what, std::string_view name, Same same,
+             const Arg* arg = nullptr) const {
+    if (arg == nullptr) arg = &args_[end];
+    for (std::size_t j = 0; j < end; ++j) {
+      if (!same(args_[j])) continue;
+      const bool first = &args_[j] < arg;
+      failure::fail("Two arguments of `" + path_ + "` " + std::string(what) + std::string(name) +
+                    "`: `" + std::string((first ? args_[j] : *arg).id()) + "` and `" +
+                    std::string((first ? *arg : args_[j]).id()) +
+                    "`; the command cannot be parsed");
+    }
+  }
+
+  std::span<const Arg> args_;
+  const std::string& path_;
+  Bits shorts_{};
+  Bits ids_{};
+  Bits longs_{};
+};
+
 // A word of the command line as an error context holds it: as is when it is
 // UTF-8, else quoted with escapes.
 std::string shown_value(std::string_view word) {
@@ -69,7 +158,9 @@ class detail::Matcher {
     // wrong type is caught even when the command line leaves it out; the
     // entries of a level's matches stand in the order of its arguments.
     out.entries_.reserve(command.args().size());
+    NameCheck names(command.args(), path);
     for (const Arg& arg : command.args()) {
+      names.add(out.entries_.size());
       Matches::Entry& entry = out.entries_.emplace_back();
       entry.id = arg.id();
       entry.type = detail::stored_type(arg);

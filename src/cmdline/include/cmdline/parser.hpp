@@ -36,6 +36,9 @@ struct ParseOptions {
 // defaults. A word refused as it is read (an unknown option, a value its type
 // or checks refuse, a missing value, an option repeated) ends matching where
 // it stands, before any later request, as clap does.
+// A command the parse enters whose arguments answer to one name (long,
+// short or a negation's --no-) or share an id is a defect of the program:
+// it raises failure::AssertionFailure, as reading an undeclared id does.
 // Matches and errors own their data (texts given to the builder excepted,
 // which are views), so the command need not outlive them.
 Result<Matches> parse(const Command& command, std::span<const std::string> args);
