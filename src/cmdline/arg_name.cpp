@@ -1,18 +1,54 @@
 #include "arg_name.hpp"
 
+#include <algorithm>
 #include <string>
 
 namespace cmdline::detail {
 
-std::string arg_name(const Arg& arg, NameForm form) {
-  std::string out;
-  if (arg.is_positional()) {
-    out += arg.is_required() ? '<' : '[';
-    out += arg.value_name();
-    out += arg.is_required() ? '>' : ']';
-    if (arg.is_multiple()) out += "...";
-    return out;
+namespace {
+
+// `one` `count` times over, space between; past a few, once with the count
+// in braces ("<P>{12}").
+std::string times(const std::string& one, std::uint32_t count) {
+  constexpr std::uint32_t most_shown = 4;
+  if (count > most_shown) return one + "{" + std::to_string(count) + "}";
+  std::string out = one;
+  for (std::uint32_t i = 1; i < count; ++i) out += " " + one;
+  return out;
+}
+
+// The values one occurrence takes after the option's names: one value name
+// for each it must have ("--pair <P> <P>"), the further ones it may have in
+// brackets ("[<P>]", "[<P>...]"), and a lone optional one attached
+// ("--color[=<WHEN>]"), as it is then typed.
+void append_values(std::string& out, const Arg& arg) {
+  const ValueRange range = arg.values();
+  const std::string name = "<" + std::string(arg.value_name()) + ">";
+  if (range == ValueRange::between(0, 1)) {
+    out += "[=" + name + "]";
+    return;
   }
+  if (range.min > 0) out += " " + times(name, range.min);
+  if (range.max <= range.min) return;
+  out += range.max - range.min == 1 ? " [" + name + "]" : " [" + name + "...]";
+}
+
+}  // namespace
+
+std::string arg_name(const Arg& arg, NameForm form) {
+  // "..." follows exactly what may be given more than once: repeatable
+  // arguments, and a positional list, whose words repeat.
+  if (arg.is_positional()) {
+    const ValueRange range = arg.values();
+    const bool repeats = arg.is_repeatable() || range.max > range.min;
+    std::string one;
+    one += arg.is_required() ? '<' : '[';
+    one += arg.value_name();
+    one += arg.is_required() ? '>' : ']';
+    // A fixed number of words: each shown.
+    return repeats ? one + "..." : times(one, std::max<std::uint32_t>(range.min, 1));
+  }
+  std::string out;
   const bool has_long = !arg.long_name().empty();
   const bool has_short = arg.short_name() != 0;
   if (form == NameForm::Help) {
@@ -31,12 +67,8 @@ std::string arg_name(const Arg& arg, NameForm form) {
     out += " / ";
     out += negation_name(arg.long_name());
   }
-  if (arg.takes_value()) {
-    out += " <";
-    out += arg.value_name();
-    out += '>';
-    if (form == NameForm::Help && arg.values().max > 1) out += "...";
-  }
+  append_values(out, arg);
+  if (arg.is_repeatable()) out += "...";
   return out;
 }
 

@@ -15,8 +15,12 @@ enum class NameForm : std::uint8_t {
           // "    --color / --no-color"
 };
 
-// The argument as `form` names it. Positionals read the same in both forms:
-// "<ID>", "[MODE]", "[MESSAGE]...".
+// The argument as `form` names it, its values the same in both: one value
+// name for each value an occurrence must have ("--pair <P> <P>"), further
+// ones it may have in brackets ("--files <F> [<F>...]"), a lone optional one
+// attached ("--color[=<WHEN>]"); "..." after exactly the arguments that may
+// be given more than once ("--tag <TAG>...", "-v, --verbose..."). Positionals
+// read the same in both forms: "<ID>", "[MODE]", "[MESSAGE]...".
 std::string arg_name(const Arg& arg, NameForm form);
 
 }  // namespace cmdline::detail

@@ -108,6 +108,12 @@ std::string Error::render() const {
     const auto* n = value == nullptr ? nullptr : std::get_if<std::int64_t>(value);
     return n == nullptr ? std::string("?") : std::to_string(*n);
   };
+  // Whether a count is one, for the agreement of the words beside it.
+  const auto is_one = [this](ContextKind kind) {
+    const ContextValue* value = find(kind);
+    const auto* n = value == nullptr ? nullptr : std::get_if<std::int64_t>(value);
+    return n != nullptr && *n == 1;
+  };
   // "\n\n  tip: a similar argument exists: '--tag'", when there is any.
   const auto tip = [&](std::string& out, std::string_view what, ContextKind kind) {
     const std::vector<std::string>* similar = list(kind);
@@ -143,7 +149,14 @@ std::string Error::render() const {
       tip(description, "argument", ContextKind::SuggestedArg);
       break;
     case ErrorKind::InvalidValue:
-      description = "a value is required for '" + arg + "' but none was supplied";
+      if (find(ContextKind::InvalidValue) == nullptr) {
+        description = "a value is required for '" + arg + "' but none was supplied";
+        break;
+      }
+      // The next word was there but begins with '-': attached, it is the value.
+      description = "a value is required for '" + arg + "', but the next word '" + value +
+                    "' begins with '-', so it is not taken as one\n\n  tip: to give '" + value +
+                    "' as the value, write '" + arg.substr(0, arg.find(' ')) + "=" + value + "'";
       break;
     case ErrorKind::ValueValidation:
       description = "invalid value '" + value + "' for '" + arg + "'" + setting();
@@ -164,8 +177,10 @@ std::string Error::render() const {
       break;
     case ErrorKind::TooFewValues:
     case ErrorKind::WrongNumberOfValues:
-      description = "'" + arg + "' takes " + number(ContextKind::ExpectedNumValues) + " values; " +
-                    number(ContextKind::ActualNumValues) + " were given";
+      description = "'" + arg + "' takes " + number(ContextKind::ExpectedNumValues) +
+                    (is_one(ContextKind::ExpectedNumValues) ? " value; " : " values; ") +
+                    number(ContextKind::ActualNumValues) +
+                    (is_one(ContextKind::ActualNumValues) ? " was given" : " were given");
       break;
     case ErrorKind::ArgumentConflict: {
       const std::string* prior = text(ContextKind::PriorArg);

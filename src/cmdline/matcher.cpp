@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "arg_name.hpp"
@@ -13,6 +14,7 @@
 #include "cmdline/help.hpp"
 #include "cmdline/parser.hpp"
 #include "cmdline/suggest.hpp"
+#include "failure/assertion.hpp"
 #include "text/escape.hpp"
 #include "text/os_text.hpp"
 #include "text/utf8.hpp"
@@ -46,6 +48,100 @@ std::string spelled(const Arg& arg, bool negated) {
 
 using detail::looks_like_option;
 
+// Whether `negated` is "no-<long name of flag>" for the negatable `flag`.
+bool negation_of(std::string_view negated, const Arg& flag) noexcept {
+  return flag.is_negatable() &&
+         negated.size() == negation_prefix.size() + flag.long_name().size() &&
+         negated.starts_with(negation_prefix) && negated.ends_with(flag.long_name());
+}
+
+// Two arguments of the command answering to one name, or sharing an id,
+// would leave the later one unreachable: a defect of the program, raised
+// before a word of the command is read, as reading an undeclared id is
+// (find_defects lists every defect of a tree). The built-in help and version
+// give way to the command's own names, so they clash with none.
+// Refuses a command whose arguments answer to one name or share an id, as
+// it takes them in order: the later one would be unreachable, a defect of the
+// program raised before a word of the command is read, as reading an
+// undeclared id is (find_defects lists every defect of a tree). The built-in
+// help and version give way to the command's own names, so they clash with
+// none. Run on every level a parse enters, so a name is compared with the
+// earlier ones only when a few bits of it were seen before.
+class NameCheck {
+ public:
+  NameCheck(std::span<const Arg> args, const std::string& path) noexcept
+      : args_(args), path_(path) {}
+
+  // Checks argument `i` against those before it.
+  void add(std::size_t i) {
+    const Arg& arg = args_[i];
+    const char letter = arg.short_name();
+    if (letter != 0 && seen(shorts_, static_cast<unsigned char>(letter))) {
+      clash(i, "answer to `-", std::string_view(&letter, 1),
+            [&](const Arg& other) { return other.short_name() == letter; });
+    }
+    if (seen(ids_, bits_of(arg.id()))) {
+      clash(i, "share the id `", arg.id(),
+            [&](const Arg& other) { return other.id() == arg.id(); });
+    }
+    const std::string_view name = arg.long_name();
+    if (name.empty()) return;
+    if (seen(longs_, bits_of(name))) {
+      clash(i, "answer to `--", name, [&](const Arg& other) { return other.long_name() == name; });
+    }
+    // A negation against every other name, before and after: negatable flags are few.
+    if (arg.is_negatable()) {
+      clash(
+          args_.size(), "answer to `--no-", name,
+          [&](const Arg& other) { return negation_of(other.long_name(), arg); }, &arg);
+    }
+  }
+
+ private:
+  using Bits = std::array<std::uint64_t, 4>;
+
+  static std::size_t bits_of(std::string_view name) noexcept {
+    if (name.empty()) return 0;
+    return (name.size() * 8 + static_cast<unsigned char>(name.front()) +
+            static_cast<unsigned char>(name.back()) * 2) %
+           256;
+  }
+  // Whether bit `h` was set; sets it.
+  static bool seen(Bits& bits, std::size_t h) noexcept {
+    const std::uint64_t bit = std::uint64_t{1} << (h % 64);
+    const bool was = (bits[h / 64] & bit) != 0;
+    bits[h / 64] |= bit;
+    return was;
+  }
+  // Fails when an argument before `end` is the `same` as argument `end`, or
+  // as `arg` when given: they "<what><name>`".
+  template <class Same>
+  void clash(std::size_t end, std::string_view what, std::string_view name, Same same,
+             const Arg* arg = nullptr) const {
+    if (arg == nullptr) arg = &args_[end];
+    for (std::size_t j = 0; j < end; ++j) {
+      if (!same(args_[j])) continue;
+      const bool first = &args_[j] < arg;
+      failure::fail("Two arguments of `" + path_ + "` " + std::string(what) + std::string(name) +
+                    "`: `" + std::string((first ? args_[j] : *arg).id()) + "` and `" +
+                    std::string((first ? *arg : args_[j]).id()) +
+                    "`; the command cannot be parsed");
+    }
+  }
+
+  std::span<const Arg> args_;
+  const std::string& path_;
+  Bits shorts_{};
+  Bits ids_{};
+  Bits longs_{};
+};
+
+// A word of the command line as an error context holds it: as is when it is
+// UTF-8, else quoted with escapes.
+std::string shown_value(std::string_view word) {
+  return text::is_valid_utf8(word) ? std::string(word) : text::quoted(word);
+}
+
 }  // namespace
 
 // The one writer of the internals of Matches and of an Error's whole text.
@@ -63,7 +159,9 @@ class detail::Matcher {
     // wrong type is caught even when the command line leaves it out; the
     // entries of a level's matches stand in the order of its arguments.
     out.entries_.reserve(command.args().size());
+    NameCheck names(command.args(), path);
     for (const Arg& arg : command.args()) {
+      names.add(out.entries_.size());
       Matches::Entry& entry = out.entries_.emplace_back();
       entry.id = arg.id();
       entry.type = detail::stored_type(arg);
@@ -89,7 +187,7 @@ class detail::Matcher {
         if (command.has_subcommands() && !level.positional_taken) {
           if (word == builtin::help_command) return help_request(command, path);
           if (const Command* sub = command.find_subcommand(word)) {
-            if (auto error = finish(level, /*has_subcommand=*/true)) return error;
+            hold(finish(level, /*has_subcommand=*/true));
             ++pos_;
             Matches sub_matches;
             std::string sub_path = path;
@@ -106,7 +204,8 @@ class detail::Matcher {
       }
       if (auto error = positional(level, word)) return error;
     }
-    return finish(level, /*has_subcommand=*/false);
+    hold(finish(level, /*has_subcommand=*/false));
+    return std::exchange(held_, std::nullopt);
   }
 
  private:
@@ -126,6 +225,12 @@ class detail::Matcher {
     e.set_message(std::move(text));
     e.complete(command);
     return e;
+  }
+
+  // Keeps the first error of a check that a help or version request later
+  // on the line overrides (see parse); reading goes on.
+  void hold(std::optional<Error> error) {
+    if (error && !held_) held_ = std::move(error);
   }
 
   // The error that ends matching at this level.
@@ -151,7 +256,7 @@ class detail::Matcher {
     }
     Matches::Entry& entry = entry_of(level, *arg);
     if (entry.count() == 0) {
-      if (auto e = check_group_conflict(level, *arg)) return e;
+      hold(check_group_conflict(level, *arg));
     }
     if (auto e = store(level, *arg, entry, word, ValueSource::CommandLine)) return e;
     ++pos_;
@@ -196,8 +301,7 @@ class detail::Matcher {
       return fail(level, ErrorKind::InvalidUtf8, std::move(context));
     }
     Context context{{ContextKind::InvalidArg, arg_display(arg)},
-                    {ContextKind::InvalidValue,
-                     text::is_valid_utf8(word) ? std::string(word) : text::quoted(word)}};
+                    {ContextKind::InvalidValue, shown_value(word)}};
     if (!refusal.reason.empty()) {
       context.emplace_back(ContextKind::Reason, std::move(refusal.reason));
     }
@@ -215,7 +319,7 @@ class detail::Matcher {
   std::optional<Error> check_repeat(const Level& level, const Arg& arg,
                                     const Matches::Entry& entry) const {
     if (arg.is_repeatable()) return std::nullopt;
-    if (entry.source != ValueSource::CommandLine || entry.count() == 0) return std::nullopt;
+    if (!entry.given()) return std::nullopt;
     return fail(
         level, ErrorKind::ArgumentConflict,
         {{ContextKind::InvalidArg, arg_display(arg)}, {ContextKind::PriorArg, arg_display(arg)}});
@@ -251,7 +355,7 @@ class detail::Matcher {
     Matches::Entry& entry = entry_of(level, arg);
     if (auto e = check_repeat(level, arg, entry)) return e;
     if (entry.count() == 0) {
-      if (auto e = check_group_conflict(level, arg)) return e;
+      hold(check_group_conflict(level, arg));
     }
     const ValueRange range = arg.values();
     std::uint32_t taken = 0;
@@ -267,8 +371,19 @@ class detail::Matcher {
       ++pos_;
       ++taken;
     }
+    if (taken == 0 && range.min == 0) {
+      entry.source = ValueSource::CommandLine;  // given bare: no value, and no default
+      return std::nullopt;
+    }
     if (taken == 0) {
-      return fail(level, ErrorKind::InvalidValue, {{ContextKind::InvalidArg, arg_display(arg)}});
+      Context context{{ContextKind::InvalidArg, arg_display(arg)}};
+      // A word was there but read as an option: name it, so that the error
+      // does not claim that none was given.
+      if (!attached && pos_ < words_.size() && words_[pos_] != detail::end_of_options &&
+          looks_like_option(words_[pos_])) {
+        context.emplace_back(ContextKind::InvalidValue, shown_value(words_[pos_]));
+      }
+      return fail(level, ErrorKind::InvalidValue, std::move(context));
     }
     if (taken < range.min) {
       return fail(level, ErrorKind::TooFewValues,
@@ -282,7 +397,7 @@ class detail::Matcher {
   // A flag given: set (true, or false for its negation `negated`) or counted.
   std::optional<Error> set_flag(Level& level, const Arg& arg, bool negated = false) {
     Matches::Entry& entry = entry_of(level, arg);
-    const bool first = entry.source != ValueSource::CommandLine || entry.count() == 0;
+    const bool first = !entry.given();
     if (arg.is_negatable()) {
       // Each spelling once; both given, the last one wins (see finish).
       const std::uint64_t value = negated ? 0 : 1;
@@ -295,7 +410,7 @@ class detail::Matcher {
       return e;
     }
     if (first) {
-      if (auto e = check_group_conflict(level, arg)) return e;
+      hold(check_group_conflict(level, arg));
     }
     entry.source = ValueSource::CommandLine;
     if (arg.action() == Action::Count && !entry.numbers.empty()) {
@@ -474,14 +589,17 @@ class detail::Matcher {
     for (const Arg& arg : command.args()) {
       if (arg.env().empty() || !arg.takes_value()) continue;
       Matches::Entry& entry = entry_of(level, arg);
-      if (entry.count() != 0) continue;
+      if (entry.count() != 0 || entry.given()) continue;
       const std::optional<std::string> value = setting(arg.env());
       if (!value || value->empty()) continue;  // an empty setting counts as unset
       if (auto e = store(level, arg, entry, *value, ValueSource::Environment, arg.env())) return e;
     }
     std::vector<std::string> missing;
     for (const Arg& arg : command.args()) {
-      if (arg.is_required() && out.value_count(arg.id()) == 0) missing.push_back(arg_display(arg));
+      const Matches::Entry& entry = entry_of(level, arg);
+      if (arg.is_required() && entry.count() == 0 && !entry.given()) {
+        missing.push_back(arg_display(arg));
+      }
     }
     for (std::size_t g = 0; g < command.group_count(); ++g) {
       const GroupInfo group = command.group(g);
@@ -507,7 +625,7 @@ class detail::Matcher {
     for (const Arg& arg : command.args()) {
       Matches::Entry& entry = entry_of(level, arg);
       if (arg.is_negatable()) entry.numbers.keep_last();
-      if (entry.count() != 0) continue;  // given, or from the environment
+      if (entry.count() != 0 || entry.given()) continue;  // given, or from the environment
       if (!arg.takes_value()) {
         entry.numbers.push_back(0);
       } else if (arg.has_default()) {
@@ -532,6 +650,7 @@ class detail::Matcher {
   std::size_t help_width_;
   const ParseOptions* options_;
   std::size_t pos_ = 1;
+  std::optional<Error> held_;  // see hold
 };
 
 namespace {

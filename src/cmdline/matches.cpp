@@ -42,8 +42,11 @@ bool Matches::contains(std::string_view id) const noexcept {
 
 std::optional<ValueSource> Matches::source(std::string_view id) const noexcept {
   const Entry* entry = find(id);
-  // Only an entry with values is ever taken, and take_all leaves it empty.
-  if (entry == nullptr || (entry->count() == 0 && !entry->taken)) return std::nullopt;
+  // Only an entry with values is ever taken, and take_all leaves it empty;
+  // an option given bare has none.
+  if (entry == nullptr || (entry->count() == 0 && !entry->taken && !entry->given())) {
+    return std::nullopt;
+  }
   return entry->source;
 }
 
@@ -54,7 +57,7 @@ std::size_t Matches::value_count(std::string_view id) const noexcept {
 
 bool Matches::any_given() const noexcept {
   for (const Entry& entry : entries_) {
-    if (entry.source == ValueSource::CommandLine && entry.count() != 0) return true;
+    if (entry.given()) return true;
   }
   return false;
 }

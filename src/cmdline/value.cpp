@@ -93,9 +93,9 @@ std::string path_reason(std::string_view word, PathKind kind) {
   const std::filesystem::file_status status =
       std::filesystem::status(std::filesystem::path(std::string(word)), ec);
   const bool file = kind == PathKind::File;
-  if (status.type() == std::filesystem::file_type::not_found) {
-    return file ? "no such file" : "no such folder";
-  }
+  // The system's own reason, but for a path that leads nowhere: a path
+  // through a file ("photo.jpg/") reads as not found too, yet is not one.
+  if (ec == std::errc::no_such_file_or_directory) return file ? "no such file" : "no such folder";
   if (ec) return ec.message();
   if (file && status.type() != std::filesystem::file_type::regular) return "not a regular file";
   if (!file && status.type() != std::filesystem::file_type::directory) return "not a folder";

@@ -107,9 +107,11 @@ FAIL = [
     ("a word like an option before --", ["a.jpg", "-v", "-y"], {},
      ["error: unexpected argument '-y' found"]),
     ("-x without a value", ["a.jpg", "-x"], {},
-     ["error: a value is required for '--exclude <PATTERN>' but none was supplied"]),
+     ["error: a value is required for '--exclude <PATTERN>...' but none was supplied"]),
     ("-r followed by a flag", ["a.jpg", "-r", "-v"], {},
-     ["error: a value is required for '--rotate <DEGREES>' but none was supplied"]),
+     ["error: a value is required for '--rotate <DEGREES>', but the next word '-v' begins "
+      "with '-', so it is not taken as one\n\n  tip: to give '-v' as the value, write "
+      "'--rotate=-v'"]),
     # A terminal escape in what the user gave arrives escaped, never acted on.
     ("a title sequence as a value", ["-f", "\x1b]0;owned\x07", "a.jpg"], {},
      ["error: invalid value '\"\\u{1b}]0;owned\\u{7}\"' for '--filter <FILTER>'"]),

@@ -12,6 +12,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <variant>
 #include <vector>
 
@@ -107,6 +108,15 @@ TEST(PathChecks, FilesAndFolders) {
   EXPECT_EQ(reason("--out-dir", scratch.folder()), "");
   EXPECT_EQ(reason("--out-dir", scratch.file()), "not a folder");
   EXPECT_EQ(reason("--out-dir", scratch.missing()), "no such folder");
+  // Other failures of the system's call give its own reason.
+  const auto system = [](std::errc e) { return std::make_error_code(e).message(); };
+  EXPECT_EQ(reason("--config", scratch.file() + "/"), system(std::errc::not_a_directory));
+  EXPECT_EQ(reason("--out-dir", scratch.file() + "/sub"), system(std::errc::not_a_directory));
+  const std::string loop = scratch.missing() + "-loop";
+  std::filesystem::create_symlink(loop, loop);
+  EXPECT_EQ(reason("--config", loop), system(std::errc::too_many_symbolic_link_levels));
+  EXPECT_EQ(reason("--out-dir", loop + "/x"), system(std::errc::too_many_symbolic_link_levels));
+  std::filesystem::remove(loop);
   EXPECT_EQ(
       img::parsed({"img", "a", "-o", scratch.folder()}).take_one<std::filesystem::path>("out_dir"),
       std::filesystem::path(scratch.folder()));

@@ -142,7 +142,7 @@ TEST(Defects, EachFoundAndNamed) {
       {"RequiredAfterOptional", [] { return Command("t").arg(Arg("a")).arg(Arg("b").required()); },
        "t: the required '<b>' follows the optional '[a]'\n"},
       {"PositionalFlag", [] { return Command("t").arg(Arg("f").action(Action::Count)); },
-       "t: '[f]': a flag without a name can never be given\n"},
+       "t: '[f]...': a flag without a name can never be given\n"},
       {"TrailingOption", [] { return Command("t").arg(opt("x").trailing_var_arg()); },
        "t: '--x <x>': only a positional that takes several values can take every remaining "
        "word\n"},
@@ -150,7 +150,7 @@ TEST(Defects, EachFoundAndNamed) {
        [] { return Command("t").arg(opt("f").action(Action::SetTrue).default_value("true")); },
        "t: '--f': a flag has no default to use\n"},
       {"NoValues", [] { return Command("t").arg(opt("x").num_args(ValueRange::between(3, 2))); },
-       "t: '--x <x>': takes 3 to 2 values, which no occurrence can give\n"},
+       "t: '--x <x> <x> <x>': takes 3 to 2 values, which no occurrence can give\n"},
       {"Choices",
        [] {
          return Command("t")
@@ -176,7 +176,7 @@ TEST(Defects, EachFoundAndNamed) {
        "t: '--c <c>': the range more than 1 and less than 1 holds no number\n"
        "t: '--d <d>': the range end 0.5 is not a whole number of at most 2^53\n"
        "t: '--e <e>': the range end 1e+17 is not a whole number of at most 2^53\n"
-       "t: '--f': a range on a value of type text is never used\n"},
+       "t: '--f...': a range on a value of type text is never used\n"},
       {"ChecksOnTheWrongType",
        [] {
          return Command("t")

@@ -191,10 +191,22 @@ INSTANTIATE_TEST_SUITE_P(
                   {"pkg", "install", "foo", "-j"},
                   ErrorKind::InvalidValue,
                   {text(ContextKind::InvalidArg, "--jobs <N>"), usage(install_usage)}},
+        // The word that was there but begins with '-' is named.
         ErrorCase{"OptionValueMissingBeforeAnOption",
                   {"pkg", "install", "--tag", "--dry-run", "foo"},
                   ErrorKind::InvalidValue,
-                  {text(ContextKind::InvalidArg, "--tag <TAG>"), usage(install_usage)}},
+                  {text(ContextKind::InvalidArg, "--tag <TAG>..."),
+                   text(ContextKind::InvalidValue, "--dry-run"), usage(install_usage)}},
+        ErrorCase{"UnsignedValueBelowZero",
+                  {"pkg", "install", "foo", "-j", "-5"},
+                  ErrorKind::InvalidValue,
+                  {text(ContextKind::InvalidArg, "--jobs <N>"),
+                   text(ContextKind::InvalidValue, "-5"), usage(install_usage)}},
+        // "--" ends the options: no value was given.
+        ErrorCase{"OptionValueMissingBeforeTheEndOfOptions",
+                  {"pkg", "install", "foo", "--output", "--"},
+                  ErrorKind::InvalidValue,
+                  {text(ContextKind::InvalidArg, "--output <PATH>"), usage(install_usage)}},
         ErrorCase{
             "NotANumber",
             {"pkg", "install", "--jobs=x", "foo"},
@@ -336,7 +348,7 @@ TEST(ErrorKinds, TooFewValues) {
   const std::vector<std::string_view> words{"pair", "--ends", "a"};
   cmdline::Result<Matches> result = cmdline::parse(pair, words);
   ASSERT_FALSE(result);
-  const Context expected{text(ContextKind::InvalidArg, "--ends <END>"),
+  const Context expected{text(ContextKind::InvalidArg, "--ends <END> <END>"),
                          {ContextKind::ExpectedNumValues, ContextValue(std::int64_t{2})},
                          {ContextKind::ActualNumValues, ContextValue(std::int64_t{1})},
                          usage("pair [OPTIONS]")};
@@ -344,13 +356,31 @@ TEST(ErrorKinds, TooFewValues) {
   EXPECT_TRUE(result.error().context() == expected)
       << "  actual: " << result.error().debug() << "\nexpected: " << shown(expected);
   EXPECT_EQ(result.error().render(),
-            "error: '--ends <END>' takes 2 values; 1 were given\n\n"
+            "error: '--ends <END> <END>' takes 2 values; 1 was given\n\n"
             "Usage: pair [OPTIONS]\n\nFor more information, try '--help'.\n");
 
   const std::vector<std::string_view> full{"pair", "--ends", "a", "b"};
   cmdline::Result<Matches> ok = cmdline::parse(pair, full);
   ASSERT_TRUE(ok) << ok.error().debug();
   EXPECT_EQ(ok->take_all<std::string>("ends"), (Strings{"a", "b"}));
+}
+
+// Each count agrees with its noun, one and several alike.
+TEST(ErrorKinds, CountsAgreeWithTheirNouns) {
+  struct Case {
+    std::int64_t expected;
+    std::int64_t actual;
+    std::string_view text;
+  };
+  for (const Case& c :
+       {Case{2, 1, "takes 2 values; 1 was given"}, Case{1, 0, "takes 1 value; 0 were given"},
+        Case{3, 2, "takes 3 values; 2 were given"}}) {
+    const Error error(ErrorKind::TooFewValues,
+                      {text(ContextKind::InvalidArg, "--ends <END>"),
+                       {ContextKind::ExpectedNumValues, ContextValue(c.expected)},
+                       {ContextKind::ActualNumValues, ContextValue(c.actual)}});
+    EXPECT_EQ(error.render(), "error: '--ends <END>' " + std::string(c.text) + "\n");
+  }
 }
 
 TEST(ErrorKinds, GroupsAllowingMultipleMembers) {
@@ -419,6 +449,13 @@ INSTANTIATE_TEST_SUITE_P(
         DisplayCase{"InvalidValue",
                     {"pkg", "install", "foo", "-o"},
                     "error: a value is required for '--output <PATH>' but none was supplied\n\n"
+                    "Usage: pkg install [OPTIONS] <NAME> [VERSION]\n\n"
+                    "For more information, try '--help'.\n"},
+        DisplayCase{"InvalidValueBeginningWithADash",
+                    {"pkg", "install", "foo", "--jobs", "-5"},
+                    "error: a value is required for '--jobs <N>', but the next word '-5' begins "
+                    "with '-', so it is not taken as one\n\n"
+                    "  tip: to give '-5' as the value, write '--jobs=-5'\n\n"
                     "Usage: pkg install [OPTIONS] <NAME> [VERSION]\n\n"
                     "For more information, try '--help'.\n"},
         DisplayCase{"ValueValidation",

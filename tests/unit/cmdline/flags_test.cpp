@@ -94,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorKind::ArgumentConflict,
                     "--no-overwrite"},
         RefusedCase{{"img", "a", "--no-overwrite=yes"}, ErrorKind::TooManyValues, "--no-overwrite"},
-        RefusedCase{{"img", "a", "--verbose=2"}, ErrorKind::TooManyValues, "--verbose"},
+        // A count is named with its repeat marker, as help shows it.
+        RefusedCase{{"img", "a", "--verbose=2"}, ErrorKind::TooManyValues, "--verbose..."},
         // Only a negatable flag has a negation; a misspelt one gets a tip.
         RefusedCase{{"img", "a", "--no-verbose"}, ErrorKind::UnknownArgument, "--no-verbose"},
         RefusedCase{{"img", "a", "--no-overwrit"}, ErrorKind::UnknownArgument, "--no-overwrit"}),

@@ -71,7 +71,7 @@ Options:
       --dry-run        Show what would happen
   -f                   Reinstall when present
   -o, --output <PATH>  Install below this folder
-  -t, --tag <TAG>      Label the installation
+  -t, --tag <TAG>...   Label the installation
   -h, --help           Print help
 )";
 
@@ -91,7 +91,7 @@ Options:
       --dry-run        Show what would happen
   -f                   Reinstall when present
   -o, --output <PATH>  Install below this folder
-  -t, --tag <TAG>      Label the installation
+  -t, --tag <TAG>...   Label the installation
   -h, --help           Print help
 )";
 
@@ -104,8 +104,8 @@ Arguments:
   [ARGS]...  Its arguments
 
 Options:
-  -e, --env <VAR>  Set a variable
-  -h, --help       Print help
+  -e, --env <VAR>...  Set a variable
+  -h, --help          Print help
 )";
 
 constexpr std::string_view remote_help = R"(Manage package sources
@@ -202,7 +202,7 @@ Options:
   -s, --scale <FACTOR>              Scale instead of a width [range: more than 0 and at most 10]
   -f, --filter <FILTER>             How to resample [default: lanczos] [env: IMG_FILTER] [possible values: nearest, bilinear, lanczos]
   -j, --jobs <N>                    Images at once [default: 4] [env: IMG_JOBS] [range: 1 to 64]
-  -v, --verbose                     Say more; repeat for more
+  -v, --verbose...                  Say more; repeat for more
       --overwrite / --no-overwrite  Replace results that exist
   -c, --config <FILE>               Settings to read
   -h, --help                        Print help
@@ -262,7 +262,7 @@ TEST(Help, ListOptionsAndEntriesWithoutText) {
   EXPECT_EQ(cmdline::render_help(cmd),
             "T\n\nUsage: t [OPTIONS] <FILE>...\n\n"
             "Arguments:\n  <FILE>...\n\n"
-            "Options:\n  -p <X>...\n  -q\n  -h, --help  Print help\n");
+            "Options:\n  -p <X> <X>\n  -q\n  -h, --help  Print help\n");
 }
 
 // Descriptions line up where the terminal draws them: a value name in

@@ -133,7 +133,7 @@ Options:
                        present
   -o, --output <PATH>  Install below this
                        folder
-  -t, --tag <TAG>      Label the
+  -t, --tag <TAG>...   Label the
                        installation
   -h, --help           Print help
 )";

@@ -151,6 +151,11 @@ class Arg {
   }
   constexpr Arg&& action(Action a) && noexcept { return set(action_, a); }
   constexpr Arg&& value_type(ValueType t) && noexcept { return set(type_, t); }
+  // How many values one occurrence of an option takes: the attached one
+  // ("--opt=v", "-ov"), else the next words that do not begin with '-' (but
+  // negative numbers of a type that takes them), up to the most. With
+  // a least of 0 the option may be given bare (matches.hpp says what it
+  // holds then); help shows `--opt[=<V>]` for 0 to 1.
   constexpr Arg&& num_args(ValueRange range) && noexcept { return set(num_args_, range); }
   // Once the first value of this positional is taken, every later word is a
   // further value of it, hyphens included.
@@ -177,7 +182,8 @@ class Arg {
   constexpr Arg&& at_most(double max) && noexcept { return std::move(*this).upper(max, false); }
   constexpr Arg&& less_than(double max) && noexcept { return std::move(*this).upper(max, true); }
   // A Path value must name an existing regular file, or an existing folder
-  // (symbolic links followed).
+  // (symbolic links followed). A path the system cannot follow is refused
+  // with its reason ("no such file", "Not a directory", ...).
   constexpr Arg&& existing_file() && noexcept { return set(path_kind_, PathKind::File); }
   constexpr Arg&& existing_folder() && noexcept { return set(path_kind_, PathKind::Folder); }
   // A check of the program's own, run after every other (see ValueCheck).

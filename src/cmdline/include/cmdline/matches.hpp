@@ -3,7 +3,10 @@
 // argument (converted by its value type, from the command line, else the
 // environment, else the default; false for absent set-true flags, 0 for
 // absent counts) and at most one matched subcommand with its own matches.
-// Matches own their values; taking a value moves it out.
+// An option whose values may be none (num_args from 0) given bare holds no
+// value, and neither its environment setting nor its default stands in:
+// source() reads CommandLine and value_count() 0, which tells `--color` from
+// its absence. Matches own their values; taking a value moves it out.
 
 #include <bit>
 #include <cstdint>
@@ -139,6 +142,8 @@ class Matches {
     const Choice* choices = nullptr;  // a Choice's words
 
     std::size_t count() const noexcept { return texts.size() + numbers.size(); }
+    // On the command line, with or without values.
+    bool given() const noexcept { return source == ValueSource::CommandLine; }
   };
 
   // What a request for T reads: a declared type, and Text for std::string,

@@ -29,6 +29,16 @@ struct ParseOptions {
 // An argument the command line leaves out takes its environment setting
 // (read through `options`), else its default. Never prints, exits or aborts;
 // every problem, and every help or version request, comes back as the error.
+// A help or version request (-h, --help, the `help` subcommand, -V,
+// --version) wins over every check made once the words are read, wherever
+// on the line it stands: groups that refuse their members together,
+// required arguments and subcommands, values from the environment and
+// defaults. A word refused as it is read (an unknown option, a value its type
+// or checks refuse, a missing value, an option repeated) ends matching where
+// it stands, before any later request, as clap does.
+// A command the parse enters whose arguments answer to one name (long,
+// short or a negation's --no-) or share an id is a defect of the program:
+// it raises failure::AssertionFailure, as reading an undeclared id does.
 // Matches and errors own their data (texts given to the builder excepted,
 // which are views), so the command need not outlive them.
 Result<Matches> parse(const Command& command, std::span<const std::string> args);
