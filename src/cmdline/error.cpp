@@ -153,10 +153,15 @@ std::string Error::render() const {
         description = "a value is required for '" + arg + "' but none was supplied";
         break;
       }
-      // The next word was there but begins with '-': attached, it is the value.
-      description = "a value is required for '" + arg + "', but the next word '" + value +
-                    "' begins with '-', so it is not taken as one\n\n  tip: to give '" + value +
-                    "' as the value, write '" + arg.substr(0, arg.find(' ')) + "=" + value + "'";
+      // The next word was there but begins with '-': attached, it is the value
+      // (`--name=-5`, or `-n-5` for a short name).
+      {
+        const std::string name = arg.substr(0, arg.find(' '));
+        description = "a value is required for '" + arg + "' but the next word '" + value +
+                      "' begins with '-', so it is not taken as one\n\n  tip: to give '" + value +
+                      "' as the value, write '" + name + (name.starts_with("--") ? "=" : "") +
+                      value + "'";
+      }
       break;
     case ErrorKind::ValueValidation:
       description = "invalid value '" + value + "' for '" + arg + "'" + setting();

@@ -109,7 +109,7 @@ FAIL = [
     ("-x without a value", ["a.jpg", "-x"], {},
      ["error: a value is required for '--exclude <PATTERN>...' but none was supplied"]),
     ("-r followed by a flag", ["a.jpg", "-r", "-v"], {},
-     ["error: a value is required for '--rotate <DEGREES>', but the next word '-v' begins "
+     ["error: a value is required for '--rotate <DEGREES>' but the next word '-v' begins "
       "with '-', so it is not taken as one\n\n  tip: to give '-v' as the value, write "
       "'--rotate=-v'"]),
     # A terminal escape in what the user gave arrives escaped, never acted on.

@@ -365,6 +365,17 @@ TEST(ErrorKinds, TooFewValues) {
   EXPECT_EQ(ok->take_all<std::string>("ends"), (Strings{"a", "b"}));
 }
 
+// The tip for a hyphenated value writes it the way the option's name takes an
+// attached value: `--name=-v` for a long name, `-o-v` for a short one.
+TEST(ErrorKinds, HyphenatedValueTipAttachesTheValue) {
+  Command tool = Command("t").arg(Arg("out").short_name('o').value_name("X"));
+  const std::vector<std::string_view> words{"t", "-o", "-v"};
+  cmdline::Result<Matches> result = cmdline::parse(tool, words);
+  ASSERT_FALSE(result);
+  EXPECT_NE(result.error().render().find("write '-o-v'"), std::string::npos)
+      << result.error().render();
+}
+
 // Each count agrees with its noun, one and several alike.
 TEST(ErrorKinds, CountsAgreeWithTheirNouns) {
   struct Case {
@@ -453,7 +464,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "For more information, try '--help'.\n"},
         DisplayCase{"InvalidValueBeginningWithADash",
                     {"pkg", "install", "foo", "--jobs", "-5"},
-                    "error: a value is required for '--jobs <N>', but the next word '-5' begins "
+                    "error: a value is required for '--jobs <N>' but the next word '-5' begins "
                     "with '-', so it is not taken as one\n\n"
                     "  tip: to give '-5' as the value, write '--jobs=-5'\n\n"
                     "Usage: pkg install [OPTIONS] <NAME> [VERSION]\n\n"
