@@ -165,7 +165,7 @@ class detail::Matcher {
       Matches::Entry& entry = out.entries_.emplace_back();
       entry.id = arg.id();
       entry.type = detail::stored_type(arg);
-      if (arg.value_type() == ValueType::Choice) entry.choices = arg.choices().data();
+      if (arg.value_type() == ValueType::Choice) entry.choices = arg.choices();
     }
 
     while (pos_ < words_.size()) {

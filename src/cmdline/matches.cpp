@@ -65,8 +65,8 @@ bool Matches::any_given() const noexcept {
 // A reading of a declared type is that type's enumerator.
 static_assert(static_cast<int>(ValueType::F64) == 7 && static_cast<int>(ValueType::Text) == 0);
 
-Matches::Entry* Matches::take_checked(std::string_view id, Reading wanted,
-                                      failure::Location where) {
+Matches::Entry* Matches::take_checked(std::string_view id, Reading wanted, failure::Location where,
+                                      std::uint64_t last_position) {
   // Every declared argument has an entry, given or not, so a wrong type or
   // an id nobody declared is caught even on command lines that leave it out.
   Entry* entry = find(id);
@@ -90,6 +90,17 @@ Matches::Entry* Matches::take_checked(std::string_view id, Reading wanted,
       message += '`';
     }
     failure::fail(std::move(message), where);
+  }
+  // Checked against the whole list, not the word given, so the defect shows on
+  // every command line and not only on one that names a late choice.
+  if (wanted == Reading::Position && !entry->choices.empty() &&
+      entry->choices.size() - 1 > last_position) {
+    failure::fail("Mismatch between definition and access of `" + std::string(id) +
+                      "`. Could not read a value of type `choice position`: the argument has " +
+                      std::to_string(entry->choices.size()) + " choices, more than the enum's " +
+                      "underlying type can number (its largest value is " +
+                      std::to_string(last_position) + ")",
+                  where);
   }
   if (entry->taken || entry->count() == 0) return nullptr;
   entry->taken = true;

@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -247,6 +248,35 @@ TEST(Take, AllOfEveryType) {
 TEST(Take, ChoicesAsPositions) {
   Matches m = img::parsed({"img", "a", "-f", "nearest"});
   EXPECT_EQ(m.take_all<img::Filter>("filter"), std::vector<img::Filter>{img::Filter::Nearest});
+}
+
+// An enum reads a choice's position only where its type can number every
+// choice: 256 choices fit std::uint8_t, 257 are a defect even when the word
+// given is the first.
+TEST(Take, ChoicesPastWhatTheEnumCanNumberAreADefect) {
+  enum class Small : std::uint8_t {};
+  std::vector<std::string> words;
+  for (int i = 0; i < 257; ++i) words.push_back("w" + std::to_string(i));
+  std::vector<cmdline::Choice> choices;
+  for (const std::string& word : words) choices.push_back({word});
+  const auto read = [&](std::size_t count, std::string_view word) {
+    const Command c = Command("c").arg(Arg("pick").long_name("pick").choices(
+        std::span<const cmdline::Choice>(choices).first(count)));
+    const std::vector<std::string_view> line{"c", "--pick", word};
+    cmdline::Result<Matches> m = cmdline::parse(c, line);
+    EXPECT_TRUE(m) << m.error().debug();
+    try {
+      return std::to_string(static_cast<int>(*m->take_one<Small>("pick")));
+    } catch (const failure::AssertionFailure& failure) {
+      return failure.message();
+    }
+  };
+  EXPECT_EQ(read(256, "w255"), "255");
+  EXPECT_EQ(read(257, "w0"),
+            "Mismatch between definition and access of `pick`. Could not read a value of type "
+            "`choice position`: the argument has 257 choices, more than the enum's underlying "
+            "type can number (its largest value is 255)");
+  EXPECT_TRUE(read(257, "w256").starts_with("Mismatch between definition and access of `pick`. "));
 }
 
 TEST(Take, ANewTypeReadAsAnotherIsADefect) {

@@ -11,8 +11,10 @@
 #include <bit>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -53,15 +55,18 @@ class Matches {
   // Moves out the (first) value of `id` as T: std::string (Text, or a
   // Choice's word), std::filesystem::path, bool, std::uint32_t, std::uint64_t
   // (U64, or a count), std::int32_t, std::int64_t, double, or an enum (a
-  // Choice: the enumerator whose value is the word's position in the list).
+  // Choice: the enumerator whose value is the word's position in the list;
+  // the enum needs a fixed underlying type, `enum class E` or `enum E : int`).
   // nullopt when the argument holds no value (any more). Asking for an id
-  // that this command does not declare, or for a type other than the one the
-  // argument was declared with, is a program defect: it raises
+  // that this command does not declare, for a type other than the one the
+  // argument was declared with, or for an enum whose underlying type cannot
+  // number every choice of the list (the tree does not know the enum, so
+  // find_defects cannot tell), is a program defect: it raises
   // failure::AssertionFailure "Mismatch between definition and access of `<id>`. ...".
   template <class T>
   std::optional<T> take_one(std::string_view id,
                             failure::Location where = failure::Location::current()) {
-    Entry* entry = take_checked(id, reading<T>(), where);
+    Entry* entry = take_checked(id, reading<T>(), where, last_position<T>());
     if (entry == nullptr) return std::nullopt;
     return value_at<T>(*entry, 0);
   }
@@ -70,7 +75,7 @@ class Matches {
   template <class T>
   std::optional<std::vector<T>> take_all(std::string_view id,
                                          failure::Location where = failure::Location::current()) {
-    Entry* entry = take_checked(id, reading<T>(), where);
+    Entry* entry = take_checked(id, reading<T>(), where, last_position<T>());
     if (entry == nullptr) return std::nullopt;
     if constexpr (std::is_same_v<T, std::string>) {
       if (entry->type == ValueType::Text) return std::move(entry->texts);
@@ -139,7 +144,7 @@ class Matches {
     std::vector<std::string> texts;   // Text and Path values
     Numbers numbers;                  // the others: numbers (signed ones and doubles by their
                                       // bits), bools, counts and choices' positions
-    const Choice* choices = nullptr;  // a Choice's words
+    std::span<const Choice> choices;  // a Choice's words
 
     std::size_t count() const noexcept { return texts.size() + numbers.size(); }
     // On the command line, with or without values.
@@ -172,6 +177,22 @@ class Matches {
     else
       static_assert(std::is_enum_v<T>, "Matches reads no values of this type");
   }
+  // The largest choice position T can hold: an enum's underlying type bounds
+  // it. An enum without a fixed underlying type holds only the values of its
+  // enumerators' bits, which nothing here can know, so it is refused.
+  template <class T>
+  static constexpr std::uint64_t last_position() {
+    if constexpr (std::is_enum_v<T>) {
+      using U = std::underlying_type_t<T>;
+      static_assert(
+          requires { T{U{}}; },
+          "Matches reads a choice's position only into an enum with a fixed underlying "
+          "type (enum class E, or enum E : int), which holds every position");
+      return static_cast<std::uint64_t>(std::numeric_limits<U>::max());
+    } else {
+      return std::numeric_limits<std::uint64_t>::max();
+    }
+  }
   // Value `i` of the entry as T; reading<T>() has been checked against it.
   template <class T>
   static T value_at(Entry& entry, std::size_t i) {
@@ -194,8 +215,10 @@ class Matches {
   Entry* find(std::string_view id) noexcept;
   const Entry* find(std::string_view id) const noexcept;
   // The entry of `id` for a request that reads `wanted`, marked taken;
-  // nullptr when it holds no value (any more). Fails as described at take_one.
-  Entry* take_checked(std::string_view id, Reading wanted, failure::Location where);
+  // nullptr when it holds no value (any more). Fails as described at take_one,
+  // also when a choice list has a position past `last_position`.
+  Entry* take_checked(std::string_view id, Reading wanted, failure::Location where,
+                      std::uint64_t last_position);
 
   std::vector<Entry> entries_;
   std::string_view sub_name_;
