@@ -17,13 +17,16 @@ std::string times(const std::string& one, std::uint32_t count) {
   return out;
 }
 
-// The values one occurrence takes after the option's names: one value name
-// for each it must have ("--pair <P> <P>"), the further ones it may have in
-// brackets ("[<P>]", "[<P>...]"), and a lone optional one attached
-// ("--color[=<WHEN>]"), as it is then typed.
-void append_values(std::string& out, const Arg& arg) {
+}  // namespace
+
+std::string angled(std::string_view value_name) {
+  return "<" + std::string(value_name) + ">";
+}
+
+void append_values(std::string& out, const Arg& arg,
+                   std::string (*written)(std::string_view value_name)) {
   const ValueRange range = arg.values();
-  const std::string name = "<" + std::string(arg.value_name()) + ">";
+  const std::string name = written(arg.value_name());
   if (range == ValueRange::between(0, 1)) {
     out += "[=" + name + "]";
     return;
@@ -32,8 +35,6 @@ void append_values(std::string& out, const Arg& arg) {
   if (range.max <= range.min) return;
   out += range.max - range.min == 1 ? " [" + name + "]" : " [" + name + "...]";
 }
-
-}  // namespace
 
 std::string arg_name(const Arg& arg, NameForm form) {
   // "..." follows exactly what may be given more than once: repeatable

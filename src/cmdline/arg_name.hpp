@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "cmdline/arg.hpp"
 
@@ -22,5 +23,14 @@ enum class NameForm : std::uint8_t {
 // be given more than once ("--tag <TAG>...", "-v, --verbose..."). Positionals
 // read the same in both forms: "<ID>", "[MODE]", "[MESSAGE]...".
 std::string arg_name(const Arg& arg, NameForm form);
+
+// "<NAME>": a value name as help and errors write it.
+std::string angled(std::string_view value_name);
+
+// The values part of an option's name above (" <P> <P>", " <F> [<F>...]",
+// "[=<WHEN>]"; nothing for a flag), each value name as `written` writes it:
+// the readers name options in their own markup by the same rule.
+void append_values(std::string& out, const Arg& arg,
+                   std::string (*written)(std::string_view value_name) = angled);
 
 }  // namespace cmdline::detail

@@ -138,7 +138,8 @@ void paragraphs(std::string& out, std::string_view text) {
   }
 }
 
-// "\fB-m\fR, \fB--message\fR \fIMESSAGE\fR", or "\fI<ID>\fR" for a positional.
+// "\fB-m\fR, \fB--message\fR \fIMESSAGE\fR", or "\fI<ID>\fR" for a positional; values
+// and "..." by the rule help follows.
 std::string entry_name(const Arg& arg) {
   if (arg.is_positional()) return italic(detail::arg_name(arg, detail::NameForm::Help));
   std::string out;
@@ -146,11 +147,8 @@ std::string entry_name(const Arg& arg) {
   if (arg.short_name() != 0 && !arg.long_name().empty()) out += ", ";
   if (!arg.long_name().empty()) out += bold("--" + std::string(arg.long_name()));
   if (arg.is_negatable()) out += ", " + bold(negation_name(arg.long_name()));
-  if (arg.takes_value()) {
-    out += ' ';
-    out += italic(arg.value_name());
-    if (arg.values().max > 1) out += "...";
-  }
+  detail::append_values(out, arg, italic);
+  if (arg.is_repeatable()) out += "...";
   return out;
 }
 

@@ -54,12 +54,14 @@ std::string spelling(const Arg& arg) {
   std::string out;
   if (arg.short_name() != 0) out += code(std::string{'-', arg.short_name()});
   if (arg.short_name() != 0 && !arg.long_name().empty()) out += ", ";
+  // Values and "..." by the rule help follows.
+  std::string values;
+  detail::append_values(values, arg);
+  if (arg.is_repeatable()) values += "...";
   if (!arg.long_name().empty()) {
-    std::string long_form = "--" + std::string(arg.long_name());
-    if (arg.takes_value()) long_form += " <" + std::string(arg.value_name()) + ">";
-    out += code(long_form);
-  } else if (arg.takes_value()) {
-    out += " " + code("<" + std::string(arg.value_name()) + ">");
+    out += code("--" + std::string(arg.long_name()) + values);
+  } else if (!values.empty()) {
+    out += " " + code(values.starts_with(' ') ? values.substr(1) : values);
   }
   if (arg.is_negatable()) out += ", " + code(negation_name(arg.long_name()));
   return out;
