@@ -183,10 +183,23 @@ class Run {
 
   int execute() {
     if (!outputs_.open()) return 101;
+    // Decided before any other thread starts, so that every thread reads it.
+    {
+      const std::lock_guard lock(g_exit_mutex);
+      if (g_exiting_run == nullptr) {
+        handle_process_end();
+        g_exiting_run = this;
+        takes_part_ = true;
+      }
+    }
     if (options_.timeout) {
       try {
         watchdog_.emplace([this] { expire_on_watchdog(); });
       } catch (const std::system_error& error) {
+        if (takes_part_) {
+          const std::lock_guard lock(g_exit_mutex);
+          g_exiting_run = nullptr;
+        }
         *settings_.err << "error: cannot start the thread that enforces --timeout: "
                        << describe(error) << '\n'
                        << std::flush;
@@ -198,28 +211,21 @@ class Run {
     // the slot: allocated once, and never touched unless a signal comes. (A
     // stack array in each thread would cost each a few page faults.)
     alt_stacks_ = std::make_unique_for_overwrite<char[]>(slot_used_.size() * kAltStackSize);
-    {
-      const std::lock_guard lock(g_exit_mutex);
-      if (g_exiting_run == nullptr) {
-        handle_process_end();
-        g_exiting_run = this;
-        held_ = std::unique_lock(g_exit_mutex, std::defer_lock);
-      }
-    }
-    if (held_.mutex() != nullptr) held_.lock();
+    if (takes_part_) held_ = std::unique_lock(g_exit_mutex);
     start_ = Clock::now();
     for (std::uint64_t round = 0; round < options_.repeat && !stopping(); ++round) {
       run_round(round);
     }
-    return finish_run();
+    return finish_run(true);
   }
 
  private:
   // The report's end; the exit status. The crash report stays until
-  // everything is written.
-  int finish_run() {
+  // everything is written. Only the harness thread touches `held_`; the
+  // other callers hold g_exit_mutex themselves.
+  int finish_run(bool on_harness_thread) {
     // From here on a test that ends the process interrupts nothing.
-    if (held_.mutex() != nullptr) g_exiting_run = nullptr;
+    if (takes_part_) g_exiting_run = nullptr;
     summary_.elapsed = Clock::now() - start_;
     if (abandoned_) {
       keep_for_stuck_tests({std::move(capture_), std::move(alt_stacks_)});
@@ -234,7 +240,7 @@ class Run {
     }
     const int written = outputs_.finish(summary_);
     crash_report_.reset();
-    if (held_.owns_lock()) held_.unlock();
+    if (on_harness_thread && held_.owns_lock()) held_.unlock();
     return summary_.failed == 0 ? written : 101;
   }
 
@@ -267,7 +273,7 @@ class Run {
     }
     running_.clear();
     for (CompletedTest& result : ended) finish(std::move(result));
-    finish_run();
+    finish_run(false);
     std::cout.flush();
     std::cerr.flush();
     remove_temporary_files();
@@ -296,10 +302,13 @@ class Run {
         start(first_id + index, round_tests_[index]);
       }
       if (running_.empty()) break;
+      // Read while the run's state is held: a test ending the process may
+      // change it while the queue is waited on.
+      const std::optional<Clock::time_point> deadline = next_deadline();
       std::optional<CompletedTest> result;
       {
         const Released waiting(held_);
-        result = channel_->queue.pop(next_deadline());
+        result = channel_->queue.pop(deadline);
       }
       if (!result) {
         if (end_overdue_tests()) break;
@@ -391,12 +400,12 @@ class Run {
   // process, since that thread cannot be taken back.
   void expire_on_watchdog() {
     std::unique_lock<std::mutex> lock;
-    if (held_.mutex() != nullptr) lock = std::unique_lock(g_exit_mutex);
+    if (takes_part_) lock = std::unique_lock(g_exit_mutex);
     while (std::optional<CompletedTest> result = channel_->queue.try_pop()) {
       collect(std::move(*result));
     }
     end_overdue_tests();
-    const int status = finish_run();
+    const int status = finish_run(false);
     if (lock.owns_lock()) lock.unlock();
     std::cout.flush();
     std::cerr.flush();
@@ -521,6 +530,7 @@ class Run {
   // g_exit_mutex, held by the harness thread while the run takes part in the
   // handling of a process end (no mutex: it does not).
   std::unique_lock<std::mutex> held_;
+  bool takes_part_ = false;  // set before any other thread of the run starts
   // Last: destroyed first, so its thread stops before what it may use goes.
   std::optional<Watchdog> watchdog_;
 };
