@@ -107,6 +107,15 @@ TEST(PathChecks, FilesAndFolders) {
   EXPECT_EQ(reason("--out-dir", scratch.folder()), "");
   EXPECT_EQ(reason("--out-dir", scratch.file()), "not a folder");
   EXPECT_EQ(reason("--out-dir", scratch.missing()), "no such folder");
+  // A symbolic link counts as what it leads to.
+  const auto accepted = [](std::string_view option, const std::string& path) {
+    const std::string word = std::string(option) + "=" + path;
+    return img::parse({"img", "a", word}).has_value();
+  };
+  EXPECT_TRUE(accepted("--config", scratch.file_link()));
+  EXPECT_FALSE(accepted("--config", scratch.folder_link()));
+  EXPECT_TRUE(accepted("--out-dir", scratch.folder_link()));
+  EXPECT_FALSE(accepted("--out-dir", scratch.file_link()));
   EXPECT_EQ(
       img::parsed({"img", "a", "-o", scratch.folder()}).take_one<std::filesystem::path>("out_dir"),
       std::filesystem::path(scratch.folder()));
