@@ -339,6 +339,9 @@ TEST(Compat, Arguments) {
                  {"breaking: pkg install: option '--size': value type narrowed from u64 to u32",
                   "breaking: pkg install: option '--output': value type narrowed from path to "
                   "text"}},
+      CompatCase{"TypeTurnedSigned",
+                 [](ManifestCommand& r) { arg(sub(r, "install"), "size").type = ValueType::I64; },
+                 {"breaking: pkg install: option '--size': value type narrowed from u64 to i64"}},
       CompatCase{"TypeWidened",
                  [](ManifestCommand& r) { arg(sub(r, "install"), "jobs").type = ValueType::U64; },
                  {"compatible: pkg install: option '--jobs': value type widened from u32 to u64"}},
