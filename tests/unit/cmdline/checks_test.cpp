@@ -211,6 +211,20 @@ TEST(Environment, SatisfiesARequiredArgument) {
   EXPECT_EQ(without.error().kind(), ErrorKind::MissingRequiredArgument);
 }
 
+TEST(Environment, APositionalReadsItsSettingToo) {
+  const Command tree = Command("t").arg(Arg("target").required().env("T_TARGET"));
+  const auto parsed = [&](std::vector<std::string_view> words) {
+    return cmdline::parse(tree, words, img::environment({{"T_TARGET", "host"}}));
+  };
+  cmdline::Result<Matches> silent = parsed({"t"});
+  ASSERT_TRUE(silent) << silent.error().debug();
+  EXPECT_EQ(silent->source("target"), ValueSource::Environment);
+  EXPECT_EQ(silent->take_one<std::string>("target"), "host");
+  cmdline::Result<Matches> given = parsed({"t", "other"});
+  ASSERT_TRUE(given) << given.error().debug();
+  EXPECT_EQ(given->take_one<std::string>("target"), "other");
+}
+
 TEST(Environment, TextSettingsMustBeUtf8) {
   const Command tree = Command("t").arg(Arg("name").long_name("name").env("T_NAME"));
   const std::vector<std::string_view> words = {"t"};
