@@ -5,7 +5,11 @@
 #include "cmdline_readers/compat.hpp"
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 #include "value.hpp"
 
@@ -90,40 +94,106 @@ std::string count_range(ValueRange range) {
   return std::to_string(range.min) + " to " + std::to_string(range.max);
 }
 
-bool answers_to(const ManifestCommand& command, std::string_view name) {
-  if (command.name == name) return true;
-  return std::any_of(command.aliases.begin(), command.aliases.end(),
-                     [name](const ManifestAlias& alias) { return alias.name == name; });
-}
+// The items of a list by a name of theirs, found in logarithmic time: a
+// comparison meets lists of tens of thousands of choices, and looking each
+// up in the other list from its start would take the square of that.
+class NameIndex {
+ public:
+  static constexpr std::size_t none = static_cast<std::size_t>(-1);
 
-// The position of a positional among its command's positionals, from 1.
-std::size_t position(const ManifestCommand& command, const std::string& id) {
+  template <class T, class Name>
+  NameIndex(const std::vector<T>& items, Name name) {
+    entries_.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) add(name(items[i]), i);
+    seal();
+  }
+  NameIndex() = default;
+
+  // Items are added in their order; seal() before the first lookup.
+  void add(std::string_view name, std::size_t item) { entries_.emplace_back(name, item); }
+  void seal() { std::sort(entries_.begin(), entries_.end()); }
+
+  // The first item and the last item of `name` in the list; none when no item has it.
+  std::size_t first(std::string_view name) const {
+    const auto [from, to] = range(name);
+    return from == to ? none : from->second;
+  }
+  std::size_t last(std::string_view name) const {
+    const auto [from, to] = range(name);
+    return from == to ? none : std::prev(to)->second;
+  }
+  bool has(std::string_view name) const { return first(name) != none; }
+
+ private:
+  using Entry = std::pair<std::string_view, std::size_t>;
+
+  std::pair<std::vector<Entry>::const_iterator, std::vector<Entry>::const_iterator> range(
+      std::string_view name) const {
+    return std::equal_range(entries_.begin(), entries_.end(), Entry{name, 0},
+                            [](const Entry& x, const Entry& y) { return x.first < y.first; });
+  }
+
+  std::vector<Entry> entries_;
+};
+
+const auto alias_name = [](const ManifestAlias& alias) -> std::string_view { return alias.name; };
+const auto command_name = [](const ManifestCommand& c) -> std::string_view { return c.name; };
+const auto choice_word = [](const ManifestChoice& c) -> std::string_view { return c.word; };
+const auto id_of = [](const auto& item) -> std::string_view { return item.id; };
+const auto itself = [](const std::string& text) -> std::string_view { return text; };
+
+// Each positional of a command by its id, its item the position, from 1.
+NameIndex positions(const ManifestCommand& command) {
+  NameIndex out;
   std::size_t n = 0;
   for (const ManifestArg& arg : command.args) {
-    if (arg.kind != ArgKind::Positional) continue;
-    ++n;
-    if (arg.id == id) return n;
+    if (arg.kind == ArgKind::Positional) out.add(arg.id, ++n);
   }
-  return 0;
+  out.seal();
+  return out;
 }
 
-template <class T>
-const T* by_id(const std::vector<T>& items, const std::string& id) {
-  for (const T& item : items) {
-    if (item.id == id) return &item;
+// Whether a choice of one word in both lists has another help in `after`.
+bool choice_help_changed(const ManifestArg& before, const ManifestArg& after) {
+  // Sorted by word, then help: the helps of one word run from the least to
+  // the greatest, and some differs from `help` unless both ends equal it.
+  std::vector<std::pair<std::string_view, std::string_view>> helps;
+  helps.reserve(before.choices.size());
+  for (const ManifestChoice& c : before.choices) helps.emplace_back(c.word, c.help);
+  std::sort(helps.begin(), helps.end());
+  for (const ManifestChoice& c : after.choices) {
+    const auto [from, to] = std::equal_range(
+        helps.begin(), helps.end(), std::pair<std::string_view, std::string_view>{c.word, {}},
+        [](const auto& x, const auto& y) { return x.first < y.first; });
+    if (from != to && (from->second != c.help || std::prev(to)->second != c.help)) return true;
   }
-  return nullptr;
+  return false;
 }
 
-bool contains(const std::vector<std::string>& list, const std::string& item) {
-  return std::find(list.begin(), list.end(), item) != list.end();
-}
+// A command's path, written out once a change there is reported, and only
+// then: a long name above many commands is not copied for each of them.
+class CommandPath {
+ public:
+  CommandPath(const CommandPath* parent, std::string_view name) : parent_(parent), name_(name) {}
+
+  const std::string& text() const {
+    if (!text_) {
+      text_ = parent_ != nullptr ? parent_->text() + " " + std::string(name_) : std::string(name_);
+    }
+    return *text_;
+  }
+
+ private:
+  const CommandPath* parent_;
+  std::string_view name_;
+  mutable std::optional<std::string> text_;
+};
 
 class Comparison {
  public:
   std::vector<Change> changes;
 
-  void command(const std::string& path, const ManifestCommand& b, const ManifestCommand& a) {
+  void command(const CommandPath& path, const ManifestCommand& b, const ManifestCommand& a) {
     aliases(path, b, a);
     if (b.hidden != a.hidden) compatible(path, a.hidden ? "now hidden" : "no longer hidden");
     if (b.about != a.about || b.long_about != a.long_about) compatible(path, "about text changed");
@@ -153,72 +223,81 @@ class Comparison {
   }
 
  private:
-  void breaking(const std::string& path, std::string what) {
-    changes.push_back({Impact::Breaking, path, std::move(what)});
+  void breaking(const CommandPath& path, std::string what) {
+    changes.push_back({Impact::Breaking, path.text(), std::move(what)});
   }
-  void compatible(const std::string& path, std::string what) {
-    changes.push_back({Impact::Compatible, path, std::move(what)});
+  void compatible(const CommandPath& path, std::string what) {
+    changes.push_back({Impact::Compatible, path.text(), std::move(what)});
   }
 
-  void aliases(const std::string& path, const ManifestCommand& b, const ManifestCommand& a) {
+  void aliases(const CommandPath& path, const ManifestCommand& b, const ManifestCommand& a) {
+    const NameIndex before(b.aliases, alias_name);
+    const NameIndex after(a.aliases, alias_name);
     for (const ManifestAlias& alias : b.aliases) {
-      const auto now = std::find_if(a.aliases.begin(), a.aliases.end(),
-                                    [&](const ManifestAlias& x) { return x.name == alias.name; });
-      if (now == a.aliases.end()) {
+      const std::size_t now = after.first(alias.name);
+      if (now == NameIndex::none) {
         if (a.name != alias.name) breaking(path, "alias " + in_quotes(alias.name) + " removed");
-      } else if (now->visible != alias.visible) {
-        compatible(
-            path, "alias " + in_quotes(alias.name) + (now->visible ? " now shown" : " now hidden"));
+      } else if (a.aliases[now].visible != alias.visible) {
+        compatible(path, "alias " + in_quotes(alias.name) +
+                             (a.aliases[now].visible ? " now shown" : " now hidden"));
       }
     }
     for (const ManifestAlias& alias : a.aliases) {
-      if (!answers_to(b, alias.name)) compatible(path, "new alias " + in_quotes(alias.name));
+      if (b.name != alias.name && !before.has(alias.name)) {
+        compatible(path, "new alias " + in_quotes(alias.name));
+      }
     }
   }
 
-  void subcommands(const std::string& path, const ManifestCommand& b, const ManifestCommand& a) {
-    std::vector<const ManifestCommand*> matched;
+  void subcommands(const CommandPath& path, const ManifestCommand& b, const ManifestCommand& a) {
+    // A subcommand of the same name (the last, as the parser's lookup finds
+    // it), else the first that keeps the old name as an alias.
+    const NameIndex names(a.subcommands, command_name);
+    NameIndex aliases;
+    for (std::size_t i = 0; i < a.subcommands.size(); ++i) {
+      for (const ManifestAlias& alias : a.subcommands[i].aliases) aliases.add(alias.name, i);
+    }
+    aliases.seal();
+    std::vector<bool> matched(a.subcommands.size(), false);
     for (const ManifestCommand& before : b.subcommands) {
-      const ManifestCommand* after = nullptr;
-      for (const ManifestCommand& candidate : a.subcommands) {
-        if (candidate.name == before.name) after = &candidate;
-      }
-      for (const ManifestCommand& candidate : a.subcommands) {
-        if (after == nullptr && answers_to(candidate, before.name)) after = &candidate;
-      }
-      const std::string sub_path = path + " " + before.name;
-      if (after == nullptr) {
+      std::size_t now = names.last(before.name);
+      if (now == NameIndex::none) now = aliases.first(before.name);
+      if (now == NameIndex::none) {
         breaking(path, "subcommand " + in_quotes(before.name) + " removed");
         continue;
       }
-      matched.push_back(after);
-      if (after->name != before.name) {
+      const ManifestCommand& after = a.subcommands[now];
+      matched[now] = true;
+      if (after.name != before.name) {
         compatible(path, "subcommand " + in_quotes(before.name) + " renamed to " +
-                             in_quotes(after->name) + ", the old name kept as an alias");
+                             in_quotes(after.name) + ", the old name kept as an alias");
       }
-      command(sub_path, before, *after);
+      command(CommandPath(&path, before.name), before, after);
     }
-    for (const ManifestCommand& after : a.subcommands) {
-      if (std::find(matched.begin(), matched.end(), &after) == matched.end()) {
-        compatible(path, "new subcommand " + in_quotes(after.name));
-      }
+    for (std::size_t i = 0; i < a.subcommands.size(); ++i) {
+      if (!matched[i]) compatible(path, "new subcommand " + in_quotes(a.subcommands[i].name));
     }
   }
 
-  void groups(const std::string& path, const ManifestCommand& b, const ManifestCommand& a) {
+  void groups(const CommandPath& path, const ManifestCommand& b, const ManifestCommand& a) {
+    const NameIndex before_ids(b.groups, id_of);
+    const NameIndex after_ids(a.groups, id_of);
     for (const ManifestGroup& before : b.groups) {
-      const ManifestGroup* after = by_id(a.groups, before.id);
-      if (after == nullptr) {
+      const std::size_t now = after_ids.first(before.id);
+      if (now == NameIndex::none) {
         compatible(path, "group " + in_quotes(before.id) + " removed");
         continue;
       }
+      const ManifestGroup* after = &a.groups[now];
       if (*after == before) continue;
       bool tighter = (after->required && !before.required) || (before.multiple && !after->multiple);
-      for (const std::string& member : after->members) {
-        tighter = tighter || (!after->multiple && !contains(before.members, member));
+      if (!tighter && !after->multiple) {
+        const NameIndex was(before.members, itself);
+        for (const std::string& member : after->members) tighter = tighter || !was.has(member);
       }
-      for (const std::string& member : before.members) {
-        tighter = tighter || (after->required && !contains(after->members, member));
+      if (!tighter && after->required) {
+        const NameIndex is(after->members, itself);
+        for (const std::string& member : before.members) tighter = tighter || !is.has(member);
       }
       if (tighter) {
         breaking(path, "group " + in_quotes(before.id) + " now constrains more");
@@ -227,7 +306,7 @@ class Comparison {
       }
     }
     for (const ManifestGroup& after : a.groups) {
-      if (by_id(b.groups, after.id) != nullptr) continue;
+      if (before_ids.has(after.id)) continue;
       if (after.required || (!after.multiple && after.members.size() > 1)) {
         breaking(path, "new group " + in_quotes(after.id) + " that constrains its members");
       } else {
@@ -236,7 +315,7 @@ class Comparison {
     }
   }
 
-  void names(const std::string& path, const ManifestArg& b, const ManifestArg& a,
+  void names(const CommandPath& path, const ManifestArg& b, const ManifestArg& a,
              const std::string& before_name, const std::string& after_name,
              std::string_view dashes) {
     if (before_name == after_name) return;
@@ -251,7 +330,8 @@ class Comparison {
     }
   }
 
-  void arg(const std::string& path, const ManifestCommand& bc, const ManifestCommand& ac,
+  // `at_b` and `at_a`: the positions of the positionals of the two commands.
+  void arg(const CommandPath& path, const NameIndex& at_b, const NameIndex& at_a,
            const ManifestArg& b, const ManifestArg& a) {
     if (b.kind != a.kind) {
       breaking(path, label(b) + " turned " + std::string(arg_kind_text(a.kind)));
@@ -260,9 +340,9 @@ class Comparison {
     names(path, b, a, b.long_name, a.long_name, "--");
     names(path, b, a, b.short_name, a.short_name, "-");
     const std::string name = label(a);
-    if (b.kind == ArgKind::Positional && position(bc, b.id) != position(ac, a.id)) {
-      breaking(path, name + " moved from position " + std::to_string(position(bc, b.id)) + " to " +
-                         std::to_string(position(ac, a.id)));
+    if (b.kind == ArgKind::Positional && at_b.first(b.id) != at_a.first(a.id)) {
+      breaking(path, name + " moved from position " + std::to_string(at_b.first(b.id)) + " to " +
+                         std::to_string(at_a.first(a.id)));
     }
     if (b.kind != ArgKind::Flag && b.type != a.type) {
       const std::string change =
@@ -349,44 +429,43 @@ class Comparison {
     if (b.value_name != a.value_name) {
       compatible(path, name + ": value name changed from " + in_quotes(b.value_name));
     }
-    bool choice_help_changed = false;
-    for (const ManifestChoice& before : b.choices) {
-      for (const ManifestChoice& after : a.choices) {
-        choice_help_changed |= before.word == after.word && before.help != after.help;
-      }
-    }
-    if (b.help != a.help || b.long_help != a.long_help || choice_help_changed) {
+    if (b.help != a.help || b.long_help != a.long_help || choice_help_changed(b, a)) {
       compatible(path, name + ": help changed");
     }
   }
 
-  void choices(const std::string& path, const std::string& name, const ManifestArg& b,
+  void choices(const CommandPath& path, const std::string& name, const ManifestArg& b,
                const ManifestArg& a) {
     if (b.type != ValueType::Choice || a.type != ValueType::Choice) return;
-    const auto has = [](const ManifestArg& arg, const std::string& word) {
-      return std::any_of(arg.choices.begin(), arg.choices.end(),
-                         [&](const ManifestChoice& c) { return c.word == word; });
-    };
+    const NameIndex before(b.choices, choice_word);
+    const NameIndex after(a.choices, choice_word);
     for (const ManifestChoice& choice : b.choices) {
-      if (!has(a, choice.word))
+      if (!after.has(choice.word)) {
         breaking(path, name + ": choice " + in_quotes(choice.word) + " removed");
+      }
     }
     for (const ManifestChoice& choice : a.choices) {
-      if (!has(b, choice.word)) compatible(path, name + ": new choice " + in_quotes(choice.word));
+      if (!before.has(choice.word)) {
+        compatible(path, name + ": new choice " + in_quotes(choice.word));
+      }
     }
   }
 
-  void args(const std::string& path, const ManifestCommand& b, const ManifestCommand& a) {
+  void args(const CommandPath& path, const ManifestCommand& b, const ManifestCommand& a) {
+    const NameIndex before_ids(b.args, id_of);
+    const NameIndex after_ids(a.args, id_of);
+    const NameIndex at_b = positions(b);
+    const NameIndex at_a = positions(a);
     for (const ManifestArg& before : b.args) {
-      const ManifestArg* after = by_id(a.args, before.id);
-      if (after == nullptr) {
+      const std::size_t now = after_ids.first(before.id);
+      if (now == NameIndex::none) {
         breaking(path, label(before) + " removed");
       } else {
-        arg(path, b, a, before, *after);
+        arg(path, at_b, at_a, before, a.args[now]);
       }
     }
     for (const ManifestArg& after : a.args) {
-      if (by_id(b.args, after.id) != nullptr) continue;
+      if (before_ids.has(after.id)) continue;
       if (after.required) {
         breaking(path, "new required " + label(after));
       } else {
@@ -400,7 +479,7 @@ class Comparison {
 
 std::vector<Change> compare_manifests(const Manifest& before, const Manifest& after) {
   Comparison comparison;
-  comparison.command(before.root.name, before.root, after.root);
+  comparison.command(CommandPath(nullptr, before.root.name), before.root, after.root);
   if (before.root.name != after.root.name) {
     comparison.changes.insert(comparison.changes.begin(),
                               {Impact::Breaking, before.root.name,

@@ -235,20 +235,44 @@ void command_json(std::string& out, const ManifestCommand& command, const std::s
 
 // ---- from JSON --------------------------------------------------------------
 
+// Where a field is, for the error that names it: written out only when one
+// is reported, since every item of a list has a place and each place starts
+// with the names above it, which may be long.
+class Place {
+ public:
+  explicit Place(std::string_view text) : text_(text) {}
+  // The text of `parent`, then `text`, `name` and `end`.
+  Place(const Place* parent, std::string_view text, std::string_view name = {},
+        std::string_view end = {})
+      : parent_(parent), text_(text), name_(name), end_(end) {}
+
+  std::string text() const {
+    std::string out = parent_ != nullptr ? parent_->text() : std::string();
+    out.append(text_).append(name_).append(end_);
+    return out;
+  }
+
+ private:
+  const Place* parent_ = nullptr;
+  std::string_view text_;
+  std::string_view name_;
+  std::string_view end_;
+};
+
 // Reads fields, and remembers the first thing that is wrong with its place.
 class FieldReader {
  public:
   bool ok() const noexcept { return error_.empty(); }
   const std::string& error() const noexcept { return error_; }
 
-  const Json* field(const Json& object, std::string_view key, const std::string& where) {
+  const Json* field(const Json& object, std::string_view key, const Place& where) {
     const Json* value = object.get(key);
     if (value == nullptr) wrong(where, key, "is missing");
     return value;
   }
 
   template <class T>
-  const T* typed(const Json& object, std::string_view key, const std::string& where,
+  const T* typed(const Json& object, std::string_view key, const Place& where,
                  std::string_view expected) {
     const Json* value = field(object, key, where);
     if (value == nullptr) return nullptr;
@@ -257,25 +281,25 @@ class FieldReader {
     return typed_value;
   }
 
-  std::string text(const Json& object, std::string_view key, const std::string& where) {
+  std::string text(const Json& object, std::string_view key, const Place& where) {
     const std::string* value = typed<std::string>(object, key, where, "a string");
     return value != nullptr ? *value : std::string();
   }
 
   std::optional<std::string> optional_text(const Json& object, std::string_view key,
-                                           const std::string& where) {
+                                           const Place& where) {
     const Json* value = field(object, key, where);
     if (value == nullptr || std::holds_alternative<std::nullptr_t>(value->value))
       return std::nullopt;
     return text(object, key, where);
   }
 
-  bool flag(const Json& object, std::string_view key, const std::string& where) {
+  bool flag(const Json& object, std::string_view key, const Place& where) {
     const bool* value = typed<bool>(object, key, where, "true or false");
     return value != nullptr && *value;
   }
 
-  std::uint32_t count(const Json& object, std::string_view key, const std::string& where,
+  std::uint32_t count(const Json& object, std::string_view key, const Place& where,
                       bool null_is_unbounded) {
     const Json* value = field(object, key, where);
     if (value == nullptr) return 0;
@@ -291,7 +315,7 @@ class FieldReader {
   }
 
   template <class E, std::size_t N>
-  E named(const Json& object, std::string_view key, const std::string& where,
+  E named(const Json& object, std::string_view key, const Place& where,
           const std::array<std::pair<E, std::string_view>, N>& names) {
     const std::string value = text(object, key, where);
     for (const auto& [e, name] : names) {
@@ -302,7 +326,7 @@ class FieldReader {
   }
 
   // A number written as a text ("-0.5"), as range bounds are.
-  double number(const Json& object, std::string_view key, const std::string& where) {
+  double number(const Json& object, std::string_view key, const Place& where) {
     const std::string value = text(object, key, where);
     double out = 0;
     const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), out);
@@ -312,18 +336,18 @@ class FieldReader {
     return out;
   }
 
-  const JsonArray* list(const Json& object, std::string_view key, const std::string& where) {
+  const JsonArray* list(const Json& object, std::string_view key, const Place& where) {
     return typed<JsonArray>(object, key, where, "a list");
   }
 
   // The member `key` when it is an object.
-  const Json* object(const Json& object, std::string_view key, const std::string& where) {
+  const Json* object(const Json& object, std::string_view key, const Place& where) {
     return typed<JsonObject>(object, key, where, "an object") != nullptr ? object.get(key)
                                                                          : nullptr;
   }
 
-  void wrong(const std::string& where, std::string_view key, const std::string& what) {
-    fail(where + ": \"" + std::string(key) + "\" " + what);
+  void wrong(const Place& where, std::string_view key, const std::string& what) {
+    fail(where.text() + ": \"" + std::string(key) + "\" " + what);
   }
 
   void fail(std::string what) {
@@ -337,11 +361,13 @@ class FieldReader {
 // Two subcommands that answer to one name, or two arguments of one id or
 // option name, would make the document mean two things: the parser matches
 // the first, a comparison may pair either.
-void check_names_once(FieldReader& r, const ManifestCommand& command, const std::string& where) {
+void check_names_once(FieldReader& r, const ManifestCommand& command, const Place& where) {
   const auto once = [&](std::vector<std::string_view> names, std::string_view what) {
     std::sort(names.begin(), names.end());
     const auto same = std::adjacent_find(names.begin(), names.end());
-    if (same != names.end()) r.fail(where + ": two " + std::string(what) + text::quoted(*same));
+    if (same != names.end()) {
+      r.fail(where.text() + ": two " + std::string(what) + text::quoted(*same));
+    }
   };
   std::vector<std::string_view> commands;
   for (const ManifestCommand& sub : command.subcommands) {
@@ -362,10 +388,10 @@ void check_names_once(FieldReader& r, const ManifestCommand& command, const std:
   once(std::move(shorts), "arguments have the short name ");
 }
 
-ManifestArg read_arg(FieldReader& r, const Json& json, const std::string& where) {
+ManifestArg read_arg(FieldReader& r, const Json& json, const Place& where) {
   ManifestArg arg;
   arg.id = r.text(json, "id", where);
-  const std::string here = where + " argument '" + arg.id + "'";
+  const Place here(&where, " argument '", arg.id, "'");
   arg.kind = r.named(json, "kind", here, arg_kind_names);
   arg.long_name = r.optional_text(json, "long", here).value_or("");
   arg.short_name = r.optional_text(json, "short", here).value_or("");
@@ -375,8 +401,8 @@ ManifestArg read_arg(FieldReader& r, const Json& json, const std::string& where)
   arg.required = r.flag(json, "required", here);
   arg.default_value = r.optional_text(json, "default", here);
   if (const Json* values = r.object(json, "values", here)) {
-    arg.values.min = r.count(*values, "min", here + " values", false);
-    arg.values.max = r.count(*values, "max", here + " values", true);
+    arg.values.min = r.count(*values, "min", Place(&here, " values"), false);
+    arg.values.max = r.count(*values, "max", Place(&here, " values"), true);
   }
   arg.trailing = r.flag(json, "trailing", here);
   arg.help = r.text(json, "help", here);
@@ -385,14 +411,14 @@ ManifestArg read_arg(FieldReader& r, const Json& json, const std::string& where)
   if (json.get("choices") != nullptr) {
     if (const JsonArray* choices = r.list(json, "choices", here)) {
       for (const Json& choice : *choices) {
-        arg.choices.push_back(
-            {r.text(choice, "word", here + " choice"), r.text(choice, "help", here + " choice")});
+        arg.choices.push_back({r.text(choice, "word", Place(&here, " choice")),
+                               r.text(choice, "help", Place(&here, " choice"))});
       }
     }
   }
   if (json.get("range") != nullptr) {
     if (const Json* range = r.object(json, "range", here)) {
-      const std::string in = here + " range";
+      const Place in(&here, " range");
       NumberRange& out = arg.range;
       out.has_min = r.optional_text(*range, "min", in).has_value();
       if (out.has_min) out.min = r.number(*range, "min", in);
@@ -410,10 +436,11 @@ ManifestArg read_arg(FieldReader& r, const Json& json, const std::string& where)
   return arg;
 }
 
-ManifestCommand read_command(FieldReader& r, const Json& json, const std::string& parent) {
+// `parent`: the place of the command above, none for the root.
+ManifestCommand read_command(FieldReader& r, const Json& json, const Place* parent) {
   ManifestCommand command;
-  command.name = r.text(json, "name", parent.empty() ? "the root command" : parent);
-  const std::string where = parent.empty() ? command.name : parent + " " + command.name;
+  command.name = r.text(json, "name", parent != nullptr ? *parent : Place("the root command"));
+  const Place where = parent != nullptr ? Place(parent, " ", command.name) : Place(command.name);
   if (!r.ok()) return command;
   command.about = r.text(json, "about", where);
   command.long_about = r.optional_text(json, "long_about", where);
@@ -421,8 +448,8 @@ ManifestCommand read_command(FieldReader& r, const Json& json, const std::string
   command.hidden = r.flag(json, "hidden", where);
   if (const JsonArray* aliases = r.list(json, "aliases", where)) {
     for (const Json& alias : *aliases) {
-      command.aliases.push_back(
-          {r.text(alias, "name", where + " alias"), r.flag(alias, "visible", where + " alias")});
+      command.aliases.push_back({r.text(alias, "name", Place(&where, " alias")),
+                                 r.flag(alias, "visible", Place(&where, " alias"))});
     }
   }
   command.subcommand_required = r.flag(json, "subcommand_required", where);
@@ -430,14 +457,14 @@ ManifestCommand read_command(FieldReader& r, const Json& json, const std::string
   if (const JsonArray* groups = r.list(json, "groups", where)) {
     for (const Json& group : *groups) {
       ManifestGroup& g = command.groups.emplace_back();
-      g.id = r.text(group, "id", where + " group");
-      g.required = r.flag(group, "required", where + " group '" + g.id + "'");
-      g.multiple = r.flag(group, "multiple", where + " group '" + g.id + "'");
-      if (const JsonArray* members = r.list(group, "members", where + " group '" + g.id + "'")) {
+      g.id = r.text(group, "id", Place(&where, " group"));
+      const Place in(&where, " group '", g.id, "'");
+      g.required = r.flag(group, "required", in);
+      g.multiple = r.flag(group, "multiple", in);
+      if (const JsonArray* members = r.list(group, "members", in)) {
         for (const Json& member : *members) {
           const std::string* id = std::get_if<std::string>(&member.value);
-          if (id == nullptr)
-            r.wrong(where + " group '" + g.id + "'", "members", "holds a non-string");
+          if (id == nullptr) r.wrong(in, "members", "holds a non-string");
           g.members.push_back(id != nullptr ? *id : std::string());
         }
       }
@@ -451,7 +478,7 @@ ManifestCommand read_command(FieldReader& r, const Json& json, const std::string
   }
   if (const JsonArray* subs = r.list(json, "subcommands", where)) {
     for (const Json& sub : *subs) {
-      command.subcommands.push_back(read_command(r, sub, where));
+      command.subcommands.push_back(read_command(r, sub, &where));
       if (!r.ok()) return command;
     }
   }
@@ -509,7 +536,7 @@ Result<Manifest, std::string> read_manifest(std::string_view json) {
     return std::string("not a manifest: \"command\" is missing");
   }
   FieldReader reader;
-  Manifest manifest{read_command(reader, *command, "")};
+  Manifest manifest{read_command(reader, *command, nullptr)};
   if (!reader.ok()) return reader.error();
   return manifest;
 }

@@ -117,6 +117,15 @@ TEST(PathChecks, FilesAndFolders) {
   EXPECT_EQ(reason("--config", loop), system(std::errc::too_many_symbolic_link_levels));
   EXPECT_EQ(reason("--out-dir", loop + "/x"), system(std::errc::too_many_symbolic_link_levels));
   std::filesystem::remove(loop);
+  // A symbolic link counts as what it leads to.
+  const auto accepted = [](std::string_view option, const std::string& path) {
+    const std::string word = std::string(option) + "=" + path;
+    return img::parse({"img", "a", word}).has_value();
+  };
+  EXPECT_TRUE(accepted("--config", scratch.file_link()));
+  EXPECT_FALSE(accepted("--config", scratch.folder_link()));
+  EXPECT_TRUE(accepted("--out-dir", scratch.folder_link()));
+  EXPECT_FALSE(accepted("--out-dir", scratch.file_link()));
   EXPECT_EQ(
       img::parsed({"img", "a", "-o", scratch.folder()}).take_one<std::filesystem::path>("out_dir"),
       std::filesystem::path(scratch.folder()));
@@ -210,6 +219,20 @@ TEST(Environment, SatisfiesARequiredArgument) {
   cmdline::Result<Matches> without = cmdline::parse(tree, words, img::environment({}));
   ASSERT_FALSE(without);
   EXPECT_EQ(without.error().kind(), ErrorKind::MissingRequiredArgument);
+}
+
+TEST(Environment, APositionalReadsItsSettingToo) {
+  const Command tree = Command("t").arg(Arg("target").required().env("T_TARGET"));
+  const auto parsed = [&](std::vector<std::string_view> words) {
+    return cmdline::parse(tree, words, img::environment({{"T_TARGET", "host"}}));
+  };
+  cmdline::Result<Matches> silent = parsed({"t"});
+  ASSERT_TRUE(silent) << silent.error().debug();
+  EXPECT_EQ(silent->source("target"), ValueSource::Environment);
+  EXPECT_EQ(silent->take_one<std::string>("target"), "host");
+  cmdline::Result<Matches> given = parsed({"t", "other"});
+  ASSERT_TRUE(given) << given.error().debug();
+  EXPECT_EQ(given->take_one<std::string>("target"), "other");
 }
 
 TEST(Environment, TextSettingsMustBeUtf8) {

@@ -5,6 +5,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cmdline/cmdline.hpp"
@@ -19,6 +20,7 @@ using cmdline::ArgGroup;
 using cmdline::Command;
 using cmdline::ValueRange;
 using cmdline::ValueType;
+using namespace std::string_literals;
 
 std::string defects_of(const Command& tree) {
   return cmdline::render_defects(cmdline::find_defects(tree));
@@ -189,10 +191,12 @@ TEST(Defects, EachFoundAndNamed) {
        [] {
          return Command("t")
              .arg(opt("a").action(Action::SetTrue).env("A"))
-             .arg(opt("b").env("B=C"));
+             .arg(opt("b").env("B=C"))
+             .arg(opt("c").env(std::string_view("C\0D", 3)));
        },
        "t: '--a': a flag does not read the environment\n"
-       "t: '--b <b>': the environment setting 'B=C' cannot be set\n"},
+       "t: '--b <b>': the environment setting 'B=C' cannot be set\n"
+       "t: '--c <c>': the environment setting 'C\0D' cannot be set\n"s},
       {"Negation",
        [] {
          return Command("t")

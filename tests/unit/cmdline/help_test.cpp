@@ -220,6 +220,27 @@ TEST(Help, ShowsWhatTheTreeSaysOfEachValue) {
   EXPECT_EQ(result.error().render(), img_help);
 }
 
+// Options of one heading make one section, in the order the headings first
+// appear, however far apart the options are declared.
+TEST(Help, GathersTheOptionsOfAHeadingIntoOneSection) {
+  const auto option = [](std::string_view id, std::string_view heading) {
+    return Arg(id).long_name(id).help_heading(heading);
+  };
+  const Command cmd = Command("t")
+                          .arg(option("out", "Output"))
+                          .arg(Arg("plain").long_name("plain"))
+                          .arg(option("in", "Input"))
+                          .arg(option("format", "Output"));
+  std::vector<std::string> sections;
+  for (const cmdline::OptionSection& section : cmdline::option_sections(cmd)) {
+    std::string line(section.heading);
+    for (const Arg& arg : section.options) line += " " + std::string(arg.id());
+    sections.push_back(line);
+  }
+  EXPECT_EQ(sections,
+            (std::vector<std::string>{"Options plain help", "Output out format", "Input in"}));
+}
+
 TEST(Help, RangesReadAsTheirEnds) {
   const auto shown = [](Arg arg) {
     const std::string help = cmdline::render_help(Command("t").arg(std::move(arg).long_name("n")));

@@ -151,6 +151,8 @@ Scratch::Scratch() {
   path_ = pattern;
   std::ofstream(path_ / "file.txt") << "x";
   std::filesystem::create_directory(path_ / "sub");
+  std::filesystem::create_symlink(path_ / "file.txt", path_ / "file_link");
+  std::filesystem::create_directory_symlink(path_ / "sub", path_ / "folder_link");
 }
 
 Scratch::~Scratch() {

@@ -56,6 +56,9 @@ class Scratch {
   std::string file() const { return (path_ / "file.txt").string(); }
   std::string folder() const { return (path_ / "sub").string(); }
   std::string missing() const { return (path_ / "missing").string(); }
+  // Symbolic links to file() and folder().
+  std::string file_link() const { return (path_ / "file_link").string(); }
+  std::string folder_link() const { return (path_ / "folder_link").string(); }
 
  private:
   std::filesystem::path path_;

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -165,6 +166,14 @@ TEST(Negative, TheValueIsTheNumberAndTheOptionStaysAnOption) {
   EXPECT_EQ(m.take_one<std::int32_t>("rotate"), -90);
   EXPECT_EQ(m.take_one<std::int64_t>("offset"), -7);
   EXPECT_EQ(m.take_all<std::filesystem::path>("input"), std::vector<std::filesystem::path>{"a"});
+  // A floating-point option takes a negative next word too, with or without
+  // a digit before the point.
+  for (const auto& [word, value] : {std::pair{"-0.25", -0.25}, std::pair{"-.5", -0.5}}) {
+    const std::vector<std::string_view> words = {"t", "-n", word};
+    cmdline::Result<Matches> f = cmdline::parse(one_option(ValueType::F64), words);
+    ASSERT_TRUE(f) << word << ": " << f.error().debug();
+    EXPECT_EQ(f->take_one<double>("n"), value) << word;
+  }
   // "-w" after "-r" is no value of it: the rotation is missing.
   cmdline::Result<Matches> missing = img::parse({"img", "a", "-r", "-w", "5"});
   ASSERT_FALSE(missing);

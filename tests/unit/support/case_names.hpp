@@ -13,21 +13,36 @@
 namespace case_names {
 
 // "<index>_<words>": the case's position, then the letters and digits of
-// `text`, each run of other bytes written as one underscore, 40 characters
-// at most: "3_install_jobs_3".
+// `text`, each run of other bytes written as one underscore, and the sign of
+// a negative number as "minus", 40 characters at most: "3_install_jobs_3",
+// "5_i32_minus2147483648".
 inline std::string numbered(std::size_t index, std::string_view text) {
   constexpr std::size_t width = 40;
+  const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+  const auto is_plain = [&](char c) {
+    return is_digit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  };
+  // A '-' before a number ("-5", "-.5"), but not one after a letter or
+  // digit ("a-5") nor one of an option's dashes ("--5").
+  const auto is_sign = [&](std::size_t i) {
+    if (text[i] != '-' || (i > 0 && (is_plain(text[i - 1]) || text[i - 1] == '-'))) return false;
+    const std::string_view rest = text.substr(i + 1);
+    return (!rest.empty() && is_digit(rest[0])) ||
+           (rest.size() > 1 && rest[0] == '.' && is_digit(rest[1]));
+  };
   std::string out = std::to_string(index);
   bool gap = true;
-  for (const char c : text) {
-    const bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    if (!plain) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::string_view word = is_sign(i)          ? std::string_view("minus")
+                                  : is_plain(text[i]) ? text.substr(i, 1)
+                                                      : std::string_view();
+    if (word.empty()) {
       gap = true;
       continue;
     }
-    if (out.size() + (gap ? 2 : 1) > width) break;
+    if (out.size() + word.size() + (gap ? 1 : 0) > width) break;
     if (gap) out += '_';
-    out += c;
+    out += word;
     gap = false;
   }
   return out;
