@@ -196,7 +196,7 @@ TEST(Defects, EachFoundAndNamed) {
        },
        "t: '--a': a flag does not read the environment\n"
        "t: '--b <b>': the environment setting 'B=C' cannot be set\n"
-       "t: '--c <c>': the environment setting 'C\0D' cannot be set\n"s},
+       "t: '--c <c>': the environment setting 'C\\u{0}D' cannot be set\n"s},
       {"Negation",
        [] {
          return Command("t")
