@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "text/escape.hpp"
 #include "value.hpp"
 
 namespace cmdline {
@@ -494,9 +495,11 @@ std::string render_changes(std::span<const Change> changes) {
   std::string out;
   for (const Change& change : changes) {
     out += change.impact == Impact::Breaking ? "breaking: " : "compatible: ";
-    out += change.path;
+    // Names come from manifest files, which anyone may write: no control of
+    // theirs reaches a terminal.
+    text::write_visible(out, change.path, text::Breaks::Escape);
     out += ": ";
-    out += change.what;
+    text::write_visible(out, change.what, text::Breaks::Escape);
     out += '\n';
   }
   return out;

@@ -516,7 +516,9 @@ std::string manifest_json(const Manifest& manifest, std::string_view generated_b
   return out;
 }
 
-Result<Manifest, std::string> read_manifest(std::string_view json) {
+namespace {
+
+Result<Manifest, std::string> read_document(std::string_view json) {
   if (json.size() > manifest_max_bytes) {
     return "not a manifest: larger than " + std::to_string(manifest_max_bytes) + " bytes";
   }
@@ -538,6 +540,16 @@ Result<Manifest, std::string> read_manifest(std::string_view json) {
   FieldReader reader;
   Manifest manifest{read_command(reader, *command, nullptr)};
   if (!reader.ok()) return reader.error();
+  return manifest;
+}
+
+}  // namespace
+
+Result<Manifest, std::string> read_manifest(std::string_view json) {
+  Result<Manifest, std::string> manifest = read_document(json);
+  // The reason quotes the document's names, and anyone may write one: no
+  // control of theirs reaches a terminal.
+  if (!manifest) return text::visible(manifest.error(), text::Breaks::Escape);
   return manifest;
 }
 

@@ -606,6 +606,25 @@ TEST(Compat, BreakingChangesFirst) {
   EXPECT_EQ(changes[2].path, "pkg exec");
 }
 
+// A manifest is a file anyone may write: its names reach a terminal escaped,
+// in a reader's refusal and in the compatibility report alike.
+TEST(Compat, NamesFromAManifestArriveEscaped) {
+  const cmdline::Result<cmdline::Manifest, std::string> refused = cmdline::read_manifest(edited(
+      "{\"id\": \"name\", \"kind\": \"positional\", \"long\": null, \"short\": null, "
+      "\"value_name\": \"NAME\", \"type\": \"text\", \"action\": \"set\", \"required\": true",
+      "{\"id\": \"\\u001b]0;x\\u0007\", \"kind\": \"positional\", \"long\": null, \"short\": "
+      "null, \"value_name\": \"NAME\", \"type\": \"text\", \"action\": \"set\", \"required\": 1"));
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(),
+            "pkg install argument '\\u{1b}]0;x\\u{7}': \"required\" is not true or false");
+
+  const cmdline::Manifest before = cmdline::manifest_of(pkg::command());
+  cmdline::Manifest after = before;
+  after.root.name = "p\x1b]0;x\x07";
+  EXPECT_EQ(cmdline::render_changes(cmdline::compare_manifests(before, after)),
+            "breaking: pkg: the program renamed to 'p\\u{1b}]0;x\\u{7}'\n");
+}
+
 TEST(Compat, ProgramRenamed) {
   const cmdline::Manifest before = cmdline::manifest_of(pkg::command());
   cmdline::Manifest after = before;
