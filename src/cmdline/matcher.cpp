@@ -55,11 +55,6 @@ bool negation_of(std::string_view negated, const Arg& flag) noexcept {
          negated.starts_with(negation_prefix) && negated.ends_with(flag.long_name());
 }
 
-// Two arguments of the command answering to one name, or sharing an id,
-// would leave the later one unreachable: a defect of the program, raised
-// before a word of the command is read, as reading an undeclared id is
-// (find_defects lists every defect of a tree). The built-in help and version
-// give way to the command's own names, so they clash with none.
 // Refuses a command whose arguments answer to one name or share an id, as
 // it takes them in order: the later one would be unreachable, a defect of the
 // program raised before a word of the command is read, as reading an
