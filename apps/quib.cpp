@@ -25,16 +25,16 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/cli.hpp"
-#include "cli/render.hpp"
-#include "cmdline/error.hpp"
-#include "cmdline/parser.hpp"
-#include "cmdline/wrap.hpp"
-#include "cmdline_readers/complete.hpp"
-#include "cmdline_readers/shell.hpp"
-#include "failure/assertion.hpp"
-#include "text/decimal.hpp"
-#include "text/os_text.hpp"
+#include "cli_parse/cli/cli.hpp"
+#include "cli_parse/cli/render.hpp"
+#include "cli_parse/cmdline/error.hpp"
+#include "cli_parse/cmdline/parser.hpp"
+#include "cli_parse/cmdline/wrap.hpp"
+#include "cli_parse/cmdline_readers/complete.hpp"
+#include "cli_parse/cmdline_readers/shell.hpp"
+#include "cli_parse/failure/assertion.hpp"
+#include "cli_parse/text/decimal.hpp"
+#include "cli_parse/text/os_text.hpp"
 
 namespace {
 
@@ -67,7 +67,7 @@ std::optional<std::string> write_all(std::FILE* stream, std::string_view text) {
   if (std::fflush(stream) == 0 && written) return std::nullopt;
   const int reason = errno;
   if (reason == 0) return "write failed";
-  return text::os_error_text(reason);
+  return cli_parse::text::os_error_text(reason);
 }
 
 // Writes `text`, or reports why it could not; the exit status either way.
@@ -90,20 +90,20 @@ std::optional<std::string_view> setting(const char* name) {
 std::optional<int> answer_completion(const std::vector<std::string_view>& args) {
   const std::optional<std::string_view> name = setting(kCompleteSetting);
   if (!name) return std::nullopt;
-  const std::optional<cmdline::Shell> shell = cmdline::shell_named(*name);
+  const std::optional<cli_parse::cmdline::Shell> shell = cli_parse::cmdline::shell_named(*name);
   if (!shell) {
     return write_or_report(stderr, "error: QUIB_COMPLETE must name a shell: bash, zsh or fish\n",
                            kUsage);
   }
   const std::optional<std::string_view> index_text = setting(kCompleteIndexSetting);
   if (!index_text) {
-    return write_or_report(stdout, cmdline::shell_adaptor(*shell, "quib", kCompleteSetting), 0);
+    return write_or_report(stdout, cli_parse::cmdline::shell_adaptor(*shell, "quib", kCompleteSetting), 0);
   }
   // An index that is no number, or past the words, gets an empty answer.
   std::size_t index = std::numeric_limits<std::size_t>::max();
-  (void)text::read_decimal(*index_text, index);
-  const cmdline::Completion completion = cmdline::complete(cli::Cli::command_tree(), args, index);
-  return write_or_report(stdout, cmdline::render_completion(completion), 0);
+  (void)cli_parse::text::read_decimal(*index_text, index);
+  const cli_parse::cmdline::Completion completion = cli_parse::cmdline::complete(cli_parse::cli::Cli::command_tree(), args, index);
+  return write_or_report(stdout, cli_parse::cmdline::render_completion(completion), 0);
 }
 
 // The width to wrap help at on `stream`: 0 when it is no terminal.
@@ -112,7 +112,7 @@ std::size_t terminal_width(std::FILE* stream) {
   if (fd < 0 || isatty(fd) == 0) return 0;
   std::size_t width = 0;
   if (const std::optional<std::string_view> columns = setting("COLUMNS")) {
-    if (text::read_decimal(*columns, width, kMaxWidth) == text::DecimalError::None && width > 0) {
+    if (cli_parse::text::read_decimal(*columns, width, kMaxWidth) == cli_parse::text::DecimalError::None && width > 0) {
       return width;
     }
   }
@@ -125,28 +125,28 @@ std::size_t terminal_width(std::FILE* stream) {
 
 std::string front_end_notes(std::size_t width) {
   return std::string(kFrontEndNotesTitle) + "  " +
-         cmdline::wrap_line(kFrontEndNotes, width == 0 ? kNotesWidth : width, 2, 2) + '\n';
+         cli_parse::cmdline::wrap_line(kFrontEndNotes, width == 0 ? kNotesWidth : width, 2, 2) + '\n';
 }
 
-bool is_help(cmdline::ErrorKind kind) {
-  return kind == cmdline::ErrorKind::DisplayHelp ||
-         kind == cmdline::ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand;
+bool is_help(cli_parse::cmdline::ErrorKind kind) {
+  return kind == cli_parse::cmdline::ErrorKind::DisplayHelp ||
+         kind == cli_parse::cmdline::ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand;
 }
 
 int run(int argc, char** argv) {
   const std::vector<std::string_view> args(argv, argv + argc);
   if (const std::optional<int> status = answer_completion(args)) return *status;
 
-  cmdline::Result<cli::Cli> result = cli::Cli::parse_args(args);
+  cli_parse::cmdline::Result<cli_parse::cli::Cli> result = cli_parse::cli::Cli::parse_args(args);
   std::FILE* stream = stdout;
   std::string text;
   int status = 0;
   if (result) {
     // Only a grammar that lets a command line name no subcommand gets a Cli
     // without one; there is nothing to show for it.
-    if (result->command) text = cli::render(*result->command) + '\n';
+    if (result->command) text = cli_parse::cli::render(*result->command) + '\n';
   } else {
-    const cmdline::Error& error = result.error();
+    const cli_parse::cmdline::Error& error = result.error();
     if (!error.is_display()) {
       stream = stderr;
       status = 2;
@@ -155,11 +155,11 @@ int run(int argc, char** argv) {
     const std::size_t width = is_help(error.kind()) ? terminal_width(stream) : 0;
     if (width != 0) {
       // The same answer, rendered for the terminal.
-      const cmdline::Result<cmdline::Matches> wrapped =
-          cmdline::parse(cli::Cli::command_tree().help_width(width), args);
+      const cli_parse::cmdline::Result<cli_parse::cmdline::Matches> wrapped =
+          cli_parse::cmdline::parse(cli_parse::cli::Cli::command_tree().help_width(width), args);
       if (!wrapped && wrapped.error().kind() == error.kind()) text = wrapped.error().render();
     }
-    if (error.kind() == cmdline::ErrorKind::DisplayHelp) text += front_end_notes(width);
+    if (error.kind() == cli_parse::cmdline::ErrorKind::DisplayHelp) text += front_end_notes(width);
   }
   return write_or_report(stream, text, status);
 }
@@ -171,8 +171,8 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   try {
     return run(argc, argv);
-  } catch (const failure::AssertionFailure& defect) {
-    failure::print_uncaught(defect, "main");
+  } catch (const cli_parse::failure::AssertionFailure& defect) {
+    cli_parse::failure::print_uncaught(defect, "main");
     return 101;
   }
 }

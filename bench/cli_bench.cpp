@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli.hpp"
-#include "cli/render.hpp"
-#include "cmdline/command.hpp"
+#include "cli_parse/cli/cli.hpp"
+#include "cli_parse/cli/render.hpp"
+#include "cli_parse/cmdline/command.hpp"
 #include "parse_vectors.hpp"
 
 namespace {
 
 void BM_Command(benchmark::State& state) {
   for (auto _ : state) {
-    cmdline::Command tree = cli::Cli::command_tree();
+    cli_parse::cmdline::Command tree = cli_parse::cli::Cli::command_tree();
     benchmark::DoNotOptimize(tree);
   }
 }
@@ -24,7 +24,7 @@ BENCHMARK(BM_Command);
 
 void BM_CommandResolved(benchmark::State& state) {
   for (auto _ : state) {
-    cmdline::Command tree = cli::Cli::command_tree().resolve_all();
+    cli_parse::cmdline::Command tree = cli_parse::cli::Cli::command_tree().resolve_all();
     benchmark::DoNotOptimize(tree);
   }
 }
@@ -34,7 +34,7 @@ BENCHMARK(BM_CommandResolved);
 void parse(benchmark::State& state, std::size_t index) {
   const std::vector<std::string> args = bench::parse_vectors()[index].words;
   for (auto _ : state) {
-    auto result = cli::Cli::parse_args(args);
+    auto result = cli_parse::cli::Cli::parse_args(args);
     benchmark::DoNotOptimize(result);
   }
 }
@@ -44,10 +44,10 @@ BENCHMARK_CAPTURE(parse, live_amend_signoff, 2);
 BENCHMARK_CAPTURE(parse, unknown_subcommand, 3);
 
 void BM_RenderPoll(benchmark::State& state) {
-  const cli::Commands poll = cli::Commands::Poll{
+  const cli_parse::cli::Commands poll = cli_parse::cli::Commands::Poll{
       "a", "m", false, true, false, 500, std::nullopt, std::optional<std::uint64_t>(30)};
   for (auto _ : state) {
-    std::string text = cli::render(poll);
+    std::string text = cli_parse::cli::render(poll);
     benchmark::DoNotOptimize(text);
   }
 }

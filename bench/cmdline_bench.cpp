@@ -7,15 +7,15 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/cmdline.hpp"
+#include "cli_parse/cmdline/cmdline.hpp"
 
 namespace {
 
-using cmdline::Action;
-using cmdline::Arg;
-using cmdline::ArgGroup;
-using cmdline::Command;
-using cmdline::ValueType;
+using cli_parse::cmdline::Action;
+using cli_parse::cmdline::Arg;
+using cli_parse::cmdline::ArgGroup;
+using cli_parse::cmdline::Command;
+using cli_parse::cmdline::ValueType;
 
 // A leaf with a positional, an optional positional and a flag: about the
 // average shape of a real grammar's subcommand.
@@ -104,7 +104,7 @@ void BM_BuildAndMatch(benchmark::State& state) {
   const std::vector<std::string> args = {"tool", "bravo", "target", "from", "--force"};
   for (auto _ : state) {
     Command tree = build_tree();
-    auto result = cmdline::parse(tree, args);
+    auto result = cli_parse::cmdline::parse(tree, args);
     benchmark::DoNotOptimize(result);
   }
 }
@@ -114,7 +114,7 @@ void BM_MatchOnly(benchmark::State& state) {
   const std::vector<std::string> args = {"tool", "bravo", "target", "from", "--force"};
   const Command tree = build_tree();
   for (auto _ : state) {
-    auto result = cmdline::parse(tree, args);
+    auto result = cli_parse::cmdline::parse(tree, args);
     benchmark::DoNotOptimize(result);
   }
 }
@@ -124,7 +124,7 @@ void BM_UnknownSubcommand(benchmark::State& state) {
   const std::vector<std::string> args = {"tool", "foobar"};
   for (auto _ : state) {
     Command tree = build_tree();
-    auto result = cmdline::parse(tree, args);
+    auto result = cli_parse::cmdline::parse(tree, args);
     benchmark::DoNotOptimize(result);
   }
 }

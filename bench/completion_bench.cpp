@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/cli.hpp"
-#include "cmdline_readers/complete.hpp"
+#include "cli_parse/cli/cli.hpp"
+#include "cli_parse/cmdline_readers/complete.hpp"
 
 extern char** environ;
 
@@ -36,9 +36,9 @@ const std::vector<std::vector<std::string_view>> requests = {
 void complete(benchmark::State& state, std::size_t index) {
   const std::vector<std::string_view>& words = requests[index];
   for (auto _ : state) {
-    const cmdline::Completion completion =
-        cmdline::complete(cli::Cli::command_tree(), words, words.size() - 1);
-    std::string answer = cmdline::render_completion(completion);
+    const cli_parse::cmdline::Completion completion =
+        cli_parse::cmdline::complete(cli_parse::cli::Cli::command_tree(), words, words.size() - 1);
+    std::string answer = cli_parse::cmdline::render_completion(completion);
     benchmark::DoNotOptimize(answer);
   }
 }

@@ -12,7 +12,7 @@
 
 #include "execution/capture.hpp"
 #include "execution/runner.hpp"
-#include "harness/test_entry.hpp"
+#include "cli_parse/harness/test_entry.hpp"
 #include "reports/formatter.hpp"
 
 namespace {
@@ -24,7 +24,7 @@ class NullBuf : public std::streambuf {
   int_type overflow(int_type c) override { return traits_type::not_eof(c); }
 };
 
-harness::TestResult trivial() {
+cli_parse::harness::TestResult trivial() {
   return {};
 }
 
@@ -38,22 +38,22 @@ std::vector<std::string> names(std::size_t count) {
 void BM_RunTrivialTests(benchmark::State& state) {
   const auto count = static_cast<std::size_t>(state.range(0));
   const std::vector<std::string> test_names = names(count);
-  std::vector<harness::TestEntry> registry;
+  std::vector<cli_parse::harness::TestEntry> registry;
   for (const std::string& name : test_names) {
-    harness::TestEntry test;
+    cli_parse::harness::TestEntry test;
     test.name = name;
     test.function = trivial;
     registry.push_back(test);
   }
   NullBuf null;
   std::ostream out(&null);
-  harness::RunSettings settings;
+  cli_parse::harness::RunSettings settings;
   settings.out = &out;
   settings.err = &out;
-  harness::RunOptions options;
+  cli_parse::harness::RunOptions options;
   options.test_threads = static_cast<std::size_t>(state.range(1));
   for (auto _ : state) {
-    benchmark::DoNotOptimize(harness::run_tests(registry, options, settings));
+    benchmark::DoNotOptimize(cli_parse::harness::run_tests(registry, options, settings));
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -75,9 +75,9 @@ BENCHMARK(BM_ThreadStartJoin)->UseRealTime();
 
 // A line a test writes to std::cout while captured.
 void BM_CapturedWrite(benchmark::State& state) {
-  harness::OutputCapture capture;
-  harness::CapturedOutput buffer(harness::kDefaultCaptureLimit);
-  harness::CaptureScope scope(buffer);
+  cli_parse::harness::OutputCapture capture;
+  cli_parse::harness::CapturedOutput buffer(cli_parse::harness::kDefaultCaptureLimit);
+  cli_parse::harness::CaptureScope scope(buffer);
   for (auto _ : state) std::cout << "a line of test output\n";
 }
 BENCHMARK(BM_CapturedWrite);
@@ -86,9 +86,9 @@ BENCHMARK(BM_CapturedWrite);
 void BM_PrettyResultLine(benchmark::State& state) {
   NullBuf null;
   std::ostream out(&null);
-  harness::ReportStream report(out);
-  auto formatter = harness::make_formatter(harness::Format::Pretty, {}, report);
-  harness::CompletedTest result;
+  cli_parse::harness::ReportStream report(out);
+  auto formatter = cli_parse::harness::make_formatter(cli_parse::harness::Format::Pretty, {}, report);
+  cli_parse::harness::CompletedTest result;
   result.test.name = "parse_live_psyche_download";
   for (auto _ : state) formatter->test_finished(result);
 }

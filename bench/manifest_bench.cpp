@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "cmdline_readers/compat.hpp"
-#include "cmdline_readers/manifest.hpp"
+#include "cli_parse/cmdline_readers/compat.hpp"
+#include "cli_parse/cmdline_readers/manifest.hpp"
 
 namespace {
 
-using cmdline::Manifest;
-using cmdline::ManifestArg;
-using cmdline::ManifestCommand;
+using cli_parse::cmdline::Manifest;
+using cli_parse::cmdline::ManifestArg;
+using cli_parse::cmdline::ManifestCommand;
 
 // "w0000042": the same width for every number, so that the document's size
 // grows by the same bytes per item.
@@ -32,10 +32,10 @@ Manifest with_choices(std::size_t n) {
   m.root.name = "big";
   ManifestArg& mode = m.root.args.emplace_back();
   mode.id = "mode";
-  mode.kind = cmdline::ArgKind::Option;
+  mode.kind = cli_parse::cmdline::ArgKind::Option;
   mode.long_name = "mode";
   mode.value_name = "MODE";
-  mode.type = cmdline::ValueType::Choice;
+  mode.type = cli_parse::cmdline::ValueType::Choice;
   for (std::size_t i = 0; i < n; ++i) {
     mode.choices.push_back(
         {numbered("w", i), "What the mode of this number does to the input " + numbered("", i)});
@@ -48,7 +48,7 @@ Manifest with_choices(std::size_t n) {
 Manifest wide(std::size_t n) {
   Manifest m;
   m.root.name = "wide";
-  cmdline::ManifestGroup& group = m.root.groups.emplace_back();
+  cli_parse::cmdline::ManifestGroup& group = m.root.groups.emplace_back();
   group.id = "all";
   group.multiple = true;
   for (std::size_t i = 0; i < n; ++i) {
@@ -56,7 +56,7 @@ Manifest wide(std::size_t n) {
     arg.id = numbered("a", i);
     arg.value_name = numbered("V", i);
     if (i % 2 == 1) {
-      arg.kind = cmdline::ArgKind::Option;
+      arg.kind = cli_parse::cmdline::ArgKind::Option;
       arg.long_name = arg.id;
       group.members.push_back(arg.id);
     }
@@ -82,7 +82,7 @@ Manifest long_named(std::size_t n) {
 // `before` with a change at each end of every list, so that the check
 // walks the whole of each and reports a few lines.
 Manifest changed_choices(Manifest m) {
-  std::vector<cmdline::ManifestChoice>& choices = m.root.args[0].choices;
+  std::vector<cli_parse::cmdline::ManifestChoice>& choices = m.root.args[0].choices;
   choices.erase(choices.begin());
   choices.back().help = "Another text";
   choices.push_back({"new", ""});
@@ -100,9 +100,9 @@ Manifest changed_wide(Manifest m) {
 // Stops the benchmark when the document is one that read_manifest refuses:
 // such a figure would be of no use.
 bool readable(benchmark::State& state, const Manifest& manifest) {
-  const std::string json = cmdline::manifest_json(manifest, "manifest_bench");
-  if (!cmdline::read_manifest(json)) {
-    state.SkipWithError(("unreadable: " + cmdline::read_manifest(json).error()).c_str());
+  const std::string json = cli_parse::cmdline::manifest_json(manifest, "manifest_bench");
+  if (!cli_parse::cmdline::read_manifest(json)) {
+    state.SkipWithError(("unreadable: " + cli_parse::cmdline::read_manifest(json).error()).c_str());
     return false;
   }
   state.counters["bytes"] = static_cast<double>(json.size());
@@ -112,7 +112,7 @@ bool readable(benchmark::State& state, const Manifest& manifest) {
 void compare(benchmark::State& state, const Manifest& before, const Manifest& after) {
   if (!readable(state, before) || !readable(state, after)) return;
   for (auto _ : state) {
-    std::vector<cmdline::Change> changes = cmdline::compare_manifests(before, after);
+    std::vector<cli_parse::cmdline::Change> changes = cli_parse::cmdline::compare_manifests(before, after);
     benchmark::DoNotOptimize(changes);
   }
 }
@@ -139,8 +139,8 @@ BENCHMARK(compare_long_named)->Arg(16000)->Unit(benchmark::kMillisecond);
 void write_and_read(benchmark::State& state, const Manifest& manifest) {
   if (!readable(state, manifest)) return;
   for (auto _ : state) {
-    const std::string json = cmdline::manifest_json(manifest, "manifest_bench");
-    cmdline::Result<Manifest, std::string> back = cmdline::read_manifest(json);
+    const std::string json = cli_parse::cmdline::manifest_json(manifest, "manifest_bench");
+    cli_parse::cmdline::Result<Manifest, std::string> back = cli_parse::cmdline::read_manifest(json);
     benchmark::DoNotOptimize(back);
   }
 }

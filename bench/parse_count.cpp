@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/cli.hpp"
+#include "cli_parse/cli/cli.hpp"
 #include "parse_vectors.hpp"
 
 int main(int argc, char** argv) {
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     if (vector.name != argv[1]) continue;
     const long calls = std::strtol(argv[2], nullptr, 10);
     long successes = 0;
-    for (long i = 0; i < calls; ++i) successes += cli::Cli::parse_args(vector.words) ? 1 : 0;
+    for (long i = 0; i < calls; ++i) successes += cli_parse::cli::Cli::parse_args(vector.words) ? 1 : 0;
     std::printf("%ld of %ld parsed\n", successes, calls);
     return 0;
   }

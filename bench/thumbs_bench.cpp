@@ -19,7 +19,7 @@
 #include <system_error>
 #include <vector>
 
-#include "cmdline/cmdline.hpp"
+#include "cli_parse/cmdline/cmdline.hpp"
 #include "thumbs_cli.hpp"
 
 namespace {
@@ -83,7 +83,7 @@ struct Values {
 
 // ---- this parser ------------------------------------------------------------
 
-Values read(cmdline::Matches& m) {
+Values read(cli_parse::cmdline::Matches& m) {
   Values v;
   v.width = *m.take_one<std::uint32_t>("width");
   v.quality = *m.take_one<std::uint32_t>("quality");
@@ -101,9 +101,9 @@ Values read(cmdline::Matches& m) {
 
 // One parse of the words on `tree`, every value read back; false, with the
 // benchmark stopped, when the parse fails.
-bool parse_once(benchmark::State& state, const cmdline::Command& tree,
+bool parse_once(benchmark::State& state, const cli_parse::cmdline::Command& tree,
                 const std::vector<std::string>& words) {
-  cmdline::Result<cmdline::Matches> matches = cmdline::parse(tree, words);
+  cli_parse::cmdline::Result<cli_parse::cmdline::Matches> matches = cli_parse::cmdline::parse(tree, words);
   if (!matches) {
     state.SkipWithError(matches.error().render().c_str());
     return false;
@@ -123,7 +123,7 @@ BENCHMARK(thumbs_cmdline);
 
 void thumbs_cmdline_parse_only(benchmark::State& state) {
   const std::vector<std::string> words = command_line();
-  const cmdline::Command tree = thumbs::command();
+  const cli_parse::cmdline::Command tree = thumbs::command();
   for (auto _ : state) {
     if (!parse_once(state, tree, words)) return;
   }

@@ -19,10 +19,10 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/cli.hpp"
-#include "cli/render.hpp"
-#include "cmdline/cmdline.hpp"
-#include "cmdline_readers/complete.hpp"
+#include "cli_parse/cli/cli.hpp"
+#include "cli_parse/cli/render.hpp"
+#include "cli_parse/cmdline/cmdline.hpp"
+#include "cli_parse/cmdline_readers/complete.hpp"
 #include "thumbs_cli.hpp"
 
 namespace {
@@ -35,13 +35,13 @@ namespace {
 
 // Completion of `tree` at the last word and after it, checked; the size of
 // its answers.
-std::size_t checked_completion(const cmdline::Command& tree,
+std::size_t checked_completion(const cli_parse::cmdline::Command& tree,
                                const std::vector<std::string_view>& words) {
   std::size_t rendered = 0;
   for (const std::size_t cursor : {words.size() - 1, words.size()}) {
-    const cmdline::Completion completion = cmdline::complete(tree, words, cursor);
+    const cli_parse::cmdline::Completion completion = cli_parse::cmdline::complete(tree, words, cursor);
     const std::string_view typed = cursor < words.size() ? words[cursor] : std::string_view();
-    for (const cmdline::Candidate& candidate : completion.candidates) {
+    for (const cli_parse::cmdline::Candidate& candidate : completion.candidates) {
       if (!candidate.word.starts_with(typed)) {
         fail("completion offered '" + candidate.word + "' for '" + std::string(typed) + "'\n");
       }
@@ -51,7 +51,7 @@ std::size_t checked_completion(const cmdline::Command& tree,
       fail("completion put paths after '" + completion.path_prefix + "', which does not begin '" +
            std::string(typed) + "'\n");
     }
-    rendered += cmdline::render_completion(completion).size();
+    rendered += cli_parse::cmdline::render_completion(completion).size();
   }
   return rendered;
 }
@@ -60,13 +60,13 @@ std::size_t checked_completion(const cmdline::Command& tree,
 // THUMBS_OUT_DIR set to the second, third and fourth word where there are
 // such; an accepted line must give every value thumbs prints.
 std::size_t thumbs_parse(const std::vector<std::string_view>& words) {
-  cmdline::ParseOptions options;
+  cli_parse::cmdline::ParseOptions options;
   options.environment = [&words](std::string_view name) -> std::optional<std::string> {
     const std::size_t at = name == "THUMBS_JOBS" ? 1 : name == "THUMBS_FILTER" ? 2 : 3;
     if (at >= words.size()) return std::nullopt;
     return std::string(words[at]);
   };
-  cmdline::Result<cmdline::Matches> matches = cmdline::parse(thumbs::command(), words, options);
+  cli_parse::cmdline::Result<cli_parse::cmdline::Matches> matches = cli_parse::cmdline::parse(thumbs::command(), words, options);
   if (!matches) return matches.error().render().size() + matches.error().debug().size();
   return thumbs::report(*matches).size();
 }
@@ -86,15 +86,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (size != 0) args.push_back(std::move(word));
 
-  auto result = cli::Cli::parse_args(args);
+  auto result = cli_parse::cli::Cli::parse_args(args);
   std::size_t rendered = 0;
   if (result.has_value()) {
-    if (result.value().command) rendered = cli::render(*result.value().command).size();
+    if (result.value().command) rendered = cli_parse::cli::render(*result.value().command).size();
   } else {
     rendered = result.error().render().size() + result.error().debug().size();
   }
   const std::vector<std::string_view> words(args.begin(), args.end());
-  rendered += checked_completion(cli::Cli::command_tree(), words);
+  rendered += checked_completion(cli_parse::cli::Cli::command_tree(), words);
   rendered += thumbs_parse(words);
   rendered += checked_completion(thumbs::command(), words);
   // Keep the renderings from being optimised away.

@@ -26,10 +26,10 @@ constexpr std::size_t kExpandBudget = std::size_t{1} << 16;
 
 void expand(std::string_view capability, const std::vector<std::vector<int>>& param_sets) {
   for (const std::vector<int>& params : param_sets) {
-    const std::optional<std::string> out = harness::expand_capability(capability, params);
+    const std::optional<std::string> out = cli_parse::harness::expand_capability(capability, params);
     // A conversion takes at least two bytes and writes at most a field of the
     // widest allowed size plus a sign and a radix prefix.
-    const std::size_t widest = capability.size() * (harness::kMaxConversionField + 2);
+    const std::size_t widest = capability.size() * (cli_parse::harness::kMaxConversionField + 2);
     if (out && out->size() > widest) std::abort();
   }
 }
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   expand(bytes, param_sets);
 
-  const std::optional<harness::TerminfoEntry> entry = harness::TerminfoEntry::parse(bytes);
+  const std::optional<cli_parse::harness::TerminfoEntry> entry = cli_parse::harness::TerminfoEntry::parse(bytes);
   if (!entry) return 0;
   if (entry->names().size() > bytes.size()) std::abort();
   if (entry->string(entry->string_count()).has_value()) std::abort();

@@ -11,25 +11,25 @@
 #include <utility>
 #include <vector>
 
-#include "cli/cli.hpp"
-#include "cli/render.hpp"
-#include "harness/check.hpp"
-#include "harness/run.hpp"
-#include "harness/test.hpp"
+#include "cli_parse/cli/cli.hpp"
+#include "cli_parse/cli/render.hpp"
+#include "cli_parse/harness/check.hpp"
+#include "cli_parse/harness/run.hpp"
+#include "cli_parse/harness/test.hpp"
 
 namespace {
 
-using cli::Cli;
-using cli::Commands;
-using cli::LiveCommands;
-using cli::render;
-using harness::check;
-using harness::check_eq;
-using harness::check_msg;
-using harness::fail_with;
-using harness::none;
-using harness::some;
-using harness::unwrap;
+using cli_parse::cli::Cli;
+using cli_parse::cli::Commands;
+using cli_parse::cli::LiveCommands;
+using cli_parse::cli::render;
+using cli_parse::harness::check;
+using cli_parse::harness::check_eq;
+using cli_parse::harness::check_msg;
+using cli_parse::harness::fail_with;
+using cli_parse::harness::none;
+using cli_parse::harness::some;
+using cli_parse::harness::unwrap;
 
 // The live subcommand V inside `command`, or null when `command` is not
 // `Live` or its live subcommand is another.
@@ -548,7 +548,7 @@ HARNESS_TEST(reject_unknown_subcommand) {
 }
 
 // In ascending byte order of the names: the order of listing and running.
-constexpr harness::TestEntry tests[] = {
+constexpr cli_parse::harness::TestEntry tests[] = {
     parse_ask_alias,
     parse_cleanup_session,
     parse_cleanup_session_with_id,
@@ -593,11 +593,11 @@ constexpr harness::TestEntry tests[] = {
     parse_stop_id,
     reject_unknown_subcommand,
 };
-constexpr auto registry = harness::registry_of(harness::TestKind::Integration, tests);
-static_assert(harness::names_in_order<registry>());
+constexpr auto registry = cli_parse::harness::registry_of(cli_parse::harness::TestKind::Integration, tests);
+static_assert(cli_parse::harness::names_in_order<registry>());
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return harness::run_main(argc, argv, [] { harness::run(registry); });
+  return cli_parse::harness::run_main(argc, argv, [] { cli_parse::harness::run(registry); });
 }

@@ -192,8 +192,8 @@ def render(version, grapheme_extend, not_printable, zero_width, wide):
 #include <iterator>
 #include <string_view>
 
-#include "text/display_width.hpp"
-#include "text/escape.hpp"
+#include "cli_parse/text/display_width.hpp"
+#include "cli_parse/text/escape.hpp"
 
 namespace text {{
 namespace {{

@@ -29,21 +29,21 @@
 #include <system_error>
 #include <vector>
 
-#include "cli/cli.hpp"
-#include "cmdline/cmdline.hpp"
-#include "cmdline_readers/compat.hpp"
-#include "cmdline_readers/man.hpp"
-#include "cmdline_readers/manifest.hpp"
-#include "cmdline_readers/markdown.hpp"
-#include "cmdline_readers/shell.hpp"
-#include "failure/assertion.hpp"
-#include "text/decimal.hpp"
-#include "text/escape.hpp"
+#include "cli_parse/cli/cli.hpp"
+#include "cli_parse/cmdline/cmdline.hpp"
+#include "cli_parse/cmdline_readers/compat.hpp"
+#include "cli_parse/cmdline_readers/man.hpp"
+#include "cli_parse/cmdline_readers/manifest.hpp"
+#include "cli_parse/cmdline_readers/markdown.hpp"
+#include "cli_parse/cmdline_readers/shell.hpp"
+#include "cli_parse/failure/assertion.hpp"
+#include "cli_parse/text/decimal.hpp"
+#include "cli_parse/text/escape.hpp"
 
 namespace {
 
-using cmdline::Arg;
-using cmdline::Command;
+using cli_parse::cmdline::Arg;
+using cli_parse::cmdline::Command;
 
 constexpr std::string_view kGenerator = "tools/quib_docs.cpp";
 constexpr std::string_view kManifestNote =
@@ -53,10 +53,10 @@ constexpr std::string_view kCompleteSetting = "QUIB_COMPLETE";
 
 // One of three tasks, each an option: a group that requires exactly one.
 Command docs_command() {
-  using cmdline::ValueType;
+  using cli_parse::cmdline::ValueType;
   return Command("quib_docs")
       .about("Writes the files generated from quib's command tree, or checks its manifest")
-      .group(cmdline::ArgGroup("task").required().args({"write", "manifest", "check"}))
+      .group(cli_parse::cmdline::ArgGroup("task").required().args({"write", "manifest", "check"}))
       .arg(Arg("write")
                .long_name("write")
                .value_name("DIR")
@@ -82,9 +82,9 @@ std::optional<std::string> page_date() {
   std::time_t when = std::time(nullptr);
   if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
     std::uint64_t seconds = 0;
-    if (text::read_decimal(std::string_view(epoch), seconds, std::uint64_t{253402300799}) !=
-        text::DecimalError::None) {
-      std::cerr << "quib_docs: SOURCE_DATE_EPOCH is " << text::quoted(epoch)
+    if (cli_parse::text::read_decimal(std::string_view(epoch), seconds, std::uint64_t{253402300799}) !=
+        cli_parse::text::DecimalError::None) {
+      std::cerr << "quib_docs: SOURCE_DATE_EPOCH is " << cli_parse::text::quoted(epoch)
                 << ", not a number of seconds since 1970 up to the year 9999\n";
       return std::nullopt;
     }
@@ -98,7 +98,7 @@ std::optional<std::string> page_date() {
 }
 
 std::string man_page(const Command& tree, std::string_view date) {
-  cmdline::ManPage page;
+  cli_parse::cmdline::ManPage page;
   page.date = date;
   page.manual = "User Commands";
   page.generated_by = kGenerator;
@@ -111,7 +111,7 @@ std::string man_page(const Command& tree, std::string_view date) {
        "the text is on standard error."},
       {"74", "The output could not be written."},
       {"101", "A defect of the program; the report is on standard error."}};
-  return cmdline::render_man(tree, page);
+  return cli_parse::cmdline::render_man(tree, page);
 }
 
 // Writes `text` to `path` whole; false, with the reason on standard error, when it cannot.
@@ -134,24 +134,24 @@ int write_all(const std::filesystem::path& dir) {
     std::cerr << "quib_docs: cannot create " << dir.string() << ": " << error.message() << '\n';
     return 1;
   }
-  const Command tree = cli::Cli::command_tree();
-  const cmdline::Manifest manifest = cmdline::manifest_of(tree);
+  const Command tree = cli_parse::cli::Cli::command_tree();
+  const cli_parse::cmdline::Manifest manifest = cli_parse::cmdline::manifest_of(tree);
   const bool written =
       write_file(dir / "quib.1", man_page(tree, *date)) &&
-      write_file(dir / "quib.md", cmdline::render_markdown(tree, kGenerator)) &&
-      write_file(dir / "quib.grammar.json", cmdline::manifest_json(manifest, kManifestNote)) &&
+      write_file(dir / "quib.md", cli_parse::cmdline::render_markdown(tree, kGenerator)) &&
+      write_file(dir / "quib.grammar.json", cli_parse::cmdline::manifest_json(manifest, kManifestNote)) &&
       write_file(dir / "quib.bash",
-                 cmdline::shell_adaptor(cmdline::Shell::Bash, "quib", kCompleteSetting)) &&
+                 cli_parse::cmdline::shell_adaptor(cli_parse::cmdline::Shell::Bash, "quib", kCompleteSetting)) &&
       write_file(dir / "_quib",
-                 cmdline::shell_adaptor(cmdline::Shell::Zsh, "quib", kCompleteSetting)) &&
+                 cli_parse::cmdline::shell_adaptor(cli_parse::cmdline::Shell::Zsh, "quib", kCompleteSetting)) &&
       write_file(dir / "quib.fish",
-                 cmdline::shell_adaptor(cmdline::Shell::Fish, "quib", kCompleteSetting));
+                 cli_parse::cmdline::shell_adaptor(cli_parse::cmdline::Shell::Fish, "quib", kCompleteSetting));
   return written ? 0 : 1;
 }
 
 int write_manifest(const std::filesystem::path& file) {
-  const cmdline::Manifest manifest = cmdline::manifest_of(cli::Cli::command_tree());
-  return write_file(file, cmdline::manifest_json(manifest, kManifestNote)) ? 0 : 1;
+  const cli_parse::cmdline::Manifest manifest = cli_parse::cmdline::manifest_of(cli_parse::cli::Cli::command_tree());
+  return write_file(file, cli_parse::cmdline::manifest_json(manifest, kManifestNote)) ? 0 : 1;
 }
 
 // The whole of `path` when it holds at most `max` bytes; nullopt, with the
@@ -187,25 +187,25 @@ std::optional<std::string> read_bounded(const std::filesystem::path& path, std::
 // error) or differs from the tree (the report on standard output); the
 // refresh command follows on the same stream.
 int check(const std::filesystem::path& file, const std::optional<std::string>& refresh) {
-  const std::optional<std::string> read = read_bounded(file, cmdline::manifest_max_bytes);
+  const std::optional<std::string> read = read_bounded(file, cli_parse::cmdline::manifest_max_bytes);
   std::ostream* out = &std::cerr;
   if (read) {
-    const cmdline::Manifest current = cmdline::manifest_of(cli::Cli::command_tree());
-    if (*read == cmdline::manifest_json(current, kManifestNote)) {
+    const cli_parse::cmdline::Manifest current = cli_parse::cmdline::manifest_of(cli_parse::cli::Cli::command_tree());
+    if (*read == cli_parse::cmdline::manifest_json(current, kManifestNote)) {
       std::cout << "quib's command tree matches " << file.string() << '\n';
       return 0;
     }
-    const cmdline::Result<cmdline::Manifest, std::string> committed = cmdline::read_manifest(*read);
+    const cli_parse::cmdline::Result<cli_parse::cmdline::Manifest, std::string> committed = cli_parse::cmdline::read_manifest(*read);
     if (!committed) {
       std::cerr << "quib_docs: " << file.string()
                 << " is no manifest this program can read: " << committed.error() << '\n';
     } else {
-      const std::vector<cmdline::Change> changes =
-          cmdline::compare_manifests(committed.value(), current);
+      const std::vector<cli_parse::cmdline::Change> changes =
+          cli_parse::cmdline::compare_manifests(committed.value(), current);
       out = &std::cout;
       *out << "quib's command tree differs from " << file.string() << ":\n"
            << (changes.empty() ? std::string("  the text differs, the grammar does not\n")
-                               : cmdline::render_changes(changes));
+                               : cli_parse::cmdline::render_changes(changes));
     }
   }
   if (refresh) {
@@ -217,13 +217,13 @@ int check(const std::filesystem::path& file, const std::optional<std::string>& r
 
 int run(int argc, char** argv) {
   const std::vector<std::string_view> args(argv, argv + argc);
-  cmdline::Result<cmdline::Matches> parsed = cmdline::parse(docs_command(), args);
+  cli_parse::cmdline::Result<cli_parse::cmdline::Matches> parsed = cli_parse::cmdline::parse(docs_command(), args);
   if (!parsed) {
-    const cmdline::Error& error = parsed.error();
+    const cli_parse::cmdline::Error& error = parsed.error();
     (error.is_display() ? std::cout : std::cerr) << error.render();
     return error.exit_code();
   }
-  cmdline::Matches& matches = parsed.value();
+  cli_parse::cmdline::Matches& matches = parsed.value();
   using Path = std::filesystem::path;
   if (const std::optional<Path> dir = matches.take_one<Path>("write")) return write_all(*dir);
   if (const std::optional<Path> file = matches.take_one<Path>("manifest")) {
@@ -238,8 +238,8 @@ int run(int argc, char** argv) {
 int main(int argc, char** argv) {
   try {
     return run(argc, argv);
-  } catch (const failure::AssertionFailure& defect) {
-    failure::print_uncaught(defect, "main");
+  } catch (const cli_parse::failure::AssertionFailure& defect) {
+    cli_parse::failure::print_uncaught(defect, "main");
     return 101;
   } catch (const std::bad_alloc&) {
     std::fputs("quib_docs: out of memory\n", stderr);

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "harness/check.hpp"
-#include "harness/run.hpp"
-#include "harness/test.hpp"
+#include "cli_parse/harness/check.hpp"
+#include "cli_parse/harness/run.hpp"
+#include "cli_parse/harness/test.hpp"
 
 namespace {
 
@@ -323,5 +323,5 @@ HARNESS_TEST(checks_19) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return harness::run_main(argc, argv, [] { harness::run(harness::declared_tests()); });
+  return cli_parse::harness::run_main(argc, argv, [] { cli_parse::harness::run(cli_parse::harness::declared_tests()); });
 }

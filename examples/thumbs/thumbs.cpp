@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "cmdline/cmdline.hpp"
+#include "cli_parse/cmdline/cmdline.hpp"
 #include "thumbs_cli.hpp"
 
 namespace {
@@ -20,12 +20,12 @@ bool write_all(std::FILE* stream, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  cmdline::Result<cmdline::Matches> matches = cmdline::parse(thumbs::command(), argc, argv);
+  cli_parse::cmdline::Result<cli_parse::cmdline::Matches> matches = cli_parse::cmdline::parse(thumbs::command(), argc, argv);
   int status = 0;
   std::string text;
   std::FILE* stream = stdout;
   if (!matches) {  // help and version are requests, with status 0; the rest mistakes, status 2
-    const cmdline::Error& error = matches.error();
+    const cli_parse::cmdline::Error& error = matches.error();
     text = error.render();
     status = error.exit_code();
     if (!error.is_display()) stream = stderr;

@@ -9,7 +9,7 @@
 
 namespace thumbs {
 
-using cmdline::Action, cmdline::Arg, cmdline::Choice, cmdline::Command, cmdline::ValueType;
+using cli_parse::cmdline::Action, cli_parse::cmdline::Arg, cli_parse::cmdline::Choice, cli_parse::cmdline::Command, cli_parse::cmdline::ValueType;
 
 namespace {
 
@@ -37,7 +37,7 @@ Command command() {
                .existing_file()
                .required()
                .action(Action::Append)
-               .num_args(cmdline::ValueRange::at_least(1)))
+               .num_args(cli_parse::cmdline::ValueRange::at_least(1)))
       .arg(Arg("width")
                .long_name("width")
                .short_name('w')
@@ -114,7 +114,7 @@ Command command() {
                .negatable());
 }
 
-std::string report(cmdline::Matches& m) {
+std::string report(cli_parse::cmdline::Matches& m) {
   std::string out;
   const auto line = [&out](std::string_view id, std::string_view value) {
     out.append(id).append("=").append(value).append("\n");

@@ -5,16 +5,16 @@
 
 #include <string>
 
-#include "cmdline/cmdline.hpp"
+#include "cli_parse/cmdline/cmdline.hpp"
 
 namespace thumbs {
 
 // Usage: thumbs [OPTIONS] <INPUT>...
-cmdline::Command command();
+cli_parse::cmdline::Command command();
 
 // One line "id=value" per argument, in declaration order: a number in its
 // shortest form, `scale=none` when there is no scale, `overwrite=true` or
 // `false`, and one `exclude=` and `input=` line per value.
-std::string report(cmdline::Matches& matches);
+std::string report(cli_parse::cmdline::Matches& matches);
 
 }  // namespace thumbs

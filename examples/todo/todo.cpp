@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "cmdline/cmdline.hpp"
+#include "cli_parse/cmdline/cmdline.hpp"
 
-using cmdline::Action, cmdline::Arg, cmdline::Command, cmdline::ValueType;
+using cli_parse::cmdline::Action, cli_parse::cmdline::Arg, cli_parse::cmdline::Command, cli_parse::cmdline::ValueType;
 
-// The tree, apart from main so that a test can hold it to cmdline::find_defects.
+// The tree, apart from main so that a test can hold it to cli_parse::cmdline::find_defects.
 Command todo_command() {
   return Command("todo")
       .about("Keeps a to-do list")
@@ -32,15 +32,15 @@ Command todo_command() {
 }
 
 int main(int argc, char** argv) {
-  auto matches = cmdline::parse(todo_command(), std::vector<std::string>(argv, argv + argc));
+  auto matches = cli_parse::cmdline::parse(todo_command(), std::vector<std::string>(argv, argv + argc));
   if (!matches) {  // a typed error: its kind says what went wrong, render() says it in words
-    const cmdline::Error& error = matches.error();
+    const cli_parse::cmdline::Error& error = matches.error();
     std::fputs(error.render().c_str(), error.is_display() ? stdout : stderr);
-    if (error.kind() == cmdline::ErrorKind::ValueValidation)
+    if (error.kind() == cli_parse::cmdline::ErrorKind::ValueValidation)
       std::fputs("note: a priority is a whole number\n", stderr);
     return error.exit_code();
   }
-  cmdline::SubcommandMatch command = *matches->take_subcommand();
+  cli_parse::cmdline::SubcommandMatch command = *matches->take_subcommand();
   if (command.name == "add") {
     const std::string title = *command.matches->take_one<std::string>("title");
     const std::uint32_t priority = *command.matches->take_one<std::uint32_t>("priority");

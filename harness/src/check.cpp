@@ -1,15 +1,15 @@
-#include "harness/check.hpp"
+#include "cli_parse/harness/check.hpp"
 
 #include <charconv>
 #include <cstdint>
 #include <utility>
 
 #include "execution/thrown.hpp"
-#include "failure/assertion.hpp"
+#include "cli_parse/failure/assertion.hpp"
 #include "system/backtrace.hpp"
-#include "text/escape.hpp"
+#include "cli_parse/text/escape.hpp"
 
-namespace harness {
+namespace cli_parse::harness {
 namespace detail {
 
 void fail_at(std::string message, failure::Location where, std::string_view name) {
@@ -112,4 +112,4 @@ void Unwrap::fail_none(failure::Location where) {
   detail::fail_at("called `Option::unwrap()` on a `None` value", where, kName);
 }
 
-}  // namespace harness
+}  // namespace cli_parse::harness

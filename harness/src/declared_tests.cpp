@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "declaration/row_name.hpp"
-#include "failure/assertion.hpp"
-#include "harness/table.hpp"
-#include "harness/test.hpp"
+#include "cli_parse/failure/assertion.hpp"
+#include "cli_parse/harness/table.hpp"
+#include "cli_parse/harness/test.hpp"
 
-namespace harness {
+namespace cli_parse::harness {
 namespace {
 
 struct Declared {
@@ -130,4 +130,4 @@ std::vector<TestEntry> declared_tests(TestKind kind) {
   return entries;
 }
 
-}  // namespace harness
+}  // namespace cli_parse::harness

@@ -1,4 +1,4 @@
-#include "harness/run.hpp"
+#include "cli_parse/harness/run.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,18 +22,18 @@
 #include "delivery/report_stream.hpp"
 #include "execution/failure_report.hpp"
 #include "execution/runner.hpp"
-#include "failure/assertion.hpp"
+#include "cli_parse/failure/assertion.hpp"
 #include "options/command_line.hpp"
 #include "options/environment.hpp"
 #include "options/help.hpp"
 #include "system/backtrace.hpp"
 #include "system/thread_setup.hpp"
 #include "terminal/palette.hpp"
-#include "text/escape.hpp"
-#include "text/os_text.hpp"
-#include "text/utf8.hpp"
+#include "cli_parse/text/escape.hpp"
+#include "cli_parse/text/os_text.hpp"
+#include "cli_parse/text/utf8.hpp"
 
-namespace harness {
+namespace cli_parse::harness {
 namespace {
 
 int g_argc = 0;
@@ -210,4 +210,4 @@ int run_main(int argc, char** argv, void (*test_main)()) {
   }
 }
 
-}  // namespace harness
+}  // namespace cli_parse::harness

@@ -16,11 +16,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "cli/record.hpp"
-#include "cmdline/arg.hpp"
-#include "cmdline/command.hpp"
+#include "cli_parse/cli/record.hpp"
+#include "cli_parse/cmdline/arg.hpp"
+#include "cli_parse/cmdline/command.hpp"
 
-namespace cli::detail {
+namespace cli_parse::cli::detail {
 
 template <class M>
 struct MemberPointer;
@@ -133,4 +133,4 @@ cmdline::ArgGroup record_group() {
   return std::move(group).multiple(true);
 }
 
-}  // namespace cli::detail
+}  // namespace cli_parse::cli::detail

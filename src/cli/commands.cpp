@@ -1,4 +1,4 @@
-#include "cli/commands.hpp"
+#include "cli_parse/cli/commands.hpp"
 
 #include <cstddef>
 #include <memory>
@@ -6,10 +6,10 @@
 #include <utility>
 #include <variant>
 
-#include "cli/live_commands.hpp"
-#include "cli/record_union.hpp"
+#include "cli_parse/cli/live_commands.hpp"
+#include "cli_parse/cli/record_union.hpp"
 
-namespace cli {
+namespace cli_parse::cli {
 namespace detail {
 
 // Converts to any field type, so that brace-initialising a record with n of
@@ -83,4 +83,4 @@ bool RecordUnion<std::variant<Rs...>>::operator==(const RecordUnion& other) cons
 template class RecordUnion<CommandRecords::Variant>;
 template class RecordUnion<LiveCommandRecords::Variant>;
 
-}  // namespace cli
+}  // namespace cli_parse::cli

@@ -2,13 +2,13 @@
 #include <utility>
 
 #include "arg_kinds.hpp"
-#include "cli/cli.hpp"
-#include "cli/commands.hpp"
-#include "cli/live_commands.hpp"
-#include "cmdline/arg.hpp"
-#include "cmdline/command.hpp"
+#include "cli_parse/cli/cli.hpp"
+#include "cli_parse/cli/commands.hpp"
+#include "cli_parse/cli/live_commands.hpp"
+#include "cli_parse/cmdline/arg.hpp"
+#include "cli_parse/cmdline/command.hpp"
 
-namespace cli {
+namespace cli_parse::cli {
 
 using cmdline::ArgGroup;
 using cmdline::Command;
@@ -280,4 +280,4 @@ Command Commands::define_subcommands(Command command) {
                       .hide());
 }
 
-}  // namespace cli
+}  // namespace cli_parse::cli

@@ -1,11 +1,11 @@
 #include <utility>
 
 #include "arg_kinds.hpp"
-#include "cli/live_commands.hpp"
-#include "cmdline/arg.hpp"
-#include "cmdline/command.hpp"
+#include "cli_parse/cli/live_commands.hpp"
+#include "cli_parse/cmdline/arg.hpp"
+#include "cli_parse/cmdline/command.hpp"
 
-namespace cli {
+namespace cli_parse::cli {
 
 using cmdline::Command;
 using detail::flag;
@@ -127,4 +127,4 @@ Command LiveCommands::define_subcommands(Command command) {
                       .about("Amend Psyche context after signoff with additional notes"));
 }
 
-}  // namespace cli
+}  // namespace cli_parse::cli

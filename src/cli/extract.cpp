@@ -10,16 +10,16 @@
 #include <variant>
 #include <vector>
 
-#include "cli/cli.hpp"
-#include "cli/commands.hpp"
-#include "cli/live_commands.hpp"
-#include "cli/record.hpp"
-#include "cmdline/command.hpp"
-#include "cmdline/error.hpp"
-#include "cmdline/matches.hpp"
-#include "cmdline/result.hpp"
+#include "cli_parse/cli/cli.hpp"
+#include "cli_parse/cli/commands.hpp"
+#include "cli_parse/cli/live_commands.hpp"
+#include "cli_parse/cli/record.hpp"
+#include "cli_parse/cmdline/command.hpp"
+#include "cli_parse/cmdline/error.hpp"
+#include "cli_parse/cmdline/matches.hpp"
+#include "cli_parse/cmdline/result.hpp"
 
-namespace cli {
+namespace cli_parse::cli {
 namespace {
 
 using cmdline::Error;
@@ -145,4 +145,4 @@ cmdline::Result<Cli> Cli::from_matches(Matches& matches) {
   return Cli{std::move(parsed).value()};
 }
 
-}  // namespace cli
+}  // namespace cli_parse::cli

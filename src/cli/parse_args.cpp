@@ -7,13 +7,13 @@
 #include <string_view>
 #include <utility>
 
-#include "cli/cli.hpp"
-#include "cmdline/command.hpp"
-#include "cmdline/matches.hpp"
-#include "cmdline/parser.hpp"
-#include "cmdline/result.hpp"
+#include "cli_parse/cli/cli.hpp"
+#include "cli_parse/cmdline/command.hpp"
+#include "cli_parse/cmdline/matches.hpp"
+#include "cli_parse/cmdline/parser.hpp"
+#include "cli_parse/cmdline/result.hpp"
 
-namespace cli {
+namespace cli_parse::cli {
 namespace {
 
 template <class Word>
@@ -28,7 +28,7 @@ cmdline::Result<Cli> parse_words(std::span<const Word> args) {
 
 }  // namespace
 
-cmdline::Result<Cli> Cli::parse_args(std::span<const std::string> args) {
+cli_parse::cmdline::Result<Cli> Cli::parse_args(std::span<const std::string> args) {
   return parse_words(args);
 }
 
@@ -40,4 +40,4 @@ cmdline::Result<Cli> Cli::parse_args(std::initializer_list<std::string_view> arg
   return parse_words(std::span<const std::string_view>(args.begin(), args.size()));
 }
 
-}  // namespace cli
+}  // namespace cli_parse::cli

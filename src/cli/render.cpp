@@ -1,10 +1,10 @@
-#include "cli/render.hpp"
+#include "cli_parse/cli/render.hpp"
 
 #include <string>
 
-#include "cli/record.hpp"
+#include "cli_parse/cli/record.hpp"
 
-namespace cli {
+namespace cli_parse::cli {
 
 void render_to(std::string& out, const LiveCommands& value) {
   value.visit([&out](const auto& record) { write_record(out, record); });
@@ -26,12 +26,12 @@ std::string render(const Commands& value) {
   return out;
 }
 
-}  // namespace cli
+}  // namespace cli_parse::cli
 
-void text::Debug<cli::LiveCommands>::write(std::string& out, const cli::LiveCommands& value) {
+void cli_parse::text::Debug<cli_parse::cli::LiveCommands>::write(std::string& out, const cli_parse::cli::LiveCommands& value) {
   cli::render_to(out, value);
 }
 
-void text::Debug<cli::Commands>::write(std::string& out, const cli::Commands& value) {
+void cli_parse::text::Debug<cli_parse::cli::Commands>::write(std::string& out, const cli_parse::cli::Commands& value) {
   cli::render_to(out, value);
 }

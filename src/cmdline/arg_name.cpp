@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-namespace cmdline::detail {
+namespace cli_parse::cmdline::detail {
 
 namespace {
 
@@ -73,4 +73,4 @@ std::string arg_name(const Arg& arg, NameForm form) {
   return out;
 }
 
-}  // namespace cmdline::detail
+}  // namespace cli_parse::cmdline::detail

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "cmdline/arg.hpp"
+#include "cli_parse/cmdline/arg.hpp"
 
-namespace cmdline::detail {
+namespace cli_parse::cmdline::detail {
 
 enum class NameForm : std::uint8_t {
   Error,  // one name: "--timeout <TIMEOUT>", "-m <MESSAGE>", "--fix"
@@ -33,4 +33,4 @@ std::string angled(std::string_view value_name);
 void append_values(std::string& out, const Arg& arg,
                    std::string (*written)(std::string_view value_name) = angled);
 
-}  // namespace cmdline::detail
+}  // namespace cli_parse::cmdline::detail

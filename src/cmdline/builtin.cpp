@@ -1,6 +1,6 @@
-#include "cmdline/builtin.hpp"
+#include "cli_parse/cmdline/builtin.hpp"
 
-namespace cmdline::builtin {
+namespace cli_parse::cmdline::builtin {
 
 namespace {
 
@@ -23,4 +23,4 @@ std::vector<Arg> options(const Command& command) {
   return out;
 }
 
-}  // namespace cmdline::builtin
+}  // namespace cli_parse::cmdline::builtin

@@ -1,6 +1,6 @@
-#include "cmdline/command.hpp"
+#include "cli_parse/cmdline/command.hpp"
 
-namespace cmdline {
+namespace cli_parse::cmdline {
 
 Command&& Command::about(std::string_view text) && noexcept {
   about_ = text;
@@ -145,4 +145,4 @@ const Command* Command::find_subcommand(std::string_view name_or_alias) const no
   return nullptr;
 }
 
-}  // namespace cmdline
+}  // namespace cli_parse::cmdline

@@ -1,16 +1,16 @@
-#include "cmdline/defects.hpp"
+#include "cli_parse/cmdline/defects.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <string_view>
 
 #include "arg_name.hpp"
-#include "cmdline/builtin.hpp"
-#include "text/escape.hpp"
+#include "cli_parse/cmdline/builtin.hpp"
+#include "cli_parse/text/escape.hpp"
 #include "value.hpp"
 #include "words.hpp"
 
-namespace cmdline {
+namespace cli_parse::cmdline {
 
 namespace {
 
@@ -271,4 +271,4 @@ std::string render_defects(std::span<const Defect> defects) {
   return out;
 }
 
-}  // namespace cmdline
+}  // namespace cli_parse::cmdline

@@ -1,13 +1,13 @@
-#include "cmdline/error.hpp"
+#include "cli_parse/cmdline/error.hpp"
 
 #include <array>
 
-#include "cmdline/builtin.hpp"
-#include "cmdline/command.hpp"
-#include "cmdline/help.hpp"
-#include "text/escape.hpp"
+#include "cli_parse/cmdline/builtin.hpp"
+#include "cli_parse/cmdline/command.hpp"
+#include "cli_parse/cmdline/help.hpp"
+#include "cli_parse/text/escape.hpp"
 
-namespace cmdline {
+namespace cli_parse::cmdline {
 
 namespace {
 
@@ -273,4 +273,4 @@ std::string Error::debug() const {
   return out;
 }
 
-}  // namespace cmdline
+}  // namespace cli_parse::cmdline

@@ -1,16 +1,16 @@
-#include "cmdline/help.hpp"
+#include "cli_parse/cmdline/help.hpp"
 
 #include <algorithm>
 #include <vector>
 
 #include "arg_name.hpp"
-#include "cmdline/builtin.hpp"
-#include "cmdline/wrap.hpp"
-#include "text/display_width.hpp"
-#include "text/escape.hpp"
+#include "cli_parse/cmdline/builtin.hpp"
+#include "cli_parse/cmdline/wrap.hpp"
+#include "cli_parse/text/display_width.hpp"
+#include "cli_parse/text/escape.hpp"
 #include "value.hpp"
 
-namespace cmdline {
+namespace cli_parse::cmdline {
 
 using detail::arg_name;
 using detail::NameForm;
@@ -219,4 +219,4 @@ std::string render_help(const Command& command, std::string_view path, bool long
   return out;
 }
 
-}  // namespace cmdline
+}  // namespace cli_parse::cmdline

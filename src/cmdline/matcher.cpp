@@ -10,18 +10,18 @@
 #include <vector>
 
 #include "arg_name.hpp"
-#include "cmdline/builtin.hpp"
-#include "cmdline/help.hpp"
-#include "cmdline/parser.hpp"
-#include "cmdline/suggest.hpp"
-#include "failure/assertion.hpp"
-#include "text/escape.hpp"
-#include "text/os_text.hpp"
-#include "text/utf8.hpp"
+#include "cli_parse/cmdline/builtin.hpp"
+#include "cli_parse/cmdline/help.hpp"
+#include "cli_parse/cmdline/parser.hpp"
+#include "cli_parse/cmdline/suggest.hpp"
+#include "cli_parse/failure/assertion.hpp"
+#include "cli_parse/text/escape.hpp"
+#include "cli_parse/text/os_text.hpp"
+#include "cli_parse/text/utf8.hpp"
 #include "value.hpp"
 #include "words.hpp"
 
-namespace cmdline {
+namespace cli_parse::cmdline {
 
 namespace {
 
@@ -713,4 +713,4 @@ Result<Matches> parse(const Command& command, int argc, const char* const* argv,
   return parse_with(command, views, &options);
 }
 
-}  // namespace cmdline
+}  // namespace cli_parse::cmdline

@@ -1,11 +1,11 @@
-#include "cmdline/matches.hpp"
+#include "cli_parse/cmdline/matches.hpp"
 
 #include <iterator>
 
-#include "failure/assertion.hpp"
+#include "cli_parse/failure/assertion.hpp"
 #include "value.hpp"
 
-namespace cmdline {
+namespace cli_parse::cmdline {
 
 Matches::~Matches() = default;
 
@@ -107,4 +107,4 @@ Matches::Entry* Matches::take_checked(std::string_view id, Reading wanted, failu
   return entry;
 }
 
-}  // namespace cmdline
+}  // namespace cli_parse::cmdline

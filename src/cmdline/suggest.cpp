@@ -1,12 +1,12 @@
-#include "cmdline/suggest.hpp"
+#include "cli_parse/cmdline/suggest.hpp"
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 
-#include "text/utf8.hpp"
+#include "cli_parse/text/utf8.hpp"
 
-namespace cmdline {
+namespace cli_parse::cmdline {
 
 namespace {
 
@@ -133,4 +133,4 @@ std::vector<std::string> suggestions(std::string_view word,
   return out;
 }
 
-}  // namespace cmdline
+}  // namespace cli_parse::cmdline

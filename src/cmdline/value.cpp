@@ -7,11 +7,11 @@
 #include <limits>
 #include <system_error>
 
-#include "cmdline/suggest.hpp"
-#include "text/decimal.hpp"
-#include "text/utf8.hpp"
+#include "cli_parse/cmdline/suggest.hpp"
+#include "cli_parse/text/decimal.hpp"
+#include "cli_parse/text/utf8.hpp"
 
-namespace cmdline::detail {
+namespace cli_parse::cmdline::detail {
 
 std::uint64_t max_of(ValueType type) noexcept {
   return type == ValueType::U32 ? std::numeric_limits<std::uint32_t>::max()
@@ -303,4 +303,4 @@ std::string range_text(const NumberRange& range) {
   return out;
 }
 
-}  // namespace cmdline::detail
+}  // namespace cli_parse::cmdline::detail

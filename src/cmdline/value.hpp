@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/arg.hpp"
+#include "cli_parse/cmdline/arg.hpp"
 
-namespace cmdline::detail {
+namespace cli_parse::cmdline::detail {
 
 // The largest value of an unsigned type, for range checks.
 std::uint64_t max_of(ValueType type) noexcept;
@@ -98,4 +98,4 @@ std::string number_text(double value);
 // range sets no end.
 std::string range_text(const NumberRange& range);
 
-}  // namespace cmdline::detail
+}  // namespace cli_parse::cmdline::detail

@@ -6,11 +6,11 @@
 #include <optional>
 #include <string_view>
 
-#include "cmdline/arg.hpp"
-#include "cmdline/command.hpp"
+#include "cli_parse/cmdline/arg.hpp"
+#include "cli_parse/cmdline/command.hpp"
 #include "value.hpp"
 
-namespace cmdline::detail {
+namespace cli_parse::cmdline::detail {
 
 // Ends option parsing: every later word is a value.
 inline constexpr std::string_view end_of_options = "--";
@@ -71,4 +71,4 @@ inline bool continues_values(const Command& command, const Arg& arg, std::uint32
          command.find_subcommand(word) == nullptr;
 }
 
-}  // namespace cmdline::detail
+}  // namespace cli_parse::cmdline::detail

@@ -1,8 +1,8 @@
-#include "cmdline/wrap.hpp"
+#include "cli_parse/cmdline/wrap.hpp"
 
-#include "text/display_width.hpp"
+#include "cli_parse/text/display_width.hpp"
 
-namespace cmdline {
+namespace cli_parse::cmdline {
 
 using text::display_width;
 
@@ -40,4 +40,4 @@ std::string wrap_line(std::string_view text, std::size_t width, std::size_t colu
   return out;
 }
 
-}  // namespace cmdline
+}  // namespace cli_parse::cmdline

@@ -4,7 +4,7 @@
 
 #include "value.hpp"
 
-namespace cmdline::detail {
+namespace cli_parse::cmdline::detail {
 
 std::vector<std::string> arg_facts(const Arg& arg) {
   std::vector<std::string> facts;
@@ -96,4 +96,4 @@ std::string_view description_of(const Command& command) noexcept {
   return command.about();
 }
 
-}  // namespace cmdline::detail
+}  // namespace cli_parse::cmdline::detail

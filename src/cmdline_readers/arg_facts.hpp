@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/arg.hpp"
-#include "cmdline/command.hpp"
+#include "cli_parse/cmdline/arg.hpp"
+#include "cli_parse/cmdline/command.hpp"
 
-namespace cmdline::detail {
+namespace cli_parse::cmdline::detail {
 
 // "Required.", "Default: 500.", "Read from the environment setting X when
 // not given.", what the value is ("A number from 0 to 4294967295.", "A whole
@@ -33,4 +33,4 @@ std::vector<Documented> documented_commands(const Command& root, const std::stri
 // What a reference says a command does: its long about when set, else its about.
 std::string_view description_of(const Command& command) noexcept;
 
-}  // namespace cmdline::detail
+}  // namespace cli_parse::cmdline::detail

@@ -2,7 +2,7 @@
 // commands by name (or a former name kept as an alias), arguments and groups
 // by id.
 
-#include "cmdline_readers/compat.hpp"
+#include "cli_parse/cmdline_readers/compat.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -11,10 +11,10 @@
 #include <string_view>
 #include <utility>
 
-#include "text/escape.hpp"
+#include "cli_parse/text/escape.hpp"
 #include "value.hpp"
 
-namespace cmdline {
+namespace cli_parse::cmdline {
 
 namespace {
 
@@ -505,4 +505,4 @@ std::string render_changes(std::span<const Change> changes) {
   return out;
 }
 
-}  // namespace cmdline
+}  // namespace cli_parse::cmdline

@@ -2,16 +2,16 @@
 // without converting or storing values, then lists what the tree allows in
 // the word under the cursor.
 
-#include "cmdline_readers/complete.hpp"
+#include "cli_parse/cmdline_readers/complete.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 
-#include "cmdline/builtin.hpp"
+#include "cli_parse/cmdline/builtin.hpp"
 #include "words.hpp"
 
-namespace cmdline {
+namespace cli_parse::cmdline {
 
 namespace {
 
@@ -344,4 +344,4 @@ std::string render_completion(const Completion& completion) {
   return out;
 }
 
-}  // namespace cmdline
+}  // namespace cli_parse::cmdline

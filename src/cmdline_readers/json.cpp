@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "text/decimal.hpp"
-#include "text/utf8.hpp"
+#include "cli_parse/text/decimal.hpp"
+#include "cli_parse/text/utf8.hpp"
 
-namespace cmdline::detail {
+namespace cli_parse::cmdline::detail {
 
 namespace {
 
@@ -259,4 +259,4 @@ Result<Json, std::string> parse_json(std::string_view text, std::size_t max_valu
   return Reader(text, max_values).document();
 }
 
-}  // namespace cmdline::detail
+}  // namespace cli_parse::cmdline::detail

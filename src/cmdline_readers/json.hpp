@@ -11,9 +11,9 @@
 #include <variant>
 #include <vector>
 
-#include "cmdline/result.hpp"
+#include "cli_parse/cmdline/result.hpp"
 
-namespace cmdline::detail {
+namespace cli_parse::cmdline::detail {
 
 struct Json;
 struct JsonMember;
@@ -39,4 +39,4 @@ struct JsonMember {
 // `max_values` values (objects, arrays, strings, numbers, literals).
 Result<Json, std::string> parse_json(std::string_view text, std::size_t max_values);
 
-}  // namespace cmdline::detail
+}  // namespace cli_parse::cmdline::detail

@@ -1,18 +1,18 @@
 // The man page: roff built from the tree, every text from it escaped.
 
-#include "cmdline_readers/man.hpp"
+#include "cli_parse/cmdline_readers/man.hpp"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "arg_facts.hpp"
 #include "arg_name.hpp"
-#include "cmdline/builtin.hpp"
-#include "cmdline/help.hpp"
-#include "cmdline/wrap.hpp"
-#include "text/utf8.hpp"
+#include "cli_parse/cmdline/builtin.hpp"
+#include "cli_parse/cmdline/help.hpp"
+#include "cli_parse/cmdline/wrap.hpp"
+#include "cli_parse/text/utf8.hpp"
 
-namespace cmdline {
+namespace cli_parse::cmdline {
 
 namespace {
 
@@ -262,4 +262,4 @@ std::string render_man(const Command& tree, const ManPage& page) {
   return out;
 }
 
-}  // namespace cmdline
+}  // namespace cli_parse::cmdline

@@ -1,7 +1,7 @@
 // The manifest: from the tree, to JSON and back. The names of kinds, types
 // and actions in the document come from one table each, used both ways.
 
-#include "cmdline_readers/manifest.hpp"
+#include "cli_parse/cmdline_readers/manifest.hpp"
 
 #include <algorithm>
 #include <array>
@@ -10,11 +10,11 @@
 #include <utility>
 
 #include "json.hpp"
-#include "text/escape.hpp"
-#include "text/json_string.hpp"
+#include "cli_parse/text/escape.hpp"
+#include "cli_parse/text/json_string.hpp"
 #include "value.hpp"
 
-namespace cmdline {
+namespace cli_parse::cmdline {
 
 namespace {
 
@@ -553,4 +553,4 @@ Result<Manifest, std::string> read_manifest(std::string_view json) {
   return manifest;
 }
 
-}  // namespace cmdline
+}  // namespace cli_parse::cmdline

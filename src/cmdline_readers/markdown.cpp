@@ -1,18 +1,18 @@
 // The Markdown reference: headings, code blocks and tables built from the
 // tree, every text from it escaped.
 
-#include "cmdline_readers/markdown.hpp"
+#include "cli_parse/cmdline_readers/markdown.hpp"
 
 #include <algorithm>
 #include <vector>
 
 #include "arg_facts.hpp"
 #include "arg_name.hpp"
-#include "cmdline/builtin.hpp"
-#include "cmdline/help.hpp"
-#include "text/escape.hpp"
+#include "cli_parse/cmdline/builtin.hpp"
+#include "cli_parse/cmdline/help.hpp"
+#include "cli_parse/text/escape.hpp"
 
-namespace cmdline {
+namespace cli_parse::cmdline {
 
 namespace {
 
@@ -188,4 +188,4 @@ std::string render_markdown(const Command& tree, std::string_view generated_by) 
   return out;
 }
 
-}  // namespace cmdline
+}  // namespace cli_parse::cmdline

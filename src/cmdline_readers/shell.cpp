@@ -1,11 +1,11 @@
 // The adaptor scripts. Each is a fixed text with the program's name, its
 // function's name and its setting filled in.
 
-#include "cmdline_readers/shell.hpp"
+#include "cli_parse/cmdline_readers/shell.hpp"
 
 #include <array>
 
-namespace cmdline {
+namespace cli_parse::cmdline {
 
 namespace {
 
@@ -230,4 +230,4 @@ std::string shell_adaptor(Shell shell, std::string_view program, std::string_vie
   return {};
 }
 
-}  // namespace cmdline
+}  // namespace cli_parse::cmdline

@@ -1,11 +1,11 @@
-#include "failure/assertion.hpp"
+#include "cli_parse/failure/assertion.hpp"
 
 #include <execinfo.h>
 
 #include <cstdio>
 #include <utility>
 
-namespace failure {
+namespace cli_parse::failure {
 
 AssertionFailure::AssertionFailure(std::string message, Location where)
     : message_(std::move(message)), where_(where) {
@@ -34,4 +34,4 @@ void print_uncaught(const AssertionFailure& failure, std::string_view thread_lab
   std::fwrite(report.data(), 1, report.size(), stderr);
 }
 
-}  // namespace failure
+}  // namespace cli_parse::failure

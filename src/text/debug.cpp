@@ -1,10 +1,10 @@
-#include "text/debug.hpp"
+#include "cli_parse/text/debug.hpp"
 
 #include <charconv>
 #include <cmath>
 #include <system_error>
 
-namespace text {
+namespace cli_parse::text {
 namespace {
 
 template <class T>
@@ -33,4 +33,4 @@ void write_float(std::string& out, long double value) {
   write_shortest(out, value);
 }
 
-}  // namespace text
+}  // namespace cli_parse::text

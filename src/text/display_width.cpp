@@ -1,8 +1,8 @@
-#include "text/display_width.hpp"
+#include "cli_parse/text/display_width.hpp"
 
-#include "text/utf8.hpp"
+#include "cli_parse/text/utf8.hpp"
 
-namespace text {
+namespace cli_parse::text {
 
 std::size_t display_width(std::string_view bytes) noexcept {
   std::size_t width = 0;
@@ -10,4 +10,4 @@ std::size_t display_width(std::string_view bytes) noexcept {
   return width;
 }
 
-}  // namespace text
+}  // namespace cli_parse::text

@@ -1,10 +1,10 @@
-#include "text/escape.hpp"
+#include "cli_parse/text/escape.hpp"
 
 #include <cstddef>
 
-#include "text/utf8.hpp"
+#include "cli_parse/text/utf8.hpp"
 
-namespace text {
+namespace cli_parse::text {
 namespace {
 
 constexpr char kLowerHex[] = "0123456789abcdef";
@@ -141,4 +141,4 @@ std::string shown(std::string_view word) {
   return is_valid_utf8(word) && !holds_control(word) ? std::string(word) : quoted(word);
 }
 
-}  // namespace text
+}  // namespace cli_parse::text

@@ -1,8 +1,8 @@
-#include "text/json_string.hpp"
+#include "cli_parse/text/json_string.hpp"
 
-#include "text/utf8.hpp"
+#include "cli_parse/text/utf8.hpp"
 
-namespace text {
+namespace cli_parse::text {
 
 namespace {
 
@@ -53,4 +53,4 @@ std::string json_quote(std::string_view text) {
   return out;
 }
 
-}  // namespace text
+}  // namespace cli_parse::text

@@ -1,8 +1,8 @@
-#include "text/os_text.hpp"
+#include "cli_parse/text/os_text.hpp"
 
 #include <system_error>
 
-namespace text {
+namespace cli_parse::text {
 
 std::string os_reason(int error) {
   return std::generic_category().message(error);
@@ -17,4 +17,4 @@ std::string_view last_path_component(std::string_view path) noexcept {
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-}  // namespace text
+}  // namespace cli_parse::text

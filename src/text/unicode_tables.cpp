@@ -9,10 +9,10 @@
 #include <iterator>
 #include <string_view>
 
-#include "text/display_width.hpp"
-#include "text/escape.hpp"
+#include "cli_parse/text/display_width.hpp"
+#include "cli_parse/text/escape.hpp"
 
-namespace text {
+namespace cli_parse::text {
 namespace {
 
 struct Range {
@@ -459,4 +459,4 @@ std::size_t column_width(char32_t c) noexcept {
   return contains(kWide, c) ? 2 : 1;
 }
 
-}  // namespace text
+}  // namespace cli_parse::text

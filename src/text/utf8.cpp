@@ -1,6 +1,6 @@
-#include "text/utf8.hpp"
+#include "cli_parse/text/utf8.hpp"
 
-namespace text {
+namespace cli_parse::text {
 namespace {
 
 struct LeadInfo {
@@ -108,4 +108,4 @@ std::string to_valid_utf8(std::string_view bytes) {
   return out;
 }
 
-}  // namespace text
+}  // namespace cli_parse::text

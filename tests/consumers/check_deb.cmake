@@ -23,7 +23,7 @@ expect_in("${out}" "Package: cli-parse\nVersion: ${VERSION}\n")
 run("${DPKG_DEB}" -x "${debs}" "${WORK}/root")
 expect_status(0 "dpkg-deb -x")
 foreach(file usr/bin/quib usr/lib/cmake/cli_parse/cli_parseConfig.cmake
-    usr/include/cli_parse/cmdline/cmdline/cmdline.hpp usr/lib/libcli_parse_harness.a)
+    usr/include/cli_parse/cmdline/cli_parse/cmdline/cmdline.hpp usr/lib/libcli_parse_harness.a)
   if(NOT EXISTS "${WORK}/root/${file}")
     message(FATAL_ERROR "the package has no /${file}")
   endif()

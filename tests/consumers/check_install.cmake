@@ -74,11 +74,11 @@ foreach(file IN LISTS generated "${package}/DiscoverHarnessTests.cmake")
   endforeach()
 endforeach()
 
-# The version file, as find_package consults it: same major version, up to
+# The version file, as find_package consults it: same minor version, up to
 # this one.
 set(cases
-  "0.1|TRUE" "0|TRUE" "0.0.9|TRUE" "${VERSION}|TRUE"
-  "0.2|FALSE" "1.0|FALSE" "1|FALSE")
+  "0.2|TRUE" "0.2.0|TRUE" "${VERSION}|TRUE"
+  "0.1|FALSE" "0|FALSE" "0.3|FALSE" "1.0|FALSE" "1|FALSE")
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" case "${case}")
   list(GET case 0 wanted)

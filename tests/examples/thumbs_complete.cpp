@@ -11,14 +11,14 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline_readers/complete.hpp"
-#include "cmdline_readers/shell.hpp"
-#include "text/decimal.hpp"
+#include "cli_parse/cmdline_readers/complete.hpp"
+#include "cli_parse/cmdline_readers/shell.hpp"
+#include "cli_parse/text/decimal.hpp"
 #include "thumbs_cli.hpp"
 
 int main(int argc, char** argv) {
   const char* name = std::getenv("THUMBS_COMPLETE");
-  const std::optional<cmdline::Shell> shell = cmdline::shell_named(name != nullptr ? name : "");
+  const std::optional<cli_parse::cmdline::Shell> shell = cli_parse::cmdline::shell_named(name != nullptr ? name : "");
   if (!shell) {
     std::fputs("thumbs_complete: THUMBS_COMPLETE must name a shell: bash, zsh or fish\n", stderr);
     return 2;
@@ -26,12 +26,12 @@ int main(int argc, char** argv) {
   std::string answer;
   const char* index_text = std::getenv("THUMBS_COMPLETE_INDEX");
   if (index_text == nullptr) {
-    answer = cmdline::shell_adaptor(*shell, "thumbs", "THUMBS_COMPLETE");
+    answer = cli_parse::cmdline::shell_adaptor(*shell, "thumbs", "THUMBS_COMPLETE");
   } else {
     std::size_t index = std::numeric_limits<std::size_t>::max();
-    (void)text::read_decimal(std::string_view(index_text), index);
+    (void)cli_parse::text::read_decimal(std::string_view(index_text), index);
     const std::vector<std::string_view> words(argv, argv + argc);
-    answer = cmdline::render_completion(cmdline::complete(thumbs::command(), words, index));
+    answer = cli_parse::cmdline::render_completion(cli_parse::cmdline::complete(thumbs::command(), words, index));
   }
   const bool written = std::fwrite(answer.data(), 1, answer.size(), stdout) == answer.size();
   return std::fflush(stdout) == 0 && written ? 0 : 74;

@@ -12,22 +12,22 @@
 #include <utility>
 #include <vector>
 
-#include "cli/cli.hpp"
-#include "cli/commands.hpp"
-#include "cli/live_commands.hpp"
-#include "cmdline/command.hpp"
-#include "cmdline/matches.hpp"
-#include "cmdline/parser.hpp"
-#include "cmdline/result.hpp"
+#include "cli_parse/cli/cli.hpp"
+#include "cli_parse/cli/commands.hpp"
+#include "cli_parse/cli/live_commands.hpp"
+#include "cli_parse/cmdline/command.hpp"
+#include "cli_parse/cmdline/matches.hpp"
+#include "cli_parse/cmdline/parser.hpp"
+#include "cli_parse/cmdline/result.hpp"
 
-namespace cli {
+namespace cli_parse::cli {
 namespace {
 
 using Words = std::vector<std::string_view>;
 
-cmdline::Result<Cli> real_parse(std::span<const std::string_view> args) {
-  cmdline::Command tree = Cli::command_tree();
-  cmdline::Result<cmdline::Matches> matches = cmdline::parse(tree, args);
+cli_parse::cmdline::Result<Cli> real_parse(std::span<const std::string_view> args) {
+  cli_parse::cmdline::Command tree = Cli::command_tree();
+  cli_parse::cmdline::Result<cli_parse::cmdline::Matches> matches = cli_parse::cmdline::parse(tree, args);
   if (!matches) return std::move(matches).error();
   return Cli::from_matches(matches.value());
 }
@@ -35,14 +35,14 @@ cmdline::Result<Cli> real_parse(std::span<const std::string_view> args) {
 // One fault: the argument vector it catches and the answer given instead.
 struct Fault {
   Words args;
-  cmdline::Result<Cli> (*answer)();
+  cli_parse::cmdline::Result<Cli> (*answer)();
 };
 
-cmdline::Result<Cli> parsed(Commands command) {
+cli_parse::cmdline::Result<Cli> parsed(Commands command) {
   return Cli{std::move(command)};
 }
 
-cmdline::Result<Cli> faulty_parse(std::span<const std::string_view> args) {
+cli_parse::cmdline::Result<Cli> faulty_parse(std::span<const std::string_view> args) {
   static const Fault faults[] = {
       // The alias `ask` dropped: the error of any unknown subcommand.
       {{"quib", "ask", "target", "from"},
@@ -50,7 +50,7 @@ cmdline::Result<Cli> faulty_parse(std::span<const std::string_view> args) {
          return real_parse(Words{"quib", "foobar"});
        }},
       // The subcommand lost on the way to the record.
-      {{"quib", "reboot"}, []() -> cmdline::Result<Cli> { return Cli{}; }},
+      {{"quib", "reboot"}, []() -> cli_parse::cmdline::Result<Cli> { return Cli{}; }},
       // Another top-level variant.
       {{"quib", "ring", "target", "from"},
        [] {
@@ -136,17 +136,17 @@ cmdline::Result<Cli> faulty_parse(std::span<const std::string_view> args) {
 
 }  // namespace
 
-cmdline::Result<Cli> Cli::parse_args(std::span<const std::string> args) {
+cli_parse::cmdline::Result<Cli> Cli::parse_args(std::span<const std::string> args) {
   const Words views(args.begin(), args.end());
   return faulty_parse(views);
 }
 
-cmdline::Result<Cli> Cli::parse_args(std::span<const std::string_view> args) {
+cli_parse::cmdline::Result<Cli> Cli::parse_args(std::span<const std::string_view> args) {
   return faulty_parse(args);
 }
 
-cmdline::Result<Cli> Cli::parse_args(std::initializer_list<std::string_view> args) {
+cli_parse::cmdline::Result<Cli> Cli::parse_args(std::initializer_list<std::string_view> args) {
   return faulty_parse(std::span<const std::string_view>(args.begin(), args.size()));
 }
 
-}  // namespace cli
+}  // namespace cli_parse::cli

@@ -13,13 +13,13 @@
 #include <string>
 #include <string_view>
 
-#include "cmdline/cmdline.hpp"
-#include "cmdline_readers/man.hpp"
+#include "cli_parse/cmdline/cmdline.hpp"
+#include "cli_parse/cmdline_readers/man.hpp"
 
 namespace {
 
-using cmdline::Arg;
-using cmdline::Command;
+using cli_parse::cmdline::Arg;
+using cli_parse::cmdline::Command;
 
 int roff_like_page() {
   const Command tool =
@@ -33,12 +33,12 @@ int roff_like_page() {
           .arg(Arg("level").long_name("level").help(". a lone dot, then `ticks`, ^ and ~"))
           .arg(Arg("tick").long_name("tick").help(
               "caf\xc3\xa9 \xe2\x9c\x93 ends with a backslash \\"));
-  cmdline::ManPage page;
+  cli_parse::cmdline::ManPage page;
   page.date = "2026-11-01";
   page.manual = "Fixture";
   page.generated_by = "tests/quib/man_fixture.cpp";
   page.exit_statuses = {{"0", "Always."}};
-  std::cout << cmdline::render_man(tool, page);
+  std::cout << cli_parse::cmdline::render_man(tool, page);
   return 0;
 }
 
@@ -73,13 +73,13 @@ int controls_page() {
                                    .default_value(default_value)
                                    .help(help))
                           .arg(Arg("more").long_name("more").help("Short.").long_help(long_help)));
-  cmdline::ManPage page;
+  cli_parse::cmdline::ManPage page;
   page.section = section;
   page.date = date;
   page.manual = manual;
   page.generated_by = generated_by;
   page.exit_statuses = {{code, meaning}};
-  std::cout << cmdline::render_man(tool, page);
+  std::cout << cli_parse::cmdline::render_man(tool, page);
   return 0;
 }
 

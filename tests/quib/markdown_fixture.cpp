@@ -7,13 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "cmdline/cmdline.hpp"
-#include "cmdline_readers/markdown.hpp"
+#include "cli_parse/cmdline/cmdline.hpp"
+#include "cli_parse/cmdline_readers/markdown.hpp"
 
 namespace {
 
-using cmdline::Arg;
-using cmdline::Command;
+using cli_parse::cmdline::Arg;
+using cli_parse::cmdline::Command;
 
 // "<kind>" followed by every way out tried at once.
 std::string hostile(std::string_view kind) {
@@ -44,6 +44,6 @@ int main() {
                    .help(help)
                    .help_heading(section))
           .arg(Arg("input").value_name(input).help(input_help)));
-  std::cout << cmdline::render_markdown(tool, generated_by);
+  std::cout << cli_parse::cmdline::render_markdown(tool, generated_by);
   return std::cout.flush() ? 0 : 1;
 }

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/cmdline.hpp"
+#include "cli_parse/cmdline/cmdline.hpp"
 
 namespace {
 
@@ -24,11 +24,11 @@ std::size_t terminal_width() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  using cmdline::Arg;
-  using cmdline::Command;
+  using cli_parse::cmdline::Arg;
+  using cli_parse::cmdline::Command;
   const std::vector<std::string_view> args(argv, argv + argc);
-  const cmdline::Result<cmdline::Matches> result =
-      cmdline::parse(Command("wide")
+  const cli_parse::cmdline::Result<cli_parse::cmdline::Matches> result =
+      cli_parse::cmdline::parse(Command("wide")
                          .about("\xe5\xae\xbd\xe5\xad\x97\xe7\xac\xa6 \xe5\xb8\xae\xe5\x8a\xa9 "
                                 "\xe6\x96\x87\xe6\x9c\xac \xe5\x9c\xa8 \xe7\xbb\x88\xe7\xab\xaf "
                                 "\xe4\xb8\x8a \xe6\x8c\x89 \xe5\x88\x97 \xe6\x8d\xa2\xe8\xa1\x8c "
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
                          .help_width(terminal_width()),
                      args);
   if (result) return 0;
-  const cmdline::Error& error = result.error();
+  const cli_parse::cmdline::Error& error = result.error();
   std::fputs(error.render().c_str(), error.is_display() ? stdout : stderr);
   return error.exit_code();
 }

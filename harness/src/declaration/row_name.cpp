@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "text/escape.hpp"
-#include "text/utf8.hpp"
+#include "cli_parse/text/escape.hpp"
+#include "cli_parse/text/utf8.hpp"
 
-namespace harness {
+namespace cli_parse::harness {
 namespace {
 
 constexpr std::size_t kMaxLabelCharacters = 40;
@@ -65,4 +65,4 @@ std::string row_label(std::string_view label, std::size_t row) {
   return out;
 }
 
-}  // namespace harness
+}  // namespace cli_parse::harness

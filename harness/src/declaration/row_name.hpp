@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace harness {
+namespace cli_parse::harness {
 
 // `name` with each character that is not printable written `\u{hex}`, each
 // byte outside well-formed UTF-8 `\xHH`, and a space or combining mark at its
@@ -17,4 +17,4 @@ std::string printable_name(std::string_view name);
 // above, at most 40 characters and then "...#<row>", "#<row>" when empty.
 std::string row_label(std::string_view label, std::size_t row);
 
-}  // namespace harness
+}  // namespace cli_parse::harness

@@ -12,9 +12,9 @@
 #include <system_error>
 #include <utility>
 
-#include "text/os_text.hpp"
+#include "cli_parse/text/os_text.hpp"
 
-namespace harness {
+namespace cli_parse::harness {
 namespace {
 
 // 0, or the errno of the first write that failed.
@@ -165,4 +165,4 @@ std::optional<std::string> ReportFile::commit() {
   return std::nullopt;
 }
 
-}  // namespace harness
+}  // namespace cli_parse::harness

@@ -23,7 +23,7 @@
 #include "delivery/report_stream.hpp"
 #include "delivery/temporary_file.hpp"
 
-namespace harness {
+namespace cli_parse::harness {
 
 // Which file a path names, to tell two outputs on one file apart from two
 // files: the device and inode of an existing file, else the absolute path
@@ -80,4 +80,4 @@ class ReportFile {
   int fd_ = -1;
 };
 
-}  // namespace harness
+}  // namespace cli_parse::harness

@@ -4,9 +4,9 @@
 #include <string>
 #include <system_error>
 
-#include "text/os_text.hpp"
+#include "cli_parse/text/os_text.hpp"
 
-namespace harness {
+namespace cli_parse::harness {
 
 std::string io_error_line(std::string_view reason) {
   return "error: io error when listing tests: " + std::string(reason) + "\n";
@@ -35,4 +35,4 @@ void ReportStream::check(int saved_errno) {
   }
 }
 
-}  // namespace harness
+}  // namespace cli_parse::harness

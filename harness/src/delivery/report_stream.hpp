@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace harness {
+namespace cli_parse::harness {
 
 // "error: io error when listing tests: <reason>\n": the line that ends a run
 // whose report could not be written.
@@ -31,4 +31,4 @@ class ReportStream {
   std::optional<std::string> error_;
 };
 
-}  // namespace harness
+}  // namespace cli_parse::harness

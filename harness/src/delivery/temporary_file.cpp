@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <mutex>
 
-namespace harness {
+namespace cli_parse::harness {
 namespace {
 
 // More than a run ever holds (one per report file).
@@ -215,4 +215,4 @@ void remove_temporary_files() noexcept {
   }
 }
 
-}  // namespace harness
+}  // namespace cli_parse::harness

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-namespace harness {
+namespace cli_parse::harness {
 
 class TemporaryFile {
  public:
@@ -50,4 +50,4 @@ class TemporaryFile {
 // handlers of fatal and terminating signals.
 void remove_temporary_files() noexcept;
 
-}  // namespace harness
+}  // namespace cli_parse::harness

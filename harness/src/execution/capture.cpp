@@ -4,7 +4,7 @@
 #include <iostream>
 #include <streambuf>
 
-namespace harness {
+namespace cli_parse::harness {
 namespace {
 
 thread_local CapturedOutput* t_target = nullptr;
@@ -142,4 +142,4 @@ CaptureScope::~CaptureScope() {
   t_target = previous_;
 }
 
-}  // namespace harness
+}  // namespace cli_parse::harness

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace harness {
+namespace cli_parse::harness {
 
 // A test's captured output, bounded: past `limit` bytes it keeps the first
 // half and the last half of the limit, and counts the bytes in between.
@@ -64,4 +64,4 @@ class CaptureScope {
   CapturedOutput* previous_;
 };
 
-}  // namespace harness
+}  // namespace cli_parse::harness

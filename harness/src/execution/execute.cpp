@@ -10,11 +10,11 @@
 #include "execution/capture.hpp"
 #include "execution/failure_report.hpp"
 #include "execution/thrown.hpp"
-#include "failure/assertion.hpp"
+#include "cli_parse/failure/assertion.hpp"
 #include "system/backtrace.hpp"
 #include "system/thread_setup.hpp"
 
-namespace harness {
+namespace cli_parse::harness {
 namespace {
 
 // How a test ended when it did not end well.
@@ -130,4 +130,4 @@ CompletedTest execute_test(std::size_t id, const TestEntry& test, const ExecuteC
   return result;
 }
 
-}  // namespace harness
+}  // namespace cli_parse::harness

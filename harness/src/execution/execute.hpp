@@ -8,7 +8,7 @@
 #include "options/options.hpp"
 #include "results/completed_test.hpp"
 
-namespace harness {
+namespace cli_parse::harness {
 
 struct ExecuteContext {
   bool capture = true;                               // route the test's output into its own buffer
@@ -28,4 +28,4 @@ CompletedTest execute_test(std::size_t id, const TestEntry& test, const ExecuteC
 // none runs there. For a test that ends the process, which never returns.
 std::optional<CompletedTest> take_test_running_here();
 
-}  // namespace harness
+}  // namespace cli_parse::harness

@@ -1,9 +1,9 @@
 #include "execution/failure_report.hpp"
 
-#include "failure/assertion.hpp"
+#include "cli_parse/failure/assertion.hpp"
 #include "options/environment.hpp"
 
-namespace harness {
+namespace cli_parse::harness {
 
 std::string failure_report(std::string_view thread_name, long thread_id, std::string_view file,
                            std::uint32_t line, std::uint32_t column, std::string_view message) {
@@ -16,4 +16,4 @@ std::string backtrace_note() {
          "=1` environment variable to display a backtrace\n";
 }
 
-}  // namespace harness
+}  // namespace cli_parse::harness

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace harness {
+namespace cli_parse::harness {
 
 // "thread '<thread_name>' (<thread_id>) panicked at <file>:<line>:<column>:\n<message>",
 // with <file> as the build recorded it: relative to the project root where
@@ -19,4 +19,4 @@ std::string failure_report(std::string_view thread_name, long thread_id, std::st
 // see a backtrace.
 std::string backtrace_note();
 
-}  // namespace harness
+}  // namespace cli_parse::harness

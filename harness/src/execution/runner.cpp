@@ -16,7 +16,7 @@
 #include "delivery/temporary_file.hpp"
 #include "execution/capture.hpp"
 #include "execution/execute.hpp"
-#include "failure/assertion.hpp"
+#include "cli_parse/failure/assertion.hpp"
 #include "options/selection.hpp"
 #include "reports/formatter.hpp"
 #include "reports/report_text.hpp"
@@ -24,9 +24,9 @@
 #include "system/crash_report.hpp"
 #include "system/thread_setup.hpp"
 #include "system/watchdog.hpp"
-#include "text/os_text.hpp"
+#include "cli_parse/text/os_text.hpp"
 
-namespace harness {
+namespace cli_parse::harness {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -559,4 +559,4 @@ int list_tests(std::span<const TestEntry> registry, const RunOptions& options,
   return 101;
 }
 
-}  // namespace harness
+}  // namespace cli_parse::harness

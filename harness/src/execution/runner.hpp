@@ -10,11 +10,11 @@
 #include <span>
 #include <thread>
 
-#include "harness/test_entry.hpp"
+#include "cli_parse/harness/test_entry.hpp"
 #include "options/options.hpp"
 #include "reports/outputs.hpp"
 
-namespace harness {
+namespace cli_parse::harness {
 
 // What a run takes from its process besides the options: where the report
 // goes, and how threads and seeds are had (tests replace them).
@@ -47,4 +47,4 @@ int run_tests(std::span<const TestEntry> registry, const RunOptions& options,
 int list_tests(std::span<const TestEntry> registry, const RunOptions& options,
                const RunSettings& settings);
 
-}  // namespace harness
+}  // namespace cli_parse::harness

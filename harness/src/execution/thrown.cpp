@@ -7,7 +7,7 @@
 
 #include "system/backtrace.hpp"
 
-namespace harness {
+namespace cli_parse::harness {
 
 std::string Thrown::name() const {
   if (what) return "`" + type + "`";
@@ -25,4 +25,4 @@ Thrown current_thrown() {
   }
 }
 
-}  // namespace harness
+}  // namespace cli_parse::harness

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace harness {
+namespace cli_parse::harness {
 
 struct Thrown {
   std::string type;                 // its dynamic type's readable name; empty when unknown
@@ -18,4 +18,4 @@ struct Thrown {
 // The exception being handled; to be called inside a catch handler.
 Thrown current_thrown();
 
-}  // namespace harness
+}  // namespace cli_parse::harness

@@ -7,7 +7,7 @@
 
 #include "options/values.hpp"
 
-namespace harness {
+namespace cli_parse::harness {
 namespace {
 
 // One entry per option, in the order the options are declared; aliases share
@@ -391,4 +391,4 @@ std::string option_help() {
   return text;
 }
 
-}  // namespace harness
+}  // namespace cli_parse::harness

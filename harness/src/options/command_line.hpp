@@ -10,7 +10,7 @@
 #include "options/environment.hpp"
 #include "options/options.hpp"
 
-namespace harness {
+namespace cli_parse::harness {
 
 // Parses the harness's arguments (`args` excludes the program path), then
 // applies the environment settings over them. Pure: never prints or exits. An
@@ -23,4 +23,4 @@ std::variant<RunOptions, OptionsError> parse_options(const std::vector<std::stri
 // The rows of --help's "Options:" section, from the option table.
 std::string option_help();
 
-}  // namespace harness
+}  // namespace cli_parse::harness

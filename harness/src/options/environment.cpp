@@ -3,11 +3,11 @@
 #include <array>
 #include <cstdlib>
 
-#include "failure/assertion.hpp"
+#include "cli_parse/failure/assertion.hpp"
 #include "options/options.hpp"
 #include "options/values.hpp"
 
-namespace harness {
+namespace cli_parse::harness {
 namespace {
 
 // A shard number of the setting `name`, at least `least`.
@@ -304,4 +304,4 @@ std::string environment_help() {
   return text;
 }
 
-}  // namespace harness
+}  // namespace cli_parse::harness

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace harness {
+namespace cli_parse::harness {
 
 struct RunOptions;
 struct OptionsError;
@@ -69,4 +69,4 @@ std::optional<OptionsError> apply_environment(const EnvLookup& env, RunOptions& 
 // The rows of --help's "Environment:" section.
 std::string environment_help();
 
-}  // namespace harness
+}  // namespace cli_parse::harness

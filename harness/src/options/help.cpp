@@ -3,7 +3,7 @@
 #include "options/command_line.hpp"
 #include "options/environment.hpp"
 
-namespace harness {
+namespace cli_parse::harness {
 
 std::string usage_text(std::string_view program_path) {
   std::string text = "Usage: " + std::string(program_path) + " [OPTIONS] [FILTERS...]\n\n";
@@ -115,4 +115,4 @@ Exit status:
   return text + environment_help();
 }
 
-}  // namespace harness
+}  // namespace cli_parse::harness

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-namespace harness {
+namespace cli_parse::harness {
 
 // The text printed for -h/--help; its first line is
 // "Usage: <program_path> [OPTIONS] [FILTERS...]".
 std::string usage_text(std::string_view program_path);
 
-}  // namespace harness
+}  // namespace cli_parse::harness

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "harness/test_entry.hpp"
+#include "cli_parse/harness/test_entry.hpp"
 #include "terminal/terminal_settings.hpp"
 
-namespace harness {
+namespace cli_parse::harness {
 
 enum class ColorMode { Auto, Always, Never };
 enum class Format { Pretty, Terse, Json, Junit };
@@ -113,4 +113,4 @@ struct OptionsError {
   std::string message;
 };
 
-}  // namespace harness
+}  // namespace cli_parse::harness

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-namespace harness {
+namespace cli_parse::harness {
 namespace {
 
 bool matches(std::string_view name, const std::string& filter, bool exact) {
@@ -65,4 +65,4 @@ std::uint64_t fresh_seed() {
   return next(state);
 }
 
-}  // namespace harness
+}  // namespace cli_parse::harness

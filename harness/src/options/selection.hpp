@@ -7,10 +7,10 @@
 #include <span>
 #include <vector>
 
-#include "harness/test_entry.hpp"
+#include "cli_parse/harness/test_entry.hpp"
 #include "options/options.hpp"
 
-namespace harness {
+namespace cli_parse::harness {
 
 struct Selection {
   // Owned copies of the selected entries, in registry order; `ignore` is
@@ -33,4 +33,4 @@ void shuffle_tests(std::vector<TestEntry>& tests, std::uint64_t seed);
 // A seed for a run that was not given one.
 std::uint64_t fresh_seed();
 
-}  // namespace harness
+}  // namespace cli_parse::harness

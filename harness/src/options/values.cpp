@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace harness {
+namespace cli_parse::harness {
 
 std::string_view decimal_reason(text::DecimalError why) {
   switch (why) {
@@ -70,4 +70,4 @@ OptionsError bad_setting(std::string_view name, std::string_view expected, std::
   return error(message + ")");
 }
 
-}  // namespace harness
+}  // namespace cli_parse::harness

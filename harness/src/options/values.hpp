@@ -9,9 +9,9 @@
 #include <variant>
 
 #include "options/options.hpp"
-#include "text/decimal.hpp"
+#include "cli_parse/text/decimal.hpp"
 
-namespace harness {
+namespace cli_parse::harness {
 
 inline OptionsError error(std::string message) {
   return OptionsError{std::move(message)};
@@ -34,4 +34,4 @@ std::variant<TimeThreshold, std::string> read_threshold(std::string_view text);
 OptionsError bad_setting(std::string_view name, std::string_view expected, std::string_view text,
                          std::string_view why = {});
 
-}  // namespace harness
+}  // namespace cli_parse::harness

@@ -7,7 +7,7 @@
 #include "reports/pretty_formatter.hpp"
 #include "reports/terse_formatter.hpp"
 
-namespace harness {
+namespace cli_parse::harness {
 
 std::unique_ptr<Formatter> make_formatter(Format format, FormatterConfig config,
                                           ReportStream& out) {
@@ -60,4 +60,4 @@ std::unique_ptr<Formatter> make_fan_out(std::vector<Formatter*> formatters) {
   return std::make_unique<FanOut>(std::move(formatters));
 }
 
-}  // namespace harness
+}  // namespace cli_parse::harness

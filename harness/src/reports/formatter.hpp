@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "delivery/report_stream.hpp"
-#include "harness/test_entry.hpp"
+#include "cli_parse/harness/test_entry.hpp"
 #include "options/options.hpp"
 #include "results/completed_test.hpp"
 #include "results/run_summary.hpp"
 #include "terminal/palette.hpp"
 
-namespace harness {
+namespace cli_parse::harness {
 
 struct FormatterConfig {
   bool serial = false;  // one test at a time: its line starts before it runs
@@ -53,4 +53,4 @@ std::unique_ptr<Formatter> make_formatter(Format format, FormatterConfig config,
 // A formatter passing every event on to each of `formatters`, in order.
 std::unique_ptr<Formatter> make_fan_out(std::vector<Formatter*> formatters);
 
-}  // namespace harness
+}  // namespace cli_parse::harness

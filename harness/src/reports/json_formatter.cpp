@@ -6,7 +6,7 @@
 #include "reports/json_text.hpp"
 #include "reports/report_text.hpp"
 
-namespace harness {
+namespace cli_parse::harness {
 namespace {
 
 std::string_view kind_name(TestKind kind) {
@@ -140,4 +140,4 @@ std::unique_ptr<Formatter> make_json_formatter(FormatterConfig config, ReportStr
   return std::make_unique<JsonFormatter>(std::move(config), out);
 }
 
-}  // namespace harness
+}  // namespace cli_parse::harness

@@ -1,6 +1,6 @@
 #include "reports/json_text.hpp"
 
-namespace harness {
+namespace cli_parse::harness {
 
 void JsonLine::key(std::string_view name) {
   if (text_.size() > 1) text_ += ',';
@@ -28,4 +28,4 @@ JsonLine& JsonLine::raw(std::string_view key_name, std::string_view json) {
   return *this;
 }
 
-}  // namespace harness
+}  // namespace cli_parse::harness

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "text/json_string.hpp"
+#include "cli_parse/text/json_string.hpp"
 
-namespace harness {
+namespace cli_parse::harness {
 
-using ::text::write_json_string;
+using ::cli_parse::text::write_json_string;
 
 // {"type":"test","event":"ok","name":"x"}: fields in the order they are
 // added, then line() for the object and its line break.
@@ -28,4 +28,4 @@ class JsonLine {
   std::string text_ = "{";
 };
 
-}  // namespace harness
+}  // namespace cli_parse::harness

@@ -12,7 +12,7 @@
 #include "reports/report_text.hpp"
 #include "reports/xml_text.hpp"
 
-namespace harness {
+namespace cli_parse::harness {
 namespace {
 
 // ISO 8601 without a zone designator, the form JUnit readers expect; UTC.
@@ -185,4 +185,4 @@ std::unique_ptr<Formatter> make_junit_formatter(FormatterConfig config, ReportSt
   return std::make_unique<JunitFormatter>(std::move(config), out);
 }
 
-}  // namespace harness
+}  // namespace cli_parse::harness

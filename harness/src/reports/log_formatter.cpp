@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace harness {
+namespace cli_parse::harness {
 namespace {
 
 std::string_view log_word(Outcome outcome) {
@@ -44,4 +44,4 @@ std::unique_ptr<Formatter> make_log_formatter(ReportStream& out) {
   return std::make_unique<LogFormatter>(out);
 }
 
-}  // namespace harness
+}  // namespace cli_parse::harness

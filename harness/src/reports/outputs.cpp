@@ -8,9 +8,9 @@
 
 #include "reports/log_formatter.hpp"
 #include "reports/workflow_command.hpp"
-#include "text/os_text.hpp"
+#include "cli_parse/text/os_text.hpp"
 
-namespace harness {
+namespace cli_parse::harness {
 namespace {
 
 // The machine's name for the JUnit report; "localhost" when it has none.
@@ -151,4 +151,4 @@ int Outputs::finish(const RunSummary& summary) {
   return status;
 }
 
-}  // namespace harness
+}  // namespace cli_parse::harness

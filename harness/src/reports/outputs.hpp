@@ -19,7 +19,7 @@
 #include "reports/formatter.hpp"
 #include "terminal/palette.hpp"
 
-namespace harness {
+namespace cli_parse::harness {
 
 // Where and how a run's report goes.
 struct ReportSettings {
@@ -67,4 +67,4 @@ class Outputs {
   std::unique_ptr<Formatter> all_;  // passes each event on to formats_
 };
 
-}  // namespace harness
+}  // namespace cli_parse::harness

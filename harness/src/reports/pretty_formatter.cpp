@@ -5,7 +5,7 @@
 #include "reports/formatter.hpp"
 #include "reports/report_text.hpp"
 
-namespace harness {
+namespace cli_parse::harness {
 namespace {
 
 class PrettyFormatter final : public Formatter {
@@ -69,4 +69,4 @@ std::unique_ptr<Formatter> make_pretty_formatter(FormatterConfig config, ReportS
   return std::make_unique<PrettyFormatter>(std::move(config), out);
 }
 
-}  // namespace harness
+}  // namespace cli_parse::harness

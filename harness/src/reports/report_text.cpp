@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "text/utf8.hpp"
+#include "cli_parse/text/utf8.hpp"
 
-namespace harness::report {
+namespace cli_parse::harness::report {
 
-using ::text::to_valid_utf8;
+using ::cli_parse::text::to_valid_utf8;
 
 std::string test_label(const TestEntry& test) {
   if (test.compile_fail) return " - compile fail";
@@ -150,4 +150,4 @@ void write_closing(ReportStream& out, const RunSummary& summary, const Formatter
   write_summary(out, summary, config.palette);
 }
 
-}  // namespace harness::report
+}  // namespace cli_parse::harness::report

@@ -13,7 +13,7 @@
 #include "results/run_summary.hpp"
 #include "terminal/palette.hpp"
 
-namespace harness::report {
+namespace cli_parse::harness::report {
 
 // " - should fail" and the like after a test's name; empty for plain tests.
 std::string test_label(const TestEntry& test);
@@ -50,4 +50,4 @@ void write_summary(ReportStream& out, const RunSummary& summary, const Palette& 
 // show_output), the failures section when a test failed, then the summary.
 void write_closing(ReportStream& out, const RunSummary& summary, const FormatterConfig& config);
 
-}  // namespace harness::report
+}  // namespace cli_parse::harness::report

@@ -5,7 +5,7 @@
 #include "reports/formatter.hpp"
 #include "reports/report_text.hpp"
 
-namespace harness {
+namespace cli_parse::harness {
 namespace {
 
 constexpr std::size_t kRowLength = 88;
@@ -85,4 +85,4 @@ std::unique_ptr<Formatter> make_terse_formatter(FormatterConfig config, ReportSt
   return std::make_unique<TerseFormatter>(std::move(config), out);
 }
 
-}  // namespace harness
+}  // namespace cli_parse::harness

@@ -7,9 +7,9 @@
 #include "delivery/report_stream.hpp"
 #include "reports/formatter.hpp"
 
-namespace harness {
+namespace cli_parse::harness {
 
 // The formatter writing to `out` (which must outlive it).
 std::unique_ptr<Formatter> make_terse_formatter(FormatterConfig config, ReportStream& out);
 
-}  // namespace harness
+}  // namespace cli_parse::harness

@@ -1,9 +1,9 @@
 #include "reports/workflow_command.hpp"
 
-#include "text/escape.hpp"
-#include "text/utf8.hpp"
+#include "cli_parse/text/escape.hpp"
+#include "cli_parse/text/utf8.hpp"
 
-namespace harness {
+namespace cli_parse::harness {
 namespace {
 
 // The command rules, on text repaired as the rest of the report repairs it:
@@ -12,7 +12,7 @@ namespace {
 std::string escape(std::string_view text, bool property) {
   std::string out;
   out.reserve(text.size());
-  ::text::for_each_code_point(text, [&out, property](char32_t c) {
+  ::cli_parse::text::for_each_code_point(text, [&out, property](char32_t c) {
     switch (c) {
       case U'%':
         out += "%25";
@@ -36,9 +36,9 @@ std::string escape(std::string_view text, bool property) {
         break;
     }
     if (c < 0x20 || c == 0x7F) {
-      ::text::write_code_point_escape(out, c);
+      ::cli_parse::text::write_code_point_escape(out, c);
     } else {
-      ::text::append_utf8(out, c);
+      ::cli_parse::text::append_utf8(out, c);
     }
   });
   return out;
@@ -87,4 +87,4 @@ std::string workflow_error(const CompletedTest& failure) {
   return line;
 }
 
-}  // namespace harness
+}  // namespace cli_parse::harness

@@ -10,7 +10,7 @@
 #include "reports/formatter.hpp"
 #include "results/completed_test.hpp"
 
-namespace harness {
+namespace cli_parse::harness {
 
 // "::error file=<file>,line=<n>,col=<n>,title=<test>::<message>\n" for a
 // failed test, placed at its failing check (or at the test's name), escaped
@@ -28,4 +28,4 @@ std::unique_ptr<Formatter> make_workflow_formatter(ReportStream& out);
 std::string escape_workflow_data(std::string_view text);
 std::string escape_workflow_property(std::string_view text);
 
-}  // namespace harness
+}  // namespace cli_parse::harness

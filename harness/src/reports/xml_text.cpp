@@ -1,12 +1,12 @@
 #include "reports/xml_text.hpp"
 
-#include "text/escape.hpp"
-#include "text/utf8.hpp"
+#include "cli_parse/text/escape.hpp"
+#include "cli_parse/text/utf8.hpp"
 
-namespace harness {
+namespace cli_parse::harness {
 
-using ::text::append_utf8;
-using ::text::for_each_code_point;
+using ::cli_parse::text::append_utf8;
+using ::cli_parse::text::for_each_code_point;
 
 void write_xml_escaped(std::string& out, std::string_view text, bool attribute) {
   for_each_code_point(text, [&out, attribute](char32_t c) {
@@ -40,11 +40,11 @@ void write_xml_escaped(std::string& out, std::string_view text, bool attribute) 
         break;
     }
     if (c < 0x20 || c == 0xFFFE || c == 0xFFFF) {
-      ::text::write_code_point_escape(out, c);
+      ::cli_parse::text::write_code_point_escape(out, c);
     } else {
       append_utf8(out, c);
     }
   });
 }
 
-}  // namespace harness
+}  // namespace cli_parse::harness

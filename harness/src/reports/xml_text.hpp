@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace harness {
+namespace cli_parse::harness {
 
 // Appends `text` escaped for element content (`attribute` false) or for a
 // double-quoted attribute value (`attribute` true): & < > " ' as entities,
@@ -14,4 +14,4 @@ namespace harness {
 // the visible text \u{hex}, ill-formed UTF-8 as U+FFFD.
 void write_xml_escaped(std::string& out, std::string_view text, bool attribute);
 
-}  // namespace harness
+}  // namespace cli_parse::harness

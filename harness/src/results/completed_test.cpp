@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace harness {
+namespace cli_parse::harness {
 
 void fail_with_note(CompletedTest& result, std::string note) {
   result.outcome = Outcome::Failed;
@@ -15,4 +15,4 @@ void fail_with_note(CompletedTest& result, std::string note) {
   result.errored = false;
 }
 
-}  // namespace harness
+}  // namespace cli_parse::harness

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "harness/test_entry.hpp"
+#include "cli_parse/harness/test_entry.hpp"
 
-namespace harness {
+namespace cli_parse::harness {
 
 enum class Outcome { Ok, Failed, Ignored };
 
@@ -45,4 +45,4 @@ struct CompletedTest {
 // whole failure, placed at the test's own name.
 void fail_with_note(CompletedTest& result, std::string note);
 
-}  // namespace harness
+}  // namespace cli_parse::harness

@@ -9,7 +9,7 @@
 
 #include "results/completed_test.hpp"
 
-namespace harness {
+namespace cli_parse::harness {
 
 struct RunSummary {
   std::size_t passed = 0;
@@ -27,4 +27,4 @@ struct RunSummary {
   std::chrono::nanoseconds elapsed{};
 };
 
-}  // namespace harness
+}  // namespace cli_parse::harness

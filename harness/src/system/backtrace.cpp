@@ -21,9 +21,9 @@
 #include <optional>
 #include <vector>
 
-#include "text/os_text.hpp"
+#include "cli_parse/text/os_text.hpp"
 
-namespace harness {
+namespace cli_parse::harness {
 namespace {
 
 struct Symbol {
@@ -185,4 +185,4 @@ std::string format_backtrace(std::span<void* const> frames) {
   return out;
 }
 
-}  // namespace harness
+}  // namespace cli_parse::harness

@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-namespace harness {
+namespace cli_parse::harness {
 
 // "stack backtrace:\n" then one line per return address, innermost first:
 // "  <n>: <function>+0x<offset>" with the function's demangled name, read from
@@ -15,4 +15,4 @@ std::string format_backtrace(std::span<void* const> frames);
 // The readable form of a mangled C++ name; `mangled` itself when it is not one.
 std::string demangle(const char* mangled);
 
-}  // namespace harness
+}  // namespace cli_parse::harness

@@ -10,7 +10,7 @@
 
 #include "delivery/temporary_file.hpp"
 
-namespace harness {
+namespace cli_parse::harness {
 namespace detail {
 
 // One running test, as the signal handler reads it.
@@ -189,4 +189,4 @@ CrashScope::~CrashScope() {
   t_test_name = previous_name_;
 }
 
-}  // namespace harness
+}  // namespace cli_parse::harness

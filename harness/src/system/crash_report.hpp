@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-namespace harness {
+namespace cli_parse::harness {
 
 // While alive, SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT write on standard
 // error the signal's name and the names of the running tests (with
@@ -54,4 +54,4 @@ class CrashScope {
   bool give_up_stack_ = false;
 };
 
-}  // namespace harness
+}  // namespace cli_parse::harness

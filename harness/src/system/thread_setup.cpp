@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-namespace harness {
+namespace cli_parse::harness {
 
 void set_thread_name(std::string_view name) noexcept {
   char buffer[16];
@@ -61,4 +61,4 @@ bool raise_default_stack_size(std::size_t bytes) noexcept {
   return ok;
 }
 
-}  // namespace harness
+}  // namespace cli_parse::harness

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace harness {
+namespace cli_parse::harness {
 
 // Names the calling thread after `name`, cut to the first 15 bytes that the
 // kernel keeps; reports always use the full name.
@@ -23,4 +23,4 @@ unsigned available_parallelism() noexcept;
 // (tried once): a size no thread can use would fail every test.
 bool raise_default_stack_size(std::size_t bytes) noexcept;
 
-}  // namespace harness
+}  // namespace cli_parse::harness

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace harness {
+namespace cli_parse::harness {
 
 Watchdog::Watchdog(std::function<void()> expire)
     : expire_(std::move(expire)), thread_([this] { watch(); }) {}
@@ -56,4 +56,4 @@ void park_forever() {
   while (true) never.wait(lock);
 }
 
-}  // namespace harness
+}  // namespace cli_parse::harness

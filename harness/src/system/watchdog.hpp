@@ -11,7 +11,7 @@
 #include <optional>
 #include <thread>
 
-namespace harness {
+namespace cli_parse::harness {
 
 class Watchdog {
  public:
@@ -47,4 +47,4 @@ class Watchdog {
 // thread is finishing.
 [[noreturn]] void park_forever();
 
-}  // namespace harness
+}  // namespace cli_parse::harness

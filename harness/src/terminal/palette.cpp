@@ -5,7 +5,7 @@
 #include "options/options.hpp"
 #include "terminal/terminfo.hpp"
 
-namespace harness {
+namespace cli_parse::harness {
 namespace {
 
 constexpr int kRed = 1;
@@ -61,4 +61,4 @@ Palette console_palette(const RunOptions& options, bool stdout_is_terminal) {
   return colour ? terminal_palette(options.terminal) : Palette{};
 }
 
-}  // namespace harness
+}  // namespace cli_parse::harness

@@ -7,7 +7,7 @@
 
 #include "terminal/terminal_settings.hpp"
 
-namespace harness {
+namespace cli_parse::harness {
 
 struct RunOptions;
 
@@ -41,4 +41,4 @@ Palette terminal_palette(const TerminalSettings& terminal);
 // NO_COLOR.
 Palette console_palette(const RunOptions& options, bool stdout_is_terminal);
 
-}  // namespace harness
+}  // namespace cli_parse::harness

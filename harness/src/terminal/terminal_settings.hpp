@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace harness {
+namespace cli_parse::harness {
 
 struct TerminalSettings {
   std::optional<std::string> term;           // TERM: its type
@@ -15,4 +15,4 @@ struct TerminalSettings {
   bool operator==(const TerminalSettings&) const = default;
 };
 
-}  // namespace harness
+}  // namespace cli_parse::harness

@@ -9,7 +9,7 @@
 #include <system_error>
 #include <variant>
 
-namespace harness {
+namespace cli_parse::harness {
 namespace {
 
 constexpr int kLegacyMagic = 0432;
@@ -421,4 +421,4 @@ std::optional<std::string> expand_capability(std::string_view s, std::span<const
   return out;
 }
 
-}  // namespace harness
+}  // namespace cli_parse::harness

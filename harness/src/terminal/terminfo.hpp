@@ -13,7 +13,7 @@
 
 #include "terminal/terminal_settings.hpp"
 
-namespace harness {
+namespace cli_parse::harness {
 
 // Indices of the standard string capabilities the report uses.
 inline constexpr std::size_t kExitAttributeMode = 39;  // sgr0
@@ -63,4 +63,4 @@ std::optional<TerminfoEntry> load_terminfo(const TerminalSettings& terminal);
 std::optional<std::string> expand_capability(std::string_view capability,
                                              std::span<const int> params);
 
-}  // namespace harness
+}  // namespace cli_parse::harness

@@ -2,8 +2,8 @@
 // output, so that its listing comes after a line of its own.
 #include <cstdio>
 
-#include "harness/run.hpp"
-#include "harness/test.hpp"
+#include "cli_parse/harness/run.hpp"
+#include "cli_parse/harness/test.hpp"
 
 namespace {
 
@@ -16,5 +16,5 @@ HARNESS_TEST(greeted) {
 int main(int argc, char** argv) {
   std::puts("banner: a program that greets first");
   std::fflush(stdout);
-  return harness::run_main(argc, argv, [] { harness::run(harness::declared_tests()); });
+  return cli_parse::harness::run_main(argc, argv, [] { cli_parse::harness::run(cli_parse::harness::declared_tests()); });
 }

@@ -7,25 +7,25 @@
 #include <cstdio>
 #include <string_view>
 
-#include "harness/run.hpp"
-#include "harness/test.hpp"
-#include "harness/test_entry.hpp"
+#include "cli_parse/harness/run.hpp"
+#include "cli_parse/harness/test.hpp"
+#include "cli_parse/harness/test_entry.hpp"
 
 namespace {
 
 template <int Number>
-harness::TestResult record() {
+cli_parse::harness::TestResult record() {
   std::FILE* log = std::fopen("ran.log", "a");
-  if (log == nullptr) return harness::TestResult::error("cannot open ran.log");
+  if (log == nullptr) return cli_parse::harness::TestResult::error("cannot open ran.log");
   const bool written = std::fprintf(log, "%d\n", Number) > 0;
-  if (std::fclose(log) != 0 || !written) return harness::TestResult::error("cannot write ran.log");
-  if (Number == 7) return harness::TestResult::error("this test fails");
+  if (std::fclose(log) != 0 || !written) return cli_parse::harness::TestResult::error("cannot write ran.log");
+  if (Number == 7) return cli_parse::harness::TestResult::error("this test fails");
   return {};
 }
 
-constexpr harness::TestEntry entry(std::string_view name, harness::TestFn function,
+constexpr cli_parse::harness::TestEntry entry(std::string_view name, cli_parse::harness::TestFn function,
                                    std::uint32_t line) {
-  harness::TestEntry test;
+  cli_parse::harness::TestEntry test;
   test.name = name;
   test.source_file = __FILE__;
   test.start_line = line;
@@ -33,7 +33,7 @@ constexpr harness::TestEntry entry(std::string_view name, harness::TestFn functi
   return test;
 }
 
-constexpr harness::TestEntry tests[] = {
+constexpr cli_parse::harness::TestEntry tests[] = {
     // in ascending byte order of the names
     entry(" leading space", record<0>, __LINE__),
     entry("-dash first", record<1>, __LINE__),
@@ -52,11 +52,11 @@ constexpr harness::TestEntry tests[] = {
     entry("semi;colon", record<14>, __LINE__),
     entry("tab\there", record<15>, __LINE__),
 };
-constexpr auto registry = harness::registry_of(harness::TestKind::Unit, tests);
-static_assert(harness::is_sorted_by_name(registry));
+constexpr auto registry = cli_parse::harness::registry_of(cli_parse::harness::TestKind::Unit, tests);
+static_assert(cli_parse::harness::is_sorted_by_name(registry));
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return harness::run_main(argc, argv, [] { harness::run(registry); });
+  return cli_parse::harness::run_main(argc, argv, [] { cli_parse::harness::run(registry); });
 }

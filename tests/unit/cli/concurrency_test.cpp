@@ -9,13 +9,13 @@
 #include <thread>
 #include <vector>
 
-#include "cli/cli.hpp"
-#include "cli/render.hpp"
-#include "cmdline/result.hpp"
+#include "cli_parse/cli/cli.hpp"
+#include "cli_parse/cli/render.hpp"
+#include "cli_parse/cmdline/result.hpp"
 
 namespace {
 
-using cli::Cli;
+using cli_parse::cli::Cli;
 using Words = std::vector<std::string>;
 
 const std::vector<Words>& vectors() {
@@ -37,7 +37,7 @@ const std::vector<Words>& vectors() {
 }
 
 TEST(Concurrency, ThreadsParsingAtOnceGetTheSingleThreadedResults) {
-  std::vector<cmdline::Result<Cli>> expected;
+  std::vector<cli_parse::cmdline::Result<Cli>> expected;
   for (const Words& args : vectors()) expected.push_back(Cli::parse_args(args));
 
   constexpr std::size_t thread_count = 8;
@@ -51,8 +51,8 @@ TEST(Concurrency, ThreadsParsingAtOnceGetTheSingleThreadedResults) {
       for (std::size_t round = 0; round < rounds; ++round) {
         // Threads start at different vectors so that different parses overlap.
         const std::size_t i = (t + round) % all.size();
-        cmdline::Result<Cli> result = Cli::parse_args(all[i]);
-        if (result.has_value() && result->command) (void)cli::render(*result->command);
+        cli_parse::cmdline::Result<Cli> result = Cli::parse_args(all[i]);
+        if (result.has_value() && result->command) (void)cli_parse::cli::render(*result->command);
         if (!result.has_value()) (void)result.error().render();
         if (!(result == expected[i]) && !first_mismatch[t]) first_mismatch[t] = i;
       }

@@ -13,31 +13,31 @@
 #include <vector>
 
 #include "case_names.hpp"
-#include "cli/cli.hpp"
-#include "cli/commands.hpp"
-#include "cli/live_commands.hpp"
-#include "cmdline/arg.hpp"
-#include "cmdline/command.hpp"
-#include "cmdline/error.hpp"
-#include "cmdline/matches.hpp"
-#include "cmdline/parser.hpp"
-#include "failure/assertion.hpp"
+#include "cli_parse/cli/cli.hpp"
+#include "cli_parse/cli/commands.hpp"
+#include "cli_parse/cli/live_commands.hpp"
+#include "cli_parse/cmdline/arg.hpp"
+#include "cli_parse/cmdline/command.hpp"
+#include "cli_parse/cmdline/error.hpp"
+#include "cli_parse/cmdline/matches.hpp"
+#include "cli_parse/cmdline/parser.hpp"
+#include "cli_parse/failure/assertion.hpp"
 #include "print.hpp"
 
 namespace {
 
-using cli::Cli;
-using cli::Commands;
-using cli::LiveCommands;
-using cmdline::Arg;
-using cmdline::Command;
-using cmdline::ErrorKind;
-using cmdline::ValueType;
+using cli_parse::cli::Cli;
+using cli_parse::cli::Commands;
+using cli_parse::cli::LiveCommands;
+using cli_parse::cmdline::Arg;
+using cli_parse::cmdline::Command;
+using cli_parse::cmdline::ErrorKind;
+using cli_parse::cmdline::ValueType;
 
 // Matches of `args` against `tree`; the test fails when the tree rejects them.
-cmdline::Matches match(Command tree, std::vector<std::string_view> args) {
-  cmdline::Result<cmdline::Matches> matches =
-      cmdline::parse(tree, std::span<const std::string_view>(args));
+cli_parse::cmdline::Matches match(Command tree, std::vector<std::string_view> args) {
+  cli_parse::cmdline::Result<cli_parse::cmdline::Matches> matches =
+      cli_parse::cmdline::parse(tree, std::span<const std::string_view>(args));
   if (!matches) {
     ADD_FAILURE() << matches.error().debug();
     return {};
@@ -49,7 +49,7 @@ Arg text(std::string_view id) {
   return Arg(id).value_type(ValueType::Text);
 }
 Arg flag(std::string_view id, std::string_view long_name) {
-  return Arg(id).long_name(long_name).value_type(ValueType::Bool).action(cmdline::Action::SetTrue);
+  return Arg(id).long_name(long_name).value_type(ValueType::Bool).action(cli_parse::cmdline::Action::SetTrue);
 }
 // An option of `type` that the command lines below leave out: declared, so
 // that reading it is no defect, and without a value, unlike a flag or a
@@ -74,8 +74,8 @@ class ExtractErrorTest : public testing::TestWithParam<ExtractCase> {};
 
 TEST_P(ExtractErrorTest, ReportsThePlainMessage) {
   const ExtractCase& c = GetParam();
-  cmdline::Matches matches = match(c.tree(), c.args);
-  const cmdline::Result<Commands> result = Commands::from_matches(matches);
+  cli_parse::cmdline::Matches matches = match(c.tree(), c.args);
+  const cli_parse::cmdline::Result<Commands> result = Commands::from_matches(matches);
   ASSERT_FALSE(result.has_value()) << testing::PrintToString(result.value());
   EXPECT_EQ(result.error().kind(), c.kind);
   EXPECT_EQ(result.error().message(), c.message);
@@ -214,43 +214,43 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ExtractCase>& info) { return std::string(info.param.name); });
 
 TEST(Extract, EmptyMatchesHaveNoSubcommand) {
-  cmdline::Matches none;
-  const cmdline::Result<LiveCommands> live = LiveCommands::from_matches(none);
+  cli_parse::cmdline::Matches none;
+  const cli_parse::cmdline::Result<LiveCommands> live = LiveCommands::from_matches(none);
   ASSERT_FALSE(live.has_value());
   EXPECT_EQ(live.error().kind(), ErrorKind::MissingSubcommand);
   EXPECT_EQ(live.error().message(), "a subcommand is required but one was not provided");
 }
 
 TEST(Extract, UnitVariantIgnoresStrayValues) {
-  cmdline::Matches matches = match(Command("quib").subcommand(Command("whoami").arg(text("extra"))),
+  cli_parse::cmdline::Matches matches = match(Command("quib").subcommand(Command("whoami").arg(text("extra"))),
                                    {"quib", "whoami", "x"});
-  const cmdline::Result<Commands> result = Commands::from_matches(matches);
+  const cli_parse::cmdline::Result<Commands> result = Commands::from_matches(matches);
   ASSERT_TRUE(result.has_value()) << result.error().debug();
   EXPECT_EQ(result.value(), Commands(Commands::Whoami{}));
 }
 
 TEST(Extract, DefinitionAccessMismatchIsADefect) {
-  cmdline::Matches matches =
+  cli_parse::cmdline::Matches matches =
       match(Command("quib").subcommand(Command("setup").arg(Arg("id").value_type(ValueType::U64))),
             {"quib", "setup", "7"});
   try {
     (void)Commands::from_matches(matches);
     FAIL() << "no failure raised";
-  } catch (const failure::AssertionFailure& defect) {
+  } catch (const cli_parse::failure::AssertionFailure& defect) {
     EXPECT_TRUE(defect.message().starts_with("Mismatch between definition and access of `id`. "))
         << defect.message();
   }
 }
 
 TEST(Extract, LiveMismatchIsADefectToo) {
-  cmdline::Matches matches =
+  cli_parse::cmdline::Matches matches =
       match(Command("quib").subcommand(Command("live").subcommand(
                 Command("pulse-wait").arg(Arg("seconds").value_type(ValueType::Text)))),
             {"quib", "live", "pulse-wait", "5"});
   try {
     (void)Commands::from_matches(matches);
     FAIL() << "no failure raised";
-  } catch (const failure::AssertionFailure& defect) {
+  } catch (const cli_parse::failure::AssertionFailure& defect) {
     EXPECT_TRUE(
         defect.message().starts_with("Mismatch between definition and access of `seconds`. "))
         << defect.message();
@@ -260,24 +260,24 @@ TEST(Extract, LiveMismatchIsADefectToo) {
 // A field whose id the tree does not declare is the same defect: the tree
 // and the records disagree.
 TEST(Extract, UndeclaredFieldIsADefect) {
-  cmdline::Matches matches =
+  cli_parse::cmdline::Matches matches =
       match(Command("quib").subcommand(Command("ring").arg(text("target"))), {"quib", "ring", "a"});
   try {
     (void)Commands::from_matches(matches);
     FAIL() << "no failure raised";
-  } catch (const failure::AssertionFailure& defect) {
+  } catch (const cli_parse::failure::AssertionFailure& defect) {
     EXPECT_TRUE(defect.message().starts_with("Mismatch between definition and access of `from`. "))
         << defect.message();
   }
 }
 
 TEST(CliFromMatches, CompletesExtractionErrorsWithTheUsageOfQuib) {
-  cmdline::Matches matches =
+  cli_parse::cmdline::Matches matches =
       match(Command("quib").subcommand(Command("send").arg(unset("target", ValueType::Text))),
             {"quib", "send"});
-  const cmdline::Result<Cli> result = Cli::from_matches(matches);
+  const cli_parse::cmdline::Result<Cli> result = Cli::from_matches(matches);
   ASSERT_FALSE(result.has_value());
-  const cmdline::Error& error = result.error();
+  const cli_parse::cmdline::Error& error = result.error();
   EXPECT_EQ(error.kind(), ErrorKind::MissingRequiredArgument);
   const std::string expected =
       "error: the following required argument was not provided: target\n"
@@ -291,8 +291,8 @@ TEST(CliFromMatches, CompletesExtractionErrorsWithTheUsageOfQuib) {
 }
 
 TEST(CliFromMatches, CompletesLiveErrorsToo) {
-  cmdline::Matches matches = match(Command("quib").subcommand(Command("live")), {"quib", "live"});
-  const cmdline::Result<Cli> result = Cli::from_matches(matches);
+  cli_parse::cmdline::Matches matches = match(Command("quib").subcommand(Command("live")), {"quib", "live"});
+  const cli_parse::cmdline::Result<Cli> result = Cli::from_matches(matches);
   ASSERT_FALSE(result.has_value());
   EXPECT_EQ(result.error().kind(), ErrorKind::MissingSubcommand);
   EXPECT_EQ(result.error().message(),
@@ -301,23 +301,23 @@ TEST(CliFromMatches, CompletesLiveErrorsToo) {
 }
 
 TEST(CliFromMatches, NoKnownSubcommandGivesNoCommand) {
-  cmdline::Matches without = match(Command("quib").subcommand(Command("whoami")), {"quib"});
-  const cmdline::Result<Cli> none = Cli::from_matches(without);
+  cli_parse::cmdline::Matches without = match(Command("quib").subcommand(Command("whoami")), {"quib"});
+  const cli_parse::cmdline::Result<Cli> none = Cli::from_matches(without);
   ASSERT_TRUE(none.has_value()) << none.error().debug();
   EXPECT_EQ(none.value(), Cli{});
 
-  cmdline::Matches unknown =
+  cli_parse::cmdline::Matches unknown =
       match(Command("quib").subcommand(Command("foobar")), {"quib", "foobar"});
-  const cmdline::Result<Cli> ignored = Cli::from_matches(unknown);
+  const cli_parse::cmdline::Result<Cli> ignored = Cli::from_matches(unknown);
   ASSERT_TRUE(ignored.has_value()) << ignored.error().debug();
   EXPECT_FALSE(ignored->command.has_value());
 }
 
 TEST(CliFromMatches, KnownSubcommandGivesItsRecord) {
-  cmdline::Matches matches =
+  cli_parse::cmdline::Matches matches =
       match(Command("quib").subcommand(Command("ring").arg(text("target")).arg(text("from"))),
             {"quib", "ring", "a"});
-  const cmdline::Result<Cli> result = Cli::from_matches(matches);
+  const cli_parse::cmdline::Result<Cli> result = Cli::from_matches(matches);
   ASSERT_TRUE(result.has_value()) << result.error().debug();
   EXPECT_EQ(result.value(), (Cli{Commands::Ring{"a", std::nullopt}}));
 }

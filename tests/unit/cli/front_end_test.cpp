@@ -15,23 +15,23 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/cli.hpp"
-#include "cmdline/cmdline.hpp"
-#include "cmdline_readers/complete.hpp"
+#include "cli_parse/cli/cli.hpp"
+#include "cli_parse/cmdline/cmdline.hpp"
+#include "cli_parse/cmdline_readers/complete.hpp"
 #include "golden_file.hpp"
 #include "print.hpp"
-#include "text/display_width.hpp"
+#include "cli_parse/text/display_width.hpp"
 
 namespace {
 
-using cli::Cli;
+using cli_parse::cli::Cli;
 using Words = std::vector<std::string_view>;
 
 std::vector<std::string> offered(const Words& words) {
-  const cmdline::Completion completion =
-      cmdline::complete(Cli::command_tree(), words, words.size() - 1);
+  const cli_parse::cmdline::Completion completion =
+      cli_parse::cmdline::complete(Cli::command_tree(), words, words.size() - 1);
   std::vector<std::string> out;
-  for (const cmdline::Candidate& candidate : completion.candidates) out.push_back(candidate.word);
+  for (const cli_parse::cmdline::Candidate& candidate : completion.candidates) out.push_back(candidate.word);
   if (completion.paths) out.push_back("<paths after '" + completion.path_prefix + "'>");
   return out;
 }
@@ -78,14 +78,14 @@ TEST(QuibComplete, CommandLines) {
 }
 
 TEST(QuibComplete, OffersTheVisibleSubcommandsInOrder) {
-  EXPECT_EQ(offered({"quib", ""}), cli::kVisibleSubcommands);
+  EXPECT_EQ(offered({"quib", ""}), cli_parse::cli::kVisibleSubcommands);
 }
 
 // No prefix of a hidden subcommand or of a hidden alias brings it up.
 TEST(QuibComplete, NeverOffersWhatHelpHides) {
-  const cmdline::Command tree = Cli::command_tree();
+  const cli_parse::cmdline::Command tree = Cli::command_tree();
   std::vector<std::string> hidden = {"deliver", "ask"};
-  for (const cmdline::Command& sub : tree.subcommands()) {
+  for (const cli_parse::cmdline::Command& sub : tree.subcommands()) {
     if (sub.is_hidden()) hidden.emplace_back(sub.name());
   }
   ASSERT_EQ(hidden.size(), 14U);
@@ -137,8 +137,8 @@ std::string read_golden(const std::string& name) {
 
 // The help text the parser answers `words` with, wrapped at `width`.
 std::string help_at(const Words& words, std::size_t width) {
-  const cmdline::Result<cmdline::Matches> result =
-      cmdline::parse(Cli::command_tree().help_width(width), words);
+  const cli_parse::cmdline::Result<cli_parse::cmdline::Matches> result =
+      cli_parse::cmdline::parse(Cli::command_tree().help_width(width), words);
   return result ? std::string("accepted") : result.error().render();
 }
 
@@ -179,11 +179,11 @@ std::vector<std::string> words_of(const std::string& text) {
 
 // Every help text of the tree: the top level and each subcommand's.
 std::vector<Words> every_help() {
-  static const cmdline::Command tree = Cli::command_tree().resolve_all();
+  static const cli_parse::cmdline::Command tree = Cli::command_tree().resolve_all();
   std::vector<Words> out = {{"quib", "--help"}};
-  for (const cmdline::Command& sub : tree.subcommands()) {
+  for (const cli_parse::cmdline::Command& sub : tree.subcommands()) {
     out.push_back({"quib", sub.name(), "--help"});
-    for (const cmdline::Command& nested : sub.subcommands()) {
+    for (const cli_parse::cmdline::Command& nested : sub.subcommands()) {
       out.push_back({"quib", sub.name(), nested.name(), "--help"});
     }
   }
@@ -198,7 +198,7 @@ TEST(WrappedHelp, FitsEveryWidthWithoutCuttingAWord) {
       EXPECT_EQ(words_of(wrapped), words_of(plain)) << words[1] << " at " << width;
       std::istringstream lines(wrapped);
       for (std::string line; std::getline(lines, line);) {
-        EXPECT_LE(text::display_width(line), width) << words[1] << ": " << line;
+        EXPECT_LE(cli_parse::text::display_width(line), width) << words[1] << ": " << line;
       }
     }
   }
@@ -206,7 +206,7 @@ TEST(WrappedHelp, FitsEveryWidthWithoutCuttingAWord) {
 
 // The parse entry's texts do not change: wrapping is only for a terminal.
 TEST(WrappedHelp, TheParseEntryDoesNotWrap) {
-  const cmdline::Result<Cli> result = Cli::parse_args({"quib", "--help"});
+  const cli_parse::cmdline::Result<Cli> result = Cli::parse_args({"quib", "--help"});
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().render(), read_golden("quib.txt"));
   EXPECT_EQ(help_at({"quib", "--help"}, 0), read_golden("quib.txt"));

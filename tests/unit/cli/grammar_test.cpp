@@ -22,24 +22,24 @@
 #include <vector>
 
 #include "case_names.hpp"
-#include "cli/cli.hpp"
-#include "cli/commands.hpp"
-#include "cli/live_commands.hpp"
-#include "cmdline/arg.hpp"
-#include "cmdline/command.hpp"
-#include "cmdline/defects.hpp"
-#include "cmdline/error.hpp"
+#include "cli_parse/cli/cli.hpp"
+#include "cli_parse/cli/commands.hpp"
+#include "cli_parse/cli/live_commands.hpp"
+#include "cli_parse/cmdline/arg.hpp"
+#include "cli_parse/cmdline/command.hpp"
+#include "cli_parse/cmdline/defects.hpp"
+#include "cli_parse/cmdline/error.hpp"
 #include "print.hpp"
 
 namespace {
 
-using cli::Cli;
-using cli::Commands;
-using cli::LiveCommands;
-using cmdline::Action;
-using cmdline::Arg;
-using cmdline::Command;
-using cmdline::ValueType;
+using cli_parse::cli::Cli;
+using cli_parse::cli::Commands;
+using cli_parse::cli::LiveCommands;
+using cli_parse::cmdline::Action;
+using cli_parse::cmdline::Arg;
+using cli_parse::cmdline::Command;
+using cli_parse::cmdline::ValueType;
 
 // What the tree must declare for a field of type T.
 struct Expected {
@@ -99,7 +99,7 @@ void check_declaration(const Command& sub) {
     return;
   }
   ASSERT_EQ(sub.group_count(), 1U);
-  const cmdline::GroupInfo group = sub.group(0);
+  const cli_parse::cmdline::GroupInfo group = sub.group(0);
   EXPECT_EQ(group.id, R::name);
   EXPECT_TRUE(group.multiple);
   EXPECT_FALSE(group.required);
@@ -119,7 +119,7 @@ void check_declaration(const Command& sub) {
     EXPECT_EQ(arg.is_trailing(), expected.trailing);
     if (expected.trailing) {
       EXPECT_EQ(arg.values().min, 1U);
-      EXPECT_EQ(arg.values().max, cmdline::ValueRange::unbounded);
+      EXPECT_EQ(arg.values().max, cli_parse::cmdline::ValueRange::unbounded);
       EXPECT_TRUE(arg.is_positional());
     }
     if (!arg.is_positional()) {
@@ -163,7 +163,7 @@ TEST(Grammar, TopLevelCommand) {
 
 // The parser's own check of a tree finds nothing in quib's.
 TEST(Grammar, TheTreeHasNoDefects) {
-  EXPECT_EQ(cmdline::render_defects(cmdline::find_defects(Cli::command_tree())), "");
+  EXPECT_EQ(cli_parse::cmdline::render_defects(cli_parse::cmdline::find_defects(Cli::command_tree())), "");
 }
 
 TEST(Grammar, EverySubcommandMatchesItsRecord) {
@@ -258,7 +258,7 @@ std::string read_golden(const std::string& name) {
 
 struct HelpCase {
   std::vector<std::string> args;
-  cmdline::ErrorKind kind;
+  cli_parse::cmdline::ErrorKind kind;
   std::string golden;
 };
 
@@ -272,15 +272,15 @@ TEST_P(HelpTest, IsTheWholeGoldenText) {
   const HelpCase& c = GetParam();
   const std::string expected = read_golden(c.golden);
   ASSERT_FALSE(expected.empty()) << "missing golden file " << c.golden;
-  const cmdline::Result<Cli> result = Cli::parse_args(c.args);
+  const cli_parse::cmdline::Result<Cli> result = Cli::parse_args(c.args);
   ASSERT_FALSE(result.has_value());
   EXPECT_EQ(result.error().kind(), c.kind);
   EXPECT_EQ(result.error().message(), expected);
   EXPECT_EQ(result.error().render(), expected);
 }
 
-constexpr auto help = cmdline::ErrorKind::DisplayHelp;
-constexpr auto bare = cmdline::ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand;
+constexpr auto help = cli_parse::cmdline::ErrorKind::DisplayHelp;
+constexpr auto bare = cli_parse::cmdline::ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand;
 
 INSTANTIATE_TEST_SUITE_P(
     Golden, HelpTest,
@@ -323,10 +323,10 @@ std::vector<std::string> listed_commands(const std::string& help) {
 }
 
 TEST(Help, ListsVisibleSubcommandsInDeclarationOrder) {
-  const cmdline::Result<Cli> result = Cli::parse_args({"quib", "--help"});
+  const cli_parse::cmdline::Result<Cli> result = Cli::parse_args({"quib", "--help"});
   ASSERT_FALSE(result.has_value());
   ASSERT_TRUE(result.error().message().has_value());
-  EXPECT_EQ(listed_commands(*result.error().message()), cli::kVisibleSubcommands);
+  EXPECT_EQ(listed_commands(*result.error().message()), cli_parse::cli::kVisibleSubcommands);
 }
 
 }  // namespace

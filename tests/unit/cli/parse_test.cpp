@@ -8,19 +8,19 @@
 #include <vector>
 
 #include "case_names.hpp"
-#include "cli/cli.hpp"
-#include "cli/commands.hpp"
-#include "cli/live_commands.hpp"
-#include "cli/render.hpp"
-#include "cmdline/error.hpp"
+#include "cli_parse/cli/cli.hpp"
+#include "cli_parse/cli/commands.hpp"
+#include "cli_parse/cli/live_commands.hpp"
+#include "cli_parse/cli/render.hpp"
+#include "cli_parse/cmdline/error.hpp"
 #include "print.hpp"
 
 namespace {
 
-using cli::Cli;
-using cli::Commands;
-using cli::LiveCommands;
-using cmdline::ErrorKind;
+using cli_parse::cli::Cli;
+using cli_parse::cli::Commands;
+using cli_parse::cli::LiveCommands;
+using cli_parse::cmdline::ErrorKind;
 using std::nullopt;
 
 using Words = std::vector<std::string>;
@@ -47,7 +47,7 @@ class ParseTest : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseTest, YieldsTheRecord) {
   const ParseCase& c = GetParam();
-  const cmdline::Result<Cli> result = Cli::parse_args(c.args);
+  const cli_parse::cmdline::Result<Cli> result = Cli::parse_args(c.args);
   ASSERT_TRUE(result.has_value()) << result.error().debug();
   ASSERT_TRUE(result->command.has_value());
   EXPECT_EQ(*result->command, c.expected);
@@ -192,7 +192,7 @@ class RejectTest : public testing::TestWithParam<RejectCase> {};
 
 TEST_P(RejectTest, IsAParseError) {
   const RejectCase& c = GetParam();
-  const cmdline::Result<Cli> result = Cli::parse_args(c.args);
+  const cli_parse::cmdline::Result<Cli> result = Cli::parse_args(c.args);
   ASSERT_FALSE(result.has_value()) << testing::PrintToString(result.value());
   EXPECT_EQ(result.error().kind(), c.kind) << result.error().debug();
   // Every error can be shown to a person.
@@ -256,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ParseEntry, VersionRequestCarriesTheVersionText) {
   for (const char* option : {"-V", "--version"}) {
-    const cmdline::Result<Cli> result = Cli::parse_args({"quib", option});
+    const cli_parse::cmdline::Result<Cli> result = Cli::parse_args({"quib", option});
     ASSERT_FALSE(result.has_value()) << option;
     EXPECT_EQ(result.error().message(), "quib 1.9.0\n") << option;
     EXPECT_EQ(result.error().render(), "quib 1.9.0\n") << option;
@@ -264,26 +264,26 @@ TEST(ParseEntry, VersionRequestCarriesTheVersionText) {
 }
 
 TEST(ParseEntry, UnknownSubcommandNamesTheWordAndTheUsageWithoutSuggestions) {
-  const cmdline::Result<Cli> result = Cli::parse_args({"quib", "foobar"});
+  const cli_parse::cmdline::Result<Cli> result = Cli::parse_args({"quib", "foobar"});
   ASSERT_FALSE(result.has_value());
-  const cmdline::Error& error = result.error();
+  const cli_parse::cmdline::Error& error = result.error();
   EXPECT_EQ(error.kind(), ErrorKind::InvalidSubcommand);
-  const cmdline::ContextValue* word = error.find(cmdline::ContextKind::InvalidSubcommand);
+  const cli_parse::cmdline::ContextValue* word = error.find(cli_parse::cmdline::ContextKind::InvalidSubcommand);
   ASSERT_NE(word, nullptr);
   EXPECT_EQ(std::get<std::string>(*word), "foobar");
-  const cmdline::ContextValue* usage = error.find(cmdline::ContextKind::Usage);
+  const cli_parse::cmdline::ContextValue* usage = error.find(cli_parse::cmdline::ContextKind::Usage);
   ASSERT_NE(usage, nullptr);
-  EXPECT_NE(std::get<cmdline::Styled>(*usage).text.find("quib [COMMAND]"), std::string::npos);
-  EXPECT_EQ(error.find(cmdline::ContextKind::SuggestedSubcommand), nullptr);
+  EXPECT_NE(std::get<cli_parse::cmdline::Styled>(*usage).text.find("quib [COMMAND]"), std::string::npos);
+  EXPECT_EQ(error.find(cli_parse::cmdline::ContextKind::SuggestedSubcommand), nullptr);
   EXPECT_EQ(error.help_flag(), "--help");
 }
 
 TEST(ParseEntry, CloseMisspellingIsSuggested) {
-  const cmdline::Result<Cli> result = Cli::parse_args({"quib", "doctr"});
+  const cli_parse::cmdline::Result<Cli> result = Cli::parse_args({"quib", "doctr"});
   ASSERT_FALSE(result.has_value());
   EXPECT_EQ(result.error().kind(), ErrorKind::InvalidSubcommand);
-  const cmdline::ContextValue* suggested =
-      result.error().find(cmdline::ContextKind::SuggestedSubcommand);
+  const cli_parse::cmdline::ContextValue* suggested =
+      result.error().find(cli_parse::cmdline::ContextKind::SuggestedSubcommand);
   ASSERT_NE(suggested, nullptr);
   const auto& names = std::get<std::vector<std::string>>(*suggested);
   ASSERT_FALSE(names.empty());
@@ -294,9 +294,9 @@ TEST(ParseEntry, AcceptsEveryWordContainer) {
   const Words strings = {"quib", "ring", "b"};
   const std::vector<std::string_view> views = {"quib", "ring", "b"};
   const Cli expected{Commands::Ring{"b", nullopt}};
-  EXPECT_EQ(Cli::parse_args(strings), cmdline::Result<Cli>(expected));
-  EXPECT_EQ(Cli::parse_args(views), cmdline::Result<Cli>(expected));
-  EXPECT_EQ(Cli::parse_args({"quib", "ring", "b"}), cmdline::Result<Cli>(expected));
+  EXPECT_EQ(Cli::parse_args(strings), cli_parse::cmdline::Result<Cli>(expected));
+  EXPECT_EQ(Cli::parse_args(views), cli_parse::cmdline::Result<Cli>(expected));
+  EXPECT_EQ(Cli::parse_args({"quib", "ring", "b"}), cli_parse::cmdline::Result<Cli>(expected));
 }
 
 TEST(ParseEntry, RepeatedCallsGiveEqualResults) {
@@ -319,7 +319,7 @@ TEST(ParseEntry, NeverWritesToTheConsole) {
 }
 
 TEST(ParseEntry, EmptyVectorIsAnsweredWithHelp) {
-  const cmdline::Result<Cli> result = Cli::parse_args(Words{});
+  const cli_parse::cmdline::Result<Cli> result = Cli::parse_args(Words{});
   ASSERT_FALSE(result.has_value());
   EXPECT_EQ(result.error().kind(), ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand);
 }

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli.hpp"
-#include "cli/commands.hpp"
-#include "cli/live_commands.hpp"
-#include "cli/render.hpp"
-#include "cmdline/error.hpp"
+#include "cli_parse/cli/cli.hpp"
+#include "cli_parse/cli/commands.hpp"
+#include "cli_parse/cli/live_commands.hpp"
+#include "cli_parse/cli/render.hpp"
+#include "cli_parse/cmdline/error.hpp"
 
-namespace cli {
+namespace cli_parse::cli {
 
 // The subcommands quib's help lists and completion offers, in order.
 inline const std::vector<std::string> kVisibleSubcommands = {
@@ -33,12 +33,12 @@ inline void PrintTo(const Cli& value, std::ostream* os) {
       << " }";
 }
 
-}  // namespace cli
+}  // namespace cli_parse::cli
 
-namespace cmdline {
+namespace cli_parse::cmdline {
 
 inline void PrintTo(ErrorKind kind, std::ostream* os) {
   *os << kind_name(kind);
 }
 
-}  // namespace cmdline
+}  // namespace cli_parse::cmdline

@@ -10,14 +10,14 @@
 #include <utility>
 #include <vector>
 
-#include "cli/commands.hpp"
-#include "cli/live_commands.hpp"
+#include "cli_parse/cli/commands.hpp"
+#include "cli_parse/cli/live_commands.hpp"
 #include "print.hpp"
 
 namespace {
 
-using cli::Commands;
-using cli::LiveCommands;
+using cli_parse::cli::Commands;
+using cli_parse::cli::LiveCommands;
 
 struct OrdinalCase {
   Commands value;

@@ -1,4 +1,4 @@
-#include "cli/render.hpp"
+#include "cli_parse/cli/render.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "case_names.hpp"
-#include "cli/commands.hpp"
-#include "cli/live_commands.hpp"
+#include "cli_parse/cli/commands.hpp"
+#include "cli_parse/cli/live_commands.hpp"
 #include "print.hpp"
-#include "text/debug.hpp"
+#include "cli_parse/text/debug.hpp"
 
 namespace {
 
-using cli::Commands;
-using cli::LiveCommands;
+using cli_parse::cli::Commands;
+using cli_parse::cli::LiveCommands;
 using std::nullopt;
 
 struct RenderCase {
@@ -35,9 +35,9 @@ class RenderTest : public testing::TestWithParam<RenderCase> {};
 
 TEST_P(RenderTest, RendersOnOneLine) {
   const RenderCase& c = GetParam();
-  EXPECT_EQ(cli::render(c.value), c.expected);
+  EXPECT_EQ(cli_parse::cli::render(c.value), c.expected);
   // The value notation used by equality messages is the same text.
-  EXPECT_EQ(text::debug(c.value), c.expected);
+  EXPECT_EQ(cli_parse::text::debug(c.value), c.expected);
 }
 
 // Every variant of both unions, in declaration order.
@@ -155,23 +155,23 @@ INSTANTIATE_TEST_SUITE_P(
     case_names::printed);
 
 TEST(Render, TopLevelAndLiveSignoffHaveTheirOwnFields) {
-  EXPECT_EQ(cli::render(Commands::Signoff{"a", nullopt}),
+  EXPECT_EQ(cli_parse::cli::render(Commands::Signoff{"a", nullopt}),
             R"(Signoff { id: "a", has_psyche: None })");
-  EXPECT_EQ(cli::render(LiveCommands::Signoff{"a", nullopt, nullopt}),
+  EXPECT_EQ(cli_parse::cli::render(LiveCommands::Signoff{"a", nullopt, nullopt}),
             R"(Signoff { id: "a", has_psyche: None, message: None })");
 }
 
 TEST(Render, RenderToAppends) {
   std::string out = "got ";
-  cli::render_to(out, Commands::Whoami{});
-  cli::render_to(out, LiveCommands::ListPsyches{});
+  cli_parse::cli::render_to(out, Commands::Whoami{});
+  cli_parse::cli::render_to(out, LiveCommands::ListPsyches{});
   EXPECT_EQ(out, "got WhoamiListPsyches");
 }
 
 TEST(Render, SingleVariantRecordsRenderOnTheirOwn) {
-  EXPECT_EQ(text::debug(Commands::List{false}), "List { online: false }");
-  EXPECT_EQ(text::debug(LiveCommands::List{}), "List");
-  EXPECT_EQ(text::debug(std::optional<Commands>(Commands::HookIdle{})), "Some(HookIdle)");
+  EXPECT_EQ(cli_parse::text::debug(Commands::List{false}), "List { online: false }");
+  EXPECT_EQ(cli_parse::text::debug(LiveCommands::List{}), "List");
+  EXPECT_EQ(cli_parse::text::debug(std::optional<Commands>(Commands::HookIdle{})), "Some(HookIdle)");
 }
 
 }  // namespace

@@ -7,14 +7,14 @@
 #include <string>
 #include <string_view>
 
-#include "cmdline/cmdline.hpp"
+#include "cli_parse/cmdline/cmdline.hpp"
 
 namespace {
 
-using cmdline::Action;
-using cmdline::Arg;
-using cmdline::Command;
-using cmdline::ValueRange;
+using cli_parse::cmdline::Action;
+using cli_parse::cmdline::Arg;
+using cli_parse::cmdline::Command;
+using cli_parse::cmdline::ValueRange;
 
 struct NameCase {
   std::string_view name;
@@ -25,7 +25,7 @@ struct NameCase {
 
 // The first line of the section of `title`: where the one argument stands.
 std::string entry(const Command& command, std::string_view title) {
-  const std::string help = cmdline::render_help(command, "t", false, 0);
+  const std::string help = cli_parse::cmdline::render_help(command, "t", false, 0);
   const std::size_t section = help.find("\n" + std::string(title) + ":\n  ");
   if (section == std::string::npos) return "<no " + std::string(title) + ">";
   const std::size_t start = section + title.size() + 5;
@@ -81,13 +81,13 @@ TEST(Names, ErrorsShowThemAsHelpDoes) {
   const Command command = Command("t")
                               .arg(opt("pair").num_args(ValueRange::exactly(2)))
                               .arg(opt("tag").action(Action::Append));
-  cmdline::Result<cmdline::Matches> few =
-      cmdline::parse(command, std::vector<std::string_view>{"t", "--pair", "a"});
+  cli_parse::cmdline::Result<cli_parse::cmdline::Matches> few =
+      cli_parse::cmdline::parse(command, std::vector<std::string_view>{"t", "--pair", "a"});
   ASSERT_FALSE(few);
   EXPECT_TRUE(few.error().render().starts_with("error: '--pair <V> <V>' takes 2 values"))
       << few.error().render();
-  cmdline::Result<cmdline::Matches> none =
-      cmdline::parse(command, std::vector<std::string_view>{"t", "--tag"});
+  cli_parse::cmdline::Result<cli_parse::cmdline::Matches> none =
+      cli_parse::cmdline::parse(command, std::vector<std::string_view>{"t", "--tag"});
   ASSERT_FALSE(none);
   EXPECT_TRUE(none.error().render().starts_with("error: a value is required for '--tag <V>...'"))
       << none.error().render();

@@ -7,20 +7,20 @@
 #include <utility>
 #include <vector>
 
-#include "cmdline/builtin.hpp"
-#include "cmdline/cmdline.hpp"
-#include "cmdline_readers/complete.hpp"
-#include "cmdline_readers/man.hpp"
+#include "cli_parse/cmdline/builtin.hpp"
+#include "cli_parse/cmdline/cmdline.hpp"
+#include "cli_parse/cmdline_readers/complete.hpp"
+#include "cli_parse/cmdline_readers/man.hpp"
 #include "pkg_cli.hpp"
 
 namespace {
 
-using cmdline::Action;
-using cmdline::Arg;
-using cmdline::ArgGroup;
-using cmdline::Command;
-using cmdline::ValueRange;
-using cmdline::ValueType;
+using cli_parse::cmdline::Action;
+using cli_parse::cmdline::Arg;
+using cli_parse::cmdline::ArgGroup;
+using cli_parse::cmdline::Command;
+using cli_parse::cmdline::ValueRange;
+using cli_parse::cmdline::ValueType;
 using pkg::ids_of;
 
 std::vector<std::string_view> names_of(const Command& command) {
@@ -162,7 +162,7 @@ TEST(CommandBuilder, StoresGroups) {
   const Command* doctor = root.find_subcommand("doctor");
   ASSERT_NE(doctor, nullptr);
   ASSERT_EQ(doctor->group_count(), 1u);
-  const cmdline::GroupInfo mode = doctor->group(0);
+  const cli_parse::cmdline::GroupInfo mode = doctor->group(0);
   EXPECT_EQ(mode.id, "mode");
   EXPECT_TRUE(mode.required);
   EXPECT_FALSE(mode.multiple);
@@ -258,22 +258,22 @@ TEST(CommandBuilder, CopiesAreIndependent) {
 }
 
 TEST(BuiltIns, NamesAndTexts) {
-  const Arg help = cmdline::builtin::help_arg();
+  const Arg help = cli_parse::cmdline::builtin::help_arg();
   EXPECT_EQ(help.long_name(), "help");
   EXPECT_EQ(help.short_name(), 'h');
   EXPECT_EQ(help.help(), "Print help");
   EXPECT_FALSE(help.takes_value());
-  const Arg version = cmdline::builtin::version_arg();
+  const Arg version = cli_parse::cmdline::builtin::version_arg();
   EXPECT_EQ(version.long_name(), "version");
   EXPECT_EQ(version.short_name(), 'V');
   EXPECT_EQ(version.help(), "Print version");
-  const Arg list = cmdline::builtin::help_command_list_arg();
+  const Arg list = cli_parse::cmdline::builtin::help_command_list_arg();
   EXPECT_EQ(list.id(), "subcommand");
   EXPECT_EQ(list.value_name(), "COMMAND");
   EXPECT_EQ(list.help(), "Print help for the subcommand(s)");
   EXPECT_TRUE(list.is_positional());
   EXPECT_TRUE(list.is_multiple());
-  EXPECT_EQ(cmdline::builtin::help_command_about,
+  EXPECT_EQ(cli_parse::cmdline::builtin::help_command_about,
             "Print this message or the help of the given subcommand(s)");
 }
 
@@ -284,7 +284,7 @@ TEST(BuiltIns, KeepTheSpellingsTheCommandLeavesFree) {
                            .version("1.0")
                            .arg(Arg("host").long_name("host").short_name('h').help("Host"))
                            .arg(Arg("release").long_name("version").action(Action::SetTrue));
-  const std::vector<Arg> built_ins = cmdline::builtin::options(tool);
+  const std::vector<Arg> built_ins = cli_parse::cmdline::builtin::options(tool);
   ASSERT_EQ(built_ins.size(), 2u);
   EXPECT_EQ(built_ins[0].long_name(), "help");
   EXPECT_EQ(built_ins[0].short_name(), 0);
@@ -293,37 +293,37 @@ TEST(BuiltIns, KeepTheSpellingsTheCommandLeavesFree) {
 
   using Words = std::vector<std::string_view>;
   const auto kind = [&](const Words& words) {
-    const auto result = cmdline::parse(tool, words);
-    return result ? std::optional<cmdline::ErrorKind>() : result.error().kind();
+    const auto result = cli_parse::cmdline::parse(tool, words);
+    return result ? std::optional<cli_parse::cmdline::ErrorKind>() : result.error().kind();
   };
-  EXPECT_EQ(kind(Words{"tool", "--help"}), cmdline::ErrorKind::DisplayHelp);
-  EXPECT_EQ(kind(Words{"tool", "-V"}), cmdline::ErrorKind::DisplayVersion);
+  EXPECT_EQ(kind(Words{"tool", "--help"}), cli_parse::cmdline::ErrorKind::DisplayHelp);
+  EXPECT_EQ(kind(Words{"tool", "-V"}), cli_parse::cmdline::ErrorKind::DisplayVersion);
   EXPECT_EQ(kind(Words{"tool", "-h", "x", "--version"}), std::nullopt);
   // A spelling the command took is no built-in's, not even an empty one.
-  EXPECT_EQ(kind(Words{"tool", "--=x"}), cmdline::ErrorKind::UnknownArgument);
-  EXPECT_EQ(kind(Words{"tool", std::string_view("-\0", 2)}), cmdline::ErrorKind::UnknownArgument);
+  EXPECT_EQ(kind(Words{"tool", "--=x"}), cli_parse::cmdline::ErrorKind::UnknownArgument);
+  EXPECT_EQ(kind(Words{"tool", std::string_view("-\0", 2)}), cli_parse::cmdline::ErrorKind::UnknownArgument);
 
-  const std::string help = cmdline::render_help(tool);
+  const std::string help = cli_parse::cmdline::render_help(tool);
   EXPECT_NE(help.find("\n      --help         Print help\n"), std::string::npos) << help;
   EXPECT_NE(help.find("\n  -V                 Print version\n"), std::string::npos) << help;
 
   std::vector<std::string> offered;
-  for (const cmdline::Candidate& c : cmdline::complete(tool, Words{"tool", "-"}, 1).candidates) {
+  for (const cli_parse::cmdline::Candidate& c : cli_parse::cmdline::complete(tool, Words{"tool", "-"}, 1).candidates) {
     offered.push_back(c.word);
   }
   EXPECT_EQ(offered, (std::vector<std::string>{"--host", "-h", "--version", "--help", "-V"}));
 
-  const std::string page = cmdline::render_man(tool, {});
+  const std::string page = cli_parse::cmdline::render_man(tool, {});
   EXPECT_NE(page.find(".TP\n\\fB\\-\\-help\\fR\nPrint help\n"), std::string::npos) << page;
   EXPECT_NE(page.find(".TP\n\\fB\\-V\\fR\nPrint version\n"), std::string::npos) << page;
 }
 
 // The `help` subcommand is there only where there are subcommands.
 TEST(BuiltIns, HelpCommandOnlyWithSubcommands) {
-  EXPECT_FALSE(cmdline::builtin::has_help_command(Command("leaf")));
+  EXPECT_FALSE(cli_parse::cmdline::builtin::has_help_command(Command("leaf")));
   const Command tool = Command("tool").subcommand(Command("run"));
-  EXPECT_TRUE(cmdline::builtin::has_help_command(tool));
-  EXPECT_NE(cmdline::render_help(tool).find("\n  help  Print this message"), std::string::npos);
+  EXPECT_TRUE(cli_parse::cmdline::builtin::has_help_command(tool));
+  EXPECT_NE(cli_parse::cmdline::render_help(tool).find("\n  help  Print this message"), std::string::npos);
 }
 
 }  // namespace

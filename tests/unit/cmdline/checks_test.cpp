@@ -17,21 +17,21 @@
 #include <vector>
 
 #include "case_names.hpp"
-#include "cmdline/cmdline.hpp"
+#include "cli_parse/cmdline/cmdline.hpp"
 #include "img_cli.hpp"
 
 namespace {
 
-using cmdline::Arg;
-using cmdline::Command;
-using cmdline::ContextKind;
-using cmdline::ErrorKind;
-using cmdline::Matches;
-using cmdline::ValueSource;
-using cmdline::ValueType;
+using cli_parse::cmdline::Arg;
+using cli_parse::cmdline::Command;
+using cli_parse::cmdline::ContextKind;
+using cli_parse::cmdline::ErrorKind;
+using cli_parse::cmdline::Matches;
+using cli_parse::cmdline::ValueSource;
+using cli_parse::cmdline::ValueType;
 
-std::string context_text(const cmdline::Error& error, ContextKind kind) {
-  const cmdline::ContextValue* value = error.find(kind);
+std::string context_text(const cli_parse::cmdline::Error& error, ContextKind kind) {
+  const cli_parse::cmdline::ContextValue* value = error.find(kind);
   if (value == nullptr) return "<none>";
   const auto* text = std::get_if<std::string>(value);
   return text != nullptr ? *text : "<not a text>";
@@ -52,7 +52,7 @@ class RangeTest : public testing::TestWithParam<RangeCase> {};
 TEST_P(RangeTest, RefusesANumberOutsideWithTheRange) {
   const RangeCase& c = GetParam();
   const std::string word = std::string(c.option) + "=" + std::string(c.value);
-  cmdline::Result<Matches> result = img::parse({"img", "a", word});
+  cli_parse::cmdline::Result<Matches> result = img::parse({"img", "a", word});
   if (c.reason.empty()) {
     EXPECT_TRUE(result) << result.error().debug();
     return;
@@ -85,7 +85,7 @@ TEST(Range, ComparesWholeNumbersExactly) {
           .arg(Arg("u").long_name("u").value_type(ValueType::U64).at_least(1));
   const auto accepted = [&](std::string_view word) {
     const std::vector<std::string_view> words = {"t", word};
-    return cmdline::parse(tree, words).has_value();
+    return cli_parse::cmdline::parse(tree, words).has_value();
   };
   EXPECT_TRUE(accepted("--n=9007199254740991"));
   EXPECT_FALSE(accepted("--n=9007199254740992"));
@@ -99,7 +99,7 @@ TEST(PathChecks, FilesAndFolders) {
   const img::Scratch scratch;
   const auto reason = [&](std::string_view option, const std::string& path) {
     const std::string word = std::string(option) + "=" + path;
-    cmdline::Result<Matches> result = img::parse({"img", "a", word});
+    cli_parse::cmdline::Result<Matches> result = img::parse({"img", "a", word});
     return result ? std::string() : context_text(result.error(), ContextKind::Reason);
   };
   EXPECT_EQ(reason("--config", scratch.file()), "");
@@ -133,7 +133,7 @@ TEST(PathChecks, FilesAndFolders) {
 
 TEST(OwnCheck, GivesTheReason) {
   EXPECT_TRUE(img::parse({"img", "a", "--name", "x-{n}"}));
-  cmdline::Result<Matches> result = img::parse({"img", "a", "--name", "x/{n}"});
+  cli_parse::cmdline::Result<Matches> result = img::parse({"img", "a", "--name", "x/{n}"});
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().kind(), ErrorKind::ValueValidation);
   EXPECT_EQ(result.error().render().substr(0, result.error().render().find('\n')),
@@ -150,7 +150,7 @@ TEST(OwnCheck, RunsOnTheConvertedValueAfterTheRange) {
       Arg("n").long_name("n").value_type(ValueType::I32).range(-9, 9).check(odd_only));
   const auto reason = [&](std::string_view word) {
     const std::vector<std::string_view> words = {"t", "--n", word};
-    cmdline::Result<Matches> result = cmdline::parse(tree, words);
+    cli_parse::cmdline::Result<Matches> result = cli_parse::cmdline::parse(tree, words);
     return result ? std::string() : context_text(result.error(), ContextKind::Reason);
   };
   EXPECT_EQ(reason("-3"), "");
@@ -163,7 +163,7 @@ TEST(Defaults, PassTheSameChecks) {
   const Command tree = Command("t").arg(
       Arg("n").long_name("n").value_type(ValueType::U32).range(1, 9).default_value("0"));
   const std::vector<std::string_view> words = {"t"};
-  cmdline::Result<Matches> result = cmdline::parse(tree, words);
+  cli_parse::cmdline::Result<Matches> result = cli_parse::cmdline::parse(tree, words);
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().kind(), ErrorKind::ValueValidation);
   EXPECT_EQ(context_text(result.error(), ContextKind::InvalidValue), "0");
@@ -196,16 +196,16 @@ TEST(Environment, AnEmptySettingIsUnset) {
 }
 
 TEST(Environment, ABadSettingIsAnErrorNamingIt) {
-  cmdline::Result<Matches> result = img::parse({"img", "a"}, {{"IMG_JOBS", "0"}});
+  cli_parse::cmdline::Result<Matches> result = img::parse({"img", "a"}, {{"IMG_JOBS", "0"}});
   ASSERT_FALSE(result);
-  const cmdline::Error& error = result.error();
+  const cli_parse::cmdline::Error& error = result.error();
   EXPECT_EQ(error.kind(), ErrorKind::ValueValidation);
   EXPECT_EQ(context_text(error, ContextKind::Setting), "IMG_JOBS");
   EXPECT_EQ(context_text(error, ContextKind::InvalidValue), "0");
   EXPECT_EQ(error.render().substr(0, error.render().find('\n')),
             "error: invalid value '0' for '--jobs <N>' from the environment setting IMG_JOBS: "
             "must be from 1 to 64");
-  cmdline::Result<Matches> choice = img::parse({"img", "a"}, {{"IMG_FILTER", "sharp"}});
+  cli_parse::cmdline::Result<Matches> choice = img::parse({"img", "a"}, {{"IMG_FILTER", "sharp"}});
   ASSERT_FALSE(choice);
   EXPECT_EQ(context_text(choice.error(), ContextKind::Setting), "IMG_FILTER");
 }
@@ -213,10 +213,10 @@ TEST(Environment, ABadSettingIsAnErrorNamingIt) {
 TEST(Environment, SatisfiesARequiredArgument) {
   const Command tree = Command("t").arg(Arg("token").long_name("token").required().env("T_TOKEN"));
   const std::vector<std::string_view> words = {"t"};
-  cmdline::Result<Matches> with = cmdline::parse(tree, words, img::environment({{"T_TOKEN", "x"}}));
+  cli_parse::cmdline::Result<Matches> with = cli_parse::cmdline::parse(tree, words, img::environment({{"T_TOKEN", "x"}}));
   ASSERT_TRUE(with) << with.error().debug();
   EXPECT_EQ(with->take_one<std::string>("token"), "x");
-  cmdline::Result<Matches> without = cmdline::parse(tree, words, img::environment({}));
+  cli_parse::cmdline::Result<Matches> without = cli_parse::cmdline::parse(tree, words, img::environment({}));
   ASSERT_FALSE(without);
   EXPECT_EQ(without.error().kind(), ErrorKind::MissingRequiredArgument);
 }
@@ -224,13 +224,13 @@ TEST(Environment, SatisfiesARequiredArgument) {
 TEST(Environment, APositionalReadsItsSettingToo) {
   const Command tree = Command("t").arg(Arg("target").required().env("T_TARGET"));
   const auto parsed = [&](std::vector<std::string_view> words) {
-    return cmdline::parse(tree, words, img::environment({{"T_TARGET", "host"}}));
+    return cli_parse::cmdline::parse(tree, words, img::environment({{"T_TARGET", "host"}}));
   };
-  cmdline::Result<Matches> silent = parsed({"t"});
+  cli_parse::cmdline::Result<Matches> silent = parsed({"t"});
   ASSERT_TRUE(silent) << silent.error().debug();
   EXPECT_EQ(silent->source("target"), ValueSource::Environment);
   EXPECT_EQ(silent->take_one<std::string>("target"), "host");
-  cmdline::Result<Matches> given = parsed({"t", "other"});
+  cli_parse::cmdline::Result<Matches> given = parsed({"t", "other"});
   ASSERT_TRUE(given) << given.error().debug();
   EXPECT_EQ(given->take_one<std::string>("target"), "other");
 }
@@ -238,8 +238,8 @@ TEST(Environment, APositionalReadsItsSettingToo) {
 TEST(Environment, TextSettingsMustBeUtf8) {
   const Command tree = Command("t").arg(Arg("name").long_name("name").env("T_NAME"));
   const std::vector<std::string_view> words = {"t"};
-  cmdline::Result<Matches> result =
-      cmdline::parse(tree, words, img::environment({{"T_NAME", "\xff"}}));
+  cli_parse::cmdline::Result<Matches> result =
+      cli_parse::cmdline::parse(tree, words, img::environment({{"T_NAME", "\xff"}}));
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().kind(), ErrorKind::InvalidUtf8);
   EXPECT_EQ(result.error().render().substr(0, result.error().render().find('\n')),
@@ -253,7 +253,7 @@ TEST(Environment, ByDefaultTheProcessEnvironment) {
   ASSERT_NE(path, nullptr) << "the test needs PATH set";
   const Command tree = Command("t").arg(Arg("p").long_name("p").env("PATH"));
   const std::vector<std::string_view> words = {"t"};
-  cmdline::Result<Matches> result = cmdline::parse(tree, words);
+  cli_parse::cmdline::Result<Matches> result = cli_parse::cmdline::parse(tree, words);
   ASSERT_TRUE(result) << result.error().debug();
   EXPECT_EQ(result->take_one<std::string>("p"), path);
   EXPECT_EQ(result->source("p"), ValueSource::Environment);

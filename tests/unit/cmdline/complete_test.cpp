@@ -11,18 +11,18 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/cmdline.hpp"
-#include "cmdline_readers/complete.hpp"
-#include "cmdline_readers/shell.hpp"
+#include "cli_parse/cmdline/cmdline.hpp"
+#include "cli_parse/cmdline_readers/complete.hpp"
+#include "cli_parse/cmdline_readers/shell.hpp"
 #include "img_cli.hpp"
 #include "pkg_cli.hpp"
 
 namespace {
 
-using cmdline::Arg;
-using cmdline::Command;
-using cmdline::Completion;
-using cmdline::ValueType;
+using cli_parse::cmdline::Arg;
+using cli_parse::cmdline::Command;
+using cli_parse::cmdline::Completion;
+using cli_parse::cmdline::ValueType;
 using pkg::Words;
 
 struct Expected {
@@ -42,7 +42,7 @@ void PrintTo(const CompleteCase& c, std::ostream* os) {
 
 std::vector<std::string> words_of(const Completion& completion) {
   std::vector<std::string> out;
-  for (const cmdline::Candidate& candidate : completion.candidates) out.push_back(candidate.word);
+  for (const cli_parse::cmdline::Candidate& candidate : completion.candidates) out.push_back(candidate.word);
   return out;
 }
 
@@ -50,7 +50,7 @@ std::vector<std::string> words_of(const Completion& completion) {
 void check_complete(const CompleteCase& c) {
   for (const bool deferred : {false, true}) {
     SCOPED_TRACE(deferred ? "deferred tree" : "eager tree");
-    const Completion got = cmdline::complete(pkg::command(deferred), c.words, c.words.size() - 1);
+    const Completion got = cli_parse::cmdline::complete(pkg::command(deferred), c.words, c.words.size() - 1);
     EXPECT_EQ(words_of(got), c.expected.words);
     EXPECT_EQ(got.paths, c.expected.paths);
     EXPECT_EQ(got.path_prefix, c.expected.path_prefix);
@@ -152,7 +152,7 @@ TEST(Complete, DeadEnds) {
 // The facts of the toy image tool: choices are offered with their help,
 // a negation beside its flag, a count again and again.
 void check_img(const CompleteCase& c) {
-  const Completion got = cmdline::complete(img::command(), c.words, c.words.size() - 1);
+  const Completion got = cli_parse::cmdline::complete(img::command(), c.words, c.words.size() - 1);
   EXPECT_EQ(words_of(got), c.expected.words);
   EXPECT_EQ(got.paths, c.expected.paths);
   EXPECT_EQ(got.path_prefix, c.expected.path_prefix);
@@ -191,40 +191,40 @@ TEST(Complete, NewFacts) {
 }
 
 TEST(Complete, ChoicesComeWithTheirHelp) {
-  const Completion got = cmdline::complete(img::command(), Words{"img", "a", "-f", ""}, 3);
+  const Completion got = cli_parse::cmdline::complete(img::command(), Words{"img", "a", "-f", ""}, 3);
   ASSERT_EQ(got.candidates.size(), 3U);
-  EXPECT_EQ(got.candidates[0], (cmdline::Candidate{"nearest", "Fastest"}));
-  EXPECT_EQ(got.candidates[1], (cmdline::Candidate{"bilinear", ""}));
-  EXPECT_EQ(got.candidates[2], (cmdline::Candidate{"lanczos", "Sharpest"}));
+  EXPECT_EQ(got.candidates[0], (cli_parse::cmdline::Candidate{"nearest", "Fastest"}));
+  EXPECT_EQ(got.candidates[1], (cli_parse::cmdline::Candidate{"bilinear", ""}));
+  EXPECT_EQ(got.candidates[2], (cli_parse::cmdline::Candidate{"lanczos", "Sharpest"}));
 }
 
 TEST(Complete, PathPositionalAndIndexBounds) {
   const Command cat = Command("cat").arg(Arg("file").value_type(ValueType::Path));
   const Words words = {"cat", "no"};
-  EXPECT_TRUE(cmdline::complete(cat, words, 1).paths);
+  EXPECT_TRUE(cli_parse::cmdline::complete(cat, words, 1).paths);
   // The index past the last word stands for a new, empty word.
-  EXPECT_TRUE(cmdline::complete(cat, Words{"cat"}, 1).paths);
+  EXPECT_TRUE(cli_parse::cmdline::complete(cat, Words{"cat"}, 1).paths);
   // The program name is no word to complete, and past the end there is none.
-  EXPECT_EQ(cmdline::complete(cat, words, 0), Completion{});
-  EXPECT_EQ(cmdline::complete(cat, words, 3), Completion{});
-  EXPECT_EQ(cmdline::complete(cat, words, static_cast<std::size_t>(-1)), Completion{});
-  EXPECT_EQ(cmdline::complete(cat, Words{}, 0), Completion{});
+  EXPECT_EQ(cli_parse::cmdline::complete(cat, words, 0), Completion{});
+  EXPECT_EQ(cli_parse::cmdline::complete(cat, words, 3), Completion{});
+  EXPECT_EQ(cli_parse::cmdline::complete(cat, words, static_cast<std::size_t>(-1)), Completion{});
+  EXPECT_EQ(cli_parse::cmdline::complete(cat, Words{}, 0), Completion{});
 }
 
 TEST(Complete, HelpTextsComeWithTheCandidates) {
-  const Completion got = cmdline::complete(pkg::command(), Words{"pkg", "install", "--v"}, 2);
+  const Completion got = cli_parse::cmdline::complete(pkg::command(), Words{"pkg", "install", "--v"}, 2);
   ASSERT_EQ(got.candidates.size(), 1U);
-  EXPECT_EQ(got.candidates[0], (cmdline::Candidate{"--verify", "Check signatures"}));
-  const Completion sub = cmdline::complete(pkg::command(), Words{"pkg", "ex"}, 1);
+  EXPECT_EQ(got.candidates[0], (cli_parse::cmdline::Candidate{"--verify", "Check signatures"}));
+  const Completion sub = cli_parse::cmdline::complete(pkg::command(), Words{"pkg", "ex"}, 1);
   ASSERT_EQ(sub.candidates.size(), 1U);
   EXPECT_EQ(sub.candidates[0].help, "Run a program inside the package environment");
 }
 
 TEST(Complete, HostileWordsGetABoundedAnswer) {
   const std::string huge(1 << 20, 'x');
-  EXPECT_EQ(cmdline::complete(pkg::command(), Words{"pkg", huge}, 1), Completion{});
-  EXPECT_EQ(cmdline::complete(pkg::command(), Words{"pkg", "\xff\xfe"}, 1), Completion{});
-  EXPECT_EQ(cmdline::complete(pkg::command(), Words{"pkg", "inst\xc0", ""}, 2), Completion{});
+  EXPECT_EQ(cli_parse::cmdline::complete(pkg::command(), Words{"pkg", huge}, 1), Completion{});
+  EXPECT_EQ(cli_parse::cmdline::complete(pkg::command(), Words{"pkg", "\xff\xfe"}, 1), Completion{});
+  EXPECT_EQ(cli_parse::cmdline::complete(pkg::command(), Words{"pkg", "inst\xc0", ""}, 2), Completion{});
   // Many repeats of a repeatable option: it is still offered once.
   Words many = {"pkg", "install"};
   for (int i = 0; i < 50000; ++i) {
@@ -232,7 +232,7 @@ TEST(Complete, HostileWordsGetABoundedAnswer) {
     many.push_back("x");
   }
   many.push_back("--t");
-  EXPECT_EQ(words_of(cmdline::complete(pkg::command(), many, many.size() - 1)),
+  EXPECT_EQ(words_of(cli_parse::cmdline::complete(pkg::command(), many, many.size() - 1)),
             std::vector<std::string>{"--tag"});
 }
 
@@ -259,7 +259,7 @@ TEST(Complete, OffersEachWordOfAcceptedLines) {
       Words prefix(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(i));
       prefix.push_back(word.substr(0, word.starts_with("--") ? 3 : 1));
       const std::vector<std::string> offered =
-          words_of(cmdline::complete(pkg::command(), prefix, i));
+          words_of(cli_parse::cmdline::complete(pkg::command(), prefix, i));
       EXPECT_NE(std::find(offered.begin(), offered.end(), word), offered.end())
           << word << " in " << pkg::joined(words);
     }
@@ -269,44 +269,44 @@ TEST(Complete, OffersEachWordOfAcceptedLines) {
 TEST(RenderCompletion, IsTheAdaptorsLineFormat) {
   Completion words;
   words.candidates = {{"list", "List things"}, {"--all", ""}};
-  EXPECT_EQ(cmdline::render_completion(words), "words\nlist\tList things\n--all\t\n");
+  EXPECT_EQ(cli_parse::cmdline::render_completion(words), "words\nlist\tList things\n--all\t\n");
 
   Completion paths;
   paths.paths = true;
   paths.path_prefix = "--output=";
-  EXPECT_EQ(cmdline::render_completion(paths), "paths\t--output=\n");
+  EXPECT_EQ(cli_parse::cmdline::render_completion(paths), "paths\t--output=\n");
 
   // One line per candidate: breaks in a help text read as spaces, and a word
   // that cannot be one line is left out.
   Completion odd;
   odd.candidates = {{"a\nb", "x"}, {"ok", "two\nlines\tand\rtabs"}};
-  EXPECT_EQ(cmdline::render_completion(odd), "words\nok\ttwo lines and tabs\n");
-  EXPECT_EQ(cmdline::render_completion(Completion{}), "words\n");
+  EXPECT_EQ(cli_parse::cmdline::render_completion(odd), "words\nok\ttwo lines and tabs\n");
+  EXPECT_EQ(cli_parse::cmdline::render_completion(Completion{}), "words\n");
 }
 
 // ---- the shell adaptors ----------------------------------------------------
 
 TEST(ShellAdaptor, NamedShells) {
-  EXPECT_EQ(cmdline::shell_named("bash"), cmdline::Shell::Bash);
-  EXPECT_EQ(cmdline::shell_named("zsh"), cmdline::Shell::Zsh);
-  EXPECT_EQ(cmdline::shell_named("fish"), cmdline::Shell::Fish);
-  EXPECT_EQ(cmdline::shell_named("Bash"), std::nullopt);
-  EXPECT_EQ(cmdline::shell_named(""), std::nullopt);
-  EXPECT_EQ(cmdline::shell_named("tcsh"), std::nullopt);
+  EXPECT_EQ(cli_parse::cmdline::shell_named("bash"), cli_parse::cmdline::Shell::Bash);
+  EXPECT_EQ(cli_parse::cmdline::shell_named("zsh"), cli_parse::cmdline::Shell::Zsh);
+  EXPECT_EQ(cli_parse::cmdline::shell_named("fish"), cli_parse::cmdline::Shell::Fish);
+  EXPECT_EQ(cli_parse::cmdline::shell_named("Bash"), std::nullopt);
+  EXPECT_EQ(cli_parse::cmdline::shell_named(""), std::nullopt);
+  EXPECT_EQ(cli_parse::cmdline::shell_named("tcsh"), std::nullopt);
 }
 
 TEST(ShellAdaptor, AdaptorsRegisterTheProgramAndCallItBack) {
-  const std::string bash = cmdline::shell_adaptor(cmdline::Shell::Bash, "pkg", "PKG_COMPLETE");
+  const std::string bash = cli_parse::cmdline::shell_adaptor(cli_parse::cmdline::Shell::Bash, "pkg", "PKG_COMPLETE");
   EXPECT_TRUE(bash.starts_with("# bash completion for pkg, written by pkg itself")) << bash;
   EXPECT_TRUE(bash.ends_with("\ncomplete -F _pkg_complete pkg\n")) << bash;
   EXPECT_NE(bash.find("PKG_COMPLETE=bash PKG_COMPLETE_INDEX=$cword"), std::string::npos);
 
-  const std::string zsh = cmdline::shell_adaptor(cmdline::Shell::Zsh, "pkg", "PKG_COMPLETE");
+  const std::string zsh = cli_parse::cmdline::shell_adaptor(cli_parse::cmdline::Shell::Zsh, "pkg", "PKG_COMPLETE");
   EXPECT_TRUE(zsh.starts_with("#compdef pkg\n")) << zsh;
   EXPECT_NE(zsh.find("\n  compdef _pkg pkg\n"), std::string::npos) << zsh;
   EXPECT_NE(zsh.find("PKG_COMPLETE=zsh PKG_COMPLETE_INDEX=$((CURRENT - 1))"), std::string::npos);
 
-  const std::string fish = cmdline::shell_adaptor(cmdline::Shell::Fish, "pkg", "PKG_COMPLETE");
+  const std::string fish = cli_parse::cmdline::shell_adaptor(cli_parse::cmdline::Shell::Fish, "pkg", "PKG_COMPLETE");
   EXPECT_TRUE(fish.ends_with("\ncomplete -c pkg -f -a '(__pkg_complete)'\n")) << fish;
   EXPECT_NE(fish.find("PKG_COMPLETE=fish PKG_COMPLETE_INDEX="), std::string::npos);
 
@@ -319,16 +319,16 @@ TEST(ShellAdaptor, AdaptorsRegisterTheProgramAndCallItBack) {
 
 TEST(ShellAdaptor, NamesThatWouldBreakAScriptAreMadeHarmless) {
   const std::string bash =
-      cmdline::shell_adaptor(cmdline::Shell::Bash, "my tool;rm -rf $HOME", "X; echo pwned");
+      cli_parse::cmdline::shell_adaptor(cli_parse::cmdline::Shell::Bash, "my tool;rm -rf $HOME", "X; echo pwned");
   EXPECT_NE(bash.find("\ncomplete -F _my_tool_rm__rf__HOME_complete my_tool_rm_-rf__HOME\n"),
             std::string::npos)
       << bash;
   EXPECT_NE(bash.find("X__echo_pwned=bash"), std::string::npos);
   EXPECT_EQ(bash.find(";rm"), std::string::npos);
   EXPECT_NE(
-      cmdline::shell_adaptor(cmdline::Shell::Fish, "g++-12.x", "S").find("complete -c g++-12.x "),
+      cli_parse::cmdline::shell_adaptor(cli_parse::cmdline::Shell::Fish, "g++-12.x", "S").find("complete -c g++-12.x "),
       std::string::npos);
-  EXPECT_NE(cmdline::shell_adaptor(cmdline::Shell::Zsh, "", "S").find("#compdef _\n"),
+  EXPECT_NE(cli_parse::cmdline::shell_adaptor(cli_parse::cmdline::Shell::Zsh, "", "S").find("#compdef _\n"),
             std::string::npos);
 }
 

@@ -8,22 +8,22 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/cmdline.hpp"
+#include "cli_parse/cmdline/cmdline.hpp"
 #include "img_cli.hpp"
 #include "pkg_cli.hpp"
 
 namespace {
 
-using cmdline::Action;
-using cmdline::Arg;
-using cmdline::ArgGroup;
-using cmdline::Command;
-using cmdline::ValueRange;
-using cmdline::ValueType;
+using cli_parse::cmdline::Action;
+using cli_parse::cmdline::Arg;
+using cli_parse::cmdline::ArgGroup;
+using cli_parse::cmdline::Command;
+using cli_parse::cmdline::ValueRange;
+using cli_parse::cmdline::ValueType;
 using namespace std::string_literals;
 
 std::string defects_of(const Command& tree) {
-  return cmdline::render_defects(cmdline::find_defects(tree));
+  return cli_parse::cmdline::render_defects(cli_parse::cmdline::find_defects(tree));
 }
 
 TEST(Defects, NoneInTheTreesOfTheseTests) {
@@ -46,8 +46,8 @@ Arg opt(std::string_view id) {
   return Arg(id).long_name(id);
 }
 
-constexpr cmdline::Choice twice[] = {{"a"}, {"b"}, {"a"}};
-constexpr cmdline::Choice ab[] = {{"a"}, {"b"}};
+constexpr cli_parse::cmdline::Choice twice[] = {{"a"}, {"b"}, {"a"}};
+constexpr cli_parse::cmdline::Choice ab[] = {{"a"}, {"b"}};
 
 std::string any(std::string_view) {
   return {};
@@ -157,7 +157,7 @@ TEST(Defects, EachFoundAndNamed) {
        [] {
          return Command("t")
              .arg(opt("a").choices(twice))
-             .arg(opt("b").choices(std::span<const cmdline::Choice>()))
+             .arg(opt("b").choices(std::span<const cli_parse::cmdline::Choice>()))
              .arg(opt("c").choices(ab).value_type(ValueType::Text));
        },
        "t: two choices of '--a <a>' are 'a'\n"

@@ -11,21 +11,21 @@
 #include <vector>
 
 #include "case_names.hpp"
-#include "cmdline/cmdline.hpp"
+#include "cli_parse/cmdline/cmdline.hpp"
 #include "pkg_cli.hpp"
 
 namespace {
 
-using cmdline::Arg;
-using cmdline::Command;
-using cmdline::Matches;
+using cli_parse::cmdline::Arg;
+using cli_parse::cmdline::Command;
+using cli_parse::cmdline::Matches;
 using pkg::ids_of;
 using pkg::Words;
 
 // Every level of a tree as its help shows it, plus its argument ids, so that
 // two trees compare equal only when they declare the same things.
 void describe_tree(const Command& command, const std::string& path, std::string& out) {
-  out += cmdline::render_help(command, path, true);
+  out += cli_parse::cmdline::render_help(command, path, true);
   for (std::string_view id : ids_of(command)) {
     out += id;
     out += ' ';
@@ -37,7 +37,7 @@ void describe_tree(const Command& command, const std::string& path, std::string&
 
 // What a parse produced: the error's kind and text, or for each matched level
 // the subcommand and how often and from where each argument got a value.
-std::string describe(cmdline::Result<Matches> result, const Command& eager_root) {
+std::string describe(cli_parse::cmdline::Result<Matches> result, const Command& eager_root) {
   if (!result) {
     return "error " + std::to_string(static_cast<int>(result.error().kind())) + "\n" +
            result.error().render();
@@ -47,11 +47,11 @@ std::string describe(cmdline::Result<Matches> result, const Command& eager_root)
   const Command* node = &eager_root;
   while (true) {
     for (const Arg& arg : node->args()) {
-      const std::optional<cmdline::ValueSource> source = matches.source(arg.id());
+      const std::optional<cli_parse::cmdline::ValueSource> source = matches.source(arg.id());
       out += std::string(arg.id()) + '=' + std::to_string(matches.value_count(arg.id())) + '/' +
              (source ? std::to_string(static_cast<int>(*source)) : "-") + ' ';
     }
-    std::optional<cmdline::SubcommandMatch> sub = matches.take_subcommand();
+    std::optional<cli_parse::cmdline::SubcommandMatch> sub = matches.take_subcommand();
     if (!sub) return out;
     out += "> " + std::string(sub->name) + ' ';
     node = node->find_subcommand(sub->name);
@@ -93,11 +93,11 @@ TEST(Defer, ResolvingEverythingGivesTheEagerTree) {
 TEST(Defer, HelpOfADeferredCommandShowsItsContents) {
   const Command eager = pkg::command();
   const Command deferred = pkg::command(true);
-  EXPECT_EQ(cmdline::render_help(*deferred.find_subcommand("install"), "pkg install"),
-            cmdline::render_help(*eager.find_subcommand("install"), "pkg install"));
-  EXPECT_EQ(cmdline::render_usage(*deferred.find_subcommand("remote")),
-            cmdline::render_usage(*eager.find_subcommand("remote")));
-  EXPECT_EQ(cmdline::render_help(deferred), cmdline::render_help(eager));
+  EXPECT_EQ(cli_parse::cmdline::render_help(*deferred.find_subcommand("install"), "pkg install"),
+            cli_parse::cmdline::render_help(*eager.find_subcommand("install"), "pkg install"));
+  EXPECT_EQ(cli_parse::cmdline::render_usage(*deferred.find_subcommand("remote")),
+            cli_parse::cmdline::render_usage(*eager.find_subcommand("remote")));
+  EXPECT_EQ(cli_parse::cmdline::render_help(deferred), cli_parse::cmdline::render_help(eager));
 }
 
 Command add_name(Command c) {
@@ -107,7 +107,7 @@ Command add_name(Command c) {
 TEST(Defer, ADeferredRootIsResolvedByTheParser) {
   const Command root = Command("solo").defer(add_name);
   const std::vector<std::string_view> words{"solo", "x"};
-  cmdline::Result<Matches> result = cmdline::parse(root, words);
+  cli_parse::cmdline::Result<Matches> result = cli_parse::cmdline::parse(root, words);
   ASSERT_TRUE(result) << result.error().debug();
   EXPECT_EQ(result->take_one<std::string>("name"), "x");
   EXPECT_TRUE(root.is_deferred()) << "parsing leaves the tree as it was";

@@ -10,22 +10,22 @@
 #include <variant>
 #include <vector>
 
-#include "cmdline/cmdline.hpp"
+#include "cli_parse/cmdline/cmdline.hpp"
 #include "pkg_cli.hpp"
-#include "text/debug.hpp"
+#include "cli_parse/text/debug.hpp"
 
 namespace {
 
-using cmdline::Action;
-using cmdline::Arg;
-using cmdline::ArgGroup;
-using cmdline::Command;
-using cmdline::ContextKind;
-using cmdline::ContextValue;
-using cmdline::Error;
-using cmdline::ErrorKind;
-using cmdline::Matches;
-using cmdline::ValueRange;
+using cli_parse::cmdline::Action;
+using cli_parse::cmdline::Arg;
+using cli_parse::cmdline::ArgGroup;
+using cli_parse::cmdline::Command;
+using cli_parse::cmdline::ContextKind;
+using cli_parse::cmdline::ContextValue;
+using cli_parse::cmdline::Error;
+using cli_parse::cmdline::ErrorKind;
+using cli_parse::cmdline::Matches;
+using cli_parse::cmdline::ValueRange;
 using pkg::Words;
 using Context = std::vector<std::pair<ContextKind, ContextValue>>;
 using Strings = std::vector<std::string>;
@@ -37,7 +37,7 @@ std::pair<ContextKind, ContextValue> list(ContextKind kind, Strings values) {
   return {kind, ContextValue(std::move(values))};
 }
 std::pair<ContextKind, ContextValue> usage(std::string_view line) {
-  return {ContextKind::Usage, cmdline::Styled{"Usage: " + std::string(line)}};
+  return {ContextKind::Usage, cli_parse::cmdline::Styled{"Usage: " + std::string(line)}};
 }
 
 // The context as the debug text shows it, for readable failures.
@@ -62,7 +62,7 @@ class ErrorTest : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(ErrorTest, CarriesKindAndContext) {
   const ErrorCase& c = GetParam();
-  cmdline::Result<Matches> result = pkg::parse(c.words);
+  cli_parse::cmdline::Result<Matches> result = pkg::parse(c.words);
   ASSERT_FALSE(result) << pkg::joined(c.words) << " was accepted";
   const Error& error = result.error();
   EXPECT_EQ(error.kind(), c.kind) << error.debug();
@@ -346,7 +346,7 @@ TEST(ErrorKinds, TooFewValues) {
   Command pair = Command("pair").arg(
       Arg("ends").long_name("ends").value_name("END").num_args(ValueRange::exactly(2)));
   const std::vector<std::string_view> words{"pair", "--ends", "a"};
-  cmdline::Result<Matches> result = cmdline::parse(pair, words);
+  cli_parse::cmdline::Result<Matches> result = cli_parse::cmdline::parse(pair, words);
   ASSERT_FALSE(result);
   const Context expected{text(ContextKind::InvalidArg, "--ends <END> <END>"),
                          {ContextKind::ExpectedNumValues, ContextValue(std::int64_t{2})},
@@ -360,7 +360,7 @@ TEST(ErrorKinds, TooFewValues) {
             "Usage: pair [OPTIONS]\n\nFor more information, try '--help'.\n");
 
   const std::vector<std::string_view> full{"pair", "--ends", "a", "b"};
-  cmdline::Result<Matches> ok = cmdline::parse(pair, full);
+  cli_parse::cmdline::Result<Matches> ok = cli_parse::cmdline::parse(pair, full);
   ASSERT_TRUE(ok) << ok.error().debug();
   EXPECT_EQ(ok->take_all<std::string>("ends"), (Strings{"a", "b"}));
 }
@@ -370,7 +370,7 @@ TEST(ErrorKinds, TooFewValues) {
 TEST(ErrorKinds, HyphenatedValueTipAttachesTheValue) {
   Command tool = Command("t").arg(Arg("out").short_name('o').value_name("X"));
   const std::vector<std::string_view> words{"t", "-o", "-v"};
-  cmdline::Result<Matches> result = cmdline::parse(tool, words);
+  cli_parse::cmdline::Result<Matches> result = cli_parse::cmdline::parse(tool, words);
   ASSERT_FALSE(result);
   EXPECT_NE(result.error().render().find("write '-o-v'"), std::string::npos)
       << result.error().render();
@@ -403,14 +403,14 @@ TEST(ErrorKinds, GroupsAllowingMultipleMembers) {
   };
   const std::vector<std::string_view> words{"g", "--yaml", "--json"};
   Command loose = command(true);
-  EXPECT_TRUE(cmdline::parse(loose, words));
+  EXPECT_TRUE(cli_parse::cmdline::parse(loose, words));
   Command strict = command(false);
-  cmdline::Result<Matches> result = cmdline::parse(strict, words);
+  cli_parse::cmdline::Result<Matches> result = cli_parse::cmdline::parse(strict, words);
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().kind(), ErrorKind::ArgumentConflict);
   // Not required: none at all is fine.
   Command none = command(false);
-  EXPECT_TRUE(cmdline::parse(none, std::vector<std::string_view>{"g"}));
+  EXPECT_TRUE(cli_parse::cmdline::parse(none, std::vector<std::string_view>{"g"}));
 }
 
 // ---- display text -----------------------------------------------------------
@@ -427,7 +427,7 @@ class DisplayTest : public testing::TestWithParam<DisplayCase> {};
 
 TEST_P(DisplayTest, RendersForAPerson) {
   const DisplayCase& c = GetParam();
-  cmdline::Result<Matches> result = pkg::parse(c.words);
+  cli_parse::cmdline::Result<Matches> result = pkg::parse(c.words);
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().render(), c.text) << result.error().debug();
 }
@@ -525,7 +525,7 @@ TEST(Requests, HelpAndVersionExitZeroHelpOnEmptyDoesNot) {
         Case{{"pkg", "-V"}, ErrorKind::DisplayVersion, true, 0},
         Case{{"pkg"}, ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand, false, 2},
         Case{{"pkg", "gcc"}, ErrorKind::InvalidSubcommand, false, 2}}) {
-    cmdline::Result<Matches> result = pkg::parse(c.words);
+    cli_parse::cmdline::Result<Matches> result = pkg::parse(c.words);
     ASSERT_FALSE(result) << pkg::joined(c.words);
     EXPECT_EQ(result.error().kind(), c.kind) << pkg::joined(c.words);
     EXPECT_EQ(result.error().is_display(), c.display) << pkg::joined(c.words);
@@ -536,7 +536,7 @@ TEST(Requests, HelpAndVersionExitZeroHelpOnEmptyDoesNot) {
 // ---- debug text -------------------------------------------------------------
 
 TEST(DebugText, ShowsEveryFieldInOrder) {
-  cmdline::Result<Matches> result = pkg::parse({"pkg", "instal"});
+  cli_parse::cmdline::Result<Matches> result = pkg::parse({"pkg", "instal"});
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().debug(),
             "Error { kind: InvalidSubcommand, context: Context { keys: [InvalidSubcommand, "
@@ -563,7 +563,7 @@ TEST(DebugText, OfABareErrorAndOfNumbers) {
 }
 
 TEST(DebugText, EscapesTexts) {
-  cmdline::Result<Matches> result = pkg::parse({"pkg", "say \"hi\"\n"});
+  cli_parse::cmdline::Result<Matches> result = pkg::parse({"pkg", "say \"hi\"\n"});
   ASSERT_FALSE(result);
   EXPECT_NE(result.error().debug().find("values: [String(\"say \\\"hi\\\"\\n\")"),
             std::string::npos)
@@ -571,9 +571,9 @@ TEST(DebugText, EscapesTexts) {
 }
 
 TEST(DebugText, IsTheValueNotationOfAnError) {
-  cmdline::Result<Matches> result = pkg::parse({"pkg", "remote", "-v"});
+  cli_parse::cmdline::Result<Matches> result = pkg::parse({"pkg", "remote", "-v"});
   ASSERT_FALSE(result);
-  EXPECT_EQ(text::debug(result.error()), result.error().debug());
+  EXPECT_EQ(cli_parse::text::debug(result.error()), result.error().debug());
 }
 
 TEST(DebugText, KindsAreNamedInOrder) {
@@ -596,10 +596,10 @@ TEST(DebugText, KindsAreNamedInOrder) {
       "Io",
       "Format",
   };
-  ASSERT_EQ(names.size(), cmdline::error_kind_count);
+  ASSERT_EQ(names.size(), cli_parse::cmdline::error_kind_count);
   for (std::size_t i = 0; i < names.size(); ++i) {
     const auto kind = static_cast<ErrorKind>(i);
-    EXPECT_EQ(cmdline::kind_name(kind), names[i]);
+    EXPECT_EQ(cli_parse::cmdline::kind_name(kind), names[i]);
     EXPECT_TRUE(Error(kind).debug().starts_with("Error { kind: " + std::string(names[i]) + ","));
   }
 }
@@ -674,8 +674,8 @@ TEST(Silence, NothingReachesStdoutOrStderr) {
   testing::internal::CaptureStderr();
   std::vector<std::string> accepted;
   for (const Words& words : vectors) {
-    cmdline::Command root = pkg::command();
-    if (cmdline::parse(root, words)) accepted.push_back(pkg::joined(words));
+    cli_parse::cmdline::Command root = pkg::command();
+    if (cli_parse::cmdline::parse(root, words)) accepted.push_back(pkg::joined(words));
   }
   const std::string out = testing::internal::GetCapturedStdout();
   const std::string err = testing::internal::GetCapturedStderr();

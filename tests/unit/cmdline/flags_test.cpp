@@ -11,17 +11,17 @@
 #include <vector>
 
 #include "case_names.hpp"
-#include "cmdline/cmdline.hpp"
+#include "cli_parse/cmdline/cmdline.hpp"
 #include "img_cli.hpp"
 
 namespace {
 
-using cmdline::Arg;
-using cmdline::Command;
-using cmdline::ContextKind;
-using cmdline::ErrorKind;
-using cmdline::Matches;
-using cmdline::ValueSource;
+using cli_parse::cmdline::Arg;
+using cli_parse::cmdline::Command;
+using cli_parse::cmdline::ContextKind;
+using cli_parse::cmdline::ErrorKind;
+using cli_parse::cmdline::Matches;
+using cli_parse::cmdline::ValueSource;
 
 struct FlagCase {
   img::Words words;
@@ -77,10 +77,10 @@ class RefusedFlagTest : public testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedFlagTest, NamesTheSpellingGiven) {
   const RefusedCase& c = GetParam();
-  cmdline::Result<Matches> result = img::parse(c.words);
+  cli_parse::cmdline::Result<Matches> result = img::parse(c.words);
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().kind(), c.kind) << result.error().debug();
-  const cmdline::ContextValue* arg = result.error().find(ContextKind::InvalidArg);
+  const cli_parse::cmdline::ContextValue* arg = result.error().find(ContextKind::InvalidArg);
   ASSERT_NE(arg, nullptr) << result.error().debug();
   EXPECT_EQ(std::get<std::string>(*arg), c.shown);
 }
@@ -102,9 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
     case_names::printed);
 
 TEST(Flags, AMisspeltNegationIsSuggested) {
-  cmdline::Result<Matches> result = img::parse({"img", "a", "--no-overwrit"});
+  cli_parse::cmdline::Result<Matches> result = img::parse({"img", "a", "--no-overwrit"});
   ASSERT_FALSE(result);
-  const cmdline::ContextValue* similar = result.error().find(ContextKind::SuggestedArg);
+  const cli_parse::cmdline::ContextValue* similar = result.error().find(ContextKind::SuggestedArg);
   ASSERT_NE(similar, nullptr) << result.error().debug();
   EXPECT_EQ(std::get<std::vector<std::string>>(*similar),
             (std::vector<std::string>{"--no-overwrite", "--overwrite"}));
@@ -114,10 +114,10 @@ TEST(Flags, AMisspeltNegationIsSuggested) {
 TEST(Flags, ADeclaredNoNameIsNoNegation) {
   const Command tree =
       Command("t")
-          .arg(Arg("color").long_name("color").action(cmdline::Action::SetTrue))
-          .arg(Arg("plain").long_name("no-color").action(cmdline::Action::SetTrue));
+          .arg(Arg("color").long_name("color").action(cli_parse::cmdline::Action::SetTrue))
+          .arg(Arg("plain").long_name("no-color").action(cli_parse::cmdline::Action::SetTrue));
   const std::vector<std::string_view> words = {"t", "--no-color"};
-  cmdline::Result<Matches> result = cmdline::parse(tree, words);
+  cli_parse::cmdline::Result<Matches> result = cli_parse::cmdline::parse(tree, words);
   ASSERT_TRUE(result) << result.error().debug();
   EXPECT_EQ(result->take_one<bool>("plain"), true);
   EXPECT_EQ(result->take_one<bool>("color"), false);
@@ -127,31 +127,31 @@ TEST(Flags, ADeclaredNoNameIsNoNegation) {
 
 TEST(MainArguments, ReadLikeAVectorOfWords) {
   const char* argv[] = {"/usr/bin/img", "a", "-vv", "--rotate", "-90", nullptr};
-  cmdline::Result<Matches> result = cmdline::parse(img::command(), 5, argv);
+  cli_parse::cmdline::Result<Matches> result = cli_parse::cmdline::parse(img::command(), 5, argv);
   ASSERT_TRUE(result) << result.error().debug();
   EXPECT_EQ(result->take_one<std::uint64_t>("verbose"), 2u);
   EXPECT_EQ(result->take_one<std::int32_t>("rotate"), -90);
 
   // The program name names the command in texts.
   const char* help[] = {"bin/img", "--version"};
-  cmdline::Result<Matches> version = cmdline::parse(img::command(), 2, help);
+  cli_parse::cmdline::Result<Matches> version = cli_parse::cmdline::parse(img::command(), 2, help);
   ASSERT_FALSE(version);
   EXPECT_EQ(version.error().render(), "img 0.3\n");
 
   // With settings of the caller's.
-  cmdline::Result<Matches> jobs =
-      cmdline::parse(img::command(), 2, argv, img::environment({{"IMG_JOBS", "9"}}));
+  cli_parse::cmdline::Result<Matches> jobs =
+      cli_parse::cmdline::parse(img::command(), 2, argv, img::environment({{"IMG_JOBS", "9"}}));
   ASSERT_TRUE(jobs) << jobs.error().debug();
   EXPECT_EQ(jobs->take_one<std::uint32_t>("jobs"), 9u);
 }
 
 TEST(MainArguments, NoneOrANullVectorIsABareCommandLine) {
   const Command tree = Command("t").arg(Arg("x").long_name("x"));
-  EXPECT_TRUE(cmdline::parse(tree, 0, nullptr));
-  EXPECT_TRUE(cmdline::parse(tree, -1, nullptr));
+  EXPECT_TRUE(cli_parse::cmdline::parse(tree, 0, nullptr));
+  EXPECT_TRUE(cli_parse::cmdline::parse(tree, -1, nullptr));
   const char* null_word[] = {"t", nullptr};
   // A null word reads as an empty one: a positional this tree does not take.
-  const cmdline::Result<Matches> result = cmdline::parse(tree, 2, null_word);
+  const cli_parse::cmdline::Result<Matches> result = cli_parse::cmdline::parse(tree, 2, null_word);
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().kind(), ErrorKind::UnknownArgument);
 }

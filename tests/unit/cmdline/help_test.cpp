@@ -9,23 +9,23 @@
 #include <vector>
 
 #include "case_names.hpp"
-#include "cmdline/cmdline.hpp"
+#include "cli_parse/cmdline/cmdline.hpp"
 #include "img_cli.hpp"
 #include "pkg_cli.hpp"
 
 namespace {
 
-using cmdline::Action;
-using cmdline::Arg;
-using cmdline::Command;
-using cmdline::ErrorKind;
-using cmdline::Matches;
-using cmdline::ValueRange;
+using cli_parse::cmdline::Action;
+using cli_parse::cmdline::Arg;
+using cli_parse::cmdline::Command;
+using cli_parse::cmdline::ErrorKind;
+using cli_parse::cmdline::Matches;
+using cli_parse::cmdline::ValueRange;
 using pkg::Words;
 
 // The text a help request answers with.
 std::string help_for(const Words& words) {
-  cmdline::Result<Matches> result = pkg::parse(words);
+  cli_parse::cmdline::Result<Matches> result = pkg::parse(words);
   if (result) return "accepted: " + pkg::joined(words);
   if (result.error().kind() != ErrorKind::DisplayHelp &&
       result.error().kind() != ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand) {
@@ -178,10 +178,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Help, RenderedDirectlyLikeRequested) {
   const Command root = pkg::command();
-  EXPECT_EQ(cmdline::render_help(root), root_help);
-  EXPECT_EQ(cmdline::render_help(sub(root, "install"), "pkg install"), install_help);
-  EXPECT_EQ(cmdline::render_help(sub(root, "install"), "pkg install", true), install_long_help);
-  EXPECT_EQ(cmdline::render_help(sub(sub(root, "remote"), "add"), "pkg remote add"),
+  EXPECT_EQ(cli_parse::cmdline::render_help(root), root_help);
+  EXPECT_EQ(cli_parse::cmdline::render_help(sub(root, "install"), "pkg install"), install_help);
+  EXPECT_EQ(cli_parse::cmdline::render_help(sub(root, "install"), "pkg install", true), install_long_help);
+  EXPECT_EQ(cli_parse::cmdline::render_help(sub(sub(root, "remote"), "add"), "pkg remote add"),
             remote_add_help);
 }
 
@@ -215,7 +215,7 @@ Output:
 
 TEST(Help, ShowsWhatTheTreeSaysOfEachValue) {
   const std::vector<std::string_view> words = {"img", "--help"};
-  cmdline::Result<Matches> result = cmdline::parse(img::command(), words);
+  cli_parse::cmdline::Result<Matches> result = cli_parse::cmdline::parse(img::command(), words);
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().render(), img_help);
 }
@@ -232,7 +232,7 @@ TEST(Help, GathersTheOptionsOfAHeadingIntoOneSection) {
                           .arg(option("in", "Input"))
                           .arg(option("format", "Output"));
   std::vector<std::string> sections;
-  for (const cmdline::OptionSection& section : cmdline::option_sections(cmd)) {
+  for (const cli_parse::cmdline::OptionSection& section : cli_parse::cmdline::option_sections(cmd)) {
     std::string line(section.heading);
     for (const Arg& arg : section.options) line += " " + std::string(arg.id());
     sections.push_back(line);
@@ -243,23 +243,23 @@ TEST(Help, GathersTheOptionsOfAHeadingIntoOneSection) {
 
 TEST(Help, RangesReadAsTheirEnds) {
   const auto shown = [](Arg arg) {
-    const std::string help = cmdline::render_help(Command("t").arg(std::move(arg).long_name("n")));
+    const std::string help = cli_parse::cmdline::render_help(Command("t").arg(std::move(arg).long_name("n")));
     const std::size_t at = help.find("[range: ");
     return at == std::string::npos ? std::string("none")
                                    : help.substr(at, help.find(']', at) + 1 - at);
   };
-  EXPECT_EQ(shown(Arg("n").value_type(cmdline::ValueType::F64).range(-0.5, 2.25)),
+  EXPECT_EQ(shown(Arg("n").value_type(cli_parse::cmdline::ValueType::F64).range(-0.5, 2.25)),
             "[range: -0.5 to 2.25]");
-  EXPECT_EQ(shown(Arg("n").value_type(cmdline::ValueType::U64).at_least(3)), "[range: at least 3]");
-  EXPECT_EQ(shown(Arg("n").value_type(cmdline::ValueType::F64).less_than(1e-3)),
+  EXPECT_EQ(shown(Arg("n").value_type(cli_parse::cmdline::ValueType::U64).at_least(3)), "[range: at least 3]");
+  EXPECT_EQ(shown(Arg("n").value_type(cli_parse::cmdline::ValueType::F64).less_than(1e-3)),
             "[range: less than 0.001]");
-  EXPECT_EQ(shown(Arg("n").value_type(cmdline::ValueType::I32).more_than(-1).at_most(9)),
+  EXPECT_EQ(shown(Arg("n").value_type(cli_parse::cmdline::ValueType::I32).more_than(-1).at_most(9)),
             "[range: more than -1 and at most 9]");
-  EXPECT_EQ(shown(Arg("n").value_type(cmdline::ValueType::I32)), "none");
+  EXPECT_EQ(shown(Arg("n").value_type(cli_parse::cmdline::ValueType::I32)), "none");
 }
 
 TEST(Help, LeavesOutHiddenSubcommandsAndAliases) {
-  const std::string help = cmdline::render_help(pkg::command());
+  const std::string help = cli_parse::cmdline::render_help(pkg::command());
   EXPECT_EQ(help.find("gc"), std::string::npos) << help;
   EXPECT_EQ(help.find("inst,"), std::string::npos) << help;
   EXPECT_EQ(help.find("inst]"), std::string::npos) << help;
@@ -268,7 +268,7 @@ TEST(Help, LeavesOutHiddenSubcommandsAndAliases) {
 
 TEST(Help, WithoutAboutStartsWithTheUsage) {
   const Command bare = Command("tiny").arg(Arg("level").long_name("level").default_value("3"));
-  EXPECT_EQ(cmdline::render_help(bare),
+  EXPECT_EQ(cli_parse::cmdline::render_help(bare),
             "Usage: tiny [OPTIONS]\n\nOptions:\n      --level <level>  [default: 3]\n"
             "  -h, --help           Print help\n");
 }
@@ -280,7 +280,7 @@ TEST(Help, ListOptionsAndEntriesWithoutText) {
           .arg(Arg("pair").short_name('p').value_name("X").num_args(ValueRange::exactly(2)))
           .arg(Arg("quiet").short_name('q').action(Action::SetTrue))
           .arg(Arg("files").value_name("FILE").required().action(Action::Append));
-  EXPECT_EQ(cmdline::render_help(cmd),
+  EXPECT_EQ(cli_parse::cmdline::render_help(cmd),
             "T\n\nUsage: t [OPTIONS] <FILE>...\n\n"
             "Arguments:\n  <FILE>...\n\n"
             "Options:\n  -p <X> <X>\n  -q\n  -h, --help  Print help\n");
@@ -293,7 +293,7 @@ TEST(Help, AlignsDescriptionsByDisplayWidth) {
                           .arg(Arg("size").long_name("size").value_name("GRÖSSE").help("a"))
                           .arg(Arg("width").long_name("width").value_name("幅").help("b"))
                           .arg(Arg("name").long_name("name").value_name("NAME").help("c"));
-  EXPECT_EQ(cmdline::render_help(cmd),
+  EXPECT_EQ(cli_parse::cmdline::render_help(cmd),
             "Usage: t [OPTIONS]\n\nOptions:\n"
             "      --size <GRÖSSE>  a\n"
             "      --width <幅>     b\n"
@@ -324,7 +324,7 @@ TEST_P(UsageTest, ListsWhatTheCommandTakes) {
     path += ' ';
     path += command->name();
   }
-  EXPECT_EQ(cmdline::render_usage(*command, path), c.usage);
+  EXPECT_EQ(cli_parse::cmdline::render_usage(*command, path), c.usage);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pkg, UsageTest,
@@ -342,16 +342,16 @@ INSTANTIATE_TEST_SUITE_P(Pkg, UsageTest,
 
 TEST(Usage, DefaultsToTheDisplayName) {
   const Command root = pkg::command();
-  EXPECT_EQ(cmdline::render_usage(root), "pkg [COMMAND]");
-  EXPECT_EQ(cmdline::render_usage(sub(root, "install")), "install [OPTIONS] <NAME> [VERSION]");
+  EXPECT_EQ(cli_parse::cmdline::render_usage(root), "pkg [COMMAND]");
+  EXPECT_EQ(cli_parse::cmdline::render_usage(sub(root, "install")), "install [OPTIONS] <NAME> [VERSION]");
   const Command named = Command("pkg").display_name("toy").subcommand(Command("x"));
-  EXPECT_EQ(cmdline::render_usage(named), "toy [COMMAND]");
+  EXPECT_EQ(cli_parse::cmdline::render_usage(named), "toy [COMMAND]");
 }
 
 TEST(Usage, AnExplicitDisplayNameWinsOverTheProgramName) {
   Command root = pkg::command().display_name("toy");
-  cmdline::Result<Matches> result =
-      cmdline::parse(root, std::vector<std::string_view>{"/bin/pkg", "--version"});
+  cli_parse::cmdline::Result<Matches> result =
+      cli_parse::cmdline::parse(root, std::vector<std::string_view>{"/bin/pkg", "--version"});
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().render(), "toy 1.2.3\n");
 }
@@ -367,16 +367,16 @@ TEST(Help, ShowsControlCharactersAsEscapes) {
                                           "31m"))
           .arg(Arg("n").long_name("n").help("del\x7f").default_value("a\x1b").help_heading("H\r"));
   EXPECT_EQ(
-      cmdline::render_help(tree),
+      cli_parse::cmdline::render_help(tree),
       "Title\\u{1b}]0;owned\\u{7}\nsecond\tline\n\n"
       "Usage: t [OPTIONS] [COMMAND]\n\n"
       "Commands:\n  go    csi \\u{9b}31m\n  help  Print this message or the help of the given "
       "subcommand(s)\n\n"
       "Options:\n  -h, --help     Print help\n  -V, --version  Print version\n\n"
       "H\\u{d}:\n      --n <n>  del\\u{7f} [default: a\\u{1b}]\n");
-  EXPECT_EQ(cmdline::render_version(tree), "t 1\\u{7f}\n");
-  cmdline::Result<Matches> result =
-      cmdline::parse(tree, std::vector<std::string_view>{"/bin/t\x1b[2J", "--version"});
+  EXPECT_EQ(cli_parse::cmdline::render_version(tree), "t 1\\u{7f}\n");
+  cli_parse::cmdline::Result<Matches> result =
+      cli_parse::cmdline::parse(tree, std::vector<std::string_view>{"/bin/t\x1b[2J", "--version"});
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().render(), "t\\u{1b}[2J 1\\u{7f}\n");
 }
@@ -385,8 +385,8 @@ TEST(Help, ShowsControlCharactersAsEscapes) {
 
 TEST(Version, IsNameAndVersion) {
   const Command root = pkg::command();
-  EXPECT_EQ(cmdline::render_version(root), "pkg 1.2.3\n");
-  EXPECT_EQ(cmdline::render_version(root, "pkg-dev"), "pkg-dev 1.2.3\n");
+  EXPECT_EQ(cli_parse::cmdline::render_version(root), "pkg 1.2.3\n");
+  EXPECT_EQ(cli_parse::cmdline::render_version(root, "pkg-dev"), "pkg-dev 1.2.3\n");
   EXPECT_EQ(help_for({"pkg", "help", "install"}).find("--version"), std::string::npos);
 }
 

@@ -10,14 +10,14 @@
 
 namespace img {
 
-using cmdline::Action;
-using cmdline::Arg;
-using cmdline::Command;
-using cmdline::ValueType;
+using cli_parse::cmdline::Action;
+using cli_parse::cmdline::Arg;
+using cli_parse::cmdline::Command;
+using cli_parse::cmdline::ValueType;
 
 namespace {
 
-constexpr cmdline::Choice filters[] = {
+constexpr cli_parse::cmdline::Choice filters[] = {
     {"nearest", "Fastest"}, {"bilinear"}, {"lanczos", "Sharpest"}};
 
 std::string no_slash(std::string_view value) {
@@ -36,7 +36,7 @@ Command command() {
                .value_type(ValueType::Path)
                .required()
                .action(Action::Append)
-               .num_args(cmdline::ValueRange::at_least(1)))
+               .num_args(cli_parse::cmdline::ValueRange::at_least(1)))
       .arg(Arg("width")
                .long_name("width")
                .short_name('w')
@@ -118,8 +118,8 @@ Command command() {
                .help_heading("Output"));
 }
 
-cmdline::ParseOptions environment(std::map<std::string, std::string> settings) {
-  cmdline::ParseOptions options;
+cli_parse::cmdline::ParseOptions environment(std::map<std::string, std::string> settings) {
+  cli_parse::cmdline::ParseOptions options;
   options.environment =
       [settings = std::move(settings)](std::string_view name) -> std::optional<std::string> {
     const auto found = settings.find(std::string(name));
@@ -129,13 +129,13 @@ cmdline::ParseOptions environment(std::map<std::string, std::string> settings) {
   return options;
 }
 
-cmdline::Result<cmdline::Matches> parse(Words words, std::map<std::string, std::string> settings) {
-  return cmdline::parse(command(), std::span<const std::string_view>(words),
+cli_parse::cmdline::Result<cli_parse::cmdline::Matches> parse(Words words, std::map<std::string, std::string> settings) {
+  return cli_parse::cmdline::parse(command(), std::span<const std::string_view>(words),
                         environment(std::move(settings)));
 }
 
-cmdline::Matches parsed(Words words, std::map<std::string, std::string> settings) {
-  cmdline::Result<cmdline::Matches> result = parse(words, std::move(settings));
+cli_parse::cmdline::Matches parsed(Words words, std::map<std::string, std::string> settings) {
+  cli_parse::cmdline::Result<cli_parse::cmdline::Matches> result = parse(words, std::move(settings));
   if (!result) {
     std::string line;
     for (std::string_view word : words) line += std::string(word) + ' ';

@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/cmdline.hpp"
+#include "cli_parse/cmdline/cmdline.hpp"
 
 namespace img {
 
@@ -32,18 +32,18 @@ using Words = std::vector<std::string_view>;
 
 enum class Filter { Nearest, Bilinear, Lanczos };
 
-cmdline::Command command();
+cli_parse::cmdline::Command command();
 
 // An environment of fixed settings, for ParseOptions.
-cmdline::ParseOptions environment(std::map<std::string, std::string> settings);
+cli_parse::cmdline::ParseOptions environment(std::map<std::string, std::string> settings);
 
 // Matches `words` against a fresh tree, with `settings` as the environment.
-cmdline::Result<cmdline::Matches> parse(Words words,
+cli_parse::cmdline::Result<cli_parse::cmdline::Matches> parse(Words words,
                                         std::map<std::string, std::string> settings = {});
 
 // The matches of `words`; a parse error fails the running test and yields
 // empty matches.
-cmdline::Matches parsed(Words words, std::map<std::string, std::string> settings = {});
+cli_parse::cmdline::Matches parsed(Words words, std::map<std::string, std::string> settings = {});
 
 // A fresh folder, removed with what it holds at the end of the test, with a
 // regular file `file.txt` and a folder `sub`.

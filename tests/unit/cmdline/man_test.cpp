@@ -7,20 +7,20 @@
 #include <string>
 #include <string_view>
 
-#include "cmdline/cmdline.hpp"
-#include "cmdline_readers/man.hpp"
-#include "cmdline_readers/markdown.hpp"
+#include "cli_parse/cmdline/cmdline.hpp"
+#include "cli_parse/cmdline_readers/man.hpp"
+#include "cli_parse/cmdline_readers/markdown.hpp"
 #include "golden.hpp"
 #include "img_cli.hpp"
 #include "pkg_cli.hpp"
 
 namespace {
 
-using cmdline::Arg;
-using cmdline::Command;
+using cli_parse::cmdline::Arg;
+using cli_parse::cmdline::Command;
 
-cmdline::ManPage pkg_page() {
-  cmdline::ManPage page;
+cli_parse::cmdline::ManPage pkg_page() {
+  cli_parse::cmdline::ManPage page;
   page.date = "2026-11-01";
   page.manual = "Toy Manual";
   page.generated_by = "tests/unit/cmdline/man_test.cpp";
@@ -29,16 +29,16 @@ cmdline::ManPage pkg_page() {
 }
 
 TEST(Man, IsTheGoldenPage) {
-  golden::expect_matches("pkg.1", cmdline::render_man(pkg::command(), pkg_page()));
+  golden::expect_matches("pkg.1", cli_parse::cmdline::render_man(pkg::command(), pkg_page()));
 }
 
 TEST(Man, DeferredTreeGivesTheSamePage) {
-  EXPECT_EQ(cmdline::render_man(pkg::command(true), pkg_page()),
-            cmdline::render_man(pkg::command(), pkg_page()));
+  EXPECT_EQ(cli_parse::cmdline::render_man(pkg::command(true), pkg_page()),
+            cli_parse::cmdline::render_man(pkg::command(), pkg_page()));
 }
 
 TEST(Man, LeavesOutHiddenSubcommandsAndAliases) {
-  const std::string page = cmdline::render_man(pkg::command(), pkg_page());
+  const std::string page = cli_parse::cmdline::render_man(pkg::command(), pkg_page());
   EXPECT_EQ(page.find("gc"), std::string::npos);
   EXPECT_EQ(page.find("prune"), std::string::npos);
   EXPECT_EQ(page.find("inst\\fR"), std::string::npos);
@@ -57,7 +57,7 @@ void PrintTo(const EscapeCase& c, std::ostream* os) {
 
 // Checks one row of the table below.
 void check_roff_escape(const EscapeCase& c) {
-  EXPECT_EQ(cmdline::roff_escape(c.text), c.roff);
+  EXPECT_EQ(cli_parse::cmdline::roff_escape(c.text), c.roff);
 }
 
 TEST(RoffEscape, Texts) {
@@ -88,8 +88,8 @@ TEST(Man, HostileHelpTextsAreEscaped) {
           .about(".SH FAKE section")
           .arg(Arg("path").long_name("path").help("\\fBnot bold\\fR -x 'quoted' .dot"))
           .arg(Arg("sub").long_name("sub").help("'sub' help \\ with a backslash"));
-  const cmdline::ManPage page;
-  const std::string man = cmdline::render_man(tool, page);
+  const cli_parse::cmdline::ManPage page;
+  const std::string man = cli_parse::cmdline::render_man(tool, page);
   EXPECT_NE(man.find("\ntool \\- .SH FAKE section\n"), std::string::npos) << man;
   EXPECT_NE(man.find("\n\\&.SH FAKE section\n"), std::string::npos) << man;
   EXPECT_NE(man.find("\n\\(rsfBnot bold\\(rsfR \\-x \\(aqquoted\\(aq .dot\n"), std::string::npos)
@@ -133,13 +133,13 @@ std::string page_of(const PageTexts& t) {
                            .default_value(t.default_value)
                            .help(t.help))
                   .arg(Arg("more").long_name("more").help("Short.").long_help(t.long_help)));
-  cmdline::ManPage page;
+  cli_parse::cmdline::ManPage page;
   page.section = t.section;
   page.date = t.date;
   page.manual = t.manual;
   page.generated_by = t.generated_by;
   page.exit_statuses = {{t.code, t.meaning}};
-  return cmdline::render_man(tool, page);
+  return cli_parse::cmdline::render_man(tool, page);
 }
 
 struct PageTextCase {
@@ -197,7 +197,7 @@ TEST(Man, BreaksLongSourceLines) {
   const Command tool = Command("tool").about(
       "A description long enough to need a break, with words like .hidden that must never "
       "start a line, and more words .after it to be sure that the guard is used");
-  const std::string man = cmdline::render_man(tool, cmdline::ManPage{});
+  const std::string man = cli_parse::cmdline::render_man(tool, cli_parse::cmdline::ManPage{});
   for (std::string_view rest = man; !rest.empty();) {
     const std::size_t end = rest.find('\n');
     const std::string_view line = rest.substr(0, end);
@@ -212,25 +212,25 @@ TEST(Man, BreaksLongSourceLines) {
 
 TEST(Markdown, IsTheGoldenReference) {
   golden::expect_matches(
-      "pkg.md", cmdline::render_markdown(pkg::command(), "tests/unit/cmdline/man_test.cpp"));
+      "pkg.md", cli_parse::cmdline::render_markdown(pkg::command(), "tests/unit/cmdline/man_test.cpp"));
 }
 
 // Choices, ranges, checks, settings, counts, negations and headings reach
 // both references.
 TEST(Man, SaysWhatTheTreeSaysOfEachValue) {
-  cmdline::ManPage page = pkg_page();
+  cli_parse::cmdline::ManPage page = pkg_page();
   page.manual = "Toy Image Manual";
-  golden::expect_matches("img.1", cmdline::render_man(img::command(), page));
+  golden::expect_matches("img.1", cli_parse::cmdline::render_man(img::command(), page));
 }
 
 TEST(Markdown, SaysWhatTheTreeSaysOfEachValue) {
   golden::expect_matches(
-      "img.md", cmdline::render_markdown(img::command(), "tests/unit/cmdline/man_test.cpp"));
+      "img.md", cli_parse::cmdline::render_markdown(img::command(), "tests/unit/cmdline/man_test.cpp"));
 }
 
 // Checks one row of the table below.
 void check_markdown_escape(const EscapeCase& c) {
-  EXPECT_EQ(cmdline::markdown_escape(c.text), c.roff);
+  EXPECT_EQ(cli_parse::cmdline::markdown_escape(c.text), c.roff);
 }
 
 TEST(MarkdownEscape, Texts) {

@@ -11,96 +11,96 @@
 #include <utility>
 #include <vector>
 
-#include "cmdline/cmdline.hpp"
-#include "cmdline_readers/compat.hpp"
-#include "cmdline_readers/manifest.hpp"
+#include "cli_parse/cmdline/cmdline.hpp"
+#include "cli_parse/cmdline_readers/compat.hpp"
+#include "cli_parse/cmdline_readers/manifest.hpp"
 #include "golden.hpp"
 #include "img_cli.hpp"
 #include "pkg_cli.hpp"
 
 namespace {
 
-using cmdline::Manifest;
+using cli_parse::cmdline::Manifest;
 
 constexpr std::string_view note = "tests/unit/cmdline/manifest_test.cpp";
 
 TEST(Manifest, IsTheGoldenDocument) {
   golden::expect_matches("pkg.grammar.json",
-                         cmdline::manifest_json(cmdline::manifest_of(pkg::command()), note));
+                         cli_parse::cmdline::manifest_json(cli_parse::cmdline::manifest_of(pkg::command()), note));
 }
 
 TEST(Manifest, HoldsTheWholeTreeDeferredOrNot) {
-  const Manifest eager = cmdline::manifest_of(pkg::command());
-  EXPECT_EQ(cmdline::manifest_of(pkg::command(true)), eager);
-  const cmdline::ManifestCommand& root = eager.root;
+  const Manifest eager = cli_parse::cmdline::manifest_of(pkg::command());
+  EXPECT_EQ(cli_parse::cmdline::manifest_of(pkg::command(true)), eager);
+  const cli_parse::cmdline::ManifestCommand& root = eager.root;
   ASSERT_EQ(root.subcommands.size(), 5U);
-  const cmdline::ManifestCommand& install = root.subcommands[0];
+  const cli_parse::cmdline::ManifestCommand& install = root.subcommands[0];
   EXPECT_EQ(install.name, "install");
   ASSERT_EQ(install.aliases.size(), 2U);
-  EXPECT_EQ(install.aliases[1], (cmdline::ManifestAlias{"inst", false}));
+  EXPECT_EQ(install.aliases[1], (cli_parse::cmdline::ManifestAlias{"inst", false}));
   EXPECT_TRUE(root.subcommands[4].hidden);  // gc
   ASSERT_EQ(install.args.size(), 9U);
-  const cmdline::ManifestArg& jobs = install.args[2];
-  EXPECT_EQ(jobs.kind, cmdline::ArgKind::Option);
+  const cli_parse::cmdline::ManifestArg& jobs = install.args[2];
+  EXPECT_EQ(jobs.kind, cli_parse::cmdline::ArgKind::Option);
   EXPECT_EQ(jobs.short_name, "j");
-  EXPECT_EQ(jobs.type, cmdline::ValueType::U32);
+  EXPECT_EQ(jobs.type, cli_parse::cmdline::ValueType::U32);
   EXPECT_EQ(jobs.default_value, "4");
-  EXPECT_EQ(install.args[5].kind, cmdline::ArgKind::Flag);         // --dry-run
-  const cmdline::ManifestArg& args = root.subcommands[1].args[2];  // exec's trailing list
+  EXPECT_EQ(install.args[5].kind, cli_parse::cmdline::ArgKind::Flag);         // --dry-run
+  const cli_parse::cmdline::ManifestArg& args = root.subcommands[1].args[2];  // exec's trailing list
   EXPECT_TRUE(args.trailing);
-  EXPECT_EQ(args.values, cmdline::ValueRange::at_least(1));
+  EXPECT_EQ(args.values, cli_parse::cmdline::ValueRange::at_least(1));
   EXPECT_EQ(root.subcommands[2].subcommands[2].name, "prune");
 }
 
 // The facts of version 2: written only where an argument has them, and in
 // a document whose version says so.
 TEST(Manifest, CarriesEveryFactOfAnArgument) {
-  const std::string json = cmdline::manifest_json(cmdline::manifest_of(img::command()), note);
+  const std::string json = cli_parse::cmdline::manifest_json(cli_parse::cmdline::manifest_of(img::command()), note);
   golden::expect_matches("img.grammar.json", json);
-  const cmdline::Result<Manifest, std::string> read = cmdline::read_manifest(json);
+  const cli_parse::cmdline::Result<Manifest, std::string> read = cli_parse::cmdline::read_manifest(json);
   ASSERT_TRUE(read) << read.error();
-  EXPECT_EQ(read.value(), cmdline::manifest_of(img::command()));
-  const cmdline::ManifestArg& scale = read->root.args[4];
-  EXPECT_EQ(scale.type, cmdline::ValueType::F64);
+  EXPECT_EQ(read.value(), cli_parse::cmdline::manifest_of(img::command()));
+  const cli_parse::cmdline::ManifestArg& scale = read->root.args[4];
+  EXPECT_EQ(scale.type, cli_parse::cmdline::ValueType::F64);
   EXPECT_TRUE(scale.range.has_min && scale.range.min_open && scale.range.max == 10);
-  EXPECT_EQ(read->root.args[5].choices[2], (cmdline::ManifestChoice{"lanczos", "Sharpest"}));
+  EXPECT_EQ(read->root.args[5].choices[2], (cli_parse::cmdline::ManifestChoice{"lanczos", "Sharpest"}));
   EXPECT_EQ(read->root.args[5].env, "IMG_FILTER");
 }
 
 // A tree without them keeps the version 1 document older readers know.
 TEST(Manifest, WrittenInTheOldestVersionThatHoldsIt) {
-  const auto version_line = [](const cmdline::Command& tree) {
-    const std::string json = cmdline::manifest_json(cmdline::manifest_of(tree), note);
+  const auto version_line = [](const cli_parse::cmdline::Command& tree) {
+    const std::string json = cli_parse::cmdline::manifest_json(cli_parse::cmdline::manifest_of(tree), note);
     const std::size_t start = json.find('"');
     return json.substr(start, json.find('\n', start) - start);
   };
   EXPECT_EQ(version_line(pkg::command()), "\"manifest_version\": 1,");
   EXPECT_EQ(version_line(img::command()), "\"manifest_version\": 2,");
-  EXPECT_EQ(version_line(cmdline::Command("t").arg(
-                cmdline::Arg("v").long_name("v").action(cmdline::Action::Count))),
+  EXPECT_EQ(version_line(cli_parse::cmdline::Command("t").arg(
+                cli_parse::cmdline::Arg("v").long_name("v").action(cli_parse::cmdline::Action::Count))),
             "\"manifest_version\": 2,");
 }
 
 TEST(Manifest, ReadsBackWhatItWrites) {
-  const Manifest manifest = cmdline::manifest_of(pkg::command());
-  const cmdline::Result<Manifest, std::string> read =
-      cmdline::read_manifest(cmdline::manifest_json(manifest, note));
+  const Manifest manifest = cli_parse::cmdline::manifest_of(pkg::command());
+  const cli_parse::cmdline::Result<Manifest, std::string> read =
+      cli_parse::cmdline::read_manifest(cli_parse::cmdline::manifest_json(manifest, note));
   ASSERT_TRUE(read) << read.error();
   EXPECT_EQ(read.value(), manifest);
 }
 
 TEST(Manifest, TextsSurviveTheRoundTrip) {
-  const cmdline::Command odd =
-      cmdline::Command("odd")
+  const cli_parse::cmdline::Command odd =
+      cli_parse::cmdline::Command("odd")
           .about("quote \" backslash \\ tab\t newline\n bell\x07 back\b feed\f caf\xc3\xa9")
           .long_about("long")
-          .arg(cmdline::Arg("x").long_name("x").help("bad \xff byte").long_help("more"));
-  const Manifest manifest = cmdline::manifest_of(odd);
-  const std::string json = cmdline::manifest_json(manifest, note);
+          .arg(cli_parse::cmdline::Arg("x").long_name("x").help("bad \xff byte").long_help("more"));
+  const Manifest manifest = cli_parse::cmdline::manifest_of(odd);
+  const std::string json = cli_parse::cmdline::manifest_json(manifest, note);
   EXPECT_NE(json.find(R"("quote \" backslash \\ tab\t newline\n bell\u0007 back\b feed\f caf)"),
             std::string::npos)
       << json;
-  const cmdline::Result<Manifest, std::string> read = cmdline::read_manifest(json);
+  const cli_parse::cmdline::Result<Manifest, std::string> read = cli_parse::cmdline::read_manifest(json);
   ASSERT_TRUE(read) << read.error();
   EXPECT_EQ(read->root.about, manifest.root.about);
   EXPECT_EQ(read->root.long_about, "long");
@@ -120,7 +120,7 @@ void PrintTo(const BadCase& c, std::ostream* os) {
 
 // A valid document with `from` replaced by `to`.
 std::string edited(std::string_view from, std::string_view to) {
-  std::string json = cmdline::manifest_json(cmdline::manifest_of(pkg::command()), note);
+  std::string json = cli_parse::cmdline::manifest_json(cli_parse::cmdline::manifest_of(pkg::command()), note);
   const std::size_t at = json.find(from);
   if (at != std::string::npos) json.replace(at, from.size(), to);
   return json;
@@ -134,7 +134,7 @@ std::string repeated(std::string_view text, std::size_t times) {
 
 // Checks one row of the table below.
 void check_bad_manifest(const BadCase& c) {
-  const cmdline::Result<Manifest, std::string> read = cmdline::read_manifest(c.json);
+  const cli_parse::cmdline::Result<Manifest, std::string> read = cli_parse::cmdline::read_manifest(c.json);
   ASSERT_FALSE(read);
   EXPECT_NE(read.error().find(c.error), std::string::npos) << read.error();
 }
@@ -161,9 +161,9 @@ TEST(BadManifest, Documents) {
       BadCase{"UnknownKind", edited("\"kind\": \"flag\"", "\"kind\": \"switch\""),
               "\"kind\" is not one of the known names"},
       BadCase{"BadCount", edited("\"min\": 1", "\"min\": \"one\""), "\"min\" is not a count"},
-      BadCase{"OverTheBound", std::string(cmdline::manifest_max_bytes + 1, ' '),
+      BadCase{"OverTheBound", std::string(cli_parse::cmdline::manifest_max_bytes + 1, ' '),
               "larger than 4194304 bytes"},
-      BadCase{"TooManyValues", "[" + repeated("0,", cmdline::manifest_max_values) + "0]",
+      BadCase{"TooManyValues", "[" + repeated("0,", cli_parse::cmdline::manifest_max_values) + "0]",
               "more than 131072 values at byte 262143"},
       BadCase{"KeyTwice", "{\"a\": 1, \"b\": 2, \"a\": 3}",
               "a member name that the object already has at byte 17"},
@@ -215,10 +215,10 @@ TEST(BadManifest, Documents) {
 
 // ---- the compatibility check ------------------------------------------------
 
-using cmdline::ArgKind;
-using cmdline::ManifestArg;
-using cmdline::ManifestCommand;
-using cmdline::ValueType;
+using cli_parse::cmdline::ArgKind;
+using cli_parse::cmdline::ManifestArg;
+using cli_parse::cmdline::ManifestCommand;
+using cli_parse::cmdline::ValueType;
 
 ManifestCommand& sub(ManifestCommand& parent, const std::string& name) {
   for (ManifestCommand& command : parent.subcommands) {
@@ -257,11 +257,11 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 // Makes one row's change to the toy tree's manifest and checks the report.
 void check_compat(const CompatCase& c) {
-  const cmdline::Manifest before = cmdline::manifest_of(pkg::command());
-  cmdline::Manifest after = before;
+  const cli_parse::cmdline::Manifest before = cli_parse::cmdline::manifest_of(pkg::command());
+  cli_parse::cmdline::Manifest after = before;
   c.change(after.root);
-  const std::vector<cmdline::Change> changes = cmdline::compare_manifests(before, after);
-  EXPECT_EQ(lines_of(cmdline::render_changes(changes)), c.report);
+  const std::vector<cli_parse::cmdline::Change> changes = cli_parse::cmdline::compare_manifests(before, after);
+  EXPECT_EQ(lines_of(cli_parse::cmdline::render_changes(changes)), c.report);
 }
 
 TEST(Compat, Commands) {
@@ -421,20 +421,20 @@ TEST(Compat, Arguments) {
            "breaking: pkg exec: argument 'ARGS' moved from position 2 to 1"}},
       CompatCase{"FewerValues",
                  [](ManifestCommand& r) {
-                   arg(sub(r, "exec"), "args").values = cmdline::ValueRange::between(1, 3);
+                   arg(sub(r, "exec"), "args").values = cli_parse::cmdline::ValueRange::between(1, 3);
                  },
                  {"breaking: pkg exec: argument 'ARGS': number of values narrowed from 1 or "
                   "more to 1 to 3"}},
       CompatCase{"MoreValues",
                  [](ManifestCommand& r) {
-                   arg(sub(r, "install"), "tag").values = cmdline::ValueRange::between(1, 2);
+                   arg(sub(r, "install"), "tag").values = cli_parse::cmdline::ValueRange::between(1, 2);
                  },
                  {"compatible: pkg install: option '--tag': number of values widened from 1 to "
                   "1 to 2"}},
       CompatCase{"RepeatsAllowedAndNot",
                  [](ManifestCommand& r) {
-                   arg(sub(r, "install"), "tag").action = cmdline::Action::Set;
-                   arg(sub(r, "install"), "output").action = cmdline::Action::Append;
+                   arg(sub(r, "install"), "tag").action = cli_parse::cmdline::Action::Set;
+                   arg(sub(r, "install"), "output").action = cli_parse::cmdline::Action::Append;
                  },
                  {"breaking: pkg install: option '--tag' may no longer be repeated",
                   "compatible: pkg install: option '--output' may now be repeated"}},
@@ -483,10 +483,10 @@ TEST(Compat, Groups) {
 
 // Makes one row's change to the toy image tool's manifest and checks the report.
 void check_img_compat(const CompatCase& c) {
-  const cmdline::Manifest before = cmdline::manifest_of(img::command());
-  cmdline::Manifest after = before;
+  const cli_parse::cmdline::Manifest before = cli_parse::cmdline::manifest_of(img::command());
+  cli_parse::cmdline::Manifest after = before;
   c.change(after.root);
-  EXPECT_EQ(lines_of(cmdline::render_changes(cmdline::compare_manifests(before, after))), c.report);
+  EXPECT_EQ(lines_of(cli_parse::cmdline::render_changes(cli_parse::cmdline::compare_manifests(before, after))), c.report);
 }
 
 TEST(Compat, NewFacts) {
@@ -545,9 +545,9 @@ TEST(Compat, NewFacts) {
                   "compatible: img: option '--width': new environment setting 'IMG_WIDTH'"}},
       CompatCase{"PathChecks",
                  [](ManifestCommand& r) {
-                   arg(r, "config").path_kind = cmdline::PathKind::Folder;
-                   arg(r, "out_dir").path_kind = cmdline::PathKind::Any;
-                   arg(r, "input").path_kind = cmdline::PathKind::File;
+                   arg(r, "config").path_kind = cli_parse::cmdline::PathKind::Folder;
+                   arg(r, "out_dir").path_kind = cli_parse::cmdline::PathKind::Any;
+                   arg(r, "input").path_kind = cli_parse::cmdline::PathKind::File;
                  },
                  {"breaking: img: argument 'INPUT': now must be an existing file",
                   "breaking: img: option '--config': now must be an existing folder",
@@ -564,8 +564,8 @@ TEST(Compat, NewFacts) {
                  {"breaking: img: flag '--overwrite': name '--no-overwrite' removed"}},
       CompatCase{"CountingStopsAndStarts",
                  [](ManifestCommand& r) {
-                   arg(r, "verbose").action = cmdline::Action::SetTrue;
-                   arg(r, "overwrite").action = cmdline::Action::Count;
+                   arg(r, "verbose").action = cli_parse::cmdline::Action::SetTrue;
+                   arg(r, "overwrite").action = cli_parse::cmdline::Action::Count;
                  },
                  {"breaking: img: flag '--verbose' may no longer be repeated",
                   "compatible: img: flag '--overwrite' may now be repeated"}},
@@ -581,26 +581,26 @@ TEST(Compat, NewFacts) {
 // A version 1 document reads as the same grammar as the version 2 document
 // of the same tree: a newer writer reports no change.
 TEST(Compat, AVersion1DocumentIsTheSameGrammar) {
-  std::string json = cmdline::manifest_json(cmdline::manifest_of(pkg::command()), note);
+  std::string json = cli_parse::cmdline::manifest_json(cli_parse::cmdline::manifest_of(pkg::command()), note);
   ASSERT_NE(json.find("\"manifest_version\": 1,"), std::string::npos);
-  const cmdline::Result<Manifest, std::string> old = cmdline::read_manifest(json);
+  const cli_parse::cmdline::Result<Manifest, std::string> old = cli_parse::cmdline::read_manifest(json);
   json.replace(json.find("\"manifest_version\": 1,"), 22, "\"manifest_version\": 2,");
-  const cmdline::Result<Manifest, std::string> newer = cmdline::read_manifest(json);
+  const cli_parse::cmdline::Result<Manifest, std::string> newer = cli_parse::cmdline::read_manifest(json);
   ASSERT_TRUE(old && newer);
-  EXPECT_TRUE(cmdline::compare_manifests(old.value(), newer.value()).empty());
-  EXPECT_EQ(old.value(), cmdline::manifest_of(pkg::command()));
+  EXPECT_TRUE(cli_parse::cmdline::compare_manifests(old.value(), newer.value()).empty());
+  EXPECT_EQ(old.value(), cli_parse::cmdline::manifest_of(pkg::command()));
 }
 
 // Breaking changes come first, whatever their place in the tree.
 TEST(Compat, BreakingChangesFirst) {
-  const cmdline::Manifest before = cmdline::manifest_of(pkg::command());
-  cmdline::Manifest after = before;
+  const cli_parse::cmdline::Manifest before = cli_parse::cmdline::manifest_of(pkg::command());
+  cli_parse::cmdline::Manifest after = before;
   after.root.about = "Another about";
   sub(after.root, "remote").subcommands.pop_back();
   sub(after.root, "exec").about = "Another";
-  const std::vector<cmdline::Change> changes = cmdline::compare_manifests(before, after);
+  const std::vector<cli_parse::cmdline::Change> changes = cli_parse::cmdline::compare_manifests(before, after);
   ASSERT_EQ(changes.size(), 3U);
-  EXPECT_EQ(changes[0], (cmdline::Change{cmdline::Impact::Breaking, "pkg remote",
+  EXPECT_EQ(changes[0], (cli_parse::cmdline::Change{cli_parse::cmdline::Impact::Breaking, "pkg remote",
                                          "subcommand 'prune' removed"}));
   EXPECT_EQ(changes[1].path, "pkg");
   EXPECT_EQ(changes[2].path, "pkg exec");
@@ -609,7 +609,7 @@ TEST(Compat, BreakingChangesFirst) {
 // A manifest is a file anyone may write: its names reach a terminal escaped,
 // in a reader's refusal and in the compatibility report alike.
 TEST(Compat, NamesFromAManifestArriveEscaped) {
-  const cmdline::Result<cmdline::Manifest, std::string> refused = cmdline::read_manifest(edited(
+  const cli_parse::cmdline::Result<cli_parse::cmdline::Manifest, std::string> refused = cli_parse::cmdline::read_manifest(edited(
       "{\"id\": \"name\", \"kind\": \"positional\", \"long\": null, \"short\": null, "
       "\"value_name\": \"NAME\", \"type\": \"text\", \"action\": \"set\", \"required\": true",
       "{\"id\": \"\\u001b]0;x\\u0007\", \"kind\": \"positional\", \"long\": null, \"short\": "
@@ -618,18 +618,18 @@ TEST(Compat, NamesFromAManifestArriveEscaped) {
   EXPECT_EQ(refused.error(),
             "pkg install argument '\\u{1b}]0;x\\u{7}': \"required\" is not true or false");
 
-  const cmdline::Manifest before = cmdline::manifest_of(pkg::command());
-  cmdline::Manifest after = before;
+  const cli_parse::cmdline::Manifest before = cli_parse::cmdline::manifest_of(pkg::command());
+  cli_parse::cmdline::Manifest after = before;
   after.root.name = "p\x1b]0;x\x07";
-  EXPECT_EQ(cmdline::render_changes(cmdline::compare_manifests(before, after)),
+  EXPECT_EQ(cli_parse::cmdline::render_changes(cli_parse::cmdline::compare_manifests(before, after)),
             "breaking: pkg: the program renamed to 'p\\u{1b}]0;x\\u{7}'\n");
 }
 
 TEST(Compat, ProgramRenamed) {
-  const cmdline::Manifest before = cmdline::manifest_of(pkg::command());
-  cmdline::Manifest after = before;
+  const cli_parse::cmdline::Manifest before = cli_parse::cmdline::manifest_of(pkg::command());
+  cli_parse::cmdline::Manifest after = before;
   after.root.name = "pk";
-  EXPECT_EQ(cmdline::render_changes(cmdline::compare_manifests(before, after)),
+  EXPECT_EQ(cli_parse::cmdline::render_changes(cli_parse::cmdline::compare_manifests(before, after)),
             "breaking: pkg: the program renamed to 'pk'\n");
 }
 

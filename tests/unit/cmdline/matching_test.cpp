@@ -14,14 +14,14 @@
 #include <vector>
 
 #include "case_names.hpp"
-#include "cmdline/cmdline.hpp"
+#include "cli_parse/cmdline/cmdline.hpp"
 #include "pkg_cli.hpp"
 
 namespace {
 
-using cmdline::ContextKind;
-using cmdline::ErrorKind;
-using cmdline::Matches;
+using cli_parse::cmdline::ContextKind;
+using cli_parse::cmdline::ErrorKind;
+using cli_parse::cmdline::Matches;
 using pkg::Words;
 using Strings = std::vector<std::string>;
 
@@ -40,10 +40,10 @@ class SubcommandTest : public testing::TestWithParam<SubcommandCase> {};
 
 TEST_P(SubcommandTest, RecordsTheOwnName) {
   const SubcommandCase& c = GetParam();
-  cmdline::Result<Matches> result = pkg::parse(c.words);
+  cli_parse::cmdline::Result<Matches> result = pkg::parse(c.words);
   ASSERT_TRUE(result) << result.error().debug();
   EXPECT_EQ(result->subcommand_name(), c.recorded);
-  std::optional<cmdline::SubcommandMatch> sub = result->take_subcommand();
+  std::optional<cli_parse::cmdline::SubcommandMatch> sub = result->take_subcommand();
   ASSERT_TRUE(sub);
   EXPECT_EQ(sub->name, c.recorded);
 }
@@ -65,7 +65,7 @@ TEST(Subcommands, NestedAliasRecordsTheOwnName) {
 
 TEST(Subcommands, MatchExactlyAndCaseSensitively) {
   for (std::string_view word : {"Install", "INSTALL", "instal", "installs", "ins", "ex"}) {
-    cmdline::Result<Matches> result = pkg::parse({"pkg", word, "x"});
+    cli_parse::cmdline::Result<Matches> result = pkg::parse({"pkg", word, "x"});
     ASSERT_FALSE(result) << word;
     EXPECT_EQ(result.error().kind(), ErrorKind::InvalidSubcommand) << word;
   }
@@ -164,13 +164,13 @@ TEST(Options, BelongToTheirOwnCommand) {
   Matches remote = pkg::parse_sub({"pkg", "remote", "-v", "add", "o", "u"});
   EXPECT_EQ(remote.take_one<bool>("verbose"), true);
 
-  cmdline::Result<Matches> result = pkg::parse({"pkg", "remote", "add", "-v", "o", "u"});
+  cli_parse::cmdline::Result<Matches> result = pkg::parse({"pkg", "remote", "add", "-v", "o", "u"});
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().kind(), ErrorKind::UnknownArgument) << result.error().debug();
 }
 
 TEST(Options, AMissingValueIsNotTakenFromTheNextOption) {
-  cmdline::Result<Matches> result = pkg::parse({"pkg", "install", "foo", "-o", "--dry-run"});
+  cli_parse::cmdline::Result<Matches> result = pkg::parse({"pkg", "install", "foo", "-o", "--dry-run"});
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().kind(), ErrorKind::InvalidValue) << result.error().debug();
 }
@@ -178,24 +178,24 @@ TEST(Options, AMissingValueIsNotTakenFromTheNextOption) {
 // A list option's values end at a word naming a subcommand once it has its
 // fewest; before that the word is a value.
 TEST(Options, AListOfValuesStopsAtASubcommandName) {
-  using cmdline::Arg;
-  using cmdline::Command;
+  using cli_parse::cmdline::Arg;
+  using cli_parse::cmdline::Command;
   const auto parse = [](Words words) {
     Command tool = Command("tool")
                        .arg(Arg("tags")
                                 .long_name("tags")
                                 .value_name("TAG")
-                                .action(cmdline::Action::Append)
-                                .num_args(cmdline::ValueRange::at_least(1)))
+                                .action(cli_parse::cmdline::Action::Append)
+                                .num_args(cli_parse::cmdline::ValueRange::at_least(1)))
                        .subcommand(Command("run").about("Run it"));
-    return cmdline::parse(tool, words);
+    return cli_parse::cmdline::parse(tool, words);
   };
-  cmdline::Result<Matches> stopped = parse({"tool", "--tags", "a", "b", "run"});
+  cli_parse::cmdline::Result<Matches> stopped = parse({"tool", "--tags", "a", "b", "run"});
   ASSERT_TRUE(stopped) << stopped.error().debug();
   EXPECT_EQ(stopped->take_all<std::string>("tags"), (Strings{"a", "b"}));
   EXPECT_EQ(stopped->take_subcommand()->name, "run");
 
-  cmdline::Result<Matches> first = parse({"tool", "--tags", "run"});
+  cli_parse::cmdline::Result<Matches> first = parse({"tool", "--tags", "run"});
   ASSERT_TRUE(first) << first.error().debug();
   EXPECT_EQ(first->take_all<std::string>("tags"), (Strings{"run"}));
   EXPECT_FALSE(first->take_subcommand());
@@ -218,7 +218,7 @@ TEST(DoubleDash, IsAValueOnceOptionsEnded) {
 }
 
 TEST(DoubleDash, EndsSubcommandMatchingToo) {
-  cmdline::Result<Matches> result = pkg::parse({"pkg", "--", "install"});
+  cli_parse::cmdline::Result<Matches> result = pkg::parse({"pkg", "--", "install"});
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().kind(), ErrorKind::UnknownArgument) << result.error().debug();
 }
@@ -264,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
     case_names::printed);
 
 TEST(Trailing, AnOptionBeforeTheFirstValueIsStillAnOption) {
-  cmdline::Result<Matches> result = pkg::parse({"pkg", "exec", "ls", "-la"});
+  cli_parse::cmdline::Result<Matches> result = pkg::parse({"pkg", "exec", "ls", "-la"});
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().kind(), ErrorKind::UnknownArgument) << result.error().debug();
   const auto* arg = result.error().find(ContextKind::InvalidArg);
@@ -292,11 +292,11 @@ TEST_P(ProgramNameTest, IsTheLastPathComponent) {
   const ProgramCase& c = GetParam();
   const std::string shown(c.shown);
 
-  cmdline::Result<Matches> version = pkg::parse({c.argv0, "--version"});
+  cli_parse::cmdline::Result<Matches> version = pkg::parse({c.argv0, "--version"});
   ASSERT_FALSE(version);
   EXPECT_EQ(version.error().render(), shown + " 1.2.3\n");
 
-  cmdline::Result<Matches> error = pkg::parse({c.argv0, "install"});
+  cli_parse::cmdline::Result<Matches> error = pkg::parse({c.argv0, "install"});
   ASSERT_FALSE(error);
   EXPECT_NE(error.error().render().find("\nUsage: " + shown + " install [OPTIONS] <NAME>"),
             std::string::npos)
@@ -314,24 +314,24 @@ INSTANTIATE_TEST_SUITE_P(Argv0, ProgramNameTest,
                          });
 
 TEST(ProgramName, SpanOfStringsWorksLikeViews) {
-  const cmdline::Command root = pkg::command();
+  const cli_parse::cmdline::Command root = pkg::command();
   const std::vector<std::string> words{"/tmp/x/pk", "install", "foo", "-j", "2"};
-  cmdline::Result<Matches> result = cmdline::parse(root, words);
+  cli_parse::cmdline::Result<Matches> result = cli_parse::cmdline::parse(root, words);
   ASSERT_TRUE(result) << result.error().debug();
   EXPECT_EQ(result->take_subcommand()->matches->take_one<std::uint32_t>("jobs"), 2u);
 
   const std::vector<std::string> version{"/tmp/x/pk", "--version"};
-  cmdline::Result<Matches> request = cmdline::parse(root, version);
+  cli_parse::cmdline::Result<Matches> request = cli_parse::cmdline::parse(root, version);
   ASSERT_FALSE(request);
   EXPECT_EQ(request.error().render(), "pk 1.2.3\n");
   EXPECT_EQ(root.display_name(), "pkg") << "the program name only names the root in texts";
 }
 
 TEST(ProgramName, ALongVectorOfStringsKeepsEveryWord) {
-  cmdline::Command root = pkg::command();
+  cli_parse::cmdline::Command root = pkg::command();
   std::vector<std::string> words{"pkg", "exec", "prog"};
   for (int i = 0; i < 40; ++i) words.push_back("arg" + std::to_string(i));
-  cmdline::Result<Matches> result = cmdline::parse(root, words);
+  cli_parse::cmdline::Result<Matches> result = cli_parse::cmdline::parse(root, words);
   ASSERT_TRUE(result) << result.error().debug();
   const auto args = result->take_subcommand()->matches->take_all<std::string>("args");
   ASSERT_TRUE(args);
@@ -339,8 +339,8 @@ TEST(ProgramName, ALongVectorOfStringsKeepsEveryWord) {
 }
 
 TEST(ProgramName, AnEmptyVectorIsABareCommandLine) {
-  cmdline::Command root = pkg::command();
-  cmdline::Result<Matches> result = cmdline::parse(root, std::vector<std::string>{});
+  cli_parse::cmdline::Command root = pkg::command();
+  cli_parse::cmdline::Result<Matches> result = cli_parse::cmdline::parse(root, std::vector<std::string>{});
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().kind(), ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand);
 }
@@ -361,9 +361,9 @@ class HelpRequestTest : public testing::TestWithParam<HelpCase> {};
 
 TEST_P(HelpRequestTest, AnswersWithTheHelpOfTheNamedCommand) {
   const HelpCase& c = GetParam();
-  cmdline::Result<Matches> result = pkg::parse(c.words);
+  cli_parse::cmdline::Result<Matches> result = pkg::parse(c.words);
   ASSERT_FALSE(result);
-  const cmdline::Error& error = result.error();
+  const cli_parse::cmdline::Error& error = result.error();
   EXPECT_EQ(error.kind(), c.kind) << error.debug();
   EXPECT_TRUE(error.context().empty()) << error.debug();
   EXPECT_TRUE(error.render().starts_with(c.head)) << error.render();
@@ -429,20 +429,20 @@ INSTANTIATE_TEST_SUITE_P(
     case_names::printed);
 
 TEST(HelpOnEmpty, AGivenArgumentLeavesTheMissingSubcommand) {
-  cmdline::Result<Matches> result = pkg::parse({"pkg", "remote", "-v"});
+  cli_parse::cmdline::Result<Matches> result = pkg::parse({"pkg", "remote", "-v"});
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().kind(), ErrorKind::MissingSubcommand) << result.error().debug();
 }
 
 TEST(HelpOnEmpty, OnlyWhereDeclared) {
-  cmdline::Result<Matches> result = pkg::parse({"pkg", "install"});
+  cli_parse::cmdline::Result<Matches> result = pkg::parse({"pkg", "install"});
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().kind(), ErrorKind::MissingRequiredArgument) << result.error().debug();
 }
 
 TEST(Version, IsAnsweredOnTheRootOnly) {
   for (std::string_view flag : {"-V", "--version"}) {
-    cmdline::Result<Matches> result = pkg::parse({"pkg", flag});
+    cli_parse::cmdline::Result<Matches> result = pkg::parse({"pkg", flag});
     ASSERT_FALSE(result) << flag;
     EXPECT_EQ(result.error().kind(), ErrorKind::DisplayVersion) << flag;
     EXPECT_EQ(result.error().render(), "pkg 1.2.3\n");

@@ -10,14 +10,14 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/cmdline.hpp"
-#include "failure/assertion.hpp"
+#include "cli_parse/cmdline/cmdline.hpp"
+#include "cli_parse/failure/assertion.hpp"
 
 namespace {
 
-using cmdline::Action;
-using cmdline::Arg;
-using cmdline::Command;
+using cli_parse::cmdline::Action;
+using cli_parse::cmdline::Arg;
+using cli_parse::cmdline::Command;
 using Words = std::vector<std::string_view>;
 
 Arg flag(std::string_view id) {
@@ -38,13 +38,13 @@ TEST_P(ClashTest, IsADefectRaisedByTheParse) {
   const Command tree = c.tree();
   for (const Words& words : {Words{"t"}, Words{"t", "-f"}, Words{"t", "--help"}}) {
     try {
-      (void)cmdline::parse(tree, words);
+      (void)cli_parse::cmdline::parse(tree, words);
       ADD_FAILURE() << "no assertion failure";
-    } catch (const failure::AssertionFailure& failure) {
+    } catch (const cli_parse::failure::AssertionFailure& failure) {
       EXPECT_EQ(failure.message(), c.message);
     }
   }
-  EXPECT_FALSE(cmdline::find_defects(tree).empty());
+  EXPECT_FALSE(cli_parse::cmdline::find_defects(tree).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,8 +99,8 @@ TEST(Clash, OnlyInTheCommandsTheParseEnters) {
                            .arg(flag("all").long_name("all"))
                            .subcommand(Command("bad").defer(with_clash))
                            .subcommand(Command("good").arg(flag("force").short_name('f')));
-  EXPECT_TRUE(cmdline::parse(tree, Words{"t", "--all", "good", "-f"}));
-  EXPECT_THROW((void)cmdline::parse(tree, Words{"t", "bad"}), failure::AssertionFailure);
+  EXPECT_TRUE(cli_parse::cmdline::parse(tree, Words{"t", "--all", "good", "-f"}));
+  EXPECT_THROW((void)cli_parse::cmdline::parse(tree, Words{"t", "bad"}), cli_parse::failure::AssertionFailure);
 }
 
 // The built-in options give way to the command's own names: no clash.
@@ -109,7 +109,7 @@ TEST(Clash, NotWithTheBuiltInOptions) {
                            .version("1")
                            .arg(flag("host").short_name('h'))
                            .arg(flag("verbose").long_name("version"));
-  cmdline::Result<cmdline::Matches> result = cmdline::parse(tree, Words{"t", "-h", "--version"});
+  cli_parse::cmdline::Result<cli_parse::cmdline::Matches> result = cli_parse::cmdline::parse(tree, Words{"t", "-h", "--version"});
   ASSERT_TRUE(result) << result.error().debug();
   EXPECT_EQ(result->take_one<bool>("host"), true);
   EXPECT_EQ(result->take_one<bool>("verbose"), true);

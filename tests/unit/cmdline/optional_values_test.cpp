@@ -10,18 +10,18 @@
 #include <vector>
 
 #include "case_names.hpp"
-#include "cmdline/cmdline.hpp"
+#include "cli_parse/cmdline/cmdline.hpp"
 #include "pkg_cli.hpp"
 
 namespace {
 
-using cmdline::Action;
-using cmdline::Arg;
-using cmdline::Command;
-using cmdline::ErrorKind;
-using cmdline::Matches;
-using cmdline::ValueRange;
-using cmdline::ValueSource;
+using cli_parse::cmdline::Action;
+using cli_parse::cmdline::Arg;
+using cli_parse::cmdline::Command;
+using cli_parse::cmdline::ErrorKind;
+using cli_parse::cmdline::Matches;
+using cli_parse::cmdline::ValueRange;
+using cli_parse::cmdline::ValueSource;
 using pkg::Words;
 
 // `--color[=<WHEN>]`, with a default or without, beside a flag and a positional.
@@ -53,7 +53,7 @@ class BareTest : public testing::TestWithParam<BareCase> {};
 TEST_P(BareTest, TakesNoValueOrOne) {
   const BareCase& c = GetParam();
   const Command command = tool(c.with_default);
-  cmdline::Result<Matches> result = cmdline::parse(command, c.words);
+  cli_parse::cmdline::Result<Matches> result = cli_parse::cmdline::parse(command, c.words);
   ASSERT_TRUE(result) << result.error().debug();
   EXPECT_EQ(result->source("color"), c.source);
   EXPECT_EQ(result->take_one<std::string>("color"), c.color);
@@ -80,18 +80,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Bare, CountsAsAnOccurrence) {
   const Command command = tool(false);
-  cmdline::Result<Matches> twice = cmdline::parse(command, Words{"tool", "--color", "--color"});
+  cli_parse::cmdline::Result<Matches> twice = cli_parse::cmdline::parse(command, Words{"tool", "--color", "--color"});
   ASSERT_FALSE(twice);
   EXPECT_EQ(twice.error().kind(), ErrorKind::ArgumentConflict) << twice.error().debug();
 
   const Command required = Command("tool").arg(
       Arg("color").long_name("color").num_args(ValueRange::between(0, 1)).required());
-  EXPECT_TRUE(cmdline::parse(required, Words{"tool", "--color"}));
-  EXPECT_TRUE(cmdline::find_defects(required).empty());
+  EXPECT_TRUE(cli_parse::cmdline::parse(required, Words{"tool", "--color"}));
+  EXPECT_TRUE(cli_parse::cmdline::find_defects(required).empty());
 }
 
 TEST(Bare, HelpShowsTheValueAsOptional) {
-  EXPECT_EQ(cmdline::render_help(tool(false), "tool", false, 0),
+  EXPECT_EQ(cli_parse::cmdline::render_help(tool(false), "tool", false, 0),
             "Usage: tool [OPTIONS] [FILE]\n"
             "\n"
             "Arguments:\n"

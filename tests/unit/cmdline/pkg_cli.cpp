@@ -7,12 +7,12 @@
 
 namespace pkg {
 
-using cmdline::Action;
-using cmdline::Arg;
-using cmdline::ArgGroup;
-using cmdline::Command;
-using cmdline::ValueRange;
-using cmdline::ValueType;
+using cli_parse::cmdline::Action;
+using cli_parse::cmdline::Arg;
+using cli_parse::cmdline::ArgGroup;
+using cli_parse::cmdline::Command;
+using cli_parse::cmdline::ValueRange;
+using cli_parse::cmdline::ValueType;
 
 namespace {
 
@@ -139,17 +139,17 @@ Command command(bool deferred) {
       .subcommand(Command("gc").about("Remove unused downloads").hide());
 }
 
-cmdline::Result<cmdline::Matches> parse(Words words, bool deferred) {
-  return cmdline::parse(command(deferred), words);
+cli_parse::cmdline::Result<cli_parse::cmdline::Matches> parse(Words words, bool deferred) {
+  return cli_parse::cmdline::parse(command(deferred), words);
 }
 
-cmdline::Matches parse_sub(Words words) {
-  cmdline::Result<cmdline::Matches> result = parse(words);
+cli_parse::cmdline::Matches parse_sub(Words words) {
+  cli_parse::cmdline::Result<cli_parse::cmdline::Matches> result = parse(words);
   if (!result) {
     ADD_FAILURE() << joined(words) << ": " << result.error().debug();
     return {};
   }
-  std::optional<cmdline::SubcommandMatch> sub = result->take_subcommand();
+  std::optional<cli_parse::cmdline::SubcommandMatch> sub = result->take_subcommand();
   if (!sub) {
     ADD_FAILURE() << joined(words) << ": no subcommand matched";
     return {};

@@ -20,23 +20,23 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/cmdline.hpp"
+#include "cli_parse/cmdline/cmdline.hpp"
 
 namespace pkg {
 
 using Words = std::vector<std::string_view>;
 
-cmdline::Command command(bool deferred = false);
+cli_parse::cmdline::Command command(bool deferred = false);
 
 // Matches `words` (the program name first) against a fresh tree.
-cmdline::Result<cmdline::Matches> parse(Words words, bool deferred = false);
+cli_parse::cmdline::Result<cli_parse::cmdline::Matches> parse(Words words, bool deferred = false);
 
 // Matches `words` and detaches the subcommand they select. A parse error or
 // a missing subcommand fails the running test and yields empty matches.
-cmdline::Matches parse_sub(Words words);
+cli_parse::cmdline::Matches parse_sub(Words words);
 
 // The ids of the command's arguments, in declaration order.
-std::vector<std::string_view> ids_of(const cmdline::Command& command);
+std::vector<std::string_view> ids_of(const cli_parse::cmdline::Command& command);
 
 // "pkg install foo", for test parameter names and failure messages.
 std::string joined(const Words& words);

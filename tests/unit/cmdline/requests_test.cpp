@@ -11,18 +11,18 @@
 #include <string_view>
 
 #include "case_names.hpp"
-#include "cmdline/cmdline.hpp"
+#include "cli_parse/cmdline/cmdline.hpp"
 #include "pkg_cli.hpp"
 
 namespace {
 
-using cmdline::Action;
-using cmdline::Arg;
-using cmdline::ArgGroup;
-using cmdline::Command;
-using cmdline::ErrorKind;
-using cmdline::Matches;
-using cmdline::ValueType;
+using cli_parse::cmdline::Action;
+using cli_parse::cmdline::Arg;
+using cli_parse::cmdline::ArgGroup;
+using cli_parse::cmdline::Command;
+using cli_parse::cmdline::ErrorKind;
+using cli_parse::cmdline::Matches;
+using cli_parse::cmdline::ValueType;
 using pkg::Words;
 
 Arg flag(std::string_view id, char short_name) {
@@ -58,11 +58,11 @@ class RequestTest : public testing::TestWithParam<RequestCase> {};
 
 TEST_P(RequestTest, AnswersInOrderOfReading) {
   const RequestCase& c = GetParam();
-  cmdline::ParseOptions options;
+  cli_parse::cmdline::ParseOptions options;
   options.environment = [](std::string_view name) -> std::optional<std::string> {
     return name == "UNIQ_LEVEL" ? std::optional<std::string>("high") : std::nullopt;
   };
-  cmdline::Result<Matches> result = cmdline::parse(uniq(), c.words, options);
+  cli_parse::cmdline::Result<Matches> result = cli_parse::cmdline::parse(uniq(), c.words, options);
   ASSERT_FALSE(result) << pkg::joined(c.words) << " was accepted";
   EXPECT_EQ(result.error().kind(), c.kind) << result.error().debug();
 }
@@ -90,8 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The group's error names the member given first, as before.
 TEST(Requests, AConflictStillNamesTheEarlierMember) {
-  cmdline::Result<Matches> result =
-      cmdline::parse(uniq(), Words{"uniq", "-D", "-i", "--count", "-d"});
+  cli_parse::cmdline::Result<Matches> result =
+      cli_parse::cmdline::parse(uniq(), Words{"uniq", "-D", "-i", "--count", "-d"});
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().render(),
             "error: the argument '--count' cannot be used with '--all-repeated'\n\n"

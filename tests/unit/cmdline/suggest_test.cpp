@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "case_names.hpp"
-#include "cmdline/suggest.hpp"
-#include "text/escape.hpp"
+#include "cli_parse/cmdline/suggest.hpp"
+#include "cli_parse/text/escape.hpp"
 
 namespace {
 
@@ -23,15 +23,15 @@ struct JaroCase {
 
 // Escaped, so that stray bytes print as text.
 void PrintTo(const JaroCase& c, std::ostream* os) {
-  *os << text::quoted(c.a) << " ~ " << text::quoted(c.b);
+  *os << cli_parse::text::quoted(c.a) << " ~ " << cli_parse::text::quoted(c.b);
 }
 
 class JaroTest : public testing::TestWithParam<JaroCase> {};
 
 TEST_P(JaroTest, KnownValues) {
   const JaroCase& c = GetParam();
-  EXPECT_NEAR(cmdline::jaro(c.a, c.b), c.expected, 1e-9);
-  EXPECT_NEAR(cmdline::jaro(c.b, c.a), c.expected, 1e-9) << "not symmetric";
+  EXPECT_NEAR(cli_parse::cmdline::jaro(c.a, c.b), c.expected, 1e-9);
+  EXPECT_NEAR(cli_parse::cmdline::jaro(c.b, c.a), c.expected, 1e-9) << "not symmetric";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -55,26 +55,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Suggestions, MostSimilarFirstAboveTheThreshold) {
   const std::vector<std::string_view> names{"remove", "rm", "add", "help"};
-  EXPECT_EQ(cmdline::suggestions("rmv", names), (Strings{"rm", "remove"}));
-  EXPECT_EQ(cmdline::suggestions("ad", names), (Strings{"add"}));
-  EXPECT_EQ(cmdline::suggestions("zzz", names), Strings{});
-  EXPECT_EQ(cmdline::suggestions("rmv", {}), Strings{});
+  EXPECT_EQ(cli_parse::cmdline::suggestions("rmv", names), (Strings{"rm", "remove"}));
+  EXPECT_EQ(cli_parse::cmdline::suggestions("ad", names), (Strings{"add"}));
+  EXPECT_EQ(cli_parse::cmdline::suggestions("zzz", names), Strings{});
+  EXPECT_EQ(cli_parse::cmdline::suggestions("rmv", {}), Strings{});
 }
 
 TEST(Suggestions, TheThresholdIsExclusive) {
   const std::vector<std::string_view> names{"doctor"};
-  EXPECT_EQ(cmdline::suggestions("foobar", names), Strings{});  // 0.67
-  const double exact = cmdline::jaro("MARTHA", "MARHTA");
+  EXPECT_EQ(cli_parse::cmdline::suggestions("foobar", names), Strings{});  // 0.67
+  const double exact = cli_parse::cmdline::jaro("MARTHA", "MARHTA");
   const std::vector<std::string_view> martha{"MARHTA"};
-  EXPECT_EQ(cmdline::suggestions("MARTHA", martha, exact), Strings{});
-  EXPECT_EQ(cmdline::suggestions("MARTHA", martha, exact - 1e-9), Strings{"MARHTA"});
+  EXPECT_EQ(cli_parse::cmdline::suggestions("MARTHA", martha, exact), Strings{});
+  EXPECT_EQ(cli_parse::cmdline::suggestions("MARTHA", martha, exact - 1e-9), Strings{"MARHTA"});
 }
 
 TEST(Suggestions, TiesKeepCandidateOrderAndRepeatsAreDropped) {
   const std::vector<std::string_view> names{"tab", "tax", "tab", "tan"};
-  EXPECT_EQ(cmdline::suggestions("taz", names, 0.5), (Strings{"tab", "tax", "tan"}));
+  EXPECT_EQ(cli_parse::cmdline::suggestions("taz", names, 0.5), (Strings{"tab", "tax", "tan"}));
   const std::vector<std::string_view> reversed{"tan", "tax", "tab"};
-  EXPECT_EQ(cmdline::suggestions("taz", reversed, 0.5), (Strings{"tan", "tax", "tab"}));
+  EXPECT_EQ(cli_parse::cmdline::suggestions("taz", reversed, 0.5), (Strings{"tan", "tax", "tab"}));
 }
 
 }  // namespace

@@ -16,18 +16,18 @@
 #include <vector>
 
 #include "case_names.hpp"
-#include "cmdline/cmdline.hpp"
-#include "failure/assertion.hpp"
+#include "cli_parse/cmdline/cmdline.hpp"
+#include "cli_parse/failure/assertion.hpp"
 #include "img_cli.hpp"
 
 namespace {
 
-using cmdline::Arg;
-using cmdline::Command;
-using cmdline::ContextKind;
-using cmdline::ErrorKind;
-using cmdline::Matches;
-using cmdline::ValueType;
+using cli_parse::cmdline::Arg;
+using cli_parse::cmdline::Command;
+using cli_parse::cmdline::ContextKind;
+using cli_parse::cmdline::ErrorKind;
+using cli_parse::cmdline::Matches;
+using cli_parse::cmdline::ValueType;
 using Strings = std::vector<std::string>;
 
 // A command with one option of `type` and no range, `--n`.
@@ -54,7 +54,7 @@ TEST_P(SignedAndFloatTest, ReadsTheWholeWordOrRefusesIt) {
   const NumberCase& c = GetParam();
   const std::string word = "--n=" + std::string(c.word);
   const std::vector<std::string_view> words = {"t", word};
-  cmdline::Result<Matches> result = cmdline::parse(one_option(c.type), words);
+  cli_parse::cmdline::Result<Matches> result = cli_parse::cmdline::parse(one_option(c.type), words);
   if (!c.expected) {
     ASSERT_FALSE(result) << "accepted " << word;
     EXPECT_EQ(result.error().kind(), ErrorKind::ValueValidation) << result.error().debug();
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Numbers, ReasonsSayWhatIsWrong) {
   const auto reason = [](ValueType type, std::string_view word) {
     const std::vector<std::string_view> words = {"t", "--n", word};
-    cmdline::Result<Matches> result = cmdline::parse(one_option(type), words);
+    cli_parse::cmdline::Result<Matches> result = cli_parse::cmdline::parse(one_option(type), words);
     if (result) return std::string("accepted");
     const auto* value = result.error().find(ContextKind::Reason);
     return value != nullptr ? std::get<std::string>(*value) : result.error().debug();
@@ -143,7 +143,7 @@ class NegativeTest : public testing::TestWithParam<NegativeCase> {};
 // negative number; every other word that starts with '-' stays an option.
 TEST_P(NegativeTest, OnlyASignedOrFloatOptionTakesANegativeNextWord) {
   const NegativeCase& c = GetParam();
-  cmdline::Result<Matches> result = img::parse(c.words);
+  cli_parse::cmdline::Result<Matches> result = img::parse(c.words);
   EXPECT_EQ(result.has_value(), c.accepted) << (result ? "" : result.error().debug());
 }
 
@@ -170,12 +170,12 @@ TEST(Negative, TheValueIsTheNumberAndTheOptionStaysAnOption) {
   // a digit before the point.
   for (const auto& [word, value] : {std::pair{"-0.25", -0.25}, std::pair{"-.5", -0.5}}) {
     const std::vector<std::string_view> words = {"t", "-n", word};
-    cmdline::Result<Matches> f = cmdline::parse(one_option(ValueType::F64), words);
+    cli_parse::cmdline::Result<Matches> f = cli_parse::cmdline::parse(one_option(ValueType::F64), words);
     ASSERT_TRUE(f) << word << ": " << f.error().debug();
     EXPECT_EQ(f->take_one<double>("n"), value) << word;
   }
   // "-w" after "-r" is no value of it: the rotation is missing.
-  cmdline::Result<Matches> missing = img::parse({"img", "a", "-r", "-w", "5"});
+  cli_parse::cmdline::Result<Matches> missing = img::parse({"img", "a", "-r", "-w", "5"});
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error().kind(), ErrorKind::InvalidValue) << missing.error().debug();
 }
@@ -196,9 +196,9 @@ TEST(Choices, MatchExactlyAndReadAsWordOrEnum) {
 }
 
 TEST(Choices, AWrongWordListsThePossibleValuesAndTheNearest) {
-  cmdline::Result<Matches> result = img::parse({"img", "a", "-f", "lanczo"});
+  cli_parse::cmdline::Result<Matches> result = img::parse({"img", "a", "-f", "lanczo"});
   ASSERT_FALSE(result);
-  const cmdline::Error& error = result.error();
+  const cli_parse::cmdline::Error& error = result.error();
   EXPECT_EQ(error.kind(), ErrorKind::ValueValidation);
   EXPECT_EQ(std::get<std::string>(*error.find(ContextKind::InvalidValue)), "lanczo");
   EXPECT_EQ(std::get<Strings>(*error.find(ContextKind::ValidValue)),
@@ -214,32 +214,32 @@ TEST(Choices, AWrongWordListsThePossibleValuesAndTheNearest) {
             "\n"
             "For more information, try '--help'.\n");
   // Nothing near: no tip.
-  cmdline::Result<Matches> far = img::parse({"img", "a", "-f", "zzz"});
+  cli_parse::cmdline::Result<Matches> far = img::parse({"img", "a", "-f", "zzz"});
   ASSERT_FALSE(far);
   EXPECT_EQ(far.error().find(ContextKind::SuggestedValue), nullptr);
 }
 
 // ---- reading back -----------------------------------------------------------
 
-constexpr cmdline::Choice xy[] = {{"x"}, {"y"}};
+constexpr cli_parse::cmdline::Choice xy[] = {{"x"}, {"y"}};
 
 TEST(Take, AllOfEveryType) {
   const Command tree =
       Command("t")
-          .arg(Arg("s").long_name("s").action(cmdline::Action::Append))
-          .arg(Arg("p").long_name("p").value_type(ValueType::Path).action(cmdline::Action::Append))
-          .arg(Arg("b").long_name("b").value_type(ValueType::Bool).action(cmdline::Action::Append))
-          .arg(Arg("u").long_name("u").value_type(ValueType::U32).action(cmdline::Action::Append))
-          .arg(Arg("w").long_name("w").value_type(ValueType::U64).action(cmdline::Action::Append))
-          .arg(Arg("i").long_name("i").value_type(ValueType::I32).action(cmdline::Action::Append))
-          .arg(Arg("l").long_name("l").value_type(ValueType::I64).action(cmdline::Action::Append))
-          .arg(Arg("f").long_name("f").value_type(ValueType::F64).action(cmdline::Action::Append))
-          .arg(Arg("c").long_name("c").choices(xy).action(cmdline::Action::Append));
+          .arg(Arg("s").long_name("s").action(cli_parse::cmdline::Action::Append))
+          .arg(Arg("p").long_name("p").value_type(ValueType::Path).action(cli_parse::cmdline::Action::Append))
+          .arg(Arg("b").long_name("b").value_type(ValueType::Bool).action(cli_parse::cmdline::Action::Append))
+          .arg(Arg("u").long_name("u").value_type(ValueType::U32).action(cli_parse::cmdline::Action::Append))
+          .arg(Arg("w").long_name("w").value_type(ValueType::U64).action(cli_parse::cmdline::Action::Append))
+          .arg(Arg("i").long_name("i").value_type(ValueType::I32).action(cli_parse::cmdline::Action::Append))
+          .arg(Arg("l").long_name("l").value_type(ValueType::I64).action(cli_parse::cmdline::Action::Append))
+          .arg(Arg("f").long_name("f").value_type(ValueType::F64).action(cli_parse::cmdline::Action::Append))
+          .arg(Arg("c").long_name("c").choices(xy).action(cli_parse::cmdline::Action::Append));
   const std::vector<std::string_view> words = {"t",        "--s=a",     "--s=b", "--p=a",  "--p=b",
                                                "--b=true", "--b=false", "--u=1", "--u=2",  "--w=3",
                                                "--w=4",    "--i=-1",    "--i=2", "--l=-3", "--l=4",
                                                "--f=.5",   "--f=-2",    "--c=y", "--c=x"};
-  cmdline::Result<Matches> result = cmdline::parse(tree, words);
+  cli_parse::cmdline::Result<Matches> result = cli_parse::cmdline::parse(tree, words);
   ASSERT_TRUE(result) << result.error().debug();
   Matches& m = *result;
   EXPECT_EQ(m.take_all<std::string>("s"), (Strings{"a", "b"}));
@@ -266,17 +266,17 @@ TEST(Take, ChoicesPastWhatTheEnumCanNumberAreADefect) {
   enum class Small : std::uint8_t {};
   std::vector<std::string> words;
   for (int i = 0; i < 257; ++i) words.push_back("w" + std::to_string(i));
-  std::vector<cmdline::Choice> choices;
+  std::vector<cli_parse::cmdline::Choice> choices;
   for (const std::string& word : words) choices.push_back({word});
   const auto read = [&](std::size_t count, std::string_view word) {
     const Command c = Command("c").arg(Arg("pick").long_name("pick").choices(
-        std::span<const cmdline::Choice>(choices).first(count)));
+        std::span<const cli_parse::cmdline::Choice>(choices).first(count)));
     const std::vector<std::string_view> line{"c", "--pick", word};
-    cmdline::Result<Matches> m = cmdline::parse(c, line);
+    cli_parse::cmdline::Result<Matches> m = cli_parse::cmdline::parse(c, line);
     EXPECT_TRUE(m) << m.error().debug();
     try {
       return std::to_string(static_cast<int>(*m->take_one<Small>("pick")));
-    } catch (const failure::AssertionFailure& failure) {
+    } catch (const cli_parse::failure::AssertionFailure& failure) {
       return failure.message();
     }
   };
@@ -293,7 +293,7 @@ TEST(Take, ANewTypeReadAsAnotherIsADefect) {
     Matches m = img::parsed({"img", "a", "-s", "2"});
     try {
       take(m);
-    } catch (const failure::AssertionFailure& failure) {
+    } catch (const cli_parse::failure::AssertionFailure& failure) {
       return failure.message();
     }
     return std::string("no assertion failure");

@@ -16,16 +16,16 @@
 #include <vector>
 
 #include "case_names.hpp"
-#include "cmdline/cmdline.hpp"
-#include "failure/assertion.hpp"
+#include "cli_parse/cmdline/cmdline.hpp"
+#include "cli_parse/failure/assertion.hpp"
 #include "pkg_cli.hpp"
 
 namespace {
 
-using cmdline::ContextKind;
-using cmdline::ErrorKind;
-using cmdline::Matches;
-using cmdline::ValueSource;
+using cli_parse::cmdline::ContextKind;
+using cli_parse::cmdline::ErrorKind;
+using cli_parse::cmdline::Matches;
+using cli_parse::cmdline::ValueSource;
 using Strings = std::vector<std::string>;
 
 // ---- unsigned integers ------------------------------------------------------
@@ -45,10 +45,10 @@ class NumberTest : public testing::TestWithParam<NumberCase> {};
 TEST_P(NumberTest, AcceptsDecimalsInRangeOnly) {
   const NumberCase& c = GetParam();
   const std::string word = std::string(c.option) + "=" + std::string(c.value);
-  cmdline::Result<Matches> result = pkg::parse({"pkg", "install", word, "foo"});
+  cli_parse::cmdline::Result<Matches> result = pkg::parse({"pkg", "install", word, "foo"});
   if (!c.expected) {
     ASSERT_FALSE(result) << "accepted " << word;
-    const cmdline::Error& error = result.error();
+    const cli_parse::cmdline::Error& error = result.error();
     EXPECT_EQ(error.kind(), ErrorKind::ValueValidation) << error.debug();
     const auto* value = error.find(ContextKind::InvalidValue);
     ASSERT_NE(value, nullptr) << error.debug();
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A value with invalid UTF-8 cannot be quoted back as it was written.
 TEST(Numbers, RejectedBytesAreQuotedInTheContext) {
-  cmdline::Result<Matches> result = pkg::parse({"pkg", "install", "--jobs=1\xff", "foo"});
+  cli_parse::cmdline::Result<Matches> result = pkg::parse({"pkg", "install", "--jobs=1\xff", "foo"});
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().kind(), ErrorKind::ValueValidation);
   const auto* value = result.error().find(ContextKind::InvalidValue);
@@ -121,7 +121,7 @@ TEST(Booleans, TakeTrueOrFalseOnly) {
             true);
   for (std::string_view bad : {"yes", "1", "TRUE", ""}) {
     const std::string word = "--verify=" + std::string(bad);
-    cmdline::Result<Matches> result = pkg::parse({"pkg", "install", "foo", word});
+    cli_parse::cmdline::Result<Matches> result = pkg::parse({"pkg", "install", "foo", word});
     ASSERT_FALSE(result) << word;
     EXPECT_EQ(result.error().kind(), ErrorKind::ValueValidation) << result.error().debug();
   }
@@ -141,14 +141,14 @@ class Utf8Test : public testing::TestWithParam<Utf8Case> {};
 
 TEST_P(Utf8Test, TextNeedsValidUtf8) {
   const Utf8Case& c = GetParam();
-  cmdline::Result<Matches> result = pkg::parse({"pkg", "install", c.bytes});
+  cli_parse::cmdline::Result<Matches> result = pkg::parse({"pkg", "install", c.bytes});
   if (c.valid) {
     ASSERT_TRUE(result) << result.error().debug();
     EXPECT_EQ(result->take_subcommand()->matches->take_one<std::string>("name"), c.bytes);
     return;
   }
   ASSERT_FALSE(result);
-  const cmdline::Error& error = result.error();
+  const cli_parse::cmdline::Error& error = result.error();
   EXPECT_EQ(error.kind(), ErrorKind::InvalidUtf8) << error.debug();
   const auto* arg = error.find(ContextKind::InvalidArg);
   ASSERT_NE(arg, nullptr) << error.debug();
@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Bytes, Utf8Test,
 TEST(Utf8, AppliesToOptionsAndListsToo) {
   for (const pkg::Words& words : {pkg::Words{"pkg", "install", "foo", "--tag", "\xff"},
                                   pkg::Words{"pkg", "exec", "ls", "a", "\xfe"}}) {
-    cmdline::Result<Matches> result = pkg::parse(words);
+    cli_parse::cmdline::Result<Matches> result = pkg::parse(words);
     ASSERT_FALSE(result) << pkg::joined(words);
     EXPECT_EQ(result.error().kind(), ErrorKind::InvalidUtf8) << result.error().debug();
   }
@@ -263,7 +263,7 @@ TEST(Take, UnknownIdsAreADefect) {
     try {
       take();
       ADD_FAILURE() << "no assertion failure";
-    } catch (const failure::AssertionFailure& failure) {
+    } catch (const cli_parse::failure::AssertionFailure& failure) {
       EXPECT_TRUE(failure.message().starts_with("Mismatch between definition and access of `n"))
           << failure.message();
       EXPECT_NE(failure.message().find("no argument of this command has this id"),
@@ -297,11 +297,11 @@ TEST(Take, AllOfASingleValueIsAListOfOne) {
 }
 
 TEST(Take, SubcommandDetaches) {
-  cmdline::Result<Matches> result = pkg::parse({"pkg", "remote", "-v", "rm", "origin"});
+  cli_parse::cmdline::Result<Matches> result = pkg::parse({"pkg", "remote", "-v", "rm", "origin"});
   ASSERT_TRUE(result) << result.error().debug();
   EXPECT_EQ(result->subcommand_name(), "remote");
 
-  std::optional<cmdline::SubcommandMatch> remote = result->take_subcommand();
+  std::optional<cli_parse::cmdline::SubcommandMatch> remote = result->take_subcommand();
   ASSERT_TRUE(remote);
   EXPECT_EQ(remote->name, "remote");
   EXPECT_EQ(result->subcommand_name(), "");
@@ -309,7 +309,7 @@ TEST(Take, SubcommandDetaches) {
 
   Matches& remote_matches = *remote->matches;
   EXPECT_EQ(remote_matches.take_one<bool>("verbose"), true);
-  std::optional<cmdline::SubcommandMatch> remove = remote_matches.take_subcommand();
+  std::optional<cli_parse::cmdline::SubcommandMatch> remove = remote_matches.take_subcommand();
   ASSERT_TRUE(remove);
   EXPECT_EQ(remove->name, "remove");
   EXPECT_EQ(remove->matches->take_one<std::string>("name"), "origin");
@@ -317,7 +317,7 @@ TEST(Take, SubcommandDetaches) {
 }
 
 TEST(Take, NoSubcommandYieldsNothing) {
-  cmdline::Result<Matches> result = pkg::parse({"pkg", "install", "foo"});
+  cli_parse::cmdline::Result<Matches> result = pkg::parse({"pkg", "install", "foo"});
   ASSERT_TRUE(result);
   Matches install = std::move(*result->take_subcommand()->matches);
   EXPECT_EQ(install.subcommand_name(), "");
@@ -343,7 +343,7 @@ TEST_P(MismatchTest, IsAnAssertionFailure) {
   try {
     c.access(matches);
     ADD_FAILURE() << "no assertion failure";
-  } catch (const failure::AssertionFailure& failure) {
+  } catch (const cli_parse::failure::AssertionFailure& failure) {
     const std::string prefix =
         "Mismatch between definition and access of `" + std::string(c.id) + "`. ";
     EXPECT_TRUE(failure.message().starts_with(prefix)) << failure.message();
@@ -393,7 +393,7 @@ TEST(Mismatch, PointsAtTheAccess) {
   try {
     install.take_one<bool>("name");
     ADD_FAILURE() << "no assertion failure";
-  } catch (const failure::AssertionFailure& failure) {
+  } catch (const cli_parse::failure::AssertionFailure& failure) {
     EXPECT_EQ(failure.where().line, static_cast<std::uint32_t>(line));
     EXPECT_TRUE(std::string_view(failure.where().file).ends_with("values_test.cpp"))
         << failure.where().file;

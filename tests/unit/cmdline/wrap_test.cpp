@@ -9,15 +9,15 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/cmdline.hpp"
-#include "cmdline/wrap.hpp"
+#include "cli_parse/cmdline/cmdline.hpp"
+#include "cli_parse/cmdline/wrap.hpp"
 #include "pkg_cli.hpp"
-#include "text/display_width.hpp"
+#include "cli_parse/text/display_width.hpp"
 
 namespace {
 
-using cmdline::Arg;
-using cmdline::Command;
+using cli_parse::cmdline::Arg;
+using cli_parse::cmdline::Command;
 
 struct WrapCase {
   std::string_view text;
@@ -33,7 +33,7 @@ void PrintTo(const WrapCase& c, std::ostream* os) {
 
 // Checks one row of the table below.
 void check_wrap(const WrapCase& c) {
-  EXPECT_EQ(cmdline::wrap_line(c.text, c.width, c.column, c.indent), c.expected);
+  EXPECT_EQ(cli_parse::cmdline::wrap_line(c.text, c.width, c.column, c.indent), c.expected);
 }
 
 TEST(Wrap, Lines) {
@@ -91,13 +91,13 @@ TEST(Wrap, CountsColumnsAsATerminalShowsThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(cmdline::wrap_line(c.text, c.width, 0, c.indent), c.expected);
+    EXPECT_EQ(cli_parse::cmdline::wrap_line(c.text, c.width, 0, c.indent), c.expected);
   }
 }
 
 std::string help_at(const std::vector<std::string_view>& words, std::size_t width) {
-  cmdline::Result<cmdline::Matches> result =
-      cmdline::parse(pkg::command().help_width(width), words);
+  cli_parse::cmdline::Result<cli_parse::cmdline::Matches> result =
+      cli_parse::cmdline::parse(pkg::command().help_width(width), words);
   if (result) return "accepted";
   return result.error().render();
 }
@@ -189,7 +189,7 @@ TEST(WrappedHelp, KeepsEveryWordWithinTheWidth) {
     EXPECT_EQ(words_of(wrapped), words_of(plain));
     std::istringstream lines(wrapped);
     for (std::string line; std::getline(lines, line);) {
-      EXPECT_LE(text::display_width(line), width) << line;
+      EXPECT_LE(cli_parse::text::display_width(line), width) << line;
     }
   }
 }
@@ -199,7 +199,7 @@ TEST(WrappedHelp, RenderedDirectly) {
                            .about("A tool with a rather long description line that wraps")
                            .arg(Arg("level").long_name("level").help("How loud to be when "
                                                                      "talking to the user"));
-  EXPECT_EQ(cmdline::render_help(tiny, {}, false, 46),
+  EXPECT_EQ(cli_parse::cmdline::render_help(tiny, {}, false, 46),
             "A tool with a rather long description line\nthat wraps\n\n"
             "Usage: tiny [OPTIONS]\n\nOptions:\n"
             "      --level <level>  How loud to be when\n"

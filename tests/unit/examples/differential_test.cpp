@@ -37,7 +37,7 @@
 #include <system_error>
 #include <vector>
 
-#include "cmdline/cmdline.hpp"
+#include "cli_parse/cmdline/cmdline.hpp"
 #include "thumbs_cli.hpp"
 
 namespace {
@@ -67,18 +67,18 @@ std::string shown(const Outcome& o) {
 // ---- the library ------------------------------------------------------------
 
 Outcome by_library(const std::vector<std::string>& words, const Settings& settings) {
-  cmdline::ParseOptions options;
+  cli_parse::cmdline::ParseOptions options;
   options.environment = [&settings](std::string_view name) -> std::optional<std::string> {
     const auto found = settings.find(std::string(name));
     return found == settings.end() ? std::nullopt : std::optional(found->second);
   };
   std::vector<std::string_view> views(words.begin(), words.end());
-  cmdline::Result<cmdline::Matches> matches = cmdline::parse(thumbs::command(), views, options);
+  cli_parse::cmdline::Result<cli_parse::cmdline::Matches> matches = cli_parse::cmdline::parse(thumbs::command(), views, options);
   if (matches) return {Outcome::Accepted, thumbs::report(*matches)};
   switch (matches.error().kind()) {
-    case cmdline::ErrorKind::DisplayHelp:
+    case cli_parse::cmdline::ErrorKind::DisplayHelp:
       return {Outcome::Help, {}};
-    case cmdline::ErrorKind::DisplayVersion:
+    case cli_parse::cmdline::ErrorKind::DisplayVersion:
       return {Outcome::Version, {}};
     default:
       return {};

@@ -3,17 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include "cmdline/cmdline.hpp"
+#include "cli_parse/cmdline/cmdline.hpp"
 #include "thumbs_cli.hpp"
 
 // examples/todo/todo.cpp, a program of one file (todo_tree.cpp).
-cmdline::Command todo_command();
+cli_parse::cmdline::Command todo_command();
 
 namespace {
 
 TEST(ExampleTrees, HaveNoDefects) {
-  EXPECT_EQ(cmdline::render_defects(cmdline::find_defects(thumbs::command())), "");
-  EXPECT_EQ(cmdline::render_defects(cmdline::find_defects(todo_command())), "");
+  EXPECT_EQ(cli_parse::cmdline::render_defects(cli_parse::cmdline::find_defects(thumbs::command())), "");
+  EXPECT_EQ(cli_parse::cmdline::render_defects(cli_parse::cmdline::find_defects(todo_command())), "");
 }
 
 }  // namespace

@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "failure/assertion.hpp"
+#include "cli_parse/failure/assertion.hpp"
 
 namespace {
 
 [[gnu::noinline]] void fail_deep_inside() {
-  failure::fail("deep");
+  cli_parse::failure::fail("deep");
 }
 
 [[gnu::noinline]] void calls_the_failing_function() {
@@ -23,8 +23,8 @@ TEST(Backtrace, NamesTheFunctionsOfTheFailingCheck) {
   try {
     calls_the_failing_function();
     FAIL() << "no failure";
-  } catch (const failure::AssertionFailure& failure) {
-    const std::string text = harness::format_backtrace(failure.frames());
+  } catch (const cli_parse::failure::AssertionFailure& failure) {
+    const std::string text = cli_parse::harness::format_backtrace(failure.frames());
     EXPECT_TRUE(text.starts_with("stack backtrace:\n   0: ")) << text;
     // Functions of an anonymous namespace live only in the full symbol table.
     const std::size_t deep = text.find("(anonymous namespace)::fail_deep_inside()+0x");
@@ -32,18 +32,18 @@ TEST(Backtrace, NamesTheFunctionsOfTheFailingCheck) {
     EXPECT_NE(deep, std::string::npos) << text;
     EXPECT_NE(caller, std::string::npos) << text;
     EXPECT_LT(deep, caller);  // innermost first
-    EXPECT_NE(text.find("failure::fail("), std::string::npos) << text;
+    EXPECT_NE(text.find("cli_parse::failure::fail("), std::string::npos) << text;
   }
 }
 
 TEST(Backtrace, UnknownAddressesAreShownAsNumbers) {
   void* const frames[] = {reinterpret_cast<void*>(0x10)};
-  EXPECT_EQ(harness::format_backtrace(frames), "stack backtrace:\n   0: 0x10\n");
+  EXPECT_EQ(cli_parse::harness::format_backtrace(frames), "stack backtrace:\n   0: 0x10\n");
 }
 
 TEST(Demangle, ReadableNamesAndPassThrough) {
-  EXPECT_EQ(harness::demangle("_ZN7harness3runEv"), "harness::run()");
-  EXPECT_EQ(harness::demangle("main"), "main");
+  EXPECT_EQ(cli_parse::harness::demangle("_ZN7harness3runEv"), "harness::run()");
+  EXPECT_EQ(cli_parse::harness::demangle("main"), "main");
 }
 
 }  // namespace

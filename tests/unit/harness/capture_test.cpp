@@ -41,10 +41,10 @@ class StreamRedirect {
 
 TEST(Capture, RoutesTheThreeStreamsOfTheCapturingThread) {
   StreamRedirect streams;
-  harness::CapturedOutput buffer(1024);
+  cli_parse::harness::CapturedOutput buffer(1024);
   {
-    harness::OutputCapture capture;
-    harness::CaptureScope scope(buffer);
+    cli_parse::harness::OutputCapture capture;
+    cli_parse::harness::CaptureScope scope(buffer);
     std::cout << "out " << 1 << '\n';
     std::cerr << "err\n";
     std::clog << "log" << std::endl;
@@ -58,12 +58,12 @@ TEST(Capture, RoutesTheThreeStreamsOfTheCapturingThread) {
 
 TEST(Capture, WritesWithoutTargetReachTheOriginalStreams) {
   StreamRedirect streams;
-  harness::CapturedOutput buffer(1024);
+  cli_parse::harness::CapturedOutput buffer(1024);
   {
-    harness::OutputCapture capture;
+    cli_parse::harness::OutputCapture capture;
     std::cout << "before\n";
     {
-      harness::CaptureScope scope(buffer);
+      cli_parse::harness::CaptureScope scope(buffer);
       std::cout << "inside\n";
     }
     std::cout << "after\n";
@@ -77,14 +77,14 @@ TEST(Capture, WritesWithoutTargetReachTheOriginalStreams) {
 
 TEST(Capture, ScopesNestAndRestoreThePreviousTarget) {
   StreamRedirect streams;
-  harness::CapturedOutput outer(1024);
-  harness::CapturedOutput inner(1024);
+  cli_parse::harness::CapturedOutput outer(1024);
+  cli_parse::harness::CapturedOutput inner(1024);
   {
-    harness::OutputCapture capture;
-    harness::CaptureScope a(outer);
+    cli_parse::harness::OutputCapture capture;
+    cli_parse::harness::CaptureScope a(outer);
     std::cout << "a";
     {
-      harness::CaptureScope b(inner);
+      cli_parse::harness::CaptureScope b(inner);
       std::cout << "b";
     }
     std::cout << "c";
@@ -97,13 +97,13 @@ TEST(Capture, ConcurrentThreadsKeepTheirOutputApart) {
   StreamRedirect streams;
   constexpr int kThreads = 8;
   constexpr int kLines = 200;
-  std::vector<harness::CapturedOutput> buffers(kThreads, harness::CapturedOutput(1 << 20));
+  std::vector<cli_parse::harness::CapturedOutput> buffers(kThreads, cli_parse::harness::CapturedOutput(1 << 20));
   {
-    harness::OutputCapture capture;
+    cli_parse::harness::OutputCapture capture;
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
       threads.emplace_back([t, &buffers] {
-        harness::CaptureScope scope(buffers[static_cast<std::size_t>(t)]);
+        cli_parse::harness::CaptureScope scope(buffers[static_cast<std::size_t>(t)]);
         for (int i = 0; i < kLines; ++i) {
           std::cout << "thread " << t << " line " << i << '\n';
           std::cerr << "e" << t << '\n';
@@ -138,13 +138,13 @@ class CapturedOutputBound : public ::testing::TestWithParam<BoundCase> {};
 
 TEST_P(CapturedOutputBound, KeepsTheStartAndTheEnd) {
   const BoundCase& c = GetParam();
-  harness::CapturedOutput whole(c.limit);
+  cli_parse::harness::CapturedOutput whole(c.limit);
   whole.append(c.written);
   EXPECT_EQ(whole.text(), c.kept);
-  harness::CapturedOutput bytewise(c.limit);
+  cli_parse::harness::CapturedOutput bytewise(c.limit);
   for (const char byte : c.written) bytewise.append(std::string_view(&byte, 1));
   EXPECT_EQ(bytewise.text(), c.kept);
-  harness::CapturedOutput halves(c.limit);
+  cli_parse::harness::CapturedOutput halves(c.limit);
   halves.append(std::string_view(c.written).substr(0, c.written.size() / 2));
   halves.append(std::string_view(c.written).substr(c.written.size() / 2));
   EXPECT_EQ(halves.text(), c.kept);

@@ -2,7 +2,7 @@
 // be where the check's name starts in the source (for check_throws<E>, its
 // opening parenthesis).
 
-#include "harness/check.hpp"
+#include "cli_parse/harness/check.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include <variant>
 #include <vector>
 
-#include "failure/assertion.hpp"
+#include "cli_parse/failure/assertion.hpp"
 
 namespace {
 
@@ -30,10 +30,10 @@ struct ParseError {
 }  // namespace
 
 template <>
-struct text::Debug<ParseError> {
+struct cli_parse::text::Debug<ParseError> {
   static void write(std::string& out, const ParseError& e) {
     out += "ParseError { text: ";
-    text::write_quoted(out, e.text);
+    cli_parse::text::write_quoted(out, e.text);
     out += " }";
   }
 };
@@ -79,7 +79,7 @@ TEST_P(CheckFailure, ReportsMessageAndPositionOfTheCheck) {
   try {
     c.body();
     FAIL() << "the check did not fail";
-  } catch (const failure::AssertionFailure& failure) {
+  } catch (const cli_parse::failure::AssertionFailure& failure) {
     EXPECT_EQ(failure.message(), c.message);
     EXPECT_EQ(std::string(failure.where().file), "tests/unit/harness/check_test.cpp");
     static const std::vector<std::string> lines = source_lines();
@@ -93,22 +93,22 @@ TEST_P(CheckFailure, ReportsMessageAndPositionOfTheCheck) {
   }
 }
 
-using harness::check;
-using harness::check_defect;
-using harness::check_eq;
-using harness::check_msg;
-using harness::check_near;
-using harness::check_throws;
-using harness::fail_with;
-using harness::none;
-using harness::some;
-using harness::unwrap;
+using cli_parse::harness::check;
+using cli_parse::harness::check_defect;
+using cli_parse::harness::check_eq;
+using cli_parse::harness::check_msg;
+using cli_parse::harness::check_near;
+using cli_parse::harness::check_throws;
+using cli_parse::harness::fail_with;
+using cli_parse::harness::none;
+using cli_parse::harness::some;
+using cli_parse::harness::unwrap;
 
 // Outside the instantiation macro: positions inside a macro's arguments are
 // reported as the macro's own.
 const std::vector<FailureCase> kFailureCases = {
     FailureCase{"check", "check", [] { check(1 > 2, "1 > 2"); }, "assertion failed: 1 > 2"},
-    FailureCase{"check_qualified", "check", [] { harness::check(false, "flag"); },
+    FailureCase{"check_qualified", "check", [] { cli_parse::harness::check(false, "flag"); },
                 "assertion failed: flag"},
     FailureCase{"check_msg", "check_msg",
                 [] { check_msg(false, "unknown subcommand 'foobar' should fail to parse"); },
@@ -252,14 +252,14 @@ const std::vector<FailureCase> kFailureCases = {
                 "of type `int` was thrown",
                 true},
     FailureCase{"check_defect_nothing", "check_defect", [] { (void)check_defect([] {}); },
-                "expected a defect (failure::AssertionFailure), but nothing was thrown"},
+                "expected a defect (cli_parse::failure::AssertionFailure), but nothing was thrown"},
     FailureCase{"check_defect_another", "check_defect",
                 [] { (void)check_defect([] { throw std::runtime_error("disk full"); }); },
-                "expected a defect (failure::AssertionFailure), but `std::runtime_error` was "
+                "expected a defect (cli_parse::failure::AssertionFailure), but `std::runtime_error` was "
                 "thrown: disk full"},
     FailureCase{
         "check_defect_message", "check_defect",
-        [] { (void)check_defect([] { failure::fail("index 3 out of range"); }, "negative"); },
+        [] { (void)check_defect([] { cli_parse::failure::fail("index 3 out of range"); }, "negative"); },
         "the defect's message does not contain the expected text\n"
         "      message: `index 3 out of range`,\nexpected text: `negative`"}};
 
@@ -274,10 +274,10 @@ TEST(CheckPass, PassingChecksDoNotThrow) {
   EXPECT_NO_THROW(check_eq(std::optional<std::string>(), none));
   // Signed and unsigned operands compare by value, without a sign-compare trap.
   EXPECT_NO_THROW(check_eq(std::vector<int>{1, 2, 3}.size(), 3));
-  EXPECT_THROW(check_eq(std::size_t{0}, -1), failure::AssertionFailure);
+  EXPECT_THROW(check_eq(std::size_t{0}, -1), cli_parse::failure::AssertionFailure);
   // Converted to unsigned, -1 would be 4294967295.
-  EXPECT_THROW(check_eq(-1, 4294967295u), failure::AssertionFailure);
-  EXPECT_THROW(HARNESS_CHECK(-1 == 4294967295u), failure::AssertionFailure);
+  EXPECT_THROW(check_eq(-1, 4294967295u), cli_parse::failure::AssertionFailure);
+  EXPECT_THROW(HARNESS_CHECK(-1 == 4294967295u), cli_parse::failure::AssertionFailure);
   EXPECT_NO_THROW(HARNESS_CHECK(-1 != 4294967295u));
 }
 
@@ -293,7 +293,7 @@ TEST(CheckPass, HarnessCheckPassesWhenTheExpressionHolds) {
   EXPECT_NO_THROW(HARNESS_CHECK(std::optional<int>(1)));
   // NaN compares false every way: <= is its own operator, not !(>).
   EXPECT_THROW(HARNESS_CHECK(std::numeric_limits<double>::quiet_NaN() <= 1.0),
-               failure::AssertionFailure);
+               cli_parse::failure::AssertionFailure);
 }
 
 TEST(CheckPass, HarnessCheckEvaluatesEachOperandOnce) {
@@ -301,9 +301,9 @@ TEST(CheckPass, HarnessCheckEvaluatesEachOperandOnce) {
   int right_calls = 0;
   const auto left = [&] { return ++left_calls; };
   const auto right = [&] { return ++right_calls + 10; };
-  EXPECT_THROW(HARNESS_CHECK(left() == right()), failure::AssertionFailure);
+  EXPECT_THROW(HARNESS_CHECK(left() == right()), cli_parse::failure::AssertionFailure);
   EXPECT_NO_THROW(HARNESS_CHECK(left() < right()));
-  EXPECT_THROW(HARNESS_CHECK(left() > 5), failure::AssertionFailure);
+  EXPECT_THROW(HARNESS_CHECK(left() > 5), cli_parse::failure::AssertionFailure);
   EXPECT_EQ(left_calls, 3);
   EXPECT_EQ(right_calls, 2);
 }
@@ -314,7 +314,7 @@ TEST(CheckPass, CloseValuesPass) {
   EXPECT_NO_THROW(check_near(2.0f, 2, 0.0));
   EXPECT_NO_THROW(check_near(std::numeric_limits<double>::infinity(),
                              std::numeric_limits<double>::infinity(), 0.0));
-  EXPECT_THROW(check_near(1.0, 1.5, 0.4), failure::AssertionFailure);
+  EXPECT_THROW(check_near(1.0, 1.5, 0.4), cli_parse::failure::AssertionFailure);
 }
 
 TEST(CheckPass, ExpectedExceptionsAreGivenBack) {
@@ -325,8 +325,8 @@ TEST(CheckPass, ExpectedExceptionsAreGivenBack) {
   const std::logic_error base =
       check_throws<std::logic_error>([] { throw std::invalid_argument("x"); });
   EXPECT_STREQ(base.what(), "x");
-  const failure::AssertionFailure defect =
-      check_defect([] { failure::fail("index 3 out of range"); }, "out of range");
+  const cli_parse::failure::AssertionFailure defect =
+      check_defect([] { cli_parse::failure::fail("index 3 out of range"); }, "out of range");
   EXPECT_EQ(defect.message(), "index 3 out of range");
 }
 
@@ -334,7 +334,7 @@ TEST(CheckPass, AFailedCheckInsideCheckThrowsFailsAsItself) {
   try {
     (void)check_throws<std::exception>([] { check_msg(false, "inner check"); });
     FAIL() << "nothing escaped check_throws";
-  } catch (const failure::AssertionFailure& failure) {
+  } catch (const cli_parse::failure::AssertionFailure& failure) {
     EXPECT_EQ(failure.message(), "inner check");
   }
 }
@@ -359,8 +359,8 @@ TEST(CheckOperands, APointerShowsItsAddress) {
   const int* pointer = &value;
   std::ostringstream expected;
   expected << static_cast<const void*>(pointer);
-  EXPECT_EQ(harness::detail::operand_text(pointer), expected.str());
-  EXPECT_EQ(harness::detail::operand_text(static_cast<const int*>(nullptr)), "nullptr");
+  EXPECT_EQ(cli_parse::harness::detail::operand_text(pointer), expected.str());
+  EXPECT_EQ(cli_parse::harness::detail::operand_text(static_cast<const int*>(nullptr)), "nullptr");
 }
 
 // Two pointers compare as addresses, so each shows its address, and the text
@@ -374,7 +374,7 @@ std::string address(const void* pointer) {
 std::string failure_of(const std::function<void()>& body) {
   try {
     body();
-  } catch (const failure::AssertionFailure& failure) {
+  } catch (const cli_parse::failure::AssertionFailure& failure) {
     return failure.message();
   }
   return "the check did not fail";

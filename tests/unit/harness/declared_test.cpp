@@ -16,17 +16,17 @@
 #include <vector>
 
 #include "execution/runner.hpp"
-#include "harness/check.hpp"
-#include "harness/table.hpp"
-#include "harness/test.hpp"
+#include "cli_parse/harness/check.hpp"
+#include "cli_parse/harness/table.hpp"
+#include "cli_parse/harness/test.hpp"
 
 namespace {
 
 HARNESS_TEST(declared_marked) {
-  return harness::TestResult::error("as expected");
+  return cli_parse::harness::TestResult::error("as expected");
 }
-const harness::Declaration declared_marked_again =
-    harness::should_fail(declared_marked, "as expected");
+const cli_parse::harness::Declaration declared_marked_again =
+    cli_parse::harness::should_fail(declared_marked, "as expected");
 
 // The rows wait until all three run at once, each on its own thread.
 struct Meeting {
@@ -39,39 +39,39 @@ Meeting g_meeting;
 
 constexpr int kRows[] = {3, 1, 2};
 
-const harness::Declaration meeting = harness::table("meeting", kRows, [](int row) {
+const cli_parse::harness::Declaration meeting = cli_parse::harness::table("meeting", kRows, [](int row) {
   std::unique_lock lock(g_meeting.mutex);
   g_meeting.threads.insert(std::this_thread::get_id());
   g_meeting.rows.push_back(row);
   g_meeting.arrived.notify_all();
   if (!g_meeting.arrived.wait_for(lock, std::chrono::seconds(30),
                                   [] { return g_meeting.threads.size() == 3; })) {
-    harness::fail_with("the other rows did not run beside this one");
+    cli_parse::harness::fail_with("the other rows did not run beside this one");
   }
 });
 
 // "été" orders after every ASCII name: names order as bytes, not as signed chars.
 constexpr int kOneRow[] = {1};
-const harness::Declaration accented = harness::table("\xc3\xa9t\xc3\xa9", kOneRow, [](int) {});
+const cli_parse::harness::Declaration accented = cli_parse::harness::table("\xc3\xa9t\xc3\xa9", kOneRow, [](int) {});
 
-std::vector<std::string> names(const std::vector<harness::TestEntry>& tests) {
+std::vector<std::string> names(const std::vector<cli_parse::harness::TestEntry>& tests) {
   std::vector<std::string> out;
-  for (const harness::TestEntry& test : tests) out.emplace_back(test.name);
+  for (const cli_parse::harness::TestEntry& test : tests) out.emplace_back(test.name);
   return out;
 }
 
 TEST(Declared, GatheredInNameOrderAsTheGivenKind) {
-  const std::vector<harness::TestEntry> tests =
-      harness::declared_tests(harness::TestKind::Integration);
+  const std::vector<cli_parse::harness::TestEntry> tests =
+      cli_parse::harness::declared_tests(cli_parse::harness::TestKind::Integration);
   EXPECT_EQ(names(tests),
             (std::vector<std::string>{"declared_marked", "meeting/1", "meeting/2", "meeting/3",
                                       "registered_first", "registered_indented", "z_far_right",
                                       "\xc3\xa9t\xc3\xa9/1"}));
-  for (const harness::TestEntry& test : tests) {
-    EXPECT_EQ(test.kind, harness::TestKind::Integration) << test.name;
+  for (const cli_parse::harness::TestEntry& test : tests) {
+    EXPECT_EQ(test.kind, cli_parse::harness::TestKind::Integration) << test.name;
   }
   // Declared again with a mark, the test is still one test, marked.
-  EXPECT_EQ(tests[0].should_fail.kind, harness::ShouldFail::YesWithMessage);
+  EXPECT_EQ(tests[0].should_fail.kind, cli_parse::harness::ShouldFail::YesWithMessage);
   EXPECT_EQ(tests[0].should_fail.message, "as expected");
   // Rows stand where `table` does.
   std::ifstream source(HARNESS_TEST_SOURCE_DIR "/declared_test.cpp");
@@ -94,15 +94,15 @@ TEST(Declared, GatheredInNameOrderAsTheGivenKind) {
 }
 
 TEST(Declared, EachRowRunsOnAThreadOfItsOwnWithItsRow) {
-  harness::RunOptions options;
+  cli_parse::harness::RunOptions options;
   options.test_threads = 3;
   options.filters = {"meeting/"};
   std::ostringstream out;
   std::ostringstream err;
-  harness::RunSettings settings;
+  cli_parse::harness::RunSettings settings;
   settings.out = &out;
   settings.err = &err;
-  EXPECT_EQ(harness::run_tests(harness::declared_tests(), options, settings), 0) << out.str();
+  EXPECT_EQ(cli_parse::harness::run_tests(cli_parse::harness::declared_tests(), options, settings), 0) << out.str();
   EXPECT_EQ(g_meeting.threads.size(), 3u);
   EXPECT_EQ(g_meeting.threads.count(std::this_thread::get_id()), 0u);
   std::vector<int> rows = g_meeting.rows;

@@ -258,8 +258,8 @@ TEST_P(FixtureGolden, MatchesGoldenFile) {
   // A terminal description of our own, so colours do not depend on the machine.
   fs::create_directories(run.dir() / "terminfo" / "f");
   std::ofstream(run.dir() / "terminfo" / "f" / "fixterm", std::ios::binary) << compiled_terminfo(
-      "fixterm|terminal of the tests", {{harness::kExitAttributeMode, "\x1b[m(reset)"},
-                                        {harness::kSetAForeground, "\x1b[%p1%{10}%+%dm"}});
+      "fixterm|terminal of the tests", {{cli_parse::harness::kExitAttributeMode, "\x1b[m(reset)"},
+                                        {cli_parse::harness::kSetAForeground, "\x1b[%p1%{10}%+%dm"}});
 
   expect_golden(test_case, run, run.run(test_case), "harness_");
 }
@@ -531,7 +531,7 @@ TEST_P(FixtureHostileTerminfo, RunsWithSafeColours) {
   fs::create_directories(run.dir() / "terminfo" / "h");
   const fs::path entry = run.dir() / "terminfo" / "h" / "hostile";
   std::ofstream(entry, std::ios::binary) << compiled_terminfo(
-      "hostile", {{harness::kExitAttributeMode, "\x1b[0m"}, {harness::kSetAForeground, c.setaf}});
+      "hostile", {{cli_parse::harness::kExitAttributeMode, "\x1b[0m"}, {cli_parse::harness::kSetAForeground, c.setaf}});
   if (c.size != 0) fs::resize_file(entry, c.size);
 
   const ProcessResult result = run.run({"hostile",

@@ -11,12 +11,12 @@
 
 namespace {
 
-using harness::CompletedTest;
-using harness::Outcome;
-using harness::TestEntry;
+using cli_parse::harness::CompletedTest;
+using cli_parse::harness::Outcome;
+using cli_parse::harness::TestEntry;
 using namespace std::chrono_literals;
 
-harness::TestResult passes() {
+cli_parse::harness::TestResult passes() {
   return {};
 }
 
@@ -29,7 +29,7 @@ constexpr TestEntry entry(std::string_view name) {
                    .start_col = 4,
                    .end_line = 3,
                    .end_col = 4 + static_cast<std::uint32_t>(name.size()),
-                   .kind = harness::TestKind::Integration,
+                   .kind = cli_parse::harness::TestKind::Integration,
                    .function = passes};
 }
 
@@ -71,14 +71,14 @@ CompletedTest errored(std::size_t id, const TestEntry& test, const std::string& 
 
 class Formats : public ::testing::Test {
  protected:
-  std::unique_ptr<harness::Formatter> make(harness::Format format,
-                                           harness::FormatterConfig config = {}) {
-    return harness::make_formatter(format, std::move(config), report_);
+  std::unique_ptr<cli_parse::harness::Formatter> make(cli_parse::harness::Format format,
+                                           cli_parse::harness::FormatterConfig config = {}) {
+    return cli_parse::harness::make_formatter(format, std::move(config), report_);
   }
   std::string text() const { return out_.str(); }
 
   std::ostringstream out_;
-  harness::ReportStream report_{out_};
+  cli_parse::harness::ReportStream report_{out_};
 };
 
 const TestEntry kPass = entry("passes");
@@ -90,8 +90,8 @@ TestEntry ignored_entry() {
   return test;
 }
 
-harness::RunSummary summary_of(const std::vector<CompletedTest>& results) {
-  harness::RunSummary summary;
+cli_parse::harness::RunSummary summary_of(const std::vector<CompletedTest>& results) {
+  cli_parse::harness::RunSummary summary;
   for (const CompletedTest& result : results) {
     if (result.outcome == Outcome::Ok) {
       ++summary.passed;
@@ -109,7 +109,7 @@ harness::RunSummary summary_of(const std::vector<CompletedTest>& results) {
 }
 
 TEST_F(Formats, PrettyParallelWritesWholeLinesOnResult) {
-  auto formatter = make(harness::Format::Pretty);
+  auto formatter = make(cli_parse::harness::Format::Pretty);
   const std::vector<CompletedTest> results = {
       // Output is shown as UTF-8: the stray byte becomes U+FFFD.
       completed(1, kFail, Outcome::Failed, "\nthread 'fails' (1) panicked at x:1:1:\nno \xff\n",
@@ -138,16 +138,16 @@ TEST_F(Formats, PrettyParallelWritesWholeLinesOnResult) {
 }
 
 TEST_F(Formats, PrettyLabelsExpectedFailuresAndDocExamples) {
-  harness::FormatterConfig config;
+  cli_parse::harness::FormatterConfig config;
   config.serial = true;
-  auto formatter = make(harness::Format::Pretty, config);
+  auto formatter = make(cli_parse::harness::Format::Pretty, config);
   TestEntry should_fail = entry("must_fail");
-  should_fail.should_fail.kind = harness::ShouldFail::Yes;
+  should_fail.should_fail.kind = cli_parse::harness::ShouldFail::Yes;
   TestEntry compile_fail = entry("doc_compile_fail");
-  compile_fail.kind = harness::TestKind::DocExample;
+  compile_fail.kind = cli_parse::harness::TestKind::DocExample;
   compile_fail.compile_fail = true;
   TestEntry no_run = entry("doc_no_run");
-  no_run.kind = harness::TestKind::DocExample;
+  no_run.kind = cli_parse::harness::TestKind::DocExample;
   no_run.no_run = true;
   for (const TestEntry& test : {should_fail, compile_fail, no_run}) {
     formatter->test_started(test);
@@ -160,7 +160,7 @@ TEST_F(Formats, PrettyLabelsExpectedFailuresAndDocExamples) {
 }
 
 TEST_F(Formats, TerseWritesRowsOf88) {
-  auto formatter = make(harness::Format::Terse);
+  auto formatter = make(cli_parse::harness::Format::Terse);
   formatter->run_started(90, std::nullopt);
   std::vector<CompletedTest> results;
   for (std::size_t i = 0; i < 90; ++i) {
@@ -177,9 +177,9 @@ TEST_F(Formats, TerseWritesRowsOf88) {
 }
 
 TEST_F(Formats, JsonEventsFollowTheSchema) {
-  harness::FormatterConfig config;
+  cli_parse::harness::FormatterConfig config;
   config.report_time = true;
-  auto formatter = make(harness::Format::Json, config);
+  auto formatter = make(cli_parse::harness::Format::Json, config);
   const std::vector<CompletedTest> results = {completed(0, kPass, Outcome::Ok, "said \"hi\"\n"),
                                               failed_at_check(1, kFail, "\nthread...\nno\n", "no"),
                                               completed(2, ignored_entry(), Outcome::Ignored)};
@@ -206,8 +206,8 @@ TEST_F(Formats, JsonEventsFollowTheSchema) {
   }
 }
 
-harness::FormatterConfig junit_config() {
-  harness::FormatterConfig config;
+cli_parse::harness::FormatterConfig junit_config() {
+  cli_parse::harness::FormatterConfig config;
   config.suite_name = "cli_parse";
   config.run_started_at = std::chrono::sys_days{std::chrono::year{2026} / 12 / 16} + 4h + 30min;
   config.hostname = "build<1>";
@@ -217,7 +217,7 @@ harness::FormatterConfig junit_config() {
 // Failures point at the failing check, everything else at the test; errors
 // are counted apart from failures; the suite says when and where it ran.
 TEST_F(Formats, JunitDocumentListsCasesInStartOrder) {
-  auto formatter = make(harness::Format::Junit, junit_config());
+  auto formatter = make(cli_parse::harness::Format::Junit, junit_config());
   TestEntry plain_skip = ignored_entry();
   plain_skip.name = "skipped_plain";
   plain_skip.ignore_message = std::nullopt;
@@ -274,8 +274,8 @@ class JunitErrorType : public ::testing::TestWithParam<ErrorTypeCase> {};
 
 TEST_P(JunitErrorType, NamesWhatWasThrown) {
   std::ostringstream out;
-  harness::ReportStream report(out);
-  auto formatter = harness::make_formatter(harness::Format::Junit, junit_config(), report);
+  cli_parse::harness::ReportStream report(out);
+  auto formatter = cli_parse::harness::make_formatter(cli_parse::harness::Format::Junit, junit_config(), report);
   const CompletedTest result = errored(0, kFail, GetParam().message);
   formatter->test_finished(result);
   formatter->run_finished(summary_of({result}));
@@ -297,10 +297,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "type=\"exception\">"}));
 
 TEST_F(Formats, NoteFollowsTheOutputOfAFailureWithoutReport) {
-  auto formatter = make(harness::Format::Pretty);
+  auto formatter = make(cli_parse::harness::Format::Pretty);
   CompletedTest result = completed(0, kFail, Outcome::Failed, "partial line", "why");
   result.harness_note = "why";
-  harness::RunSummary summary = summary_of({result});
+  cli_parse::harness::RunSummary summary = summary_of({result});
   formatter->run_finished(summary);
   EXPECT_NE(text().find("---- fails stdout ----\npartial line\nnote: why\n\n"), std::string::npos)
       << text();
@@ -309,7 +309,7 @@ TEST_F(Formats, NoteFollowsTheOutputOfAFailureWithoutReport) {
 struct ListingCase {
   friend void PrintTo(const ListingCase& c, std::ostream* os) { *os << c.name; }
   std::string name;
-  harness::Format format;
+  cli_parse::harness::Format format;
   std::size_t count;
   std::string expected;
 };
@@ -319,8 +319,8 @@ class Listing : public ::testing::TestWithParam<ListingCase> {};
 TEST_P(Listing, WritesTheSelectedTests) {
   const std::array<TestEntry, 2> tests = {entry("alpha"), entry("beta")};
   std::ostringstream out;
-  harness::ReportStream report(out);
-  harness::make_formatter(GetParam().format, {}, report)
+  cli_parse::harness::ReportStream report(out);
+  cli_parse::harness::make_formatter(GetParam().format, {}, report)
       ->tests_listed(std::span(tests).first(GetParam().count));
   EXPECT_EQ(out.str(), GetParam().expected);
 }
@@ -328,15 +328,15 @@ TEST_P(Listing, WritesTheSelectedTests) {
 INSTANTIATE_TEST_SUITE_P(
     Formats, Listing,
     ::testing::Values(
-        ListingCase{"pretty_two", harness::Format::Pretty, 2,
+        ListingCase{"pretty_two", cli_parse::harness::Format::Pretty, 2,
                     "alpha: test\nbeta: test\n\n2 tests, 0 benchmarks\n"},
-        ListingCase{"pretty_one", harness::Format::Pretty, 1,
+        ListingCase{"pretty_one", cli_parse::harness::Format::Pretty, 1,
                     "alpha: test\n\n1 test, 0 benchmarks\n"},
-        ListingCase{"pretty_none", harness::Format::Pretty, 0, "0 tests, 0 benchmarks\n"},
-        ListingCase{"junit_like_pretty", harness::Format::Junit, 1,
+        ListingCase{"pretty_none", cli_parse::harness::Format::Pretty, 0, "0 tests, 0 benchmarks\n"},
+        ListingCase{"junit_like_pretty", cli_parse::harness::Format::Junit, 1,
                     "alpha: test\n\n1 test, 0 benchmarks\n"},
-        ListingCase{"terse", harness::Format::Terse, 2, "alpha: test\nbeta: test\n"},
-        ListingCase{"json", harness::Format::Json, 1,
+        ListingCase{"terse", cli_parse::harness::Format::Terse, 2, "alpha: test\nbeta: test\n"},
+        ListingCase{"json", cli_parse::harness::Format::Json, 1,
                     "{\"type\":\"suite\",\"event\":\"discovery\"}\n"
                     "{\"type\":\"test\",\"event\":\"discovered\",\"name\":\"alpha\",\"kind\":"
                     "\"integration\",\"ignore\":false,\"source_path\":\"tests/x.cpp\","

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "failure/assertion.hpp"
+#include "cli_parse/failure/assertion.hpp"
 
-namespace harness {
+namespace cli_parse::harness {
 
 struct RunOptions;
 void PrintTo(const RunOptions& options, std::ostream* os);
@@ -591,7 +591,7 @@ TEST_P(BadThreadSettingTest, FailsQuotingTheValue) {
   try {
     parse_options({"filter"}, fake_env({{"HARNESS_TEST_THREADS", value}}));
     FAIL() << "no failure for HARNESS_TEST_THREADS=" << value;
-  } catch (const failure::AssertionFailure& failure) {
+  } catch (const cli_parse::failure::AssertionFailure& failure) {
     EXPECT_EQ(failure.message(),
               "HARNESS_TEST_THREADS is `" + value + "`, should be a positive integer.");
   }
@@ -726,4 +726,4 @@ void PrintTo(const RunOptions& options, std::ostream* os) {
   *os << describe(options);
 }
 
-}  // namespace harness
+}  // namespace cli_parse::harness

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "harness/test.hpp"
+#include "cli_parse/harness/test.hpp"
 
 namespace {
 
@@ -18,7 +18,7 @@ HARNESS_TEST(registered_first) {
 
 namespace nested {
 HARNESS_TEST(registered_indented) {
-  return harness::TestResult::error("runs");
+  return cli_parse::harness::TestResult::error("runs");
 }
 }  // namespace nested
 
@@ -26,9 +26,9 @@ HARNESS_TEST(registered_indented) {
         HARNESS_TEST(z_far_right) { return {}; }
 // clang-format on
 
-constexpr auto kRegistry = harness::registry_of(
-    harness::TestKind::Unit, {registered_first, nested::registered_indented, z_far_right});
-static_assert(harness::names_in_order<kRegistry>());
+constexpr auto kRegistry = cli_parse::harness::registry_of(
+    cli_parse::harness::TestKind::Unit, {registered_first, nested::registered_indented, z_far_right});
+static_assert(cli_parse::harness::names_in_order<kRegistry>());
 
 std::vector<std::string> source_lines() {
   std::ifstream in(std::string(HARNESS_TEST_SOURCE_DIR) + "/registration_test.cpp");
@@ -40,7 +40,7 @@ std::vector<std::string> source_lines() {
 TEST(Registration, EachEntryPointsAtItsNameInTheSource) {
   const std::vector<std::string> lines = source_lines();
   ASSERT_FALSE(lines.empty());
-  for (const harness::TestEntry& entry : kRegistry) {
+  for (const cli_parse::harness::TestEntry& entry : kRegistry) {
     EXPECT_EQ(entry.source_file, "tests/unit/harness/registration_test.cpp");
     ASSERT_GE(entry.start_line, 1u);
     ASSERT_LE(entry.start_line, lines.size());
@@ -51,7 +51,7 @@ TEST(Registration, EachEntryPointsAtItsNameInTheSource) {
         << line;
     EXPECT_EQ(entry.end_line, entry.start_line);
     EXPECT_EQ(entry.end_col, entry.start_col + entry.name.size());
-    EXPECT_EQ(entry.kind, harness::TestKind::Unit);
+    EXPECT_EQ(entry.kind, cli_parse::harness::TestKind::Unit);
   }
 }
 

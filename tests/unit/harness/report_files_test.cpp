@@ -124,7 +124,7 @@ std::string escaped_host_name() {
   std::array<char, 256> name{};
   if (::gethostname(name.data(), name.size() - 1) != 0 || name[0] == '\0') return "localhost";
   std::string out;
-  harness::write_xml_escaped(out, name.data(), true);
+  cli_parse::harness::write_xml_escaped(out, name.data(), true);
   return out;
 }
 
@@ -166,7 +166,7 @@ TEST(ReportFiles, AreWrittenBesideTheUsualConsoleReport) {
            "name=\"fail_check_eq\" time=\"<t>" + at +
                "37\">\n      <failure message=\"assertion `left == right` failed: sender "
                "differs\" type=\"assertion\">thread 'fail_check_eq' (<tid>) panicked at " +
-               kSource + ":37:12:\nassertion `left == right` failed: sender differs\n",
+               kSource + ":37:23:\nassertion `left == right` failed: sender differs\n",
            "name=\"fail_unwrap\" time=\"<t>" + at +
                "43\">\n      <failure message=\"called `Option::unwrap()` on a `None` value\" "
                "type=\"assertion\">",
@@ -190,8 +190,8 @@ TEST(ReportFiles, AreWrittenBesideTheUsualConsoleReport) {
   EXPECT_EQ(lines.size(), 1 + 2 * 10 + 1u);  // suite start, start and result per test, suite end
   for (const std::string& line : lines) EXPECT_TRUE(is_valid_json(line)) << line;
   for (const auto& [name, position] :
-       {std::pair{"fail_check_eq", R"("line":37,"column":12)"},
-        std::pair{"fail_unwrap", R"("line":43,"column":12)"},
+       {std::pair{"fail_check_eq", R"("line":37,"column":23)"},
+        std::pair{"fail_unwrap", R"("line":43,"column":23)"},
         std::pair{"throws_runtime_error", R"("line":74,"column":12)"}}) {
     const std::string line = event_line(lines, "failed", name);
     EXPECT_NE(line.find(R"(,"file":")" + kSource + R"(",)" + position), std::string::npos) << line;
@@ -776,12 +776,12 @@ TEST(ReportFiles, ShowOutputPastTheCaptureLimitCut) {
 // the start, so that writing the file at the end fails.
 fs::path g_report_path;
 
-harness::TestResult removes_the_folder() {
+cli_parse::harness::TestResult removes_the_folder() {
   fs::remove_all(g_report_path.parent_path());
   return {};
 }
 
-harness::TestResult puts_a_folder_at_the_path() {
+cli_parse::harness::TestResult puts_a_folder_at_the_path() {
   fs::create_directories(g_report_path / "inside");
   return {};
 }
@@ -789,7 +789,7 @@ harness::TestResult puts_a_folder_at_the_path() {
 struct LateFailureCase {
   friend void PrintTo(const LateFailureCase& c, std::ostream* os) { *os << c.name; }
   std::string name;
-  harness::TestFn sabotage;
+  cli_parse::harness::TestFn sabotage;
   std::string reason;
   std::vector<std::string> left_in_folder;  // the folder's contents after the run
 };
@@ -801,8 +801,8 @@ TEST_P(ReportFileLateFailure, IsAnIoErrorWithStatus101) {
   const fs::path folder = dir.path() / "reports";
   fs::create_directory(folder);
   g_report_path = folder / "r.xml";
-  const std::array<harness::TestEntry, 1> registry = {
-      harness::TestEntry{.name = "changes_the_destination",
+  const std::array<cli_parse::harness::TestEntry, 1> registry = {
+      cli_parse::harness::TestEntry{.name = "changes_the_destination",
                          .ignore = false,
                          .ignore_message = std::nullopt,
                          .source_file = "tests/unit/harness/report_files_test.cpp",
@@ -813,18 +813,18 @@ TEST_P(ReportFileLateFailure, IsAnIoErrorWithStatus101) {
                          .should_fail = {},
                          .compile_fail = false,
                          .no_run = false,
-                         .kind = harness::TestKind::Unit,
+                         .kind = cli_parse::harness::TestKind::Unit,
                          .function = GetParam().sabotage}};
-  harness::RunOptions options;
+  cli_parse::harness::RunOptions options;
   options.test_threads = 1;
   options.junit_path = g_report_path.string();
   std::ostringstream out;
   std::ostringstream err;
-  harness::RunSettings settings;
+  cli_parse::harness::RunSettings settings;
   settings.out = &out;
   settings.err = &err;
 
-  EXPECT_EQ(harness::run_tests(registry, options, settings), 101);
+  EXPECT_EQ(cli_parse::harness::run_tests(registry, options, settings), 101);
   EXPECT_NE(out.str().find("test changes_the_destination ... ok\n"), std::string::npos)
       << out.str();
   EXPECT_NE(out.str().find("test result: ok. 1 passed;"), std::string::npos) << out.str();
@@ -851,7 +851,7 @@ INSTANTIATE_TEST_SUITE_P(Harness, ReportFileLateFailure,
 
 // In-process: a test that changes the working folder moves no report, as
 // the paths are fixed when the run starts.
-harness::TestResult changes_the_working_folder() {
+cli_parse::harness::TestResult changes_the_working_folder() {
   fs::current_path(g_report_path / "elsewhere");
   return {};
 }
@@ -862,8 +862,8 @@ TEST(ReportFiles, StayWhereGivenWhenATestChangesFolder) {
   g_report_path = dir.path();
   const fs::path before = fs::current_path();
   fs::current_path(dir.path());
-  const std::array<harness::TestEntry, 1> registry = {
-      harness::TestEntry{.name = "changes_folder",
+  const std::array<cli_parse::harness::TestEntry, 1> registry = {
+      cli_parse::harness::TestEntry{.name = "changes_folder",
                          .ignore = false,
                          .ignore_message = std::nullopt,
                          .source_file = "tests/unit/harness/report_files_test.cpp",
@@ -874,18 +874,18 @@ TEST(ReportFiles, StayWhereGivenWhenATestChangesFolder) {
                          .should_fail = {},
                          .compile_fail = false,
                          .no_run = false,
-                         .kind = harness::TestKind::Unit,
+                         .kind = cli_parse::harness::TestKind::Unit,
                          .function = changes_the_working_folder}};
-  harness::RunOptions options;
+  cli_parse::harness::RunOptions options;
   options.test_threads = 1;
   options.junit_path = "r.xml";
   options.json_path = "sub/r.json";
   std::ostringstream out;
   std::ostringstream err;
-  harness::RunSettings settings;
+  cli_parse::harness::RunSettings settings;
   settings.out = &out;
   settings.err = &err;
-  const int status = harness::run_tests(registry, options, settings);
+  const int status = cli_parse::harness::run_tests(registry, options, settings);
   fs::current_path(before);
 
   EXPECT_EQ(status, 0) << err.str();

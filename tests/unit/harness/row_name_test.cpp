@@ -19,7 +19,7 @@ struct LabelCase {
 class RowLabel : public ::testing::TestWithParam<LabelCase> {};
 
 TEST_P(RowLabel, IsPrintableAndShort) {
-  EXPECT_EQ(harness::row_label(GetParam().label, GetParam().row), GetParam().expected);
+  EXPECT_EQ(cli_parse::harness::row_label(GetParam().label, GetParam().row), GetParam().expected);
 }
 
 const std::string k40 = "0123456789abcdefghijklmnopqrstuvwxyzABCD";
@@ -56,9 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(PrintableName, EscapesAsLabelsDoWithoutCutting) {
-  EXPECT_EQ(harness::printable_name("names"), "names");
-  EXPECT_EQ(harness::printable_name("a/b\n"), "a/b\\u{a}");
-  EXPECT_EQ(harness::printable_name(k40 + k40), k40 + k40);
+  EXPECT_EQ(cli_parse::harness::printable_name("names"), "names");
+  EXPECT_EQ(cli_parse::harness::printable_name("a/b\n"), "a/b\\u{a}");
+  EXPECT_EQ(cli_parse::harness::printable_name(k40 + k40), k40 + k40);
 }
 
 }  // namespace

@@ -24,8 +24,8 @@
 #include <thread>
 #include <vector>
 
-#include "failure/assertion.hpp"
-#include "harness/check.hpp"
+#include "cli_parse/failure/assertion.hpp"
+#include "cli_parse/harness/check.hpp"
 #include "json_check.hpp"
 #include "options/selection.hpp"
 #include "process.hpp"
@@ -34,10 +34,10 @@
 
 namespace {
 
-using harness::RunOptions;
-using harness::RunSettings;
-using harness::TestEntry;
-using harness::TestResult;
+using cli_parse::harness::RunOptions;
+using cli_parse::harness::RunSettings;
+using cli_parse::harness::TestEntry;
+using cli_parse::harness::TestResult;
 
 // What the harness wrote, readable from test threads while it writes, so a
 // test can wait for a line of the report before it goes on.
@@ -95,7 +95,7 @@ Captured run(std::span<const TestEntry> registry, const RunOptions& options,
   settings.out = &out;
   settings.err = &err;
   g_report = &report;
-  const int status = harness::run_tests(registry, options, settings);
+  const int status = cli_parse::harness::run_tests(registry, options, settings);
   g_report = nullptr;
   return {status, report.text(), err.str()};
 }
@@ -116,7 +116,7 @@ std::string normalise(std::string text) {
   return text;
 }
 
-constexpr TestEntry entry(std::string_view name, harness::TestFn function) {
+constexpr TestEntry entry(std::string_view name, cli_parse::harness::TestFn function) {
   return TestEntry{.name = name,
                    .ignore = false,
                    .ignore_message = std::nullopt,
@@ -128,7 +128,7 @@ constexpr TestEntry entry(std::string_view name, harness::TestFn function) {
                    .should_fail = {},
                    .compile_fail = false,
                    .no_run = false,
-                   .kind = harness::TestKind::Unit,
+                   .kind = cli_parse::harness::TestKind::Unit,
                    .function = function};
 }
 
@@ -146,15 +146,15 @@ TestResult passes() {
 }
 TestResult prints_and_fails() {
   std::cout << "beta output\n";
-  harness::check_eq(1, 2);
+  cli_parse::harness::check_eq(1, 2);
   return {};
 }
 TestResult check_fails() {
-  harness::check(false, "false");
+  cli_parse::harness::check(false, "false");
   return {};
 }
 TestResult never_runs() {
-  harness::fail_with("an ignored test ran");
+  cli_parse::harness::fail_with("an ignored test ran");
 }
 
 TEST(Runner, SerialReportIsExact) {
@@ -221,11 +221,11 @@ TEST(Runner, FilteredOutCountsTheRest) {
 
 // b fails first; a waits until b's result line is in the report, then fails.
 TestResult a_fails_last() {
-  if (!g_report->wait_for("test b_fails_first ... FAILED\n")) harness::fail_with("timed out");
-  harness::fail_with("first");
+  if (!g_report->wait_for("test b_fails_first ... FAILED\n")) cli_parse::harness::fail_with("timed out");
+  cli_parse::harness::fail_with("first");
 }
 TestResult b_fails_first() {
-  harness::fail_with("second");
+  cli_parse::harness::fail_with("second");
 }
 
 TEST(Runner, ParallelFailuresComeInCompletionOrderAndNamesSorted) {
@@ -254,7 +254,7 @@ TEST(Runner, ParallelFailuresComeInCompletionOrderAndNamesSorted) {
 }
 
 TestResult waits_to_be_called_slow() {
-  if (!g_report->wait_for("has been running for over")) harness::fail_with("timed out");
+  if (!g_report->wait_for("has been running for over")) cli_parse::harness::fail_with("timed out");
   return {};
 }
 
@@ -274,7 +274,7 @@ TEST(Runner, SlowTestGetsItsLineAndKeepsRunning) {
 
 std::atomic<long> g_ran_on{0};
 TestResult records_its_thread() {
-  g_ran_on = harness::current_thread_id();
+  g_ran_on = cli_parse::harness::current_thread_id();
   return {};
 }
 
@@ -286,7 +286,7 @@ TEST(Runner, RunsOnTheHarnessThreadWhenThreadsRunOut) {
   };
   const Captured result = run(registry, threads(2), settings);
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(g_ran_on.load(), harness::current_thread_id());
+  EXPECT_EQ(g_ran_on.load(), cli_parse::harness::current_thread_id());
   EXPECT_NE(result.out.find("test records_its_thread ... ok\n"), std::string::npos);
 }
 
@@ -302,9 +302,9 @@ TEST(Runner, OtherThreadFailuresEndTheRunWithAnAssertionFailure) {
   std::ostringstream out;
   settings.out = &out;
   try {
-    harness::run_tests(registry, threads(2), settings);
+    cli_parse::harness::run_tests(registry, threads(2), settings);
     FAIL() << "expected an assertion failure";
-  } catch (const failure::AssertionFailure& failure) {
+  } catch (const cli_parse::failure::AssertionFailure& failure) {
     EXPECT_EQ(failure.message(),
               "failed to spawn thread to run test: Operation not permitted (os error 1)");
   }
@@ -322,14 +322,14 @@ TestResult returns_error() {
   return TestResult::error("could not open the file");
 }
 TestResult unwraps_none() {
-  (void)harness::unwrap(std::optional<int>());
+  (void)cli_parse::harness::unwrap(std::optional<int>());
   return {};
 }
 
 struct FailureCase {
   friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
   std::string name;
-  harness::TestFn function;
+  cli_parse::harness::TestFn function;
   std::string message;
 };
 
@@ -359,14 +359,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TestResult fails_with_boom() {
-  harness::fail_with("boom happened");
+  cli_parse::harness::fail_with("boom happened");
 }
 
 struct ShouldFailCase {
   friend void PrintTo(const ShouldFailCase& c, std::ostream* os) { *os << c.name; }
   std::string name;
-  harness::ShouldFail expectation;
-  harness::TestFn function;
+  cli_parse::harness::ShouldFail expectation;
+  cli_parse::harness::TestFn function;
   std::string word;
   std::string note;  // "" when the test passes
 };
@@ -388,7 +388,7 @@ TEST_P(RunnerShouldFail, DecidesTheOutcome) {
   }
 }
 
-using harness::ShouldFail;
+using cli_parse::harness::ShouldFail;
 INSTANTIATE_TEST_SUITE_P(
     Expectations, RunnerShouldFail,
     ::testing::Values(
@@ -439,7 +439,7 @@ TEST(Runner, WriteErrorEndsTheRunWithStatus101) {
   RunSettings settings;
   settings.out = &out;
   settings.err = &err;
-  EXPECT_EQ(harness::run_tests(registry, threads(1), settings), 101);
+  EXPECT_EQ(cli_parse::harness::run_tests(registry, threads(1), settings), 101);
   EXPECT_EQ(err.str(),
             "error: io error when listing tests: No space left on device (os error 28)\n");
   EXPECT_EQ(runs.load(), 0);  // the first line already failed
@@ -450,7 +450,7 @@ TEST(Runner, WriteErrorEndsTheRunWithStatus101) {
   settings.err = &list_err;
   RunOptions list = threads(1);
   list.list = true;
-  EXPECT_EQ(harness::list_tests(registry, list, settings), 101);
+  EXPECT_EQ(cli_parse::harness::list_tests(registry, list, settings), 101);
   EXPECT_EQ(list_err.str(),
             "error: io error when listing tests: No space left on device (os error 28)\n");
 }
@@ -480,7 +480,7 @@ TEST(Runner, ShuffledOrderFollowsTheSeedAndIsPrinted) {
   constexpr std::array registry = {entry("t0", passes), entry("t1", passes), entry("t2", passes),
                                    entry("t3", passes), entry("t4", passes), entry("t5", passes)};
   std::vector<TestEntry> expected(registry.begin(), registry.end());
-  harness::shuffle_tests(expected, 7);
+  cli_parse::harness::shuffle_tests(expected, 7);
   std::vector<std::string> expected_names;
   for (const TestEntry& test : expected) expected_names.emplace_back(test.name);
 
@@ -506,7 +506,7 @@ TEST(Shuffle, IsAPermutationThatDependsOnTheSeed) {
   for (const std::string& name : names) tests.push_back(entry(name, passes));
   auto order = [&](std::uint64_t seed) {
     std::vector<TestEntry> copy = tests;
-    harness::shuffle_tests(copy, seed);
+    cli_parse::harness::shuffle_tests(copy, seed);
     std::string text;
     for (const TestEntry& test : copy) text += test.name;
     return text;
@@ -523,7 +523,7 @@ TestResult records_thread_name() {
   char name[32] = {};
   pthread_getname_np(pthread_self(), name, sizeof name);
   g_thread_name = name;
-  harness::fail_with("look at my name");
+  cli_parse::harness::fail_with("look at my name");
 }
 
 TEST(Runner, TestThreadIsNamedAfterTheTest) {
@@ -585,7 +585,7 @@ TEST(Runner, PaintsWithTheGivenPalette) {
   constexpr std::array registry = {entry("fails", check_fails), entry("passes", passes),
                                    ignored(entry("skipped", never_runs), std::nullopt)};
   RunSettings settings;
-  settings.palette = harness::Palette{"<g>", "<r>", "<y>", "</>"};
+  settings.palette = cli_parse::harness::Palette{"<g>", "<r>", "<y>", "</>"};
   const Captured painted = run(registry, threads(1), settings);
   EXPECT_NE(painted.out.find("test fails ... <r>FAILED</>\ntest passes ... <g>ok</>\n"
                              "test skipped ... <y>ignored</>\n"),
@@ -601,7 +601,7 @@ TEST(Runner, PaintsWithTheGivenPalette) {
 struct ColourCase {
   friend void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.name; }
   std::string name;
-  harness::ColorMode mode;
+  cli_parse::harness::ColorMode mode;
   bool capture;
   bool terminal;  // standard output is a terminal
   bool coloured;
@@ -619,11 +619,11 @@ TEST_P(ConsoleColour, FollowsOptionsAndConventions) {
   options.terminal.term = "terminal-without-a-description";
   options.terminal.terminfo = "/nonexistent";
   c.more(options);
-  const harness::Palette palette = harness::console_palette(options, c.terminal);
-  EXPECT_EQ(palette, c.coloured ? harness::ansi_palette() : harness::Palette{});
+  const cli_parse::harness::Palette palette = cli_parse::harness::console_palette(options, c.terminal);
+  EXPECT_EQ(palette, c.coloured ? cli_parse::harness::ansi_palette() : cli_parse::harness::Palette{});
 }
 
-using harness::ColorMode;
+using cli_parse::harness::ColorMode;
 INSTANTIATE_TEST_SUITE_P(
     Modes, ConsoleColour,
     ::testing::Values(ColourCase{"always", ColorMode::Always, true, false, true},
@@ -641,11 +641,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ColourCase{"dumb_terminal", ColorMode::Auto, true, true, false,
                                  [](RunOptions& o) { o.terminal.term = "dumb"; }},
                       ColourCase{"always_but_json", ColorMode::Always, true, true, false,
-                                 [](RunOptions& o) { o.format = harness::Format::Json; }}),
+                                 [](RunOptions& o) { o.format = cli_parse::harness::Format::Json; }}),
     [](const auto& info) { return info.param.name; });
 
 [[gnu::noinline]] TestResult fails_for_backtrace() {
-  harness::fail_with("with a backtrace");
+  cli_parse::harness::fail_with("with a backtrace");
 }
 
 TEST(Runner, BacktraceSettingAddsASymbolisedBacktrace) {
@@ -660,7 +660,7 @@ TEST(Runner, BacktraceSettingAddsASymbolisedBacktrace) {
 
 TEST(Runner, EnsureTimeFailsTestsPastTheirCriticalTime) {
   TestEntry test = entry("takes_any_time", passes);
-  test.kind = harness::TestKind::Integration;
+  test.kind = cli_parse::harness::TestKind::Integration;
   const std::array registry = {test};
   RunOptions options = threads(1);
   options.ensure_time = true;
@@ -692,7 +692,7 @@ TEST(Runner, ReportTimeShowsEachRunTime) {
 TEST(Runner, LogfileRecordsEachResult) {
   const std::filesystem::path log =
       std::filesystem::temp_directory_path() /
-      ("harness_log_" + std::to_string(harness::current_thread_id()) + ".txt");
+      ("harness_log_" + std::to_string(cli_parse::harness::current_thread_id()) + ".txt");
   constexpr std::array registry = {entry("a_passes", passes), entry("b_fails", check_fails),
                                    ignored(entry("c_ignored", never_runs), std::nullopt)};
   RunOptions options = threads(1);
@@ -706,7 +706,7 @@ TEST(Runner, LogfileRecordsEachResult) {
 
 TestResult prints_awkward_bytes() {
   std::cout << "ctl \x01\x02 bell \x07 bad \xff\xfe end ]]> <x> & \"q\"\n";
-  harness::fail_with("message with <angle> & \"quotes\" and \x1b escape");
+  cli_parse::harness::fail_with("message with <angle> & \"quotes\" and \x1b escape");
 }
 
 // Names and output no XML or JSON document may hold as they are.
@@ -720,7 +720,7 @@ constexpr std::array kAwkward = {
 
 TEST(Runner, JunitReportEscapesEverything) {
   RunOptions options = threads(2);
-  options.format = harness::Format::Junit;
+  options.format = cli_parse::harness::Format::Junit;
   RunSettings settings;
   settings.suite_name = "suite\"name";
   const Captured result = run(kAwkward, options, settings);
@@ -751,7 +751,7 @@ TEST(Runner, JunitReportEscapesEverything) {
   }
   const std::filesystem::path file =
       std::filesystem::temp_directory_path() /
-      ("harness_junit_" + std::to_string(harness::current_thread_id()) + ".xml");
+      ("harness_junit_" + std::to_string(cli_parse::harness::current_thread_id()) + ".xml");
   std::ofstream(file, std::ios::binary) << doc;
   const harness_test::ProcessResult lint =
       harness_test::run_process({"/usr/bin/xmllint", {"xmllint", "--noout", file.string()}, {}});
@@ -762,7 +762,7 @@ TEST(Runner, JunitReportEscapesEverything) {
 
 TEST(Runner, JsonReportLinesAreValidWhateverTheNames) {
   RunOptions options = threads(2);
-  options.format = harness::Format::Json;
+  options.format = cli_parse::harness::Format::Json;
   options.report_time = true;
   options.show_output = true;
   const Captured result = run(kAwkward, options);

@@ -9,12 +9,12 @@
 
 namespace {
 
-harness::TestResult passes() {
+cli_parse::harness::TestResult passes() {
   return {};
 }
 
-constexpr harness::TestEntry entry(std::string_view name, bool ignore = false) {
-  harness::TestEntry test;
+constexpr cli_parse::harness::TestEntry entry(std::string_view name, bool ignore = false) {
+  cli_parse::harness::TestEntry test;
   test.name = name;
   test.ignore = ignore;
   test.function = passes;
@@ -31,7 +31,7 @@ struct SelectionCase {
   std::vector<std::string> filters;
   std::vector<std::string> skip;
   bool exact;
-  harness::RunIgnored run_ignored;
+  cli_parse::harness::RunIgnored run_ignored;
   std::vector<std::string> selected;
   std::vector<bool> ignored;  // of the selected, in order
 };
@@ -40,15 +40,15 @@ class Selection : public ::testing::TestWithParam<SelectionCase> {};
 
 TEST_P(Selection, KeepsRegistryOrder) {
   const SelectionCase& c = GetParam();
-  harness::RunOptions options;
+  cli_parse::harness::RunOptions options;
   options.filters = c.filters;
   options.skip = c.skip;
   options.exact = c.exact;
   options.run_ignored = c.run_ignored;
-  const harness::Selection selection = harness::select_tests(kRegistry, options);
+  const cli_parse::harness::Selection selection = cli_parse::harness::select_tests(kRegistry, options);
   std::vector<std::string> names;
   std::vector<bool> ignored;
-  for (const harness::TestEntry& test : selection.tests) {
+  for (const cli_parse::harness::TestEntry& test : selection.tests) {
     names.emplace_back(test.name);
     ignored.push_back(test.ignore);
   }
@@ -57,7 +57,7 @@ TEST_P(Selection, KeepsRegistryOrder) {
   EXPECT_EQ(selection.filtered_out, kRegistry.size() - c.selected.size());
 }
 
-using harness::RunIgnored;
+using cli_parse::harness::RunIgnored;
 INSTANTIATE_TEST_SUITE_P(
     Filters, Selection,
     ::testing::Values(
@@ -119,9 +119,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(Selection, BenchSelectsNothing) {
-  harness::RunOptions options;
+  cli_parse::harness::RunOptions options;
   options.bench = true;
-  const harness::Selection selection = harness::select_tests(kRegistry, options);
+  const cli_parse::harness::Selection selection = cli_parse::harness::select_tests(kRegistry, options);
   EXPECT_TRUE(selection.tests.empty());
   EXPECT_EQ(selection.filtered_out, kRegistry.size());
 }

@@ -100,8 +100,8 @@ TEST_P(TemporaryFileTaken, NameIsPassedOverForAnother) {
   }
   const ScriptedDraws draws({0, 1});
   int error = -1;
-  std::unique_ptr<harness::TemporaryFile> file =
-      harness::TemporaryFile::create(dir.path().string(), "r.xml", 0, error);
+  std::unique_ptr<cli_parse::harness::TemporaryFile> file =
+      cli_parse::harness::TemporaryFile::create(dir.path().string(), "r.xml", 0, error);
   ASSERT_NE(file, nullptr) << "errno " << error;
   EXPECT_EQ(error, 0);
   EXPECT_EQ(draws.left(), 0u);
@@ -133,7 +133,7 @@ TEST(TemporaryFile, GivesUpWhenEveryNameIsTaken) {
   {
     const ScriptedDraws draws(std::vector<std::uint64_t>(100, 0));
     int error = 0;
-    EXPECT_EQ(harness::TemporaryFile::create(dir.path().string(), "r.xml", 0, error), nullptr);
+    EXPECT_EQ(cli_parse::harness::TemporaryFile::create(dir.path().string(), "r.xml", 0, error), nullptr);
     EXPECT_EQ(error, EEXIST);
     EXPECT_EQ(draws.left(), 0u);
   }
@@ -141,8 +141,8 @@ TEST(TemporaryFile, GivesUpWhenEveryNameIsTaken) {
   EXPECT_EQ(read_file(dir.path() / kFirstName), "earlier\n");
 
   int error = -1;
-  const std::unique_ptr<harness::TemporaryFile> file =
-      harness::TemporaryFile::create(dir.path().string(), "r.xml", 0, error);
+  const std::unique_ptr<cli_parse::harness::TemporaryFile> file =
+      cli_parse::harness::TemporaryFile::create(dir.path().string(), "r.xml", 0, error);
   ASSERT_NE(file, nullptr) << "errno " << error;
   EXPECT_EQ(error, 0);
 }

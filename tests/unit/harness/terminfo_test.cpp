@@ -20,8 +20,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using harness::kExitAttributeMode;
-using harness::kSetAForeground;
+using cli_parse::harness::kExitAttributeMode;
+using cli_parse::harness::kSetAForeground;
 
 // The setaf of 256-colour xterm descriptions.
 constexpr std::string_view kXtermSetaf =
@@ -33,7 +33,7 @@ TEST(TerminfoEntry, ReadsStringCapabilitiesInBothNumberFormats) {
         "demo|a demo terminal",
         {{0, "bell"}, {kExitAttributeMode, "\x1b[0m"}, {kSetAForeground, std::string(kXtermSetaf)}},
         wide);
-    const std::optional<harness::TerminfoEntry> entry = harness::TerminfoEntry::parse(bytes);
+    const std::optional<cli_parse::harness::TerminfoEntry> entry = cli_parse::harness::TerminfoEntry::parse(bytes);
     ASSERT_TRUE(entry.has_value()) << "wide numbers: " << wide;
     EXPECT_EQ(entry->names(), "demo|a demo terminal");
     EXPECT_EQ(entry->string(0), "bell");
@@ -46,12 +46,12 @@ TEST(TerminfoEntry, ReadsStringCapabilitiesInBothNumberFormats) {
 
 TEST(TerminfoEntry, RejectsWhatIsNotAnEntry) {
   const std::string good = harness_test::compiled_terminfo("t", {{kExitAttributeMode, "x"}});
-  EXPECT_FALSE(harness::TerminfoEntry::parse("").has_value());
-  EXPECT_FALSE(harness::TerminfoEntry::parse("plain text, not terminfo").has_value());
-  EXPECT_FALSE(harness::TerminfoEntry::parse(good.substr(0, good.size() - 3)).has_value());
+  EXPECT_FALSE(cli_parse::harness::TerminfoEntry::parse("").has_value());
+  EXPECT_FALSE(cli_parse::harness::TerminfoEntry::parse("plain text, not terminfo").has_value());
+  EXPECT_FALSE(cli_parse::harness::TerminfoEntry::parse(good.substr(0, good.size() - 3)).has_value());
   std::string bad_magic = good;
   bad_magic[0] = 0x1B;
-  EXPECT_FALSE(harness::TerminfoEntry::parse(bad_magic).has_value());
+  EXPECT_FALSE(cli_parse::harness::TerminfoEntry::parse(bad_magic).has_value());
 }
 
 struct ExpandCase {
@@ -65,7 +65,7 @@ struct ExpandCase {
 class Expand : public ::testing::TestWithParam<ExpandCase> {};
 
 TEST_P(Expand, EvaluatesTheCapability) {
-  EXPECT_EQ(harness::expand_capability(GetParam().capability, GetParam().params),
+  EXPECT_EQ(cli_parse::harness::expand_capability(GetParam().capability, GetParam().params),
             GetParam().expected);
 }
 
@@ -104,19 +104,19 @@ INSTANTIATE_TEST_SUITE_P(
         // Fields wider than the cap make the string malformed.
         ExpandCase{"huge_width", "%p1%2000000000d", {1}, std::nullopt},
         ExpandCase{"width_at_cap",
-                   "%p1%" + std::to_string(harness::kMaxConversionField) + "d",
+                   "%p1%" + std::to_string(cli_parse::harness::kMaxConversionField) + "d",
                    {7},
-                   std::string(harness::kMaxConversionField - 1, ' ') + "7"},
+                   std::string(cli_parse::harness::kMaxConversionField - 1, ' ') + "7"},
         ExpandCase{"width_over_cap",
-                   "%p1%" + std::to_string(harness::kMaxConversionField + 1) + "d",
+                   "%p1%" + std::to_string(cli_parse::harness::kMaxConversionField + 1) + "d",
                    {7},
                    std::nullopt},
         ExpandCase{"precision_at_cap",
-                   "%p1%." + std::to_string(harness::kMaxConversionField) + "x",
+                   "%p1%." + std::to_string(cli_parse::harness::kMaxConversionField) + "x",
                    {255},
-                   std::string(harness::kMaxConversionField - 2, '0') + "ff"},
+                   std::string(cli_parse::harness::kMaxConversionField - 2, '0') + "ff"},
         ExpandCase{"precision_over_cap",
-                   "%p1%." + std::to_string(harness::kMaxConversionField + 1) + "x",
+                   "%p1%." + std::to_string(cli_parse::harness::kMaxConversionField + 1) + "x",
                    {255},
                    std::nullopt},
         ExpandCase{"two_points", "%p1%1.2.3d", {1}, std::nullopt},
@@ -144,14 +144,14 @@ class TerminfoFolders : public ::testing::Test {
   }
 
   // The terminal as the harness reads it from an environment of `vars`.
-  harness::TerminalSettings env(std::map<std::string, std::string> vars) const {
+  cli_parse::harness::TerminalSettings env(std::map<std::string, std::string> vars) const {
     const auto parsed =
-        harness::parse_options({}, [vars](std::string_view name) -> std::optional<std::string> {
+        cli_parse::harness::parse_options({}, [vars](std::string_view name) -> std::optional<std::string> {
           const auto it = vars.find(std::string(name));
           if (it == vars.end()) return std::nullopt;
           return it->second;
         });
-    return std::get<harness::RunOptions>(parsed).terminal;
+    return std::get<cli_parse::harness::RunOptions>(parsed).terminal;
   }
 
   fs::path root_;
@@ -164,18 +164,18 @@ TEST_F(TerminfoFolders, SearchesTerminfoThenHomeThenTheListedFolders) {
   const fs::path in_terminfo = write_entry(root_ / "own", "m", "myterm", bytes);
   const std::string dirs = (root_ / "nothing").string() + ":" + (root_ / "dirs").string();
 
-  EXPECT_EQ(harness::find_terminfo("myterm", env({{"TERMINFO_DIRS", dirs}})), in_dirs);
-  EXPECT_EQ(harness::find_terminfo(
+  EXPECT_EQ(cli_parse::harness::find_terminfo("myterm", env({{"TERMINFO_DIRS", dirs}})), in_dirs);
+  EXPECT_EQ(cli_parse::harness::find_terminfo(
                 "myterm", env({{"TERMINFO_DIRS", dirs}, {"HOME", (root_ / "home").string()}})),
             in_home);
-  EXPECT_EQ(harness::find_terminfo("myterm", env({{"TERMINFO_DIRS", dirs},
+  EXPECT_EQ(cli_parse::harness::find_terminfo("myterm", env({{"TERMINFO_DIRS", dirs},
                                                   {"HOME", (root_ / "home").string()},
                                                   {"TERMINFO", (root_ / "own").string()}})),
             in_terminfo);
-  EXPECT_EQ(harness::find_terminfo("otherterm", env({{"TERMINFO", (root_ / "own").string()},
+  EXPECT_EQ(cli_parse::harness::find_terminfo("otherterm", env({{"TERMINFO", (root_ / "own").string()},
                                                      {"TERMINFO_DIRS", dirs}})),
             std::nullopt);
-  EXPECT_EQ(harness::find_terminfo("../m/myterm", env({{"TERMINFO", (root_ / "own").string()}})),
+  EXPECT_EQ(cli_parse::harness::find_terminfo("../m/myterm", env({{"TERMINFO", (root_ / "own").string()}})),
             std::nullopt);
 }
 
@@ -186,24 +186,24 @@ TEST_F(TerminfoFolders, PaletteComesFromTheEntryOrFallsBackToAnsi) {
   write_entry(root_, "p", "plain", harness_test::compiled_terminfo("plain", {{0, "bell"}}));
   const std::string folder = root_.string();
 
-  const harness::Palette colourful =
-      harness::terminal_palette(env({{"TERM", "colourful"}, {"TERMINFO", folder}}));
+  const cli_parse::harness::Palette colourful =
+      cli_parse::harness::terminal_palette(env({{"TERM", "colourful"}, {"TERMINFO", folder}}));
   EXPECT_EQ(colourful.green, "<2>");
   EXPECT_EQ(colourful.red, "<1>");
   EXPECT_EQ(colourful.yellow, "<3>");
   EXPECT_EQ(colourful.reset, "<reset>");
 
-  const harness::Palette ansi = harness::ansi_palette();
+  const cli_parse::harness::Palette ansi = cli_parse::harness::ansi_palette();
   for (const auto& vars : std::vector<std::map<std::string, std::string>>{
            {{"TERM", "plain"}, {"TERMINFO", folder}},    // no colour capability
            {{"TERM", "unknown"}, {"TERMINFO", folder}},  // no entry
            {{"TERMINFO", folder}}}) {                    // no TERM
-    const harness::Palette palette = harness::terminal_palette(env(vars));
+    const cli_parse::harness::Palette palette = cli_parse::harness::terminal_palette(env(vars));
     EXPECT_EQ(palette.green, ansi.green);
     EXPECT_EQ(palette.reset, ansi.reset);
   }
   EXPECT_EQ(ansi.paint(ansi.green, "ok"), "\x1b[32mok\x1b[0m");
-  EXPECT_EQ(harness::Palette{}.paint("", "ok"), "ok");
+  EXPECT_EQ(cli_parse::harness::Palette{}.paint("", "ok"), "ok");
 }
 
 // An entry is read only up to a size limit: past it, the palette falls back to
@@ -213,17 +213,17 @@ TEST_F(TerminfoFolders, RefusesAnEntryOverTheSizeLimit) {
     std::uintmax_t size;
     bool loads;
   };
-  const harness::Palette ansi = harness::ansi_palette();
+  const cli_parse::harness::Palette ansi = cli_parse::harness::ansi_palette();
   for (const SizeCase& c :
-       {SizeCase{harness::kMaxTerminfoEntrySize, true},
-        SizeCase{harness::kMaxTerminfoEntrySize + 1, false}, SizeCase{300'000'000, false}}) {
+       {SizeCase{cli_parse::harness::kMaxTerminfoEntrySize, true},
+        SizeCase{cli_parse::harness::kMaxTerminfoEntrySize + 1, false}, SizeCase{300'000'000, false}}) {
     const fs::path path =
         write_entry(root_, "b", "big",
                     harness_test::compiled_terminfo(
                         "big", {{kExitAttributeMode, "<reset>"}, {kSetAForeground, "<%p1%d>"}}));
     fs::resize_file(path, c.size);
-    const harness::Palette palette =
-        harness::terminal_palette(env({{"TERM", "big"}, {"TERMINFO", root_.string()}}));
+    const cli_parse::harness::Palette palette =
+        cli_parse::harness::terminal_palette(env({{"TERM", "big"}, {"TERMINFO", root_.string()}}));
     EXPECT_EQ(palette.green, c.loads ? "<2>" : ansi.green) << "size " << c.size;
     EXPECT_EQ(palette.reset, c.loads ? "<reset>" : ansi.reset) << "size " << c.size;
   }
@@ -234,17 +234,17 @@ TEST_F(TerminfoFolders, RefusesAnEntryOverTheSizeLimit) {
 struct SystemPaletteCase {
   friend void PrintTo(const SystemPaletteCase& c, std::ostream* os) { *os << c.term; }
   std::string term;
-  harness::Palette expected;
+  cli_parse::harness::Palette expected;
 };
 
 class SystemPalette : public ::testing::TestWithParam<SystemPaletteCase> {};
 
 TEST_P(SystemPalette, MatchesTheInstalledEntry) {
   const std::string term = GetParam().term;
-  harness::TerminalSettings terminal;
+  cli_parse::harness::TerminalSettings terminal;
   terminal.term = term;
-  if (!harness::find_terminfo(term, terminal)) GTEST_SKIP() << term << " is not installed";
-  const harness::Palette palette = harness::terminal_palette(terminal);
+  if (!cli_parse::harness::find_terminfo(term, terminal)) GTEST_SKIP() << term << " is not installed";
+  const cli_parse::harness::Palette palette = cli_parse::harness::terminal_palette(terminal);
   EXPECT_EQ(palette.green, GetParam().expected.green);
   EXPECT_EQ(palette.red, GetParam().expected.red);
   EXPECT_EQ(palette.yellow, GetParam().expected.yellow);

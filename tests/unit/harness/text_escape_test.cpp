@@ -6,7 +6,7 @@
 
 #include "reports/json_text.hpp"
 #include "reports/xml_text.hpp"
-#include "text/utf8.hpp"
+#include "cli_parse/text/utf8.hpp"
 
 namespace {
 
@@ -22,7 +22,7 @@ struct Utf8Case {
 class Utf8Repair : public ::testing::TestWithParam<Utf8Case> {};
 
 TEST_P(Utf8Repair, ReplacesEachMaximalIllFormedSubsequence) {
-  EXPECT_EQ(text::to_valid_utf8(GetParam().input), GetParam().expected);
+  EXPECT_EQ(cli_parse::text::to_valid_utf8(GetParam().input), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -56,13 +56,13 @@ class Escape : public ::testing::TestWithParam<EscapeCase> {};
 TEST_P(Escape, JsonAndXml) {
   const EscapeCase& c = GetParam();
   std::string json;
-  harness::write_json_string(json, c.input);
+  cli_parse::harness::write_json_string(json, c.input);
   EXPECT_EQ(json, c.json);
   std::string text;
-  harness::write_xml_escaped(text, c.input, false);
+  cli_parse::harness::write_xml_escaped(text, c.input, false);
   EXPECT_EQ(text, c.xml_text);
   std::string attribute;
-  harness::write_xml_escaped(attribute, c.input, true);
+  cli_parse::harness::write_xml_escaped(attribute, c.input, true);
   EXPECT_EQ(attribute, c.xml_attribute);
 }
 

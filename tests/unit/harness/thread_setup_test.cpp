@@ -13,7 +13,7 @@ namespace {
 std::string name_in_thread(const std::string& wanted) {
   std::string seen;
   std::thread([&] {
-    harness::set_thread_name(wanted);
+    cli_parse::harness::set_thread_name(wanted);
     char name[32] = {};
     pthread_getname_np(pthread_self(), name, sizeof name);
     seen = name;
@@ -28,7 +28,7 @@ TEST(ThreadSetup, NamesThreadsWithinTheKernelLimit) {
 }
 
 TEST(ThreadSetup, AvailableParallelismIsPositive) {
-  EXPECT_GE(harness::available_parallelism(), 1u);
+  EXPECT_GE(cli_parse::harness::available_parallelism(), 1u);
 }
 
 std::size_t stack_size_of_new_thread() {
@@ -44,10 +44,10 @@ std::size_t stack_size_of_new_thread() {
 
 TEST(ThreadSetup, RaisesTheStackOfNewThreadsButNeverLowersIt) {
   const std::size_t before = stack_size_of_new_thread();
-  EXPECT_TRUE(harness::raise_default_stack_size(1024));
+  EXPECT_TRUE(cli_parse::harness::raise_default_stack_size(1024));
   EXPECT_EQ(stack_size_of_new_thread(), before);
   const std::size_t bigger = before + 4 * 1024 * 1024;
-  EXPECT_TRUE(harness::raise_default_stack_size(bigger));
+  EXPECT_TRUE(cli_parse::harness::raise_default_stack_size(bigger));
   EXPECT_GE(stack_size_of_new_thread(), bigger);
 }
 

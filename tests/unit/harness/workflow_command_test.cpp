@@ -8,8 +8,8 @@
 namespace {
 
 TEST(WorkflowCommand, EscapesByTheCommandRules) {
-  EXPECT_EQ(harness::escape_workflow_data("100% a:b,c\r\nd"), "100%25 a:b,c%0D%0Ad");
-  EXPECT_EQ(harness::escape_workflow_property("100% a:b,c\r\nd"), "100%25 a%3Ab%2Cc%0D%0Ad");
+  EXPECT_EQ(cli_parse::harness::escape_workflow_data("100% a:b,c\r\nd"), "100%25 a:b,c%0D%0Ad");
+  EXPECT_EQ(cli_parse::harness::escape_workflow_property("100% a:b,c\r\nd"), "100%25 a%3Ab%2Cc%0D%0Ad");
 }
 
 // A failure message's bytes are repaired as in the rest of the report: no
@@ -18,18 +18,18 @@ TEST(WorkflowCommand, RepairsTextLikeTheReport) {
   using namespace std::string_literals;
   const std::string message = "bad \xff\xfe byte, nul \0, esc \x1b[31m, tab \t, \xc3\xa9"s;
   const std::string repaired = "bad \uFFFD\uFFFD byte, nul \\u{0}, esc \\u{1b}[31m, tab \t, \u00e9";
-  EXPECT_EQ(harness::escape_workflow_data(message), repaired);
-  EXPECT_EQ(harness::escape_workflow_property("t\xff\0"s), "t\uFFFD\\u{0}");
+  EXPECT_EQ(cli_parse::harness::escape_workflow_data(message), repaired);
+  EXPECT_EQ(cli_parse::harness::escape_workflow_property("t\xff\0"s), "t\uFFFD\\u{0}");
 }
 
 TEST(WorkflowCommand, PlacesTheErrorAtTheFailure) {
-  harness::CompletedTest failure;
+  cli_parse::harness::CompletedTest failure;
   failure.test.name = "parse_send_deferred";
   failure.failure_file = "tests/cli_parse.cpp";
   failure.failure_line = 186;
   failure.failure_column = 5;
   failure.failure_message = "assertion `left == right` failed\n  left: 1\n right: 2";
-  EXPECT_EQ(harness::workflow_error(failure),
+  EXPECT_EQ(cli_parse::harness::workflow_error(failure),
             "::error file=tests/cli_parse.cpp,line=186,col=5,title=parse_send_deferred::"
             "assertion `left == right` failed%0A  left: 1%0A right: 2\n");
 }

@@ -1,6 +1,6 @@
 // The shared decimal reader: what it accepts, and why it refuses the rest.
 
-#include "text/decimal.hpp"
+#include "cli_parse/text/decimal.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-using text::DecimalError;
+using cli_parse::text::DecimalError;
 
 struct DecimalCase {
   std::string name;
@@ -25,7 +25,7 @@ class Decimal : public ::testing::TestWithParam<DecimalCase> {};
 TEST_P(Decimal, ReadsDigitsWithinTheLimit) {
   const DecimalCase& c = GetParam();
   std::uint64_t out = 77;
-  EXPECT_EQ(text::read_decimal(c.digits, out, c.max), c.error);
+  EXPECT_EQ(cli_parse::text::read_decimal(c.digits, out, c.max), c.error);
   EXPECT_EQ(out, c.error == DecimalError::None ? c.value : 77u) << "refused input leaves it alone";
 }
 
@@ -55,9 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Decimal, NarrowTypesStopAtTheirOwnLimit) {
   std::uint8_t small = 0;
-  EXPECT_EQ(text::read_decimal("255", small), DecimalError::None);
+  EXPECT_EQ(cli_parse::text::read_decimal("255", small), DecimalError::None);
   EXPECT_EQ(small, 255);
-  EXPECT_EQ(text::read_decimal("256", small), DecimalError::TooLarge);
+  EXPECT_EQ(cli_parse::text::read_decimal("256", small), DecimalError::TooLarge);
   EXPECT_EQ(small, 255);
 }
 

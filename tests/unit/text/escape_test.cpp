@@ -1,4 +1,4 @@
-#include "text/escape.hpp"
+#include "cli_parse/text/escape.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/utf8.hpp"
+#include "cli_parse/text/utf8.hpp"
 
 namespace {
 
@@ -26,7 +26,7 @@ class QuoteTest : public testing::TestWithParam<QuoteCase> {};
 
 TEST_P(QuoteTest, Renders) {
   const QuoteCase& c = GetParam();
-  EXPECT_EQ(text::quoted(c.input), c.expected);
+  EXPECT_EQ(cli_parse::text::quoted(c.input), c.expected);
 }
 
 std::string bytes(std::initializer_list<unsigned char> list) {
@@ -107,14 +107,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WriteQuoted, AppendsToExistingContent) {
   std::string out = "value=";
-  text::write_quoted(out, "a\"b");
-  text::write_quoted(out, "");
+  cli_parse::text::write_quoted(out, "a\"b");
+  cli_parse::text::write_quoted(out, "");
   EXPECT_EQ(out, R"(value="a\"b""")");
 }
 
 std::string utf8(char32_t c) {
   std::string s;
-  text::append_utf8(s, c);
+  cli_parse::text::append_utf8(s, c);
   return s;
 }
 
@@ -133,9 +133,9 @@ TEST(WriteQuoted, AgreesWithTablesForEveryScalarValue) {
     if (c >= 0xd800 && c <= 0xdfff) continue;
     if (c == 0 || c == '\t' || c == '\n' || c == '\r' || c == '\\' || c == '"') continue;
     const std::string encoded = utf8(c);
-    const bool as_itself = text::is_printable(c) && !text::is_grapheme_extend(c);
+    const bool as_itself = cli_parse::text::is_printable(c) && !cli_parse::text::is_grapheme_extend(c);
     const std::string expected = '"' + (as_itself ? encoded : hex_escape(c)) + '"';
-    if (text::quoted(encoded) != expected) wrong += " " + hex_escape(c);
+    if (cli_parse::text::quoted(encoded) != expected) wrong += " " + hex_escape(c);
   }
   EXPECT_EQ(wrong, "");
 }
@@ -145,7 +145,7 @@ TEST(WriteQuoted, AgreesWithTablesForEveryScalarValue) {
 struct VisibleCase {
   const char* name;
   std::string input;
-  text::Breaks breaks;
+  cli_parse::text::Breaks breaks;
   std::string expected;
 };
 
@@ -157,11 +157,11 @@ class VisibleTest : public testing::TestWithParam<VisibleCase> {};
 
 TEST_P(VisibleTest, EscapesControls) {
   const VisibleCase& c = GetParam();
-  EXPECT_EQ(text::visible(c.input, c.breaks), c.expected);
+  EXPECT_EQ(cli_parse::text::visible(c.input, c.breaks), c.expected);
 }
 
-constexpr auto kKeep = text::Breaks::Keep;
-constexpr auto kEscape = text::Breaks::Escape;
+constexpr auto kKeep = cli_parse::text::Breaks::Keep;
+constexpr auto kEscape = cli_parse::text::Breaks::Escape;
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, VisibleTest,
@@ -179,19 +179,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<VisibleCase>& info) { return std::string(info.param.name); });
 
 TEST(Shown, QuotesAWordOnlyWhenItCannotStandAsItself) {
-  EXPECT_EQ(text::shown("--caf\xc3\xa9"), "--caf\xc3\xa9");
-  EXPECT_EQ(text::shown("a\\u{1b}"), "a\\u{1b}");
-  EXPECT_EQ(text::shown("\x1b]0;t\x07"), R"("\u{1b}]0;t\u{7}")");
-  EXPECT_EQ(text::shown("a\tb"), R"("a\tb")");
-  EXPECT_EQ(text::shown("\xc2\x9b"), R"("\u{9b}")");
-  EXPECT_EQ(text::shown("1\xff"), R"("1\xFF")");
+  EXPECT_EQ(cli_parse::text::shown("--caf\xc3\xa9"), "--caf\xc3\xa9");
+  EXPECT_EQ(cli_parse::text::shown("a\\u{1b}"), "a\\u{1b}");
+  EXPECT_EQ(cli_parse::text::shown("\x1b]0;t\x07"), R"("\u{1b}]0;t\u{7}")");
+  EXPECT_EQ(cli_parse::text::shown("a\tb"), R"("a\tb")");
+  EXPECT_EQ(cli_parse::text::shown("\xc2\x9b"), R"("\u{9b}")");
+  EXPECT_EQ(cli_parse::text::shown("1\xff"), R"("1\xFF")");
 }
 
 TEST(IsControl, CoversC0DelAndC1Only) {
   std::string wrong;
   for (char32_t c = 0; c < 0x200; ++c) {
     const bool expected = c < 0x20 || (c >= 0x7f && c < 0xa0);
-    if (text::is_control(c) != expected) wrong += " " + hex_escape(c);
+    if (cli_parse::text::is_control(c) != expected) wrong += " " + hex_escape(c);
   }
   EXPECT_EQ(wrong, "");
 }

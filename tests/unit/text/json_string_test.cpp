@@ -1,6 +1,6 @@
 // The one JSON escaper: what each character becomes.
 
-#include "text/json_string.hpp"
+#include "cli_parse/text/json_string.hpp"
 
 #include <gtest/gtest.h>
 
@@ -33,9 +33,9 @@ TEST(JsonString, Characters) {
   };
   for (const JsonCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(text::json_quote(c.input), c.expected);
+    EXPECT_EQ(cli_parse::text::json_quote(c.input), c.expected);
     std::string appended = "x";
-    text::write_json_string(appended, c.input);
+    cli_parse::text::write_json_string(appended, c.input);
     EXPECT_EQ(appended, "x" + c.expected);
   }
 }
@@ -43,7 +43,7 @@ TEST(JsonString, Characters) {
 // Every control character is escaped, so no raw one reaches a document.
 TEST(JsonString, NoControlCharacterStaysRaw) {
   for (int c = 0; c < 0x20; ++c) {
-    const std::string quoted = text::json_quote(std::string(1, static_cast<char>(c)));
+    const std::string quoted = cli_parse::text::json_quote(std::string(1, static_cast<char>(c)));
     for (const char byte : quoted) EXPECT_GE(static_cast<unsigned char>(byte), 0x20) << c;
   }
 }

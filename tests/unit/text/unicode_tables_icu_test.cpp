@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "text/display_width.hpp"
-#include "text/escape.hpp"
+#include "cli_parse/text/display_width.hpp"
+#include "cli_parse/text/escape.hpp"
 
 namespace {
 
@@ -72,7 +72,7 @@ class IcuComparison : public testing::Test {
     UVersionInfo version;
     u_getUnicodeVersion(version);
     const std::string icu = std::to_string(version[0]) + "." + std::to_string(version[1]) + ".";
-    const std::string_view tables = text::unicode_version();
+    const std::string_view tables = cli_parse::text::unicode_version();
     if (tables.substr(0, icu.size()) != icu) {
       GTEST_SKIP() << "ICU implements Unicode " << icu << "x, the tables are Unicode " << tables
                    << ": nothing to compare";
@@ -83,7 +83,7 @@ class IcuComparison : public testing::Test {
 TEST_F(IcuComparison, GraphemeExtend) {
   std::vector<char32_t> differ;
   for (UChar32 c = 0; c <= 0x10FFFF; ++c) {
-    if (text::is_grapheme_extend(static_cast<char32_t>(c)) !=
+    if (cli_parse::text::is_grapheme_extend(static_cast<char32_t>(c)) !=
         static_cast<bool>(u_hasBinaryProperty(c, UCHAR_GRAPHEME_EXTEND))) {
       differ.push_back(static_cast<char32_t>(c));
     }
@@ -94,7 +94,7 @@ TEST_F(IcuComparison, GraphemeExtend) {
 TEST_F(IcuComparison, Printable) {
   std::vector<char32_t> differ;
   for (UChar32 c = 0; c <= 0x10FFFF; ++c) {
-    if (text::is_printable(static_cast<char32_t>(c)) != icu_printable(c)) {
+    if (cli_parse::text::is_printable(static_cast<char32_t>(c)) != icu_printable(c)) {
       differ.push_back(static_cast<char32_t>(c));
     }
   }
@@ -104,7 +104,7 @@ TEST_F(IcuComparison, Printable) {
 TEST_F(IcuComparison, ColumnWidth) {
   std::vector<char32_t> differ;
   for (UChar32 c = 0; c <= 0x10FFFF; ++c) {
-    if (text::column_width(static_cast<char32_t>(c)) != icu_columns(c)) {
+    if (cli_parse::text::column_width(static_cast<char32_t>(c)) != icu_columns(c)) {
       differ.push_back(static_cast<char32_t>(c));
     }
   }

@@ -4,8 +4,8 @@
 #include <ostream>
 #include <string_view>
 
-#include "text/display_width.hpp"
-#include "text/escape.hpp"
+#include "cli_parse/text/display_width.hpp"
+#include "cli_parse/text/escape.hpp"
 
 namespace {
 
@@ -23,8 +23,8 @@ class PropertyTest : public testing::TestWithParam<PropertyCase> {};
 
 TEST_P(PropertyTest, MatchesCharacterDatabase) {
   const PropertyCase& c = GetParam();
-  EXPECT_EQ(text::is_grapheme_extend(c.c), c.grapheme_extend);
-  EXPECT_EQ(text::is_printable(c.c), c.printable);
+  EXPECT_EQ(cli_parse::text::is_grapheme_extend(c.c), c.grapheme_extend);
+  EXPECT_EQ(cli_parse::text::is_printable(c.c), c.printable);
 }
 
 // Range edges and one representative per category the printable set names.
@@ -91,7 +91,7 @@ void PrintTo(const WidthCase& c, std::ostream* os) {
 class ColumnWidthTest : public testing::TestWithParam<WidthCase> {};
 
 TEST_P(ColumnWidthTest, MatchesCharacterDatabase) {
-  EXPECT_EQ(text::column_width(GetParam().c), GetParam().columns);
+  EXPECT_EQ(cli_parse::text::column_width(GetParam().c), GetParam().columns);
 }
 
 // Range edges of the wide and zero-width tables, and the rules between them.
@@ -149,12 +149,12 @@ TEST(DisplayWidth, SumsColumnsNotBytesOrCodePoints) {
       {"\xe2\x82", 1},  // a truncated sequence: one U+FFFD
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(text::display_width(c.text), c.columns) << testing::PrintToString(c.text);
+    EXPECT_EQ(cli_parse::text::display_width(c.text), c.columns) << testing::PrintToString(c.text);
   }
 }
 
 TEST(UnicodeVersion, IsDotted) {
-  const std::string_view v = text::unicode_version();
+  const std::string_view v = cli_parse::text::unicode_version();
   ASSERT_FALSE(v.empty());
   EXPECT_EQ(v.find_first_not_of("0123456789."), std::string_view::npos) << v;
   EXPECT_EQ(std::count(v.begin(), v.end(), '.'), 2) << v;

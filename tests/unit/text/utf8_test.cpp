@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "text/utf8.hpp"
+#include "cli_parse/text/utf8.hpp"
 
 namespace {
 
@@ -26,13 +26,13 @@ class DecodeTest : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeTest, ReadsTheFirstCharacter) {
   const DecodeCase& c = GetParam();
-  const text::Decoded d = text::decode_utf8(c.bytes);
+  const cli_parse::text::Decoded d = cli_parse::text::decode_utf8(c.bytes);
   EXPECT_EQ(d.length, c.length);
-  EXPECT_EQ(text::valid_sequence_length(c.bytes), c.length);
+  EXPECT_EQ(cli_parse::text::valid_sequence_length(c.bytes), c.length);
   if (c.length != 0) {
     EXPECT_EQ(d.code_point, c.code_point);
   } else {
-    EXPECT_EQ(text::invalid_prefix_length(c.bytes), c.invalid);
+    EXPECT_EQ(cli_parse::text::invalid_prefix_length(c.bytes), c.invalid);
   }
 }
 
@@ -54,20 +54,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
 
 TEST(Utf8, ValidityCoversEveryByte) {
-  EXPECT_TRUE(text::is_valid_utf8(""));
-  EXPECT_TRUE(text::is_valid_utf8("plain \xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"));
-  EXPECT_FALSE(text::is_valid_utf8("ok\xC3"));        // cut at the end
-  EXPECT_FALSE(text::is_valid_utf8("\xED\xBF\xBF"));  // surrogate
-  EXPECT_FALSE(text::is_valid_utf8("a\xC1\xBF"));     // overlong
+  EXPECT_TRUE(cli_parse::text::is_valid_utf8(""));
+  EXPECT_TRUE(cli_parse::text::is_valid_utf8("plain \xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"));
+  EXPECT_FALSE(cli_parse::text::is_valid_utf8("ok\xC3"));        // cut at the end
+  EXPECT_FALSE(cli_parse::text::is_valid_utf8("\xED\xBF\xBF"));  // surrogate
+  EXPECT_FALSE(cli_parse::text::is_valid_utf8("a\xC1\xBF"));     // overlong
 }
 
 TEST(Utf8, EachIllFormedRunBecomesOneReplacement) {
   std::vector<char32_t> seen;
-  text::for_each_code_point("a\xE2\x82z\xC3\xA9\x80", [&seen](char32_t c) { seen.push_back(c); });
+  cli_parse::text::for_each_code_point("a\xE2\x82z\xC3\xA9\x80", [&seen](char32_t c) { seen.push_back(c); });
   EXPECT_EQ(seen, (std::vector<char32_t>{U'a', U'\uFFFD', U'z', U'\u00E9', U'\uFFFD'}));
   std::string encoded;
-  for (char32_t c : seen) text::append_utf8(encoded, c);
-  EXPECT_EQ(encoded, text::to_valid_utf8("a\xE2\x82z\xC3\xA9\x80"));
+  for (char32_t c : seen) cli_parse::text::append_utf8(encoded, c);
+  EXPECT_EQ(encoded, cli_parse::text::to_valid_utf8("a\xE2\x82z\xC3\xA9\x80"));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Must not compile: `&&` in HARNESS_CHECK without parentheses would evaluate
 // its right side even when the left decides, and the compiler's message says
 // to parenthesise it.
-#include "harness/check.hpp"
+#include "cli_parse/harness/check.hpp"
 
 namespace {
 

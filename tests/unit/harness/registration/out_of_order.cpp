@@ -1,6 +1,6 @@
 // Must not compile: the registry names two tests out of byte order, and the
 // compiler's message names them.
-#include "harness/test.hpp"
+#include "cli_parse/harness/test.hpp"
 
 namespace {
 
@@ -12,7 +12,7 @@ HARNESS_TEST(parse_ring) {
 }
 
 constexpr auto kRegistry =
-    harness::registry_of(harness::TestKind::Integration, {parse_send, parse_ring});
-static_assert(harness::names_in_order<kRegistry>());
+    cli_parse::harness::registry_of(cli_parse::harness::TestKind::Integration, {parse_send, parse_ring});
+static_assert(cli_parse::harness::names_in_order<kRegistry>());
 
 }  // namespace

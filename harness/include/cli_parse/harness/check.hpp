@@ -1,0 +1,553 @@
+#pragma once
+// The checks a test body makes. A failing check throws
+// failure::AssertionFailure carrying its message and a position, which ends
+// the test and unwinds to the harness.
+//
+// Positions: the functions below report where their name starts, as in
+// `harness::check_eq(...)` the `c` of check_eq; HARNESS_CHECK reports where
+// HARNESS_CHECK starts. The one exception is check_throws<E>(...), which
+// reports its opening parenthesis: for a call with template arguments the
+// compilers record no other column.
+//
+// Why function objects: for a call through an object g++ and clang++ both
+// record the column of the call's opening parenthesis as the default
+// argument's position, so the length of the check's own name (its kName)
+// can be subtracted.
+
+#include <cmath>
+#include <concepts>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+
+#include "cli_parse/failure/assertion.hpp"
+#include "cli_parse/failure/location.hpp"
+#include "cli_parse/harness/detail/check_expression.hpp"
+#include "cli_parse/text/debug.hpp"
+
+namespace cli_parse::harness {
+namespace detail {
+
+// `where` moved back from the call's '(' to the first character of `name`.
+constexpr failure::Location at_name(failure::Location where, std::string_view name) noexcept {
+  if (where.column > name.size()) where.column -= static_cast<std::uint32_t>(name.size());
+  return where;
+}
+
+// Fails at the name of the check called at `where`.
+[[noreturn]] void fail_at(std::string message, failure::Location where, std::string_view name);
+
+// "assertion `left == right` failed[: message]\n  left: <left>\n right: <right>",
+// at the name of the check called at `where`.
+[[noreturn]] void fail_equality(const std::string& left, const std::string& right,
+                                std::optional<std::string_view> message, failure::Location where,
+                                std::string_view name);
+
+// "0x7ffd2a1c" for an address.
+std::string address_text(const volatile void* address);
+
+// 'a', '\n', '\xE9': a char as a quoted character, escaped as text::quoted
+// escapes.
+std::string char_text(char c);
+
+// An operand as failure messages show it: in the text::Debug notation;
+// std::nullopt as None and a null pointer as nullptr; a char quoted ('a'); an
+// enumerator as its number; any other pointer as its address; a value of a
+// type without a notation as {?}.
+template <class T>
+std::string operand_text(const T& value) {
+  if constexpr (std::is_same_v<T, std::nullopt_t>) {
+    return "None";
+  } else if constexpr (std::is_same_v<T, char>) {
+    return char_text(value);
+  } else if constexpr (std::is_same_v<T, std::nullptr_t>) {
+    return "nullptr";
+  } else if constexpr (std::is_pointer_v<T>) {
+    if (value == nullptr) return "nullptr";
+    if constexpr (text::Debuggable<T>) {
+      return text::debug(value);
+    } else if constexpr (std::is_function_v<std::remove_pointer_t<T>>) {
+      return "{?}";
+    } else {
+      return address_text(value);
+    }
+  } else if constexpr (text::Debuggable<T>) {
+    return text::debug(value);
+  } else if constexpr (std::is_enum_v<T>) {
+    return text::debug(+static_cast<std::underlying_type_t<T>>(value));
+  } else {
+    return "{?}";
+  }
+}
+
+// A type that == compares as an address: a pointer, an array (which decays to
+// one) or nullptr.
+template <class T>
+concept BuiltinPointer = std::is_pointer_v<std::decay_t<T>> || std::is_null_pointer_v<T>;
+
+// "0x7ffd2a1c pointing to \"abc\"" for a pointer to text, nullptr for a null one.
+std::string text_pointer_text(const char* pointer);
+std::string text_pointer_text(const char8_t* pointer);
+
+// A pointer as a comparison of addresses shows it: nullptr, or its address,
+// followed by the text it points to when it points to char or char8_t text,
+// so that two equal texts at two addresses show why they differ.
+template <class T>
+std::string pointer_text(const T* pointer) {
+  if constexpr (std::is_same_v<std::remove_const_t<T>, char> ||
+                std::is_same_v<std::remove_const_t<T>, char8_t>) {
+    return text_pointer_text(pointer);
+  } else if constexpr (std::is_function_v<T>) {
+    return pointer == nullptr ? "nullptr" : "{?}";
+  } else {
+    return pointer == nullptr ? "nullptr" : address_text(pointer);
+  }
+}
+
+// An operand of a comparison with `Other`: as operand_text shows it, but as
+// pointer_text when both are pointers, since == then compares the addresses
+// and never the texts.
+template <class T, class Other>
+std::string compared_text(const T& value) {
+  if constexpr (BuiltinPointer<T> && BuiltinPointer<Other> && !std::is_null_pointer_v<T>) {
+    return pointer_text(static_cast<std::decay_t<const T&>>(value));
+  } else {
+    return operand_text(value);
+  }
+}
+
+// Integers that are numbers, not characters or truth values: those compare by value.
+template <class T>
+concept PlainInteger = text::DebugInteger<T>;
+
+template <class L, class R>
+bool equal(const L& left, const R& right) {
+  if constexpr (PlainInteger<L> && PlainInteger<R>) {
+    return std::cmp_equal(left, right);  // no sign-compare surprises between 3 and size()
+  } else {
+    return left == right;
+  }
+}
+// The six comparisons, each by its own operator, except that two plain
+// integers compare by value whatever their signs.
+template <class L, class R>
+bool not_equal(const L& left, const R& right) {
+  if constexpr (PlainInteger<L> && PlainInteger<R>) {
+    return std::cmp_not_equal(left, right);
+  } else {
+    return static_cast<bool>(left != right);
+  }
+}
+template <class L, class R>
+bool less(const L& left, const R& right) {
+  if constexpr (PlainInteger<L> && PlainInteger<R>) {
+    return std::cmp_less(left, right);
+  } else {
+    return static_cast<bool>(left < right);
+  }
+}
+template <class L, class R>
+bool less_equal(const L& left, const R& right) {
+  if constexpr (PlainInteger<L> && PlainInteger<R>) {
+    return std::cmp_less_equal(left, right);
+  } else {
+    return static_cast<bool>(left <= right);
+  }
+}
+template <class L, class R>
+bool greater(const L& left, const R& right) {
+  if constexpr (PlainInteger<L> && PlainInteger<R>) {
+    return std::cmp_greater(left, right);
+  } else {
+    return static_cast<bool>(left > right);
+  }
+}
+template <class L, class R>
+bool greater_equal(const L& left, const R& right) {
+  if constexpr (PlainInteger<L> && PlainInteger<R>) {
+    return std::cmp_greater_equal(left, right);
+  } else {
+    return static_cast<bool>(left >= right);
+  }
+}
+
+// False for every T, so that a static_assert fails only where it is instantiated.
+template <class T>
+inline constexpr bool rejected = false;
+
+// HARNESS_CHECK's expression, taken apart: `Decompose{} <= a == b` binds as
+// `(Decompose{} <= a) == b`, since <= binds tighter than == and as tight as
+// <, <=, > and >=, leftmost first. So the left operand is caught alone, and
+// the comparison that follows (if any) is caught with both operands.
+template <class L, class R>
+struct Comparison {
+  const L& left;
+  const R& right;
+  std::string_view op;
+  bool holds;
+
+  template <class T>
+  friend void operator==(Comparison&&, const T&) {
+    static_assert(rejected<T>, "HARNESS_CHECK: a chain of comparisons; parenthesise all but one");
+  }
+  template <class T>
+  friend void operator&&(Comparison&&, const T&) {
+    static_assert(
+        rejected<T>,
+        "HARNESS_CHECK((a && b)): parenthesise && so that b is evaluated only when a holds");
+  }
+  template <class T>
+  friend void operator||(Comparison&&, const T&) {
+    static_assert(
+        rejected<T>,
+        "HARNESS_CHECK((a || b)): parenthesise || so that b is evaluated only when a fails");
+  }
+};
+
+template <class L>
+struct Operand {
+  const L& value;
+
+  template <class R>
+  friend Comparison<L, R> operator==(Operand&& left, const R& right) {
+    return {left.value, right, "==", equal(left.value, right)};
+  }
+  template <class R>
+  friend Comparison<L, R> operator!=(Operand&& left, const R& right) {
+    return {left.value, right, "!=", not_equal(left.value, right)};
+  }
+  template <class R>
+  friend Comparison<L, R> operator<(Operand&& left, const R& right) {
+    return {left.value, right, "<", less(left.value, right)};
+  }
+  template <class R>
+  friend Comparison<L, R> operator<=(Operand&& left, const R& right) {
+    return {left.value, right, "<=", less_equal(left.value, right)};
+  }
+  template <class R>
+  friend Comparison<L, R> operator>(Operand&& left, const R& right) {
+    return {left.value, right, ">", greater(left.value, right)};
+  }
+  template <class R>
+  friend Comparison<L, R> operator>=(Operand&& left, const R& right) {
+    return {left.value, right, ">=", greater_equal(left.value, right)};
+  }
+  template <class R>
+  friend void operator&&(Operand&&, const R&) {
+    static_assert(
+        rejected<R>,
+        "HARNESS_CHECK((a && b)): parenthesise && so that b is evaluated only when a holds");
+  }
+  template <class R>
+  friend void operator||(Operand&&, const R&) {
+    static_assert(
+        rejected<R>,
+        "HARNESS_CHECK((a || b)): parenthesise || so that b is evaluated only when a fails");
+  }
+};
+
+struct Decompose {
+  template <class L>
+  friend Operand<L> operator<=(Decompose, const L& left) {
+    return {left};
+  }
+};
+
+// "assertion `left <op> right` failed[: message]\n  left: <left>\n right: <right>":
+// the shape of every comparison's message.
+std::string comparison_message(std::string_view op, const std::string& left,
+                               const std::string& right, std::optional<std::string_view> message);
+
+// Where HARNESS_CHECK stands; it checks what its expression came to.
+struct CheckSite {
+  failure::Location where;
+
+  template <class L>
+  void verify(std::string_view expression, Operand<L>&& operand) const {
+    if (!static_cast<bool>(operand.value)) {
+      failure::fail("assertion failed: " + std::string(expression), where);
+    }
+  }
+  template <class L, class R>
+  void verify(std::string_view expression, Comparison<L, R>&& comparison) const {
+    if (!comparison.holds) {
+      failure::fail(comparison_message(comparison.op, compared_text<L, R>(comparison.left),
+                                       compared_text<R, L>(comparison.right), expression),
+                    where);
+    }
+  }
+};
+
+// The readable name of a type, as failure messages give it.
+std::string type_name(const std::type_info& type);
+
+// Fails at `where` (already at the check's name) because the code under test
+// threw nothing, or (called inside a catch handler) something else than the
+// `expected` description ("an exception of type `X`").
+[[noreturn]] void fail_nothing_thrown(std::string_view expected, failure::Location where);
+[[noreturn]] void fail_other_thrown(std::string_view expected, failure::Location where);
+
+// check_near's failure at `where` (already at its name).
+[[noreturn]] void fail_near(const std::string& left, const std::string& right,
+                            const std::string& difference, const std::string& limit,
+                            double absolute, double relative, failure::Location where);
+[[noreturn]] void fail_tolerance(double absolute, double relative, failure::Location where);
+
+// check_defect's failure for a defect whose message lacks `expected`.
+[[noreturn]] void fail_defect_message(const std::string& message, std::string_view expected,
+                                      failure::Location where);
+
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+}  // namespace detail
+
+// A type like std::expected: has_value(), value() and a renderable error().
+template <class R>
+concept ResultLike = requires(R& result) {
+  { result.has_value() } -> std::convertible_to<bool>;
+  std::move(result).value();
+  result.error();
+}
+&&text::Debuggable<std::remove_cvref_t<decltype(std::declval<R&>().error())>>;
+
+// check(cond, "expr"): fails with "assertion failed: expr" when cond is false.
+struct Check {
+  static constexpr std::string_view kName = "check";
+  void operator()(bool condition, std::string_view expression,
+                  failure::Location where = failure::Location::current()) const {
+    if (!condition) detail::fail_at("assertion failed: " + std::string(expression), where, kName);
+  }
+};
+inline constexpr Check check{};
+
+// check_msg(cond, message): fails with the message alone when cond is false.
+struct CheckMsg {
+  static constexpr std::string_view kName = "check_msg";
+  void operator()(bool condition, std::string_view message,
+                  failure::Location where = failure::Location::current()) const {
+    if (!condition) detail::fail_at(std::string(message), where, kName);
+  }
+};
+inline constexpr CheckMsg check_msg{};
+
+// check_eq(left, right[, message]): fails with the three-line equality message,
+// both operands in the text::Debug notation, when !(left == right). Two
+// pointers compare as addresses, and show them (detail::compared_text).
+struct CheckEq {
+  static constexpr std::string_view kName = "check_eq";
+  template <class L, class R>
+  void operator()(const L& left, const R& right,
+                  failure::Location where = failure::Location::current()) const {
+    if (!detail::equal(left, right)) {
+      detail::fail_equality(detail::compared_text<L, R>(left), detail::compared_text<R, L>(right),
+                            std::nullopt, where, kName);
+    }
+  }
+  template <class L, class R>
+  void operator()(const L& left, const R& right, std::string_view message,
+                  failure::Location where = failure::Location::current()) const {
+    if (!detail::equal(left, right)) {
+      detail::fail_equality(detail::compared_text<L, R>(left), detail::compared_text<R, L>(right),
+                            message, where, kName);
+    }
+  }
+};
+inline constexpr CheckEq check_eq{};
+
+// unwrap(result): the value of a Result-like or of an optional; fails with
+// "called `Result::unwrap()` on an `Err` value: <error>" or
+// "called `Option::unwrap()` on a `None` value".
+struct Unwrap {
+  static constexpr std::string_view kName = "unwrap";
+  template <class T>
+  T operator()(std::optional<T>&& value,
+               failure::Location where = failure::Location::current()) const {
+    if (!value) fail_none(where);
+    return std::move(*value);
+  }
+  template <class T>
+  T operator()(const std::optional<T>& value,
+               failure::Location where = failure::Location::current()) const {
+    if (!value) fail_none(where);
+    return *value;
+  }
+  template <class R>
+  requires ResultLike<std::remove_cvref_t<R>> &&
+      (!detail::IsOptional<std::remove_cvref_t<R>>::value) auto
+      operator()(R&& result, failure::Location where = failure::Location::current()) const
+      -> std::remove_cvref_t<decltype(std::forward<R>(result).value())> {
+    if (!result.has_value()) {
+      detail::fail_at("called `Result::unwrap()` on an `Err` value: " + text::debug(result.error()),
+                      where, kName);
+    }
+    return std::forward<R>(result).value();
+  }
+
+ private:
+  [[noreturn]] static void fail_none(failure::Location where);
+};
+inline constexpr Unwrap unwrap{};
+
+// fail_with(message): fails with the message as given.
+struct FailWith {
+  static constexpr std::string_view kName = "fail_with";
+  [[noreturn]] void operator()(std::string message,
+                               failure::Location where = failure::Location::current()) const {
+    detail::fail_at(std::move(message), where, kName);
+  }
+};
+inline constexpr FailWith fail_with{};
+
+// HARNESS_CHECK(expr): fails when expr is false. Where expr is a comparison
+// (a == b, !=, <, <=, >, >=) the message shows both operands, as operand_text
+// renders them (the check_eq notation):
+//
+//   assertion `left < right` failed: count < limit
+//     left: 4
+//    right: 3
+//
+// otherwise it is "assertion failed: " and the text of expr, as the
+// preprocessor spells it (spaces between tokens kept as one). Each operand is
+// evaluated once. The position is where HARNESS_CHECK starts, also when the
+// expression spans several lines. A comparison chain, &&, || and ?: must be
+// parenthesised (&& and || do not compile otherwise): HARNESS_CHECK((a && b))
+// then fails with "assertion failed: (a && b)".
+//
+// HARNESS_CHECK is a word, and what it expands to ends in the macro that
+// takes the parentheses after it (harness/detail/check_expression.hpp): the
+// position taken in it is then that of the word alone, with either compiler,
+// wherever the parentheses close.
+#define HARNESS_CHECK \
+  ::cli_parse::harness::detail::CheckSite{::cli_parse::failure::Location::current()}.HARNESS_DETAIL_VERIFY
+
+// check_near(left, right, absolute[, relative]): fails unless
+// |left - right| <= max(absolute, relative * max(|left|, |right|)); equal
+// values (infinities too) always pass, a NaN never does. The message:
+//
+//   assertion `|left - right| <= limit` failed
+//     left: 1.5
+//    right: 1.0
+//     diff: 0.5
+//    limit: 0.001 (absolute 0.001, relative 0.0)
+//
+// the numbers in the text::Debug notation; tolerances below zero or NaN fail
+// with "check_near needs tolerances of zero or more: absolute <a>, relative <r>".
+struct CheckNear {
+  static constexpr std::string_view kName = "check_near";
+  template <class L, class R>
+  requires std::is_arithmetic_v<L> && std::is_arithmetic_v<R>
+  void operator()(L left, R right, double absolute, double relative = 0.0,
+                  failure::Location where = failure::Location::current()) const {
+    where = detail::at_name(where, kName);
+    if (!(absolute >= 0.0 && relative >= 0.0)) detail::fail_tolerance(absolute, relative, where);
+    using T = std::common_type_t<L, R, double>;
+    const T a = static_cast<T>(left);
+    const T b = static_cast<T>(right);
+    if (a == b) return;
+    const T difference = std::fabs(a - b);
+    const T limit = std::fmax(static_cast<T>(absolute),
+                              static_cast<T>(relative) * std::fmax(std::fabs(a), std::fabs(b)));
+    // Unequal infinities are never close, whatever the tolerance; a NaN
+    // anywhere makes the comparison false.
+    if (std::isfinite(a) && std::isfinite(b) && difference <= limit) return;
+    detail::fail_near(detail::operand_text(left), detail::operand_text(right),
+                      text::debug(difference), text::debug(limit), absolute, relative, where);
+  }
+};
+inline constexpr CheckNear check_near{};
+
+// check_throws<E>(body): calls body(); returns (a copy of) the E it throws.
+// Fails with "expected an exception of type `E`, but nothing was thrown", or
+// "..., but `X` was thrown: <what()>" ("..., but a non-standard exception of
+// type `X` was thrown") for another exception. A failed check inside body
+// fails the test as itself; check_defect expects that kind of failure.
+template <class E>
+struct CheckThrows {
+  static_assert(!std::is_base_of_v<failure::AssertionFailure, E>,
+                "an expected cli_parse::failure::AssertionFailure is a defect: use check_defect");
+  template <std::invocable F>
+  E operator()(F&& body, failure::Location where = failure::Location::current()) const {
+    try {
+      std::forward<F>(body)();
+    } catch (const failure::AssertionFailure&) {
+      throw;
+    } catch (const E& error) {
+      return error;
+    } catch (...) {
+      detail::fail_other_thrown(expected(), where);
+    }
+    detail::fail_nothing_thrown(expected(), where);
+  }
+
+ private:
+  static std::string expected() {
+    return "an exception of type `" + detail::type_name(typeid(E)) + "`";
+  }
+};
+template <class E>
+inline constexpr CheckThrows<E> check_throws{};
+
+// check_defect(body[, text]): calls body(); returns the failure::AssertionFailure
+// it raises (a defect caught by the code under test's own checks, as
+// failure::fail raises it). Fails with "expected a defect
+// (failure::AssertionFailure), but nothing was thrown" or "..., but `X` was
+// thrown: <what()>"; with `text`, also when the defect's message does not
+// contain it ("the defect's message does not contain the expected text", then
+// the message and the text). A failing check inside body counts as a defect
+// too: check what it returns after the call.
+struct CheckDefect {
+  static constexpr std::string_view kName = "check_defect";
+  template <std::invocable F>
+  failure::AssertionFailure operator()(
+      F&& body, failure::Location where = failure::Location::current()) const {
+    return expect(std::forward<F>(body), std::nullopt, detail::at_name(where, kName));
+  }
+  template <std::invocable F>
+  failure::AssertionFailure operator()(
+      F&& body, std::string_view text,
+      failure::Location where = failure::Location::current()) const {
+    return expect(std::forward<F>(body), text, detail::at_name(where, kName));
+  }
+
+ private:
+  static constexpr std::string_view kExpected = "a defect (cli_parse::failure::AssertionFailure)";
+  template <class F>
+  static failure::AssertionFailure expect(F&& body, std::optional<std::string_view> text,
+                                          failure::Location where) {
+    try {
+      std::forward<F>(body)();
+    } catch (const failure::AssertionFailure& defect) {
+      if (text && defect.message().find(*text) == std::string::npos) {
+        detail::fail_defect_message(defect.message(), *text, where);
+      }
+      return defect;
+    } catch (...) {
+      detail::fail_other_thrown(kExpected, where);
+    }
+    detail::fail_nothing_thrown(kExpected, where);
+  }
+};
+inline constexpr CheckDefect check_defect{};
+
+// some(v): an engaged optional to compare with (a text literal becomes a
+// std::string); `none` is its empty counterpart, rendered "None".
+template <class T>
+auto some(T&& value) {
+  using Value = std::decay_t<T>;
+  if constexpr (std::is_same_v<Value, const char*> || std::is_same_v<Value, char*> ||
+                std::is_same_v<Value, std::string_view>) {
+    return std::optional<std::string>(std::string(value));
+  } else {
+    return std::optional<Value>(std::forward<T>(value));
+  }
+}
+inline constexpr std::nullopt_t none = std::nullopt;
+
+}  // namespace cli_parse::harness

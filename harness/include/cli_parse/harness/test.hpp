@@ -1,0 +1,212 @@
+#pragma once
+// Writing a test: define it with HARNESS_TEST. A program then runs either a
+// registry written by hand, each test named once in byte order of the names:
+//
+//   HARNESS_TEST(parse_setup) {
+//     harness::check_eq(...);
+//     return {};
+//   }
+//
+//   constexpr harness::TestEntry tests[] = {
+//       parse_setup,  // in ascending byte order of the names
+//   };
+//   constexpr auto registry = harness::registry_of(harness::TestKind::Integration, tests);
+//   static_assert(harness::names_in_order<registry>());
+//   ... harness::run(registry) ...
+//
+// or the tests its files declare, gathered as it starts, nothing written twice:
+//
+//   ... harness::run(harness::declared_tests()) ...
+//
+// HARNESS_TEST(name) defines the test function, a constexpr TestEntry
+// `name` holding its name, its source file (the path the build records,
+// relative to the project root), and the line and columns of `name` in the
+// HARNESS_TEST line, and declares that entry. Write it as
+// `HARNESS_TEST(name)`, without spaces inside the parentheses: the column is
+// worked out from that spelling.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli_parse/failure/location.hpp"
+#include "cli_parse/harness/test_entry.hpp"
+
+namespace cli_parse::harness::detail {
+
+template <std::size_t N>
+constexpr TestEntry test_entry(std::string_view name, TestFn function, std::string_view file,
+                               std::uint32_t line, std::uint32_t column) {
+  TestEntry entry;
+  entry.name = name;
+  entry.source_file = file;
+  entry.start_line = line;
+  entry.start_col = column;
+  entry.end_line = line;
+  entry.end_col = column + static_cast<std::uint32_t>(N);
+  entry.function = function;
+  return entry;
+}
+
+// A position taken inside a macro expansion is that of the invocation, not the
+// argument: g++ its first character, clang its closing parenthesis. Either way
+// the argument's column follows from the spelling `HARNESS_TEST(name)`.
+#if defined(__clang__)
+#define HARNESS_DETAIL_NAME_COLUMN(name) \
+  (::cli_parse::failure::Location::current().column - (sizeof(#name) - 1))
+#else
+#define HARNESS_DETAIL_NAME_COLUMN(name) \
+  (::cli_parse::failure::Location::current().column + (sizeof("HARNESS_TEST(") - 1))
+#endif
+
+// Each compiler names the two tests of a pair out of order as texts in one
+// of two ways: g++ in a template's arguments, clang in a call's.
+
+// A test's name as a template argument, which g++ shows as text ({"parse_send"}).
+template <std::size_t N>
+struct NameText {
+  char text[N + 1]{};
+  constexpr NameText(std::string_view name) noexcept {
+    for (std::size_t i = 0; i < N; ++i) text[i] = name[i];
+  }
+};
+
+template <class T>
+inline constexpr bool always_false = false;
+
+// Instantiated only for a pair out of order: g++'s message shows the two
+// names in the instantiation of this template.
+template <NameText Earlier, NameText Later>
+struct RegistryNamesOutOfOrder {
+  static_assert(always_false<decltype(Earlier)>,
+                "registry names must stand in ascending byte order: the two names in this "
+                "instantiation are out of order");
+  static constexpr bool value = false;
+};
+
+// Fails constant evaluation for a pair out of order: clang's message shows
+// the call with both names (&"parse_send"[0]).
+constexpr bool registry_names_in_ascending_byte_order(std::string_view earlier,
+                                                      std::string_view later) {
+  if (earlier < later) return true;
+  throw "registry names must stand in ascending byte order";
+}
+
+}  // namespace cli_parse::harness::detail
+
+#define HARNESS_TEST(name)                                                                \
+  ::cli_parse::harness::TestResult name##_test_body();                                               \
+  constexpr ::cli_parse::harness::TestEntry name = ::cli_parse::harness::detail::test_entry<sizeof(#name) - 1>( \
+      #name, name##_test_body, __FILE__, __LINE__, HARNESS_DETAIL_NAME_COLUMN(name));     \
+  [[maybe_unused]] const ::cli_parse::harness::Declaration name##_declaration =                      \
+      ::cli_parse::harness::detail::DeclarationAccess::kept(name);                                   \
+  ::cli_parse::harness::TestResult name##_test_body()
+
+namespace cli_parse::harness {
+
+class Declaration;
+namespace detail {
+struct DeclarationAccess {
+  // Declares `entry`, a constant with static storage (HARNESS_TEST's), by its
+  // address.
+  static Declaration kept(const TestEntry& entry);
+};
+// Declares the rows of a table (harness/table.hpp).
+struct TableRows;
+Declaration declare_table(std::unique_ptr<TableRows> table, std::string_view name,
+                          const std::vector<std::string>& labels, RowFn run,
+                          const std::vector<const void*>& rows, failure::Location where);
+}  // namespace detail
+
+// `entry` marked ignored: listed, and run only with --ignored or
+// --include-ignored; the reports give the reason when there is one.
+constexpr TestEntry ignored(TestEntry entry) noexcept {
+  entry.ignore = true;
+  entry.ignore_message.reset();
+  return entry;
+}
+constexpr TestEntry ignored(TestEntry entry, std::string_view reason) noexcept {
+  entry.ignore = true;
+  entry.ignore_message = reason;
+  return entry;
+}
+
+// `entry` expected to fail: it passes by failing and fails by passing
+// ("test did not fail as expected"); with a message, its failure message
+// must also contain that text.
+constexpr TestEntry should_fail(TestEntry entry) noexcept {
+  entry.should_fail = {ShouldFail::Yes, {}};
+  return entry;
+}
+constexpr TestEntry should_fail(TestEntry entry, std::string_view message) noexcept {
+  entry.should_fail = {ShouldFail::YesWithMessage, message};
+  return entry;
+}
+
+// A constant of this type at namespace scope declares tests as the program
+// starts: HARNESS_TEST declares each test so, and a table each row
+// (harness/table.hpp). Declaring an entry again, with the same name and
+// source position, replaces the first declaration: so a HARNESS_TEST test is
+// marked where it stands:
+//
+//   HARNESS_TEST(hyphenated_name) { ... }
+//   const harness::Declaration hyphenated = harness::ignored(hyphenated_name, "not yet");
+//
+// The entry's texts must outlive the program's run (literals do).
+class Declaration {
+ public:
+  Declaration(const TestEntry& entry);  // implicit, as in the example above
+
+ private:
+  friend struct detail::DeclarationAccess;
+  friend Declaration detail::declare_table(std::unique_ptr<detail::TableRows>, std::string_view,
+                                           const std::vector<std::string>&, RowFn,
+                                           const std::vector<const void*>&, failure::Location);
+  Declaration() = default;
+};
+
+// The declared tests, in ascending byte order of their names (the order of a
+// registry), every one of the given kind. Two tests of one name stop the
+// program here: failure::AssertionFailure "two tests are named `<name>`:
+// <file>:<line>:<column> and <file>:<line>:<column>" (a table's row adds
+// " (row <n>)" to its position), the two in source order, raised at the
+// later. Call it from main, once every declaration has run, and not while
+// tests run.
+std::vector<TestEntry> declared_tests(TestKind kind = TestKind::Unit);
+
+// The entries as a registry, every one of the given kind.
+template <std::size_t N>
+constexpr Registry<N> registry_of(TestKind kind, const TestEntry (&entries)[N]) {
+  Registry<N> registry{};
+  for (std::size_t i = 0; i < N; ++i) {
+    registry[i] = entries[i];
+    registry[i].kind = kind;
+  }
+  return registry;
+}
+
+// True when the names of `Entries` (a registry with static storage) stand in
+// strictly ascending byte order; otherwise compilation stops with a message
+// that names the first pair out of order.
+template <const auto& Entries>
+constexpr bool names_in_order() {
+  constexpr std::size_t i = first_out_of_order(Entries);
+  if constexpr (i == 0) {
+    return true;
+  } else {
+    constexpr std::string_view earlier = Entries[i - 1].name;
+    constexpr std::string_view later = Entries[i].name;
+#if defined(__clang__)
+    return detail::registry_names_in_ascending_byte_order(earlier, later);
+#else
+    return detail::RegistryNamesOutOfOrder<detail::NameText<earlier.size()>(earlier),
+                                           detail::NameText<later.size()>(later)>::value;
+#endif
+  }
+}
+
+}  // namespace cli_parse::harness

@@ -1,0 +1,305 @@
+#pragma once
+// One argument of a command: a positional, an option (`--long`, `-s`) or a
+// flag. Built with a fluent chain; every text, and the list of choices, is a
+// view the caller keeps alive for as long as the command, its matches and its
+// errors live (static literals in practice), so building an argument never
+// allocates.
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace cli_parse::cmdline {
+
+// How a value is read, checked and stored.
+enum class ValueType : std::uint8_t {
+  Text,    // valid UTF-8, taken as std::string
+  Path,    // any bytes, taken as std::filesystem::path
+  Bool,    // "true"/"false" (a set-true flag stores true), taken as bool
+  U32,     // decimal 0..4294967295, taken as std::uint32_t
+  U64,     // decimal 0..18446744073709551615, taken as std::uint64_t
+  I32,     // decimal with an optional leading '-', -2147483648..2147483647, taken as std::int32_t
+  I64,     // the same, -9223372036854775808..9223372036854775807, taken as std::int64_t
+  F64,     // what std::from_chars reads as a finite number, the whole word; taken as double
+  Choice,  // one of the argument's choices, matched exactly; taken as std::string (the word) or
+           // as an enum (its position in the list)
+};
+
+// What an occurrence does.
+enum class Action : std::uint8_t {
+  Set,      // stores one value; a second occurrence is an error
+  Append,   // appends every value, in command-line order
+  SetTrue,  // takes no value; present reads true, absent false
+  Count,    // takes no value; reads how often it was given (std::uint64_t, 0 when absent)
+};
+
+// Whether an argument of the action may be given more than once: appended
+// values or a count.
+constexpr bool is_repeatable(Action action) noexcept {
+  return action == Action::Append || action == Action::Count;
+}
+
+// Bounds on the number of values one occurrence takes.
+struct ValueRange {
+  static constexpr std::uint32_t unbounded = std::numeric_limits<std::uint32_t>::max();
+  std::uint32_t min = 1;
+  std::uint32_t max = 1;
+
+  static constexpr ValueRange exactly(std::uint32_t n) { return {n, n}; }
+  static constexpr ValueRange at_least(std::uint32_t n) { return {n, unbounded}; }
+  static constexpr ValueRange between(std::uint32_t lo, std::uint32_t hi) { return {lo, hi}; }
+
+  friend constexpr bool operator==(const ValueRange&, const ValueRange&) = default;
+};
+
+// One word a Choice argument accepts, with what it means (may be empty).
+struct Choice {
+  std::string_view word;
+  std::string_view help = {};
+
+  friend constexpr bool operator==(const Choice&, const Choice&) = default;
+};
+
+// Bounds on a number value: each end is included unless it is open; an end
+// that is not set is the type's own limit. Bounds are doubles, so a whole
+// number compares exactly with a bound of up to 2^53 in size (find_defects,
+// defects.hpp, reports a bound of a whole number type that is larger or not
+// whole).
+struct NumberRange {
+  double min = 0;
+  double max = 0;
+  bool has_min = false;
+  bool min_open = false;  // "more than min"
+  bool has_max = false;
+  bool max_open = false;  // "less than max"
+
+  constexpr bool is_bounded() const noexcept { return has_min || has_max; }
+  // Both ends set and included: "from min to max".
+  constexpr bool is_closed() const noexcept { return has_min && has_max && !min_open && !max_open; }
+  friend constexpr bool operator==(const NumberRange&, const NumberRange&) = default;
+};
+
+// Where a path value must lead to exist, checked when the value is taken.
+enum class PathKind : std::uint8_t { Any, File, Folder };
+
+// A check of the program's own on a converted value: it returns the reason
+// the value is refused, or an empty text when the value is accepted. Plain
+// functions only (trees carry no state), one per kind of value:
+using TextCheck = std::string (*)(std::string_view value);   // Text, Path (its bytes), Choice
+using SignedCheck = std::string (*)(std::int64_t value);     // I32, I64
+using UnsignedCheck = std::string (*)(std::uint64_t value);  // U32, U64
+using FloatCheck = std::string (*)(double value);            // F64
+
+// One of those checks, or none.
+class ValueCheck {
+ public:
+  enum class Kind : std::uint8_t { None, Text, Signed, Unsigned, Float };
+
+  constexpr ValueCheck() noexcept : text_(nullptr) {}
+  constexpr ValueCheck(TextCheck f) noexcept : kind_(Kind::Text), text_(f) {}              // NOLINT
+  constexpr ValueCheck(SignedCheck f) noexcept : kind_(Kind::Signed), signed_(f) {}        // NOLINT
+  constexpr ValueCheck(UnsignedCheck f) noexcept : kind_(Kind::Unsigned), unsigned_(f) {}  // NOLINT
+  constexpr ValueCheck(FloatCheck f) noexcept : kind_(Kind::Float), float_(f) {}           // NOLINT
+
+  constexpr Kind kind() const noexcept { return kind_; }
+  // The function of that kind; precondition: kind() says so.
+  constexpr TextCheck text() const noexcept { return text_; }
+  constexpr SignedCheck signed_check() const noexcept { return signed_; }
+  constexpr UnsignedCheck unsigned_check() const noexcept { return unsigned_; }
+  constexpr FloatCheck float_check() const noexcept { return float_; }
+
+ private:
+  Kind kind_ = Kind::None;
+  union {
+    TextCheck text_;
+    SignedCheck signed_;
+    UnsignedCheck unsigned_;
+    FloatCheck float_;
+  };
+};
+
+class Arg {
+ public:
+  constexpr explicit Arg(std::string_view id) noexcept : id_(id) {}
+
+  // Builder. Each setter returns the argument for chaining.
+  constexpr Arg&& value_name(std::string_view name) && noexcept { return set(value_name_, name); }
+  constexpr Arg&& help(std::string_view text) && noexcept { return set(help_, text); }
+  // Clears the separate long help, so --help shows `help` too.
+  constexpr Arg&& long_help(std::nullopt_t) && noexcept {
+    has_long_help_ = false;
+    long_help_ = {};
+    return std::move(*this);
+  }
+  constexpr Arg&& long_help(std::string_view text) && noexcept {
+    has_long_help_ = true;
+    long_help_ = text;
+    return std::move(*this);
+  }
+  constexpr Arg&& required(bool on = true) && noexcept { return set(required_, on); }
+  constexpr Arg&& long_name(std::string_view name) && noexcept { return set(long_, name); }
+  constexpr Arg&& short_name(char name) && noexcept { return set(short_, name); }
+  // The value used when neither the command line nor the environment gives
+  // one; it is read and checked like a given value.
+  constexpr Arg&& default_value(std::string_view value) && noexcept {
+    has_default_ = true;
+    return set(default_, value);
+  }
+  constexpr Arg&& action(Action a) && noexcept { return set(action_, a); }
+  constexpr Arg&& value_type(ValueType t) && noexcept { return set(type_, t); }
+  // How many values one occurrence of an option takes: the attached one
+  // ("--opt=v", "-ov"), else the next words that do not begin with '-' (but
+  // negative numbers of a type that takes them), up to the most. With
+  // a least of 0 the option may be given bare (matches.hpp says what it
+  // holds then); help shows `--opt[=<V>]` for 0 to 1.
+  constexpr Arg&& num_args(ValueRange range) && noexcept { return set(num_args_, range); }
+  // Once the first value of this positional is taken, every later word is a
+  // further value of it, hyphens included.
+  constexpr Arg&& trailing_var_arg(bool on = true) && noexcept { return set(trailing_, on); }
+
+  // The words the value may be, matched exactly; sets the value type to
+  // Choice. A wrong word is refused with the list and the nearest words.
+  template <std::size_t N>
+  constexpr Arg&& choices(const Choice (&words)[N]) && noexcept {
+    return std::move(*this).choices(std::span<const Choice>(words));
+  }
+  constexpr Arg&& choices(std::span<const Choice> words) && noexcept {
+    choices_ = words.data();
+    choice_count_ = static_cast<std::uint32_t>(words.size());
+    return set(type_, ValueType::Choice);
+  }
+  // Bounds on a number value (I32, I64, U32, U64, F64), shown in help: from
+  // `min` to `max` both included, or one end at a time.
+  constexpr Arg&& range(double min, double max) && noexcept {
+    return std::move(*this).at_least(min).at_most(max);
+  }
+  constexpr Arg&& at_least(double min) && noexcept { return std::move(*this).lower(min, false); }
+  constexpr Arg&& more_than(double min) && noexcept { return std::move(*this).lower(min, true); }
+  constexpr Arg&& at_most(double max) && noexcept { return std::move(*this).upper(max, false); }
+  constexpr Arg&& less_than(double max) && noexcept { return std::move(*this).upper(max, true); }
+  // A Path value must name an existing regular file, or an existing folder
+  // (symbolic links followed). A path the system cannot follow is refused
+  // with its reason ("no such file", "Not a directory", ...).
+  constexpr Arg&& existing_file() && noexcept { return set(path_kind_, PathKind::File); }
+  constexpr Arg&& existing_folder() && noexcept { return set(path_kind_, PathKind::Folder); }
+  // A check of the program's own, run after every other (see ValueCheck).
+  constexpr Arg&& check(ValueCheck check) && noexcept { return set(check_, check); }
+  // The environment setting read when the command line does not give this
+  // argument; an empty setting counts as unset. Help shows [env: NAME].
+  constexpr Arg&& env(std::string_view name) && noexcept { return set(env_, name); }
+  // A set-true flag with a long name also answers to --no-<long name>, which
+  // sets it false; each spelling may be given once, and the last one given wins.
+  constexpr Arg&& negatable(bool on = true) && noexcept { return set(negatable_, on); }
+  // Help lists this option in a section of that name, after "Options".
+  constexpr Arg&& help_heading(std::string_view heading) && noexcept {
+    return set(heading_, heading);
+  }
+
+  // Accessors.
+  constexpr std::string_view id() const noexcept { return id_; }
+  constexpr std::string_view value_name() const noexcept {
+    return value_name_.empty() ? id_ : value_name_;
+  }
+  constexpr std::string_view help() const noexcept { return help_; }
+  constexpr std::optional<std::string_view> long_help() const noexcept {
+    return has_long_help_ ? std::optional<std::string_view>(long_help_) : std::nullopt;
+  }
+  constexpr bool is_required() const noexcept { return required_; }
+  constexpr std::string_view long_name() const noexcept { return long_; }
+  constexpr char short_name() const noexcept { return short_; }
+  constexpr bool has_default() const noexcept { return has_default_; }
+  constexpr std::string_view default_value() const noexcept { return default_; }
+  constexpr Action action() const noexcept { return action_; }
+  constexpr ValueType value_type() const noexcept { return type_; }
+  constexpr bool is_trailing() const noexcept { return trailing_; }
+  constexpr bool is_positional() const noexcept { return long_.empty() && short_ == 0; }
+  constexpr bool takes_value() const noexcept {
+    return action_ != Action::SetTrue && action_ != Action::Count;
+  }
+  // Values one occurrence takes: the declared range, or none for a flag.
+  constexpr ValueRange values() const noexcept {
+    return takes_value() ? num_args_ : ValueRange::exactly(0);
+  }
+  constexpr bool is_multiple() const noexcept {
+    return action_ == Action::Append || num_args_.max > 1;
+  }
+  // May be given more than once (see the free is_repeatable).
+  constexpr bool is_repeatable() const noexcept { return cmdline::is_repeatable(action_); }
+  constexpr std::span<const Choice> choices() const noexcept { return {choices_, choice_count_}; }
+  constexpr NumberRange range() const noexcept { return range_; }
+  constexpr PathKind path_kind() const noexcept { return path_kind_; }
+  constexpr ValueCheck check() const noexcept { return check_; }
+  // Whether a value meets more than its type: a range, a kind of path or a
+  // check of the program's own (choices are the type itself).
+  constexpr bool has_checks() const noexcept {
+    return range_.is_bounded() || path_kind_ != PathKind::Any ||
+           check_.kind() != ValueCheck::Kind::None;
+  }
+  constexpr std::string_view env() const noexcept { return env_; }
+  // True only for a set-true flag with a long name: the others cannot be
+  // negated, though negatable() may have been asked (negation_asked()).
+  constexpr bool is_negatable() const noexcept {
+    return negatable_ && action_ == Action::SetTrue && !long_.empty();
+  }
+  constexpr bool negation_asked() const noexcept { return negatable_; }
+  constexpr std::string_view help_heading() const noexcept { return heading_; }
+
+ private:
+  template <class F, class V>
+  constexpr Arg&& set(F& field, V value) noexcept {
+    field = value;
+    return std::move(*this);
+  }
+  constexpr Arg&& lower(double min, bool open) && noexcept {
+    range_.min = min;
+    range_.has_min = true;
+    range_.min_open = open;
+    return std::move(*this);
+  }
+  constexpr Arg&& upper(double max, bool open) && noexcept {
+    range_.max = max;
+    range_.has_max = true;
+    range_.max_open = open;
+    return std::move(*this);
+  }
+
+  std::string_view id_;
+  std::string_view value_name_;
+  std::string_view help_;
+  std::string_view long_help_;
+  std::string_view long_;
+  std::string_view default_;
+  std::string_view env_;
+  std::string_view heading_;
+  const Choice* choices_ = nullptr;
+  NumberRange range_{};
+  ValueCheck check_{};
+  ValueRange num_args_{};
+  std::uint32_t choice_count_ = 0;
+  char short_ = 0;
+  ValueType type_ = ValueType::Text;
+  Action action_ = Action::Set;
+  PathKind path_kind_ = PathKind::Any;
+  bool required_ = false;
+  bool has_default_ = false;
+  bool trailing_ = false;
+  bool has_long_help_ = false;
+  bool negatable_ = false;
+};
+
+// A negatable flag also answers to its long name after this prefix.
+inline constexpr std::string_view negation_prefix = "no-";
+
+// How the negation of a flag with this long name is typed: "--no-<long name>".
+inline std::string negation_name(std::string_view long_name) {
+  std::string out = "--";
+  out += negation_prefix;
+  out += long_name;
+  return out;
+}
+
+}  // namespace cli_parse::cmdline

@@ -1,0 +1,182 @@
+#pragma once
+// A command of the tree: its texts, settings, argument groups, arguments and
+// subcommands in declaration order. Built with a fluent chain that reads like
+// a grammar table:
+//
+//   Command("setup")
+//       .group(ArgGroup("Setup").multiple(true).args({"id", "mode"}))
+//       .arg(Arg("id").value_name("ID").required())
+//       .about("Register a perch")
+//       .long_about(std::nullopt)
+//
+// Texts are views that must outlive the command and everything parsed with
+// it. The built-in help and version options and the `help` subcommand are not
+// stored: cmdline/builtin.hpp says what they are and where a command has them.
+//
+// A subcommand's contents can be deferred: `defer(fill)` keeps only the
+// function that adds them, and the parser applies it when the command line
+// enters that subcommand (help and usage do the same when they show it). A
+// large tree built per parse then costs its top level plus one branch.
+
+#include <cstddef>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "cli_parse/cmdline/arg.hpp"
+
+namespace cli_parse::cmdline {
+
+// A named set of arguments. The parser enforces `required` (at least one
+// member present) and, without `multiple`, that at most one member is
+// present; a group with `multiple` and without `required` only names them.
+class ArgGroup {
+ public:
+  explicit ArgGroup(std::string_view id) noexcept : id_(id) {}
+  ArgGroup&& required(bool on = true) && noexcept {
+    required_ = on;
+    return std::move(*this);
+  }
+  ArgGroup&& multiple(bool on = true) && noexcept {
+    multiple_ = on;
+    return std::move(*this);
+  }
+  ArgGroup&& args(std::initializer_list<std::string_view> ids) && {
+    members_.insert(members_.end(), ids.begin(), ids.end());
+    return std::move(*this);
+  }
+  ArgGroup&& arg(std::string_view id) && {
+    members_.push_back(id);
+    return std::move(*this);
+  }
+
+  std::string_view id() const noexcept { return id_; }
+  bool is_required() const noexcept { return required_; }
+  bool is_multiple() const noexcept { return multiple_; }
+  std::span<const std::string_view> members() const noexcept { return members_; }
+
+ private:
+  std::string_view id_;
+  std::vector<std::string_view> members_;
+  bool required_ = false;
+  bool multiple_ = false;
+};
+
+// A declared group as the command stores it.
+struct GroupInfo {
+  std::string_view id;
+  bool required = false;
+  bool multiple = false;
+  std::span<const std::string_view> members;
+};
+
+// Another name a subcommand answers to; hidden ones are left out of help.
+struct Alias {
+  std::string_view name;
+  bool visible = false;
+};
+
+class Command {
+ public:
+  explicit Command(std::string_view name) noexcept : name_(name) {}
+
+  // Builder. Each step changes this command and hands it on, so a chain
+  // starts at a temporary or at `std::move(command)`, which then holds the
+  // result: a loop adds with `std::move(command).arg(a);`. Assigning a chain
+  // back to the command it started from (`c = std::move(c).arg(a)`) would
+  // move the command into itself and empty it.
+  Command&& about(std::string_view text) && noexcept;
+  // Sets or (with std::nullopt) explicitly clears the text --help shows in
+  // place of the about text.
+  Command&& long_about(std::optional<std::string_view> text) && noexcept;
+  Command&& version(std::string_view text) && noexcept;
+  // The program name that usage and version texts show; when unset the parser
+  // takes the last path component of the first word of the vector.
+  Command&& display_name(std::string_view name) && noexcept;
+  Command&& alias(std::string_view name) &&;          // hidden alias
+  Command&& visible_alias(std::string_view name) &&;  // listed in help
+  Command&& hide(bool on = true) && noexcept;
+  // Matching fails with MissingSubcommand when no subcommand is given.
+  Command&& subcommand_required(bool on = true) && noexcept;
+  // A command line that gives neither a subcommand nor any argument of this
+  // command is answered with its help (DisplayHelpOnMissingArgumentOrSubcommand).
+  Command&& arg_required_else_help(bool on = true) && noexcept;
+  // The parser renders the help texts it answers with at this width (0: no
+  // wrapping; see help.hpp). Read on the command given to the parser.
+  Command&& help_width(std::size_t columns) && noexcept;
+  Command&& group(const ArgGroup& group) &&;
+  Command&& arg(const Arg& arg) &&;
+  Command&& subcommand(Command&& sub) &&;
+  // Defers this command's arguments, groups and subcommands to `fill`, which
+  // receives the command as declared so far and returns it completed. Until
+  // it is applied (resolved(), resolve_all()), args() and subcommands() are
+  // empty. `fill` must be a plain function: trees carry no state.
+  using Body = Command (*)(Command);
+  Command&& defer(Body fill) && noexcept;
+
+  // This command with its deferred contents applied; its own subcommands may
+  // still be deferred. A plain copy when nothing is deferred.
+  Command resolved() const;
+  // Applies every deferred body in the tree, so the whole of it can be read.
+  Command&& resolve_all() &&;
+
+  // Accessors.
+  std::string_view name() const noexcept { return name_; }
+  std::string_view about() const noexcept { return about_; }
+  std::optional<std::string_view> long_about() const noexcept { return long_about_; }
+  std::string_view version() const noexcept { return version_; }
+  bool has_version() const noexcept { return !version_.empty(); }
+  // The name usage texts show for this command on its own: the display name
+  // when set, else the command's name.
+  std::string_view display_name() const noexcept {
+    return display_name_.empty() ? name_ : display_name_;
+  }
+  bool is_hidden() const noexcept { return hidden_; }
+  bool is_deferred() const noexcept { return body_ != nullptr; }
+  bool is_subcommand_required() const noexcept { return subcommand_required_; }
+  bool is_arg_required_else_help() const noexcept { return arg_required_else_help_; }
+  std::size_t help_width() const noexcept { return help_width_; }
+  std::span<const Alias> aliases() const noexcept { return aliases_; }
+  std::size_t group_count() const noexcept { return groups_.size(); }
+  // Precondition: index < group_count().
+  GroupInfo group(std::size_t index) const noexcept;
+  std::span<const Arg> args() const noexcept { return args_; }
+  std::span<const Command> subcommands() const noexcept { return subcommands_; }
+  bool has_subcommands() const noexcept { return !subcommands_.empty(); }
+
+  // Lookups by exact, case-sensitive name.
+  const Arg* find_arg(std::string_view id) const noexcept;
+  const Arg* find_long(std::string_view long_name) const noexcept;
+  const Arg* find_short(char short_name) const noexcept;
+  // The negatable flag whose negation is `long_name` ("no-overwrite" for
+  // --overwrite); nullptr when there is none.
+  const Arg* find_negated(std::string_view long_name) const noexcept;
+  // A subcommand by its name or one of its aliases.
+  const Command* find_subcommand(std::string_view name_or_alias) const noexcept;
+  bool answers_to(std::string_view name_or_alias) const noexcept;
+
+ private:
+  // Runs the deferred body, if any, on this command.
+  void apply_body();
+
+  std::string_view name_;
+  std::string_view about_;
+  std::optional<std::string_view> long_about_;
+  std::string_view version_;
+  std::string_view display_name_;
+  std::vector<Alias> aliases_;
+  std::vector<ArgGroup> groups_;
+  std::vector<Arg> args_;
+  std::vector<Command> subcommands_;
+  Body body_ = nullptr;
+  std::size_t help_width_ = 0;
+  bool hidden_ = false;
+  bool subcommand_required_ = false;
+  bool arg_required_else_help_ = false;
+};
+
+}  // namespace cli_parse::cmdline

@@ -1,0 +1,228 @@
+#pragma once
+// What a successful match yields for one command level: the values of each
+// argument (converted by its value type, from the command line, else the
+// environment, else the default; false for absent set-true flags, 0 for
+// absent counts) and at most one matched subcommand with its own matches.
+// An option whose values may be none (num_args from 0) given bare holds no
+// value, and neither its environment setting nor its default stands in:
+// source() reads CommandLine and value_count() 0, which tells `--color` from
+// its absence. Matches own their values; taking a value moves it out.
+
+#include <bit>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "cli_parse/cmdline/arg.hpp"
+#include "cli_parse/failure/location.hpp"
+
+namespace cli_parse::cmdline {
+
+// Where the values of an argument came from.
+enum class ValueSource : std::uint8_t { Default, CommandLine, Environment };
+
+class Matches;
+namespace detail {
+class Matcher;
+}
+
+// A matched subcommand, detached from its parent.
+struct SubcommandMatch {
+  std::string_view name;             // the subcommand's own name, also when an alias matched
+  std::unique_ptr<Matches> matches;  // never null
+};
+
+class Matches {
+ public:
+  Matches() = default;
+  Matches(Matches&&) noexcept = default;
+  Matches& operator=(Matches&&) noexcept = default;
+  ~Matches();
+
+  // Detaches and returns the matched subcommand; nullopt when there is none.
+  std::optional<SubcommandMatch> take_subcommand() noexcept;
+  // The matched subcommand's name without detaching it ("" when none).
+  std::string_view subcommand_name() const noexcept { return sub_name_; }
+
+  // Moves out the (first) value of `id` as T: std::string (Text, or a
+  // Choice's word), std::filesystem::path, bool, std::uint32_t, std::uint64_t
+  // (U64, or a count), std::int32_t, std::int64_t, double, or an enum (a
+  // Choice: the enumerator whose value is the word's position in the list;
+  // the enum needs a fixed underlying type, `enum class E` or `enum E : int`).
+  // nullopt when the argument holds no value (any more). Asking for an id
+  // that this command does not declare, for a type other than the one the
+  // argument was declared with, or for an enum whose underlying type cannot
+  // number every choice of the list (the tree does not know the enum, so
+  // find_defects cannot tell), is a program defect: it raises
+  // failure::AssertionFailure "Mismatch between definition and access of `<id>`. ...".
+  template <class T>
+  std::optional<T> take_one(std::string_view id,
+                            failure::Location where = failure::Location::current()) {
+    Entry* entry = take_checked(id, reading<T>(), where, last_position<T>());
+    if (entry == nullptr) return std::nullopt;
+    return value_at<T>(*entry, 0);
+  }
+  // Moves out every value of `id`, in command-line order, as T. Same rules
+  // as take_one.
+  template <class T>
+  std::optional<std::vector<T>> take_all(std::string_view id,
+                                         failure::Location where = failure::Location::current()) {
+    Entry* entry = take_checked(id, reading<T>(), where, last_position<T>());
+    if (entry == nullptr) return std::nullopt;
+    if constexpr (std::is_same_v<T, std::string>) {
+      if (entry->type == ValueType::Text) return std::move(entry->texts);
+    }
+    std::vector<T> out;
+    out.reserve(entry->count());
+    for (std::size_t i = 0; i < entry->count(); ++i) out.push_back(value_at<T>(*entry, i));
+    return out;
+  }
+
+  // Inspection without taking; an id this command does not declare reads as
+  // one without values.
+  bool contains(std::string_view id) const noexcept;
+  std::optional<ValueSource> source(std::string_view id) const noexcept;
+  std::size_t value_count(std::string_view id) const noexcept;
+  // True when any argument of this level was given on the command line.
+  bool any_given() const noexcept;
+
+ private:
+  // Only the parser's matcher fills matches.
+  friend class detail::Matcher;
+
+  // The numbers of one argument. Most hold one, kept in place, so that
+  // storing it allocates nothing.
+  class Numbers {
+   public:
+    std::size_t size() const noexcept { return size_; }
+    bool empty() const noexcept { return size_ == 0; }
+    std::uint64_t operator[](std::size_t i) const noexcept {
+      return i == 0 ? first_ : more_[i - 1];
+    }
+    std::uint64_t& front() noexcept { return first_; }
+    void push_back(std::uint64_t value) {
+      if (size_ == 0) {
+        first_ = value;
+      } else {
+        more_.push_back(value);
+      }
+      ++size_;
+    }
+    bool contains(std::uint64_t value) const noexcept {
+      for (std::size_t i = 0; i < size_; ++i) {
+        if ((*this)[i] == value) return true;
+      }
+      return false;
+    }
+    // Only the last value stays.
+    void keep_last() {
+      if (size_ < 2) return;
+      first_ = more_.back();
+      more_.clear();
+      size_ = 1;
+    }
+
+   private:
+    std::uint64_t first_ = 0;
+    std::size_t size_ = 0;
+    std::vector<std::uint64_t> more_;
+  };
+
+  struct Entry {
+    std::string_view id;
+    ValueType type = ValueType::Text;
+    ValueSource source = ValueSource::Default;
+    bool taken = false;
+    std::vector<std::string> texts;   // Text and Path values
+    Numbers numbers;                  // the others: numbers (signed ones and doubles by their
+                                      // bits), bools, counts and choices' positions
+    std::span<const Choice> choices;  // a Choice's words
+
+    std::size_t count() const noexcept { return texts.size() + numbers.size(); }
+    // On the command line, with or without values.
+    bool given() const noexcept { return source == ValueSource::CommandLine; }
+  };
+
+  // What a request for T reads: a declared type, and Text for std::string,
+  // which also reads a Choice's word; an enum reads a Choice's position.
+  enum class Reading : std::uint8_t { Text, Path, Bool, U32, U64, I32, I64, F64, Position };
+  template <class T>
+  static constexpr Reading reading() {
+    if constexpr (std::is_same_v<T, std::string>)
+      return Reading::Text;
+    else if constexpr (std::is_same_v<T, std::filesystem::path>)
+      return Reading::Path;
+    else if constexpr (std::is_same_v<T, bool>)
+      return Reading::Bool;
+    else if constexpr (std::is_same_v<T, std::uint32_t>)
+      return Reading::U32;
+    else if constexpr (std::is_same_v<T, std::uint64_t>)
+      return Reading::U64;
+    else if constexpr (std::is_same_v<T, std::int32_t>)
+      return Reading::I32;
+    else if constexpr (std::is_same_v<T, std::int64_t>)
+      return Reading::I64;
+    else if constexpr (std::is_same_v<T, double>)
+      return Reading::F64;
+    else if constexpr (std::is_enum_v<T>)
+      return Reading::Position;
+    else
+      static_assert(std::is_enum_v<T>, "Matches reads no values of this type");
+  }
+  // The largest choice position T can hold: an enum's underlying type bounds
+  // it. An enum without a fixed underlying type holds only the values of its
+  // enumerators' bits, which nothing here can know, so it is refused.
+  template <class T>
+  static constexpr std::uint64_t last_position() {
+    if constexpr (std::is_enum_v<T>) {
+      using U = std::underlying_type_t<T>;
+      static_assert(
+          requires { T{U{}}; },
+          "Matches reads a choice's position only into an enum with a fixed underlying "
+          "type (enum class E, or enum E : int), which holds every position");
+      return static_cast<std::uint64_t>(std::numeric_limits<U>::max());
+    } else {
+      return std::numeric_limits<std::uint64_t>::max();
+    }
+  }
+  // Value `i` of the entry as T; reading<T>() has been checked against it.
+  template <class T>
+  static T value_at(Entry& entry, std::size_t i) {
+    if constexpr (std::is_same_v<T, std::string>) {
+      if (entry.type == ValueType::Choice) return std::string(entry.choices[entry.numbers[i]].word);
+      return std::move(entry.texts[i]);
+    } else if constexpr (std::is_same_v<T, std::filesystem::path>) {
+      return std::filesystem::path(std::move(entry.texts[i]));
+    } else if constexpr (std::is_same_v<T, bool>) {
+      return entry.numbers[i] != 0;
+    } else if constexpr (std::is_same_v<T, double>) {
+      return std::bit_cast<double>(entry.numbers[i]);
+    } else {
+      return static_cast<T>(entry.numbers[i]);
+    }
+  }
+
+  void set_subcommand(std::string_view name, Matches sub);
+
+  Entry* find(std::string_view id) noexcept;
+  const Entry* find(std::string_view id) const noexcept;
+  // The entry of `id` for a request that reads `wanted`, marked taken;
+  // nullptr when it holds no value (any more). Fails as described at take_one,
+  // also when a choice list has a position past `last_position`.
+  Entry* take_checked(std::string_view id, Reading wanted, failure::Location where,
+                      std::uint64_t last_position);
+
+  std::vector<Entry> entries_;
+  std::string_view sub_name_;
+  std::unique_ptr<Matches> sub_;
+};
+
+}  // namespace cli_parse::cmdline

@@ -1,0 +1,48 @@
+#pragma once
+// The compatibility check: what changed between two manifests of a tree
+// (manifest.hpp), each change with its command path and whether command
+// lines that worked before may now fail or mean something else (breaking) or
+// not (compatible).
+//
+// Breaking: a removed or renamed command, alias, option or argument; a
+// narrowed value type; a new required argument, or one now required; a
+// changed default; an option turned positional or the reverse, or a flag
+// that now takes a value; fewer values allowed; a positional moved; a
+// repeatable option no longer repeatable, a flag that starts or stops
+// counting; a trailing capture switched; a choice removed; a narrowed range;
+// a path that now must exist (or be another kind); a check of the program's
+// own added; an environment setting removed or renamed; a negation removed;
+// a subcommand now required; help now answering a bare command line; a
+// removed --version; a group that now constrains more.
+// Compatible: a new subcommand, alias, optional argument, name, negation,
+// choice or environment setting; a widened value type or range; a path or
+// own check dropped; help, about, heading and value name texts; hidden
+// marks; the version.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "cli_parse/cmdline_readers/manifest.hpp"
+
+namespace cli_parse::cmdline {
+
+enum class Impact : std::uint8_t { Breaking, Compatible };
+
+struct Change {
+  Impact impact = Impact::Compatible;
+  std::string path;  // the command, e.g. "quib live start"
+  std::string what;  // e.g. "alias 'ask' removed"
+
+  friend bool operator==(const Change&, const Change&) = default;
+};
+
+// Every change from `before` to `after`: the breaking ones first, then the
+// compatible ones, each in the order of the tree. Empty when the two agree.
+std::vector<Change> compare_manifests(const Manifest& before, const Manifest& after);
+
+// One line per change: "breaking: quib ring: alias 'ask' removed".
+std::string render_changes(std::span<const Change> changes);
+
+}  // namespace cli_parse::cmdline
