@@ -1,15 +1,13 @@
-// Tests of a small function, run by cli_parse's harness. Each test declares
-// itself; CMakeLists.txt makes each of them a CTest test too, each row of the
-// table `names` as well.
+// Tests of a small function, run by cli_parse's harness: one include, and the
+// harness's ready main (cli_parse::harness_main). Each test declares itself;
+// CMakeLists.txt makes each of them a CTest test too, each row of the table
+// `names` as well.
 #include <cctype>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
-#include "harness/check.hpp"
-#include "harness/run.hpp"
-#include "harness/table.hpp"
-#include "harness/test.hpp"
+#include "cli_parse/harness.hpp"
 
 // The code under test: "Ada Lovelace" -> "AL".
 std::string initials(std::string_view name) {
@@ -29,7 +27,8 @@ HARNESS_TEST(empty_name) {
 }
 
 HARNESS_TEST(digits_rejected) {
-  const auto error = harness::check_throws<std::invalid_argument>([] { initials("R2 D2"); });
+  const auto error =
+      cli_parse::harness::check_throws<std::invalid_argument>([] { initials("R2 D2"); });
   HARNESS_CHECK(std::string_view(error.what()) == "a name has no digits");
   return {};
 }
@@ -38,8 +37,8 @@ HARNESS_TEST(hyphenated_name) {
   HARNESS_CHECK(initials("Jean-Paul Sartre") == "JPS");
   return {};
 }
-const harness::Declaration hyphenated_name_ignored =
-    harness::ignored(hyphenated_name, "not handled yet");
+const cli_parse::harness::Declaration hyphenated_name_ignored =
+    cli_parse::harness::ignored(hyphenated_name, "not handled yet");
 
 // One test per row, named after the row's name: names/Ada Lovelace, ...
 struct Case {
@@ -50,10 +49,6 @@ constexpr Case kNames[] = {
     {"grace hopper", "GH"},
     {"Alan Mathison  Turing", "AMT"},
 };
-const harness::Declaration names = harness::table("names", kNames, &Case::name, [](const Case& c) {
-  HARNESS_CHECK(initials(c.name) == c.expected);
-});
-
-int main(int argc, char** argv) {
-  return harness::run_main(argc, argv, [] { harness::run(harness::declared_tests()); });
-}
+const cli_parse::harness::Declaration names =
+    cli_parse::harness::table("names", kNames, &Case::name,
+                              [](const Case& c) { HARNESS_CHECK(initials(c.name) == c.expected); });

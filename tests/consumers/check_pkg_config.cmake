@@ -12,7 +12,8 @@ set(cases
   "cmdline|cmdline;failure;text"
   "cmdline_readers|cmdline_readers;cmdline;failure;text"
   "cli|cli;cmdline;failure;text"
-  "harness|harness;failure;text")
+  "harness|harness;failure;text"
+  "harness_main|harness_main;harness;failure;text")
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" case "${case}")
   list(POP_FRONT case layer)
@@ -20,7 +21,9 @@ foreach(case IN LISTS cases)
   expect_status(0 "pkg-config cli_parse_${layer}")
   foreach(needed IN LISTS case)
     expect_in("${out} " "-lcli_parse_${needed} ")
-    expect_in("${out} " "/include/cli_parse/${needed} ")
+    if(NOT needed STREQUAL "harness_main")  # a library without headers
+      expect_in("${out} " "/include/cli_parse/${needed} ")
+    endif()
   endforeach()
 endforeach()
 
