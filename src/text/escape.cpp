@@ -109,6 +109,17 @@ void write_visible(std::string& out, std::string_view s, Breaks breaks) {
   out.reserve(out.size() + s.size());
   std::size_t i = 0;
   while (i < s.size()) {
+    // Printable ASCII, most of any text, goes out a run at a time.
+    std::size_t end = i;
+    while (end < s.size() && static_cast<unsigned char>(s[end]) >= 0x20 &&
+           static_cast<unsigned char>(s[end]) < 0x7f) {
+      ++end;
+    }
+    if (end > i) {
+      out.append(s.substr(i, end - i));
+      i = end;
+      continue;
+    }
     const Decoded d = decode_utf8(s.substr(i));
     if (d.length == 0) {
       write_byte_escape(out, static_cast<unsigned char>(s[i]));
