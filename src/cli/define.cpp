@@ -1,3 +1,4 @@
+// The top-level subcommands of quib, each with the contents its tree defers.
 #include <optional>
 #include <utility>
 

@@ -1,3 +1,4 @@
+// Suggestions for a mistyped word, by Jaro similarity.
 #include "cli_parse/cmdline/suggest.hpp"
 
 #include <algorithm>
