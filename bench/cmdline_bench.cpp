@@ -1,5 +1,5 @@
 // The parser library on its own: building a tree the size of a real tool's
-// grammar (about 42 commands and 70 arguments) and matching a short vector.
+// grammar (quib's shape: a top level, one subcommand nested) and matching a short vector.
 
 #include <benchmark/benchmark.h>
 
@@ -33,7 +33,7 @@ Command leaf(std::string_view name) {
       .long_about(std::nullopt);
 }
 
-// 13 leaves under a command that requires one of them.
+// Leaves under a command that requires one of them.
 Command nested() {
   return Command("nested")
       .group(ArgGroup("Nested").multiple(true))
@@ -55,7 +55,7 @@ Command nested() {
       .about("Nested");
 }
 
-// 28 subcommands, the 16th of them nested.
+// A top level as wide as quib's, one of its subcommands nested.
 Command build_tree() {
   return Command("tool")
       .group(ArgGroup("Tool").multiple(true))

@@ -1,3 +1,4 @@
+// The tree of thumbs and the lines it prints for a parsed command line.
 #include "thumbs_cli.hpp"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// The checks of check.hpp: their messages, and the failure each one throws.
 #include "cli_parse/harness/check.hpp"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// The process entry of a test program: options, the run, the exit status.
 #include "cli_parse/harness/run.hpp"
 
 #include <fcntl.h>

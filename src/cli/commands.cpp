@@ -1,3 +1,4 @@
+// The records' operations, defined once per union, and the check that each table lists every field.
 #include "cli_parse/cli/commands.hpp"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The top-level subcommands of quib, each with the contents its tree defers.
 #include <optional>
 #include <utility>
 
@@ -28,7 +29,7 @@ Command Cli::command_tree() {
 
 // What each subcommand holds, in declaration order. The tree defers these,
 // so the parser builds them only for the subcommand the command line enters
-// and a parse costs the 28 names, texts and settings plus one branch.
+// and a parse costs the top level's names, texts and settings plus one branch.
 namespace {
 
 Command setup_contents(Command c) {

@@ -1,3 +1,4 @@
+// The subcommands of `quib live`, each with the contents its tree defers.
 #include <utility>
 
 #include "arg_kinds.hpp"

@@ -1,3 +1,4 @@
+// Extraction: the record a subcommand's matches name, its fields read from them.
 #include <algorithm>
 #include <array>
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The one-line rendering of parse results.
 #include "cli_parse/cli/render.hpp"
 
 #include <string>

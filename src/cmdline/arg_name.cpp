@@ -1,3 +1,4 @@
+// How an argument is named in error messages and help.
 #include "arg_name.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The built-in help and version members, and where a command has them.
 #include "cli_parse/cmdline/builtin.hpp"
 
 namespace cli_parse::cmdline::builtin {

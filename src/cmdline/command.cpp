@@ -1,3 +1,4 @@
+// The command tree and its builder.
 #include "cli_parse/cmdline/command.hpp"
 
 namespace cli_parse::cmdline {

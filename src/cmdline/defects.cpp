@@ -1,3 +1,4 @@
+// The tree's own check: the defects of a command tree, found without a command line.
 #include "cli_parse/cmdline/defects.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The error value of a parse: its kinds' names, its display and debug texts.
 #include "cli_parse/cmdline/error.hpp"
 
 #include <array>

@@ -1,3 +1,4 @@
+// Help, usage and version texts, and what help lists of a command.
 #include "cli_parse/cmdline/help.hpp"
 
 #include <algorithm>

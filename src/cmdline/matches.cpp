@@ -1,3 +1,4 @@
+// The values a match found for one command level, and reading them by type.
 #include "cli_parse/cmdline/matches.hpp"
 
 #include <iterator>

@@ -1,3 +1,4 @@
+// Suggestions for a mistyped word, by Jaro similarity.
 #include "cli_parse/cmdline/suggest.hpp"
 
 #include <algorithm>
@@ -88,7 +89,7 @@ std::optional<AsciiSet> ascii_set(std::string_view s) noexcept {
 // An upper bound of jaro(word, candidate) when both are ASCII (nullopt
 // otherwise): no more characters can match than those of the candidate that
 // occur in the word at all. It rules out most candidates without the full
-// computation: an unknown subcommand among 28 parses in about 24,000
+// computation: an unknown subcommand among quib's parses in about 24,000
 // instructions with it and 64,000 without.
 std::optional<double> ascii_upper_bound(const AsciiSet& word_set, std::size_t word_size,
                                         std::string_view candidate) noexcept {

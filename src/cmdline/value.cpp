@@ -1,3 +1,4 @@
+// Reading and checking one value word by its argument.
 #include "value.hpp"
 
 #include <bit>

@@ -1,3 +1,4 @@
+// Breaking a line of help to fit a width, at spaces only.
 #include "cli_parse/cmdline/wrap.hpp"
 
 #include "cli_parse/text/display_width.hpp"

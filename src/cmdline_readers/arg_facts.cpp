@@ -1,3 +1,4 @@
+// What the man page and the Markdown reference say about an argument besides its help.
 #include "arg_facts.hpp"
 
 #include <string>

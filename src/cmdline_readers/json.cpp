@@ -1,3 +1,4 @@
+// The manifest's JSON: a document model and a bounded reader.
 #include "json.hpp"
 
 #include <algorithm>

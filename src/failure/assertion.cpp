@@ -1,3 +1,4 @@
+// AssertionFailure: its message, position and call stack, and fail().
 #include "cli_parse/failure/assertion.hpp"
 
 #include <execinfo.h>

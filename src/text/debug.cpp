@@ -1,3 +1,4 @@
+// The value notation: floating-point numbers in their shortest form that reads back.
 #include "cli_parse/text/debug.hpp"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// The columns a terminal gives a text.
 #include "cli_parse/text/display_width.hpp"
 
 #include "cli_parse/text/utf8.hpp"

@@ -1,3 +1,4 @@
+// Debug escaping of text: the quoted, one-line form.
 #include "cli_parse/text/escape.hpp"
 
 #include <cstddef>

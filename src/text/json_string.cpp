@@ -1,3 +1,4 @@
+// JSON string literals for every JSON document the project writes.
 #include "cli_parse/text/json_string.hpp"
 
 #include "cli_parse/text/utf8.hpp"

@@ -1,3 +1,4 @@
+// How messages name an operating system error and a path's last component.
 #include "cli_parse/text/os_text.hpp"
 
 #include <system_error>

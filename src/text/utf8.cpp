@@ -1,3 +1,4 @@
+// UTF-8 as the project reads it: decoding, validation, replacement.
 #include "cli_parse/text/utf8.hpp"
 
 namespace cli_parse::text {

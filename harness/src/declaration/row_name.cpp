@@ -1,3 +1,4 @@
+// The names of a table's rows: escaping and cutting a label.
 #include "declaration/row_name.hpp"
 
 #include <vector>

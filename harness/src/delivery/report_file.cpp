@@ -1,3 +1,4 @@
+// A report file: its text kept while the run goes on, delivered whole at the end.
 #include "delivery/report_file.hpp"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// The stream a report is written to, and the first write error it met.
 #include "delivery/report_stream.hpp"
 
 #include <cerrno>

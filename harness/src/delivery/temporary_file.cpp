@@ -1,3 +1,4 @@
+// The temporary file a report is written to before it replaces its destination.
 #include "delivery/temporary_file.hpp"
 
 #include <fcntl.h>

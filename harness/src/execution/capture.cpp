@@ -1,3 +1,4 @@
+// Output capture: each test thread's std::cout, std::cerr and std::clog into a buffer of its own.
 #include "execution/capture.hpp"
 
 #include <algorithm>

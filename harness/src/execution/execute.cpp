@@ -1,3 +1,4 @@
+// Running one test function, and how it ended as a CompletedTest.
 #include "execution/execute.hpp"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// The report of a failed check, as written into the failing test's output.
 #include "execution/failure_report.hpp"
 
 #include "cli_parse/failure/assertion.hpp"

@@ -1,3 +1,4 @@
+// The runner: the selected tests on their threads, time limits, and the events told to the outputs.
 #include "execution/runner.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The exception being handled, named as failure reports name it.
 #include "execution/thrown.hpp"
 
 #include <cxxabi.h>

@@ -1,3 +1,4 @@
+// The harness's command line: the one table of options and the parsing it drives.
 #include "options/command_line.hpp"
 
 #include <array>

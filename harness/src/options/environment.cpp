@@ -1,3 +1,4 @@
+// The environment settings the harness reads: the one table and the reading it drives.
 #include "options/environment.hpp"
 
 #include <array>

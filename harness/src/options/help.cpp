@@ -1,3 +1,4 @@
+// The text of --help, its rows taken from the tables of options and settings.
 #include "options/help.hpp"
 
 #include "options/command_line.hpp"

@@ -1,3 +1,4 @@
+// Which tests a run takes, by filters, marks and shards, and in what order.
 #include "options/selection.hpp"
 
 #include <unistd.h>

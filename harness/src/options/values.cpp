@@ -1,3 +1,4 @@
+// Reading the values of options and settings, and why one cannot be read.
 #include "options/values.hpp"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// What every report format shares: the events a Formatter is told.
 #include "reports/formatter.hpp"
 
 #include <utility>

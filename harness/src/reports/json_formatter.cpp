@@ -1,3 +1,4 @@
+// The json report: one JSON object per line, for tools.
 #include "reports/json_formatter.hpp"
 
 #include <utility>

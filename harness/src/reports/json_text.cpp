@@ -1,3 +1,4 @@
+// JSON objects built field by field for the json report and listing.
 #include "reports/json_text.hpp"
 
 namespace cli_parse::harness {

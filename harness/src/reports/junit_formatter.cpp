@@ -1,3 +1,4 @@
+// The junit report: one JUnit XML document written when the run ends.
 #include "reports/junit_formatter.hpp"
 
 #include <time.h>

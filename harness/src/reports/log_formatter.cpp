@@ -1,3 +1,4 @@
+// The log file: one line per finished test.
 #include "reports/log_formatter.hpp"
 
 #include <string>

@@ -1,3 +1,4 @@
+// Everything a run writes, each a format over its stream, and the errors of each.
 #include "reports/outputs.hpp"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// The default report: one line per test, the failures and the summary.
 #include "reports/pretty_formatter.hpp"
 
 #include <utility>

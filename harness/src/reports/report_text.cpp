@@ -1,3 +1,4 @@
+// Pieces the human-readable report formats share.
 #include "reports/report_text.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The terse report: one character per test.
 #include "reports/terse_formatter.hpp"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// GitHub Actions workflow commands: a failure as an annotation at its file and line.
 #include "reports/workflow_command.hpp"
 
 #include "cli_parse/text/escape.hpp"

@@ -1,3 +1,4 @@
+// Text escaped for the JUnit XML report, well-formed whatever it holds.
 #include "reports/xml_text.hpp"
 
 #include "cli_parse/text/escape.hpp"

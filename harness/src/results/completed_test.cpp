@@ -1,3 +1,4 @@
+// A test's result, and the failures the harness itself gives one.
 #include "results/completed_test.hpp"
 
 #include <utility>

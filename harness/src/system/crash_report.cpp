@@ -1,3 +1,4 @@
+// The report of a crashing test, written from the signal handler.
 #include "system/crash_report.hpp"
 
 #include <signal.h>

@@ -1,3 +1,4 @@
+// Threads as the operating system sees them: names, ids, counts, stack sizes.
 #include "system/thread_setup.hpp"
 
 #include <pthread.h>

@@ -1,3 +1,4 @@
+// The watchdog: ends the run at the time limit of a test on the harness thread.
 #include "system/watchdog.hpp"
 
 #include <utility>

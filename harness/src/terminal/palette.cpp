@@ -1,3 +1,4 @@
+// The escapes that colour report words, and whether the console report is coloured.
 #include "terminal/palette.hpp"
 
 #include <array>

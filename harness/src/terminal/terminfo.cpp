@@ -1,3 +1,4 @@
+// A reader of compiled terminfo entries, enough to colour a report.
 #include "terminal/terminfo.hpp"
 
 #include <algorithm>

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -85,10 +86,16 @@ TEST(QuibComplete, OffersTheVisibleSubcommandsInOrder) {
 TEST(QuibComplete, NeverOffersWhatHelpHides) {
   const cli_parse::cmdline::Command tree = Cli::command_tree();
   std::vector<std::string> hidden = {"deliver", "ask"};
+  std::size_t hidden_subcommands = 0;
   for (const cli_parse::cmdline::Command& sub : tree.subcommands()) {
-    if (sub.is_hidden()) hidden.emplace_back(sub.name());
+    if (sub.is_hidden()) {
+      hidden.emplace_back(sub.name());
+      ++hidden_subcommands;
+    }
   }
-  ASSERT_EQ(hidden.size(), 14U);
+  // Each subcommand is offered or hidden; the offered ones include the built-in `help`.
+  ASSERT_EQ(hidden_subcommands + cli_parse::cli::kVisibleSubcommands.size(),
+            tree.subcommands().size() + 1);
   for (const std::string& name : hidden) {
     for (std::size_t length = 1; length <= name.size(); ++length) {
       const std::string prefix = name.substr(0, length);

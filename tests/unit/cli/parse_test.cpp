@@ -1,3 +1,4 @@
+// The parse entry on tables of command lines: what each gives, what each refuses.
 #include <gtest/gtest.h>
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The one-line rendering of every kind of record and field.
 #include "cli_parse/cli/render.hpp"
 
 #include <gtest/gtest.h>

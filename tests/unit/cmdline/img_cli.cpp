@@ -1,3 +1,4 @@
+// The toy image tool's tree, shared by the tests of an argument's facts.
 #include "img_cli.hpp"
 
 #include <gtest/gtest.h>

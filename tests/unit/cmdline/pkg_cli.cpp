@@ -1,3 +1,4 @@
+// The toy package tool's tree, shared by the parser library's tests.
 #include "pkg_cli.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// A strict JSON syntax check, for the lines of the json report.
 #include "json_check.hpp"
 
 #include <cstddef>

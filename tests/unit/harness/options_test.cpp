@@ -1,3 +1,4 @@
+// The harness's command line, settings and help text, and their tables held to the docs.
 #include "options/command_line.hpp"
 #include "options/help.hpp"
 

@@ -1,3 +1,4 @@
+// Runs a program as a child process and collects what it printed.
 #include "process.hpp"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// Compiled terminfo entries written for tests.
 #include "terminfo_builder.hpp"
 
 #include <cstdint>

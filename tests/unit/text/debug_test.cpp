@@ -1,3 +1,4 @@
+// The value notation of text::Debug for each kind of value.
 #include "cli_parse/text/debug.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Debug escaping of text: which characters are escaped, and how.
 #include "cli_parse/text/escape.hpp"
 
 #include <gtest/gtest.h>

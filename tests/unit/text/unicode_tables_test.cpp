@@ -1,3 +1,4 @@
+// The generated Unicode tables held to known characters: properties and columns.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // the test and unwinds to the harness.
 //
 // Positions: the functions below report where their name starts, as in
-// `harness::check_eq(...)` the `c` of check_eq; HARNESS_CHECK reports where
+// `cli_parse::harness::check_eq(...)` the `c` of check_eq; HARNESS_CHECK reports where
 // HARNESS_CHECK starts. The one exception is check_throws<E>(...), which
 // reports its opening parenthesis: for a call with template arguments the
 // compilers record no other column.

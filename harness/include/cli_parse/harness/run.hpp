@@ -2,7 +2,7 @@
 // Entry points of a test program:
 //
 //   int main(int argc, char** argv) {
-//     return harness::run_main(argc, argv, [] { harness::run(registry); });
+//     return cli_parse::harness::run_main(argc, argv, [] { cli_parse::harness::run(registry); });
 //   }
 
 #include <span>

@@ -8,8 +8,8 @@
 //   };
 //   constexpr Case kCases[] = {{"Ada Lovelace", "AL"}, {"grace hopper", "GH"}};
 //
-//   const harness::Declaration names =
-//       harness::table("names", kCases, &Case::name, [](const Case& c) {
+//   const cli_parse::harness::Declaration names =
+//       cli_parse::harness::table("names", kCases, &Case::name, [](const Case& c) {
 //         HARNESS_CHECK(initials(c.name) == c.expected);
 //       });
 //

@@ -3,20 +3,21 @@
 // registry written by hand, each test named once in byte order of the names:
 //
 //   HARNESS_TEST(parse_setup) {
-//     harness::check_eq(...);
+//     cli_parse::harness::check_eq(...);
 //     return {};
 //   }
 //
-//   constexpr harness::TestEntry tests[] = {
+//   constexpr cli_parse::harness::TestEntry tests[] = {
 //       parse_setup,  // in ascending byte order of the names
 //   };
-//   constexpr auto registry = harness::registry_of(harness::TestKind::Integration, tests);
-//   static_assert(harness::names_in_order<registry>());
-//   ... harness::run(registry) ...
+//   constexpr auto registry =
+//       cli_parse::harness::registry_of(cli_parse::harness::TestKind::Integration, tests);
+//   static_assert(cli_parse::harness::names_in_order<registry>());
+//   ... cli_parse::harness::run(registry) ...
 //
 // or the tests its files declare, gathered as it starts, nothing written twice:
 //
-//   ... harness::run(harness::declared_tests()) ...
+//   ... cli_parse::harness::run(cli_parse::harness::declared_tests()) ...
 //
 // HARNESS_TEST(name) defines the test function, a constexpr TestEntry
 // `name` holding its name, its source file (the path the build records,
@@ -154,7 +155,8 @@ constexpr TestEntry should_fail(TestEntry entry, std::string_view message) noexc
 // marked where it stands:
 //
 //   HARNESS_TEST(hyphenated_name) { ... }
-//   const harness::Declaration hyphenated = harness::ignored(hyphenated_name, "not yet");
+//   const cli_parse::harness::Declaration hyphenated =
+//       cli_parse::harness::ignored(hyphenated_name, "not yet");
 //
 // The entry's texts must outlive the program's run (literals do).
 class Declaration {

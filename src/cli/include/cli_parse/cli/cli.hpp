@@ -20,7 +20,7 @@ struct Cli {
   friend bool operator==(const Cli&, const Cli&) = default;
 
   // The command tree the parse entry builds for each call: a new, independent
-  // `quib` with its 28 subcommands, about text, version and help on an empty
+  // `quib` with its subcommands, about text, version and help on an empty
   // command line. Declares only. Each subcommand's arguments, groups and
   // nested subcommands are deferred (cmdline::Command::defer) until matching
   // or help enters it; resolve_all() gives the whole tree for reading.

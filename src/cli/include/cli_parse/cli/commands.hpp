@@ -1,5 +1,5 @@
 #pragma once
-// Commands: the 28 subcommands of `quib` as a variant of records. Each record
+// Commands: the top-level subcommands of `quib` as a variant of records. Each record
 // is a struct with its fields in declaration order; the ordinal is the
 // record's index in that order. `Commands::Stop` and `LiveCommands::Stop` are
 // distinct types with fields of their own. The records are declared in
@@ -31,7 +31,7 @@ class Matches;
 
 namespace cli_parse::cli {
 
-// The 28 records, apart from the union so that it can be defined over them.
+// The records, apart from the union so that it can be defined over them.
 struct CommandRecords {
   struct Setup {
     static constexpr std::string_view name = "Setup";
@@ -286,10 +286,10 @@ class Commands : public CommandRecords, public RecordUnion<CommandRecords::Varia
   // Holds a default-constructed Setup, or the record it is given.
   using RecordUnion::RecordUnion;
 
-  // Appends the 28 subcommands, in declaration order, to `command` (the
+  // Appends the subcommands, in declaration order, to `command` (the
   // top-level command being built) and returns it. Declares only; cannot fail.
   static cmdline::Command define_subcommands(cmdline::Command command);
-  // True exactly for the 28 subcommand names above (byte for byte; aliases and
+  // True exactly for the records' subcommand names (byte for byte; aliases and
   // `help` are not among them).
   static bool has_subcommand(std::string_view name) noexcept;
   // The variant named by the subcommand of `matches` (top-level matches), its

@@ -1,5 +1,5 @@
 #pragma once
-// LiveCommands: the 13 subcommands of `quib live` as a variant of records. Each
+// LiveCommands: the subcommands of `quib live` as a variant of records. Each
 // variant is a struct with its fields in declaration order; the ordinal is the
 // variant's index in that order. The records are declared in
 // LiveCommandRecords and reached through LiveCommands (`LiveCommands::Start`);
@@ -28,7 +28,7 @@ class Matches;
 
 namespace cli_parse::cli {
 
-// The 13 records, apart from the union so that it can be defined over them.
+// The records, apart from the union so that it can be defined over them.
 struct LiveCommandRecords {
   struct Start {
     static constexpr std::string_view name = "Start";
@@ -146,7 +146,7 @@ class LiveCommands : public LiveCommandRecords, public RecordUnion<LiveCommandRe
   // Holds a default-constructed Start, or the record it is given.
   using RecordUnion::RecordUnion;
 
-  // Appends the 13 subcommands, in declaration order, to `command` (the `live`
+  // Appends the subcommands, in declaration order, to `command` (the `live`
   // command being built) and returns it. Declares only; cannot fail.
   static cmdline::Command define_subcommands(cmdline::Command command);
   // The variant named by the subcommand of `matches` (the matches of `live`),

@@ -76,8 +76,8 @@ inline constexpr std::size_t field_count = [] {
 }();
 
 // Same record, every field of the table equal. Records compare through their
-// table rather than a defaulted operator each: declaring 41 defaulted
-// comparisons cost every including file a noticeable part of its build.
+// table rather than a defaulted operator each: declaring a defaulted
+// comparison per record cost every including file a noticeable part of its build.
 template <Record R>
 bool operator==(const R& a, const R& b) {
   bool equal = true;

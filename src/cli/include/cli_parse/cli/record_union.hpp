@@ -4,8 +4,8 @@
 // type and equality. Commands and LiveCommands are the two unions.
 //
 // Copying, moving, destroying and comparing are declared here and defined
-// once per union in commands.cpp (explicit instantiations): expanded over 28
-// alternatives, the variant's operations are a large part of a translation
+// once per union in commands.cpp (explicit instantiations): expanded over every
+// alternative, the variant's operations are a large part of a translation
 // unit's build, so the files that include this header do not pay for them.
 
 #include <array>

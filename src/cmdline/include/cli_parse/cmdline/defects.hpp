@@ -3,7 +3,8 @@
 // command line otherwise than its author meant, or could never be used,
 // found without any command line. A program's test holds its tree to it:
 //
-//   EXPECT_EQ(cmdline::render_defects(cmdline::find_defects(my_tree())), "");
+//   EXPECT_EQ(cli_parse::cmdline::render_defects(cli_parse::cmdline::find_defects(my_tree())),
+//             "");
 //
 // Found, per command: two arguments with one id, long name (a negation's
 // --no-<name> included) or short name; a name that cannot be typed as a word
