@@ -97,12 +97,14 @@ std::optional<int> answer_completion(const std::vector<std::string_view>& args) 
   }
   const std::optional<std::string_view> index_text = setting(kCompleteIndexSetting);
   if (!index_text) {
-    return write_or_report(stdout, cli_parse::cmdline::shell_adaptor(*shell, "quib", kCompleteSetting), 0);
+    return write_or_report(stdout,
+                           cli_parse::cmdline::shell_adaptor(*shell, "quib", kCompleteSetting), 0);
   }
   // An index that is no number, or past the words, gets an empty answer.
   std::size_t index = std::numeric_limits<std::size_t>::max();
   (void)cli_parse::text::read_decimal(*index_text, index);
-  const cli_parse::cmdline::Completion completion = cli_parse::cmdline::complete(cli_parse::cli::Cli::command_tree(), args, index);
+  const cli_parse::cmdline::Completion completion =
+      cli_parse::cmdline::complete(cli_parse::cli::Cli::command_tree(), args, index);
   return write_or_report(stdout, cli_parse::cmdline::render_completion(completion), 0);
 }
 
@@ -112,7 +114,9 @@ std::size_t terminal_width(std::FILE* stream) {
   if (fd < 0 || isatty(fd) == 0) return 0;
   std::size_t width = 0;
   if (const std::optional<std::string_view> columns = setting("COLUMNS")) {
-    if (cli_parse::text::read_decimal(*columns, width, kMaxWidth) == cli_parse::text::DecimalError::None && width > 0) {
+    if (cli_parse::text::read_decimal(*columns, width, kMaxWidth) ==
+            cli_parse::text::DecimalError::None &&
+        width > 0) {
       return width;
     }
   }
@@ -125,7 +129,8 @@ std::size_t terminal_width(std::FILE* stream) {
 
 std::string front_end_notes(std::size_t width) {
   return std::string(kFrontEndNotesTitle) + "  " +
-         cli_parse::cmdline::wrap_line(kFrontEndNotes, width == 0 ? kNotesWidth : width, 2, 2) + '\n';
+         cli_parse::cmdline::wrap_line(kFrontEndNotes, width == 0 ? kNotesWidth : width, 2, 2) +
+         '\n';
 }
 
 bool is_help(cli_parse::cmdline::ErrorKind kind) {

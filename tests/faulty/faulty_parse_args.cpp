@@ -27,7 +27,8 @@ using Words = std::vector<std::string_view>;
 
 cli_parse::cmdline::Result<Cli> real_parse(std::span<const std::string_view> args) {
   cli_parse::cmdline::Command tree = Cli::command_tree();
-  cli_parse::cmdline::Result<cli_parse::cmdline::Matches> matches = cli_parse::cmdline::parse(tree, args);
+  cli_parse::cmdline::Result<cli_parse::cmdline::Matches> matches =
+      cli_parse::cmdline::parse(tree, args);
   if (!matches) return std::move(matches).error();
   return Cli::from_matches(matches.value());
 }

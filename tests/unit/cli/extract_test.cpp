@@ -49,7 +49,10 @@ Arg text(std::string_view id) {
   return Arg(id).value_type(ValueType::Text);
 }
 Arg flag(std::string_view id, std::string_view long_name) {
-  return Arg(id).long_name(long_name).value_type(ValueType::Bool).action(cli_parse::cmdline::Action::SetTrue);
+  return Arg(id)
+      .long_name(long_name)
+      .value_type(ValueType::Bool)
+      .action(cli_parse::cmdline::Action::SetTrue);
 }
 // An option of `type` that the command lines below leave out: declared, so
 // that reading it is no defect, and without a value, unlike a flag or a
@@ -222,8 +225,8 @@ TEST(Extract, EmptyMatchesHaveNoSubcommand) {
 }
 
 TEST(Extract, UnitVariantIgnoresStrayValues) {
-  cli_parse::cmdline::Matches matches = match(Command("quib").subcommand(Command("whoami").arg(text("extra"))),
-                                   {"quib", "whoami", "x"});
+  cli_parse::cmdline::Matches matches = match(
+      Command("quib").subcommand(Command("whoami").arg(text("extra"))), {"quib", "whoami", "x"});
   const cli_parse::cmdline::Result<Commands> result = Commands::from_matches(matches);
   ASSERT_TRUE(result.has_value()) << result.error().debug();
   EXPECT_EQ(result.value(), Commands(Commands::Whoami{}));
@@ -291,7 +294,8 @@ TEST(CliFromMatches, CompletesExtractionErrorsWithTheUsageOfQuib) {
 }
 
 TEST(CliFromMatches, CompletesLiveErrorsToo) {
-  cli_parse::cmdline::Matches matches = match(Command("quib").subcommand(Command("live")), {"quib", "live"});
+  cli_parse::cmdline::Matches matches =
+      match(Command("quib").subcommand(Command("live")), {"quib", "live"});
   const cli_parse::cmdline::Result<Cli> result = Cli::from_matches(matches);
   ASSERT_FALSE(result.has_value());
   EXPECT_EQ(result.error().kind(), ErrorKind::MissingSubcommand);
@@ -301,7 +305,8 @@ TEST(CliFromMatches, CompletesLiveErrorsToo) {
 }
 
 TEST(CliFromMatches, NoKnownSubcommandGivesNoCommand) {
-  cli_parse::cmdline::Matches without = match(Command("quib").subcommand(Command("whoami")), {"quib"});
+  cli_parse::cmdline::Matches without =
+      match(Command("quib").subcommand(Command("whoami")), {"quib"});
   const cli_parse::cmdline::Result<Cli> none = Cli::from_matches(without);
   ASSERT_TRUE(none.has_value()) << none.error().debug();
   EXPECT_EQ(none.value(), Cli{});

@@ -18,9 +18,9 @@
 #include "cli_parse/cli/cli.hpp"
 #include "cli_parse/cmdline/cmdline.hpp"
 #include "cli_parse/cmdline_readers/complete.hpp"
+#include "cli_parse/text/display_width.hpp"
 #include "golden_file.hpp"
 #include "print.hpp"
-#include "cli_parse/text/display_width.hpp"
 
 namespace {
 
@@ -31,7 +31,8 @@ std::vector<std::string> offered(const Words& words) {
   const cli_parse::cmdline::Completion completion =
       cli_parse::cmdline::complete(Cli::command_tree(), words, words.size() - 1);
   std::vector<std::string> out;
-  for (const cli_parse::cmdline::Candidate& candidate : completion.candidates) out.push_back(candidate.word);
+  for (const cli_parse::cmdline::Candidate& candidate : completion.candidates)
+    out.push_back(candidate.word);
   if (completion.paths) out.push_back("<paths after '" + completion.path_prefix + "'>");
   return out;
 }

@@ -163,7 +163,9 @@ TEST(Grammar, TopLevelCommand) {
 
 // The parser's own check of a tree finds nothing in quib's.
 TEST(Grammar, TheTreeHasNoDefects) {
-  EXPECT_EQ(cli_parse::cmdline::render_defects(cli_parse::cmdline::find_defects(Cli::command_tree())), "");
+  EXPECT_EQ(
+      cli_parse::cmdline::render_defects(cli_parse::cmdline::find_defects(Cli::command_tree())),
+      "");
 }
 
 TEST(Grammar, EverySubcommandMatchesItsRecord) {

@@ -268,12 +268,15 @@ TEST(ParseEntry, UnknownSubcommandNamesTheWordAndTheUsageWithoutSuggestions) {
   ASSERT_FALSE(result.has_value());
   const cli_parse::cmdline::Error& error = result.error();
   EXPECT_EQ(error.kind(), ErrorKind::InvalidSubcommand);
-  const cli_parse::cmdline::ContextValue* word = error.find(cli_parse::cmdline::ContextKind::InvalidSubcommand);
+  const cli_parse::cmdline::ContextValue* word =
+      error.find(cli_parse::cmdline::ContextKind::InvalidSubcommand);
   ASSERT_NE(word, nullptr);
   EXPECT_EQ(std::get<std::string>(*word), "foobar");
-  const cli_parse::cmdline::ContextValue* usage = error.find(cli_parse::cmdline::ContextKind::Usage);
+  const cli_parse::cmdline::ContextValue* usage =
+      error.find(cli_parse::cmdline::ContextKind::Usage);
   ASSERT_NE(usage, nullptr);
-  EXPECT_NE(std::get<cli_parse::cmdline::Styled>(*usage).text.find("quib [COMMAND]"), std::string::npos);
+  EXPECT_NE(std::get<cli_parse::cmdline::Styled>(*usage).text.find("quib [COMMAND]"),
+            std::string::npos);
   EXPECT_EQ(error.find(cli_parse::cmdline::ContextKind::SuggestedSubcommand), nullptr);
   EXPECT_EQ(error.help_flag(), "--help");
 }
