@@ -95,6 +95,10 @@ struct Styled {
 using ContextValue = std::variant<std::string, std::vector<std::string>, std::int64_t, Styled>;
 using Context = std::vector<std::pair<ContextKind, ContextValue>>;
 
+// Appends the context as the debug text shows it:
+// Context { keys: [InvalidArg, Usage], values: [String("-x"), Styled("Usage: ...")] }.
+void write_context_debug(std::string& out, const Context& context);
+
 class Error {
  public:
   // An error with a kind and no context, message or help flag.
