@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "cli_parse/cli/cli.hpp"
+#include "cli_parse/cli/parse_error.hpp"
 #include "cli_parse/cli/render.hpp"
 #include "cli_parse/cmdline/error.hpp"
 #include "cli_parse/cmdline/parser.hpp"
@@ -133,16 +134,16 @@ std::string front_end_notes(std::size_t width) {
          '\n';
 }
 
-bool is_help(cli_parse::cmdline::ErrorKind kind) {
-  return kind == cli_parse::cmdline::ErrorKind::DisplayHelp ||
-         kind == cli_parse::cmdline::ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand;
+bool is_help(cli_parse::cli::ErrorKind kind) {
+  return kind == cli_parse::cli::ErrorKind::DisplayHelp ||
+         kind == cli_parse::cli::ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand;
 }
 
 int run(int argc, char** argv) {
   const std::vector<std::string_view> args(argv, argv + argc);
   if (const std::optional<int> status = answer_completion(args)) return *status;
 
-  cli_parse::cmdline::Result<cli_parse::cli::Cli> result = cli_parse::cli::Cli::parse_args(args);
+  cli_parse::cli::Result<cli_parse::cli::Cli> result = cli_parse::cli::Cli::parse_args(args);
   std::FILE* stream = stdout;
   std::string text;
   int status = 0;
@@ -151,7 +152,7 @@ int run(int argc, char** argv) {
     // without one; there is nothing to show for it.
     if (result->command) text = cli_parse::cli::render(*result->command) + '\n';
   } else {
-    const cli_parse::cmdline::Error& error = result.error();
+    const cli_parse::cli::ParseError& error = result.error();
     if (!error.is_display()) {
       stream = stderr;
       status = 2;
@@ -162,9 +163,11 @@ int run(int argc, char** argv) {
       // The same answer, rendered for the terminal.
       const cli_parse::cmdline::Result<cli_parse::cmdline::Matches> wrapped =
           cli_parse::cmdline::parse(cli_parse::cli::Cli::command_tree().help_width(width), args);
-      if (!wrapped && wrapped.error().kind() == error.kind()) text = wrapped.error().render();
+      if (!wrapped && cli_parse::cli::error_kind(wrapped.error().kind()) == error.kind()) {
+        text = wrapped.error().render();
+      }
     }
-    if (error.kind() == cli_parse::cmdline::ErrorKind::DisplayHelp) text += front_end_notes(width);
+    if (error.kind() == cli_parse::cli::ErrorKind::DisplayHelp) text += front_end_notes(width);
   }
   return write_or_report(stream, text, status);
 }

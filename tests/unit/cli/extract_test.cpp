@@ -28,10 +28,10 @@ namespace {
 
 using cli_parse::cli::Cli;
 using cli_parse::cli::Commands;
+using cli_parse::cli::ErrorKind;
 using cli_parse::cli::LiveCommands;
 using cli_parse::cmdline::Arg;
 using cli_parse::cmdline::Command;
-using cli_parse::cmdline::ErrorKind;
 using cli_parse::cmdline::ValueType;
 
 // Matches of `args` against `tree`; the test fails when the tree rejects them.
@@ -78,7 +78,7 @@ class ExtractErrorTest : public testing::TestWithParam<ExtractCase> {};
 TEST_P(ExtractErrorTest, ReportsThePlainMessage) {
   const ExtractCase& c = GetParam();
   cli_parse::cmdline::Matches matches = match(c.tree(), c.args);
-  const cli_parse::cmdline::Result<Commands> result = Commands::from_matches(matches);
+  const cli_parse::cli::Result<Commands> result = Commands::from_matches(matches);
   ASSERT_FALSE(result.has_value()) << testing::PrintToString(result.value());
   EXPECT_EQ(result.error().kind(), c.kind);
   EXPECT_EQ(result.error().message(), c.message);
@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Extract, EmptyMatchesHaveNoSubcommand) {
   cli_parse::cmdline::Matches none;
-  const cli_parse::cmdline::Result<LiveCommands> live = LiveCommands::from_matches(none);
+  const cli_parse::cli::Result<LiveCommands> live = LiveCommands::from_matches(none);
   ASSERT_FALSE(live.has_value());
   EXPECT_EQ(live.error().kind(), ErrorKind::MissingSubcommand);
   EXPECT_EQ(live.error().message(), "a subcommand is required but one was not provided");
@@ -227,7 +227,7 @@ TEST(Extract, EmptyMatchesHaveNoSubcommand) {
 TEST(Extract, UnitVariantIgnoresStrayValues) {
   cli_parse::cmdline::Matches matches = match(
       Command("quib").subcommand(Command("whoami").arg(text("extra"))), {"quib", "whoami", "x"});
-  const cli_parse::cmdline::Result<Commands> result = Commands::from_matches(matches);
+  const cli_parse::cli::Result<Commands> result = Commands::from_matches(matches);
   ASSERT_TRUE(result.has_value()) << result.error().debug();
   EXPECT_EQ(result.value(), Commands(Commands::Whoami{}));
 }
@@ -278,9 +278,9 @@ TEST(CliFromMatches, CompletesExtractionErrorsWithTheUsageOfQuib) {
   cli_parse::cmdline::Matches matches =
       match(Command("quib").subcommand(Command("send").arg(unset("target", ValueType::Text))),
             {"quib", "send"});
-  const cli_parse::cmdline::Result<Cli> result = Cli::from_matches(matches);
+  const cli_parse::cli::Result<Cli> result = Cli::from_matches(matches);
   ASSERT_FALSE(result.has_value());
-  const cli_parse::cmdline::Error& error = result.error();
+  const cli_parse::cli::ParseError& error = result.error();
   EXPECT_EQ(error.kind(), ErrorKind::MissingRequiredArgument);
   const std::string expected =
       "error: the following required argument was not provided: target\n"
@@ -296,7 +296,7 @@ TEST(CliFromMatches, CompletesExtractionErrorsWithTheUsageOfQuib) {
 TEST(CliFromMatches, CompletesLiveErrorsToo) {
   cli_parse::cmdline::Matches matches =
       match(Command("quib").subcommand(Command("live")), {"quib", "live"});
-  const cli_parse::cmdline::Result<Cli> result = Cli::from_matches(matches);
+  const cli_parse::cli::Result<Cli> result = Cli::from_matches(matches);
   ASSERT_FALSE(result.has_value());
   EXPECT_EQ(result.error().kind(), ErrorKind::MissingSubcommand);
   EXPECT_EQ(result.error().message(),
@@ -307,13 +307,13 @@ TEST(CliFromMatches, CompletesLiveErrorsToo) {
 TEST(CliFromMatches, NoKnownSubcommandGivesNoCommand) {
   cli_parse::cmdline::Matches without =
       match(Command("quib").subcommand(Command("whoami")), {"quib"});
-  const cli_parse::cmdline::Result<Cli> none = Cli::from_matches(without);
+  const cli_parse::cli::Result<Cli> none = Cli::from_matches(without);
   ASSERT_TRUE(none.has_value()) << none.error().debug();
   EXPECT_EQ(none.value(), Cli{});
 
   cli_parse::cmdline::Matches unknown =
       match(Command("quib").subcommand(Command("foobar")), {"quib", "foobar"});
-  const cli_parse::cmdline::Result<Cli> ignored = Cli::from_matches(unknown);
+  const cli_parse::cli::Result<Cli> ignored = Cli::from_matches(unknown);
   ASSERT_TRUE(ignored.has_value()) << ignored.error().debug();
   EXPECT_FALSE(ignored->command.has_value());
 }
@@ -322,7 +322,7 @@ TEST(CliFromMatches, KnownSubcommandGivesItsRecord) {
   cli_parse::cmdline::Matches matches =
       match(Command("quib").subcommand(Command("ring").arg(text("target")).arg(text("from"))),
             {"quib", "ring", "a"});
-  const cli_parse::cmdline::Result<Cli> result = Cli::from_matches(matches);
+  const cli_parse::cli::Result<Cli> result = Cli::from_matches(matches);
   ASSERT_TRUE(result.has_value()) << result.error().debug();
   EXPECT_EQ(result.value(), (Cli{Commands::Ring{"a", std::nullopt}}));
 }

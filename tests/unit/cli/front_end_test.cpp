@@ -207,7 +207,7 @@ TEST(WrappedHelp, FitsEveryWidthWithoutCuttingAWord) {
 
 // The parse entry's texts do not change: wrapping is only for a terminal.
 TEST(WrappedHelp, TheParseEntryDoesNotWrap) {
-  const cli_parse::cmdline::Result<Cli> result = Cli::parse_args({"quib", "--help"});
+  const cli_parse::cli::Result<Cli> result = Cli::parse_args({"quib", "--help"});
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().render(), read_golden("quib.txt"));
   EXPECT_EQ(help_at({"quib", "--help"}, 0), read_golden("quib.txt"));
