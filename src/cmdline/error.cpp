@@ -181,7 +181,6 @@ std::string Error::render() const {
           "unexpected value '" + value + "' for '" + arg + "' found; no more were expected";
       break;
     case ErrorKind::TooFewValues:
-    case ErrorKind::WrongNumberOfValues:
       description = "'" + arg + "' takes " + number(ContextKind::ExpectedNumValues) +
                     (is_one(ContextKind::ExpectedNumValues) ? " value; " : " values; ") +
                     number(ContextKind::ActualNumValues) +
@@ -216,9 +215,6 @@ std::string Error::render() const {
       break;
     case ErrorKind::InvalidUtf8:
       description = "invalid UTF-8 was detected in the value of '" + arg + "'" + setting();
-      break;
-    case ErrorKind::NoEquals:
-      description = "equal sign is needed when assigning values to '" + arg + "'";
       break;
     default:
       description = message_ ? *message_ : std::string(kind_name(kind_));
@@ -262,11 +258,9 @@ std::string Error::debug() const {
   write_context_debug(out, context_);
   out += ", message: ";
   text::write_debug(out, message_);
-  out += ", source: None, help_flag: ";
+  out += ", help_flag: ";
   text::write_debug(out, help_flag_);
-  out +=
-      ", styles: Styles { bold_headers: true, underline_literals: false }, color_when: Auto, "
-      "color_help_when: Auto, backtrace: None }";
+  out += " }";
   return out;
 }
 
