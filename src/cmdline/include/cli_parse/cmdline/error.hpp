@@ -40,9 +40,7 @@ class Matcher;
   X(DisplayHelpOnMissingArgumentOrSubcommand) \
   X(DisplayVersion)
 
-// What a context entry describes, listed the same way. The last three are
-// this parser's own (quib's grammar has no choices and no settings), so its
-// parse entry never shows them.
+// What a context entry describes, listed the same way.
 #define CMDLINE_CONTEXT_KINDS(X)                                                      \
   X(InvalidSubcommand)   /* the word that named no subcommand */                      \
   X(InvalidArg)          /* the offending argument as written, or the missing ones */ \
