@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "cli_parse/cli/cli.hpp"
+#include "cli_parse/cli/parse_error.hpp"
 #include "cli_parse/cli/render.hpp"
 #include "cli_parse/cmdline/error.hpp"
 #include "cli_parse/cmdline/parser.hpp"
@@ -97,12 +98,14 @@ std::optional<int> answer_completion(const std::vector<std::string_view>& args) 
   }
   const std::optional<std::string_view> index_text = setting(kCompleteIndexSetting);
   if (!index_text) {
-    return write_or_report(stdout, cli_parse::cmdline::shell_adaptor(*shell, "quib", kCompleteSetting), 0);
+    return write_or_report(stdout,
+                           cli_parse::cmdline::shell_adaptor(*shell, "quib", kCompleteSetting), 0);
   }
   // An index that is no number, or past the words, gets an empty answer.
   std::size_t index = std::numeric_limits<std::size_t>::max();
   (void)cli_parse::text::read_decimal(*index_text, index);
-  const cli_parse::cmdline::Completion completion = cli_parse::cmdline::complete(cli_parse::cli::Cli::command_tree(), args, index);
+  const cli_parse::cmdline::Completion completion =
+      cli_parse::cmdline::complete(cli_parse::cli::Cli::command_tree(), args, index);
   return write_or_report(stdout, cli_parse::cmdline::render_completion(completion), 0);
 }
 
@@ -112,7 +115,9 @@ std::size_t terminal_width(std::FILE* stream) {
   if (fd < 0 || isatty(fd) == 0) return 0;
   std::size_t width = 0;
   if (const std::optional<std::string_view> columns = setting("COLUMNS")) {
-    if (cli_parse::text::read_decimal(*columns, width, kMaxWidth) == cli_parse::text::DecimalError::None && width > 0) {
+    if (cli_parse::text::read_decimal(*columns, width, kMaxWidth) ==
+            cli_parse::text::DecimalError::None &&
+        width > 0) {
       return width;
     }
   }
@@ -125,19 +130,20 @@ std::size_t terminal_width(std::FILE* stream) {
 
 std::string front_end_notes(std::size_t width) {
   return std::string(kFrontEndNotesTitle) + "  " +
-         cli_parse::cmdline::wrap_line(kFrontEndNotes, width == 0 ? kNotesWidth : width, 2, 2) + '\n';
+         cli_parse::cmdline::wrap_line(kFrontEndNotes, width == 0 ? kNotesWidth : width, 2, 2) +
+         '\n';
 }
 
-bool is_help(cli_parse::cmdline::ErrorKind kind) {
-  return kind == cli_parse::cmdline::ErrorKind::DisplayHelp ||
-         kind == cli_parse::cmdline::ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand;
+bool is_help(cli_parse::cli::ErrorKind kind) {
+  return kind == cli_parse::cli::ErrorKind::DisplayHelp ||
+         kind == cli_parse::cli::ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand;
 }
 
 int run(int argc, char** argv) {
   const std::vector<std::string_view> args(argv, argv + argc);
   if (const std::optional<int> status = answer_completion(args)) return *status;
 
-  cli_parse::cmdline::Result<cli_parse::cli::Cli> result = cli_parse::cli::Cli::parse_args(args);
+  cli_parse::cli::Result<cli_parse::cli::Cli> result = cli_parse::cli::Cli::parse_args(args);
   std::FILE* stream = stdout;
   std::string text;
   int status = 0;
@@ -146,7 +152,7 @@ int run(int argc, char** argv) {
     // without one; there is nothing to show for it.
     if (result->command) text = cli_parse::cli::render(*result->command) + '\n';
   } else {
-    const cli_parse::cmdline::Error& error = result.error();
+    const cli_parse::cli::ParseError& error = result.error();
     if (!error.is_display()) {
       stream = stderr;
       status = 2;
@@ -157,9 +163,11 @@ int run(int argc, char** argv) {
       // The same answer, rendered for the terminal.
       const cli_parse::cmdline::Result<cli_parse::cmdline::Matches> wrapped =
           cli_parse::cmdline::parse(cli_parse::cli::Cli::command_tree().help_width(width), args);
-      if (!wrapped && wrapped.error().kind() == error.kind()) text = wrapped.error().render();
+      if (!wrapped && cli_parse::cli::error_kind(wrapped.error().kind()) == error.kind()) {
+        text = wrapped.error().render();
+      }
     }
-    if (error.kind() == cli_parse::cmdline::ErrorKind::DisplayHelp) text += front_end_notes(width);
+    if (error.kind() == cli_parse::cli::ErrorKind::DisplayHelp) text += front_end_notes(width);
   }
   return write_or_report(stream, text, status);
 }

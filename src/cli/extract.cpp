@@ -70,9 +70,12 @@ void read(std::vector<std::string>& out, std::string_view id, Matches& matches,
   }
 }
 
+template <class Union>
+cmdline::Result<Union> extract(Matches& matches);
+
 // The nested union reads from the same matches: those of `live`.
 void read(LiveCommands& out, std::string_view, Matches& matches, std::optional<Error>& error) {
-  cmdline::Result<LiveCommands> nested = LiveCommands::from_matches(matches);
+  cmdline::Result<LiveCommands> nested = extract<LiveCommands>(matches);
   if (!nested) {
     error = std::move(nested).error();
     return;
@@ -99,6 +102,7 @@ constexpr std::array<cmdline::Result<Union> (*)(Matches&), sizeof...(Rs)> reader
   return {&read_record<Union, Rs>...};
 }
 
+// Errors stay the parser's own until they leave this layer as a ParseError.
 template <class Union>
 cmdline::Result<Union> extract(Matches& matches) {
   std::optional<cmdline::SubcommandMatch> sub = matches.take_subcommand();
@@ -119,6 +123,13 @@ cmdline::Result<Union> extract(Matches& matches) {
   return readers[static_cast<std::size_t>(named - names.begin())](*sub->matches);
 }
 
+template <class Union>
+Result<Union> extract_or_parse_error(Matches& matches) {
+  cmdline::Result<Union> extracted = extract<Union>(matches);
+  if (!extracted) return ParseError(std::move(extracted).error());
+  return std::move(extracted).value();
+}
+
 }  // namespace
 
 bool Commands::has_subcommand(std::string_view name) noexcept {
@@ -126,22 +137,22 @@ bool Commands::has_subcommand(std::string_view name) noexcept {
          subcommand_names.end();
 }
 
-cmdline::Result<Commands> Commands::from_matches(Matches& matches) {
-  return extract<Commands>(matches);
+Result<Commands> Commands::from_matches(Matches& matches) {
+  return extract_or_parse_error<Commands>(matches);
 }
 
-cmdline::Result<LiveCommands> LiveCommands::from_matches(Matches& matches) {
-  return extract<LiveCommands>(matches);
+Result<LiveCommands> LiveCommands::from_matches(Matches& matches) {
+  return extract_or_parse_error<LiveCommands>(matches);
 }
 
-cmdline::Result<Cli> Cli::from_matches(Matches& matches) {
+Result<Cli> Cli::from_matches(Matches& matches) {
   if (!Commands::has_subcommand(matches.subcommand_name())) return Cli{};
-  cmdline::Result<Commands> parsed = Commands::from_matches(matches);
+  cmdline::Result<Commands> parsed = extract<Commands>(matches);
   if (!parsed) {
     // Reported like the parser's own errors: with the usage of a fresh tree.
     Error error = std::move(parsed).error();
     error.complete(Cli::command_tree());
-    return error;
+    return ParseError(std::move(error));
   }
   return Cli{std::move(parsed).value()};
 }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "cli_parse/cli/cli.hpp"
+#include "cli_parse/cli/parse_error.hpp"
 #include "cli_parse/cmdline/command.hpp"
 #include "cli_parse/cmdline/matches.hpp"
 #include "cli_parse/cmdline/parser.hpp"
@@ -17,26 +18,26 @@ namespace cli_parse::cli {
 namespace {
 
 template <class Word>
-cmdline::Result<Cli> parse_words(std::span<const Word> args) {
+Result<Cli> parse_words(std::span<const Word> args) {
   cmdline::Result<cmdline::Matches> matches = [&] {
     cmdline::Command tree = Cli::command_tree();
     return cmdline::parse(tree, args);
   }();
-  if (!matches) return std::move(matches).error();
+  if (!matches) return ParseError(std::move(matches).error());
   return Cli::from_matches(matches.value());
 }
 
 }  // namespace
 
-cli_parse::cmdline::Result<Cli> Cli::parse_args(std::span<const std::string> args) {
+Result<Cli> Cli::parse_args(std::span<const std::string> args) {
   return parse_words(args);
 }
 
-cmdline::Result<Cli> Cli::parse_args(std::span<const std::string_view> args) {
+Result<Cli> Cli::parse_args(std::span<const std::string_view> args) {
   return parse_words(args);
 }
 
-cmdline::Result<Cli> Cli::parse_args(std::initializer_list<std::string_view> args) {
+Result<Cli> Cli::parse_args(std::initializer_list<std::string_view> args) {
   return parse_words(std::span<const std::string_view>(args.begin(), args.size()));
 }
 

@@ -182,7 +182,6 @@ std::string Error::render() const {
           "unexpected value '" + value + "' for '" + arg + "' found; no more were expected";
       break;
     case ErrorKind::TooFewValues:
-    case ErrorKind::WrongNumberOfValues:
       description = "'" + arg + "' takes " + number(ContextKind::ExpectedNumValues) +
                     (is_one(ContextKind::ExpectedNumValues) ? " value; " : " values; ") +
                     number(ContextKind::ActualNumValues) +
@@ -218,9 +217,6 @@ std::string Error::render() const {
     case ErrorKind::InvalidUtf8:
       description = "invalid UTF-8 was detected in the value of '" + arg + "'" + setting();
       break;
-    case ErrorKind::NoEquals:
-      description = "equal sign is needed when assigning values to '" + arg + "'";
-      break;
     default:
       description = message_ ? *message_ : std::string(kind_name(kind_));
       break;
@@ -228,27 +224,16 @@ std::string Error::render() const {
   return error_text(description, text(ContextKind::Usage), help_flag_);
 }
 
-std::string Error::debug() const {
-  const auto optional = [](std::string& out, const std::optional<std::string>& value) {
-    if (!value) {
-      out += "None";
-      return;
-    }
-    out += "Some(";
-    text::write_quoted(out, *value);
-    out += ')';
-  };
-  std::string out = "Error { kind: ";
-  out += kind_name(kind_);
-  out += ", context: Context { keys: [";
-  for (std::size_t i = 0; i < context_.size(); ++i) {
+void write_context_debug(std::string& out, const Context& context) {
+  out += "Context { keys: [";
+  for (std::size_t i = 0; i < context.size(); ++i) {
     if (i != 0) out += ", ";
-    out += context_kind_name(context_[i].first);
+    out += context_kind_name(context[i].first);
   }
   out += "], values: [";
-  for (std::size_t i = 0; i < context_.size(); ++i) {
+  for (std::size_t i = 0; i < context.size(); ++i) {
     if (i != 0) out += ", ";
-    const ContextValue& value = context_[i].second;
+    const ContextValue& value = context[i].second;
     if (const auto* s = std::get_if<std::string>(&value)) {
       out += "String(";
       text::write_quoted(out, *s);
@@ -264,13 +249,19 @@ std::string Error::debug() const {
     }
     out += ')';
   }
-  out += "] }, message: ";
-  optional(out, message_);
-  out += ", source: None, help_flag: ";
-  optional(out, help_flag_);
-  out +=
-      ", styles: Styles { bold_headers: true, underline_literals: false }, color_when: Auto, "
-      "color_help_when: Auto, backtrace: None }";
+  out += "] }";
+}
+
+std::string Error::debug() const {
+  std::string out = "Error { kind: ";
+  out += kind_name(kind_);
+  out += ", context: ";
+  write_context_debug(out, context_);
+  out += ", message: ";
+  text::write_debug(out, message_);
+  out += ", help_flag: ";
+  text::write_debug(out, help_flag_);
+  out += " }";
   return out;
 }
 

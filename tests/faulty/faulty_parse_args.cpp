@@ -15,6 +15,7 @@
 #include "cli_parse/cli/cli.hpp"
 #include "cli_parse/cli/commands.hpp"
 #include "cli_parse/cli/live_commands.hpp"
+#include "cli_parse/cli/parse_error.hpp"
 #include "cli_parse/cmdline/command.hpp"
 #include "cli_parse/cmdline/matches.hpp"
 #include "cli_parse/cmdline/parser.hpp"
@@ -25,24 +26,25 @@ namespace {
 
 using Words = std::vector<std::string_view>;
 
-cli_parse::cmdline::Result<Cli> real_parse(std::span<const std::string_view> args) {
+Result<Cli> real_parse(std::span<const std::string_view> args) {
   cli_parse::cmdline::Command tree = Cli::command_tree();
-  cli_parse::cmdline::Result<cli_parse::cmdline::Matches> matches = cli_parse::cmdline::parse(tree, args);
-  if (!matches) return std::move(matches).error();
+  cli_parse::cmdline::Result<cli_parse::cmdline::Matches> matches =
+      cli_parse::cmdline::parse(tree, args);
+  if (!matches) return ParseError(std::move(matches).error());
   return Cli::from_matches(matches.value());
 }
 
 // One fault: the argument vector it catches and the answer given instead.
 struct Fault {
   Words args;
-  cli_parse::cmdline::Result<Cli> (*answer)();
+  Result<Cli> (*answer)();
 };
 
-cli_parse::cmdline::Result<Cli> parsed(Commands command) {
+Result<Cli> parsed(Commands command) {
   return Cli{std::move(command)};
 }
 
-cli_parse::cmdline::Result<Cli> faulty_parse(std::span<const std::string_view> args) {
+Result<Cli> faulty_parse(std::span<const std::string_view> args) {
   static const Fault faults[] = {
       // The alias `ask` dropped: the error of any unknown subcommand.
       {{"quib", "ask", "target", "from"},
@@ -50,7 +52,7 @@ cli_parse::cmdline::Result<Cli> faulty_parse(std::span<const std::string_view> a
          return real_parse(Words{"quib", "foobar"});
        }},
       // The subcommand lost on the way to the record.
-      {{"quib", "reboot"}, []() -> cli_parse::cmdline::Result<Cli> { return Cli{}; }},
+      {{"quib", "reboot"}, []() -> Result<Cli> { return Cli{}; }},
       // Another top-level variant.
       {{"quib", "ring", "target", "from"},
        [] {
@@ -136,16 +138,16 @@ cli_parse::cmdline::Result<Cli> faulty_parse(std::span<const std::string_view> a
 
 }  // namespace
 
-cli_parse::cmdline::Result<Cli> Cli::parse_args(std::span<const std::string> args) {
+Result<Cli> Cli::parse_args(std::span<const std::string> args) {
   const Words views(args.begin(), args.end());
   return faulty_parse(views);
 }
 
-cli_parse::cmdline::Result<Cli> Cli::parse_args(std::span<const std::string_view> args) {
+Result<Cli> Cli::parse_args(std::span<const std::string_view> args) {
   return faulty_parse(args);
 }
 
-cli_parse::cmdline::Result<Cli> Cli::parse_args(std::initializer_list<std::string_view> args) {
+Result<Cli> Cli::parse_args(std::initializer_list<std::string_view> args) {
   return faulty_parse(std::span<const std::string_view>(args.begin(), args.size()));
 }
 

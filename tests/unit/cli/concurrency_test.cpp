@@ -37,7 +37,7 @@ const std::vector<Words>& vectors() {
 }
 
 TEST(Concurrency, ThreadsParsingAtOnceGetTheSingleThreadedResults) {
-  std::vector<cli_parse::cmdline::Result<Cli>> expected;
+  std::vector<cli_parse::cli::Result<Cli>> expected;
   for (const Words& args : vectors()) expected.push_back(Cli::parse_args(args));
 
   constexpr std::size_t thread_count = 8;
@@ -51,7 +51,7 @@ TEST(Concurrency, ThreadsParsingAtOnceGetTheSingleThreadedResults) {
       for (std::size_t round = 0; round < rounds; ++round) {
         // Threads start at different vectors so that different parses overlap.
         const std::size_t i = (t + round) % all.size();
-        cli_parse::cmdline::Result<Cli> result = Cli::parse_args(all[i]);
+        cli_parse::cli::Result<Cli> result = Cli::parse_args(all[i]);
         if (result.has_value() && result->command) (void)cli_parse::cli::render(*result->command);
         if (!result.has_value()) (void)result.error().render();
         if (!(result == expected[i]) && !first_mismatch[t]) first_mismatch[t] = i;

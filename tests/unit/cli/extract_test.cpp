@@ -28,10 +28,10 @@ namespace {
 
 using cli_parse::cli::Cli;
 using cli_parse::cli::Commands;
+using cli_parse::cli::ErrorKind;
 using cli_parse::cli::LiveCommands;
 using cli_parse::cmdline::Arg;
 using cli_parse::cmdline::Command;
-using cli_parse::cmdline::ErrorKind;
 using cli_parse::cmdline::ValueType;
 
 // Matches of `args` against `tree`; the test fails when the tree rejects them.
@@ -49,7 +49,10 @@ Arg text(std::string_view id) {
   return Arg(id).value_type(ValueType::Text);
 }
 Arg flag(std::string_view id, std::string_view long_name) {
-  return Arg(id).long_name(long_name).value_type(ValueType::Bool).action(cli_parse::cmdline::Action::SetTrue);
+  return Arg(id)
+      .long_name(long_name)
+      .value_type(ValueType::Bool)
+      .action(cli_parse::cmdline::Action::SetTrue);
 }
 // An option of `type` that the command lines below leave out: declared, so
 // that reading it is no defect, and without a value, unlike a flag or a
@@ -75,7 +78,7 @@ class ExtractErrorTest : public testing::TestWithParam<ExtractCase> {};
 TEST_P(ExtractErrorTest, ReportsThePlainMessage) {
   const ExtractCase& c = GetParam();
   cli_parse::cmdline::Matches matches = match(c.tree(), c.args);
-  const cli_parse::cmdline::Result<Commands> result = Commands::from_matches(matches);
+  const cli_parse::cli::Result<Commands> result = Commands::from_matches(matches);
   ASSERT_FALSE(result.has_value()) << testing::PrintToString(result.value());
   EXPECT_EQ(result.error().kind(), c.kind);
   EXPECT_EQ(result.error().message(), c.message);
@@ -215,16 +218,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Extract, EmptyMatchesHaveNoSubcommand) {
   cli_parse::cmdline::Matches none;
-  const cli_parse::cmdline::Result<LiveCommands> live = LiveCommands::from_matches(none);
+  const cli_parse::cli::Result<LiveCommands> live = LiveCommands::from_matches(none);
   ASSERT_FALSE(live.has_value());
   EXPECT_EQ(live.error().kind(), ErrorKind::MissingSubcommand);
   EXPECT_EQ(live.error().message(), "a subcommand is required but one was not provided");
 }
 
 TEST(Extract, UnitVariantIgnoresStrayValues) {
-  cli_parse::cmdline::Matches matches = match(Command("quib").subcommand(Command("whoami").arg(text("extra"))),
-                                   {"quib", "whoami", "x"});
-  const cli_parse::cmdline::Result<Commands> result = Commands::from_matches(matches);
+  cli_parse::cmdline::Matches matches = match(
+      Command("quib").subcommand(Command("whoami").arg(text("extra"))), {"quib", "whoami", "x"});
+  const cli_parse::cli::Result<Commands> result = Commands::from_matches(matches);
   ASSERT_TRUE(result.has_value()) << result.error().debug();
   EXPECT_EQ(result.value(), Commands(Commands::Whoami{}));
 }
@@ -275,9 +278,9 @@ TEST(CliFromMatches, CompletesExtractionErrorsWithTheUsageOfQuib) {
   cli_parse::cmdline::Matches matches =
       match(Command("quib").subcommand(Command("send").arg(unset("target", ValueType::Text))),
             {"quib", "send"});
-  const cli_parse::cmdline::Result<Cli> result = Cli::from_matches(matches);
+  const cli_parse::cli::Result<Cli> result = Cli::from_matches(matches);
   ASSERT_FALSE(result.has_value());
-  const cli_parse::cmdline::Error& error = result.error();
+  const cli_parse::cli::ParseError& error = result.error();
   EXPECT_EQ(error.kind(), ErrorKind::MissingRequiredArgument);
   const std::string expected =
       "error: the following required argument was not provided: target\n"
@@ -291,8 +294,9 @@ TEST(CliFromMatches, CompletesExtractionErrorsWithTheUsageOfQuib) {
 }
 
 TEST(CliFromMatches, CompletesLiveErrorsToo) {
-  cli_parse::cmdline::Matches matches = match(Command("quib").subcommand(Command("live")), {"quib", "live"});
-  const cli_parse::cmdline::Result<Cli> result = Cli::from_matches(matches);
+  cli_parse::cmdline::Matches matches =
+      match(Command("quib").subcommand(Command("live")), {"quib", "live"});
+  const cli_parse::cli::Result<Cli> result = Cli::from_matches(matches);
   ASSERT_FALSE(result.has_value());
   EXPECT_EQ(result.error().kind(), ErrorKind::MissingSubcommand);
   EXPECT_EQ(result.error().message(),
@@ -301,14 +305,15 @@ TEST(CliFromMatches, CompletesLiveErrorsToo) {
 }
 
 TEST(CliFromMatches, NoKnownSubcommandGivesNoCommand) {
-  cli_parse::cmdline::Matches without = match(Command("quib").subcommand(Command("whoami")), {"quib"});
-  const cli_parse::cmdline::Result<Cli> none = Cli::from_matches(without);
+  cli_parse::cmdline::Matches without =
+      match(Command("quib").subcommand(Command("whoami")), {"quib"});
+  const cli_parse::cli::Result<Cli> none = Cli::from_matches(without);
   ASSERT_TRUE(none.has_value()) << none.error().debug();
   EXPECT_EQ(none.value(), Cli{});
 
   cli_parse::cmdline::Matches unknown =
       match(Command("quib").subcommand(Command("foobar")), {"quib", "foobar"});
-  const cli_parse::cmdline::Result<Cli> ignored = Cli::from_matches(unknown);
+  const cli_parse::cli::Result<Cli> ignored = Cli::from_matches(unknown);
   ASSERT_TRUE(ignored.has_value()) << ignored.error().debug();
   EXPECT_FALSE(ignored->command.has_value());
 }
@@ -317,7 +322,7 @@ TEST(CliFromMatches, KnownSubcommandGivesItsRecord) {
   cli_parse::cmdline::Matches matches =
       match(Command("quib").subcommand(Command("ring").arg(text("target")).arg(text("from"))),
             {"quib", "ring", "a"});
-  const cli_parse::cmdline::Result<Cli> result = Cli::from_matches(matches);
+  const cli_parse::cli::Result<Cli> result = Cli::from_matches(matches);
   ASSERT_TRUE(result.has_value()) << result.error().debug();
   EXPECT_EQ(result.value(), (Cli{Commands::Ring{"a", std::nullopt}}));
 }

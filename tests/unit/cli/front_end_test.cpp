@@ -19,9 +19,9 @@
 #include "cli_parse/cli/cli.hpp"
 #include "cli_parse/cmdline/cmdline.hpp"
 #include "cli_parse/cmdline_readers/complete.hpp"
+#include "cli_parse/text/display_width.hpp"
 #include "golden_file.hpp"
 #include "print.hpp"
-#include "cli_parse/text/display_width.hpp"
 
 namespace {
 
@@ -32,7 +32,8 @@ std::vector<std::string> offered(const Words& words) {
   const cli_parse::cmdline::Completion completion =
       cli_parse::cmdline::complete(Cli::command_tree(), words, words.size() - 1);
   std::vector<std::string> out;
-  for (const cli_parse::cmdline::Candidate& candidate : completion.candidates) out.push_back(candidate.word);
+  for (const cli_parse::cmdline::Candidate& candidate : completion.candidates)
+    out.push_back(candidate.word);
   if (completion.paths) out.push_back("<paths after '" + completion.path_prefix + "'>");
   return out;
 }
@@ -213,7 +214,7 @@ TEST(WrappedHelp, FitsEveryWidthWithoutCuttingAWord) {
 
 // The parse entry's texts do not change: wrapping is only for a terminal.
 TEST(WrappedHelp, TheParseEntryDoesNotWrap) {
-  const cli_parse::cmdline::Result<Cli> result = Cli::parse_args({"quib", "--help"});
+  const cli_parse::cli::Result<Cli> result = Cli::parse_args({"quib", "--help"});
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().render(), read_golden("quib.txt"));
   EXPECT_EQ(help_at({"quib", "--help"}, 0), read_golden("quib.txt"));

@@ -163,7 +163,9 @@ TEST(Grammar, TopLevelCommand) {
 
 // The parser's own check of a tree finds nothing in quib's.
 TEST(Grammar, TheTreeHasNoDefects) {
-  EXPECT_EQ(cli_parse::cmdline::render_defects(cli_parse::cmdline::find_defects(Cli::command_tree())), "");
+  EXPECT_EQ(
+      cli_parse::cmdline::render_defects(cli_parse::cmdline::find_defects(Cli::command_tree())),
+      "");
 }
 
 TEST(Grammar, EverySubcommandMatchesItsRecord) {
@@ -258,7 +260,7 @@ std::string read_golden(const std::string& name) {
 
 struct HelpCase {
   std::vector<std::string> args;
-  cli_parse::cmdline::ErrorKind kind;
+  cli_parse::cli::ErrorKind kind;
   std::string golden;
 };
 
@@ -272,15 +274,15 @@ TEST_P(HelpTest, IsTheWholeGoldenText) {
   const HelpCase& c = GetParam();
   const std::string expected = read_golden(c.golden);
   ASSERT_FALSE(expected.empty()) << "missing golden file " << c.golden;
-  const cli_parse::cmdline::Result<Cli> result = Cli::parse_args(c.args);
+  const cli_parse::cli::Result<Cli> result = Cli::parse_args(c.args);
   ASSERT_FALSE(result.has_value());
   EXPECT_EQ(result.error().kind(), c.kind);
   EXPECT_EQ(result.error().message(), expected);
   EXPECT_EQ(result.error().render(), expected);
 }
 
-constexpr auto help = cli_parse::cmdline::ErrorKind::DisplayHelp;
-constexpr auto bare = cli_parse::cmdline::ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand;
+constexpr auto help = cli_parse::cli::ErrorKind::DisplayHelp;
+constexpr auto bare = cli_parse::cli::ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand;
 
 INSTANTIATE_TEST_SUITE_P(
     Golden, HelpTest,
@@ -323,7 +325,7 @@ std::vector<std::string> listed_commands(const std::string& help) {
 }
 
 TEST(Help, ListsVisibleSubcommandsInDeclarationOrder) {
-  const cli_parse::cmdline::Result<Cli> result = Cli::parse_args({"quib", "--help"});
+  const cli_parse::cli::Result<Cli> result = Cli::parse_args({"quib", "--help"});
   ASSERT_FALSE(result.has_value());
   ASSERT_TRUE(result.error().message().has_value());
   EXPECT_EQ(listed_commands(*result.error().message()), cli_parse::cli::kVisibleSubcommands);

@@ -20,8 +20,8 @@ namespace {
 
 using cli_parse::cli::Cli;
 using cli_parse::cli::Commands;
+using cli_parse::cli::ErrorKind;
 using cli_parse::cli::LiveCommands;
-using cli_parse::cmdline::ErrorKind;
 using std::nullopt;
 
 using Words = std::vector<std::string>;
@@ -48,7 +48,7 @@ class ParseTest : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseTest, YieldsTheRecord) {
   const ParseCase& c = GetParam();
-  const cli_parse::cmdline::Result<Cli> result = Cli::parse_args(c.args);
+  const cli_parse::cli::Result<Cli> result = Cli::parse_args(c.args);
   ASSERT_TRUE(result.has_value()) << result.error().debug();
   ASSERT_TRUE(result->command.has_value());
   EXPECT_EQ(*result->command, c.expected);
@@ -193,7 +193,7 @@ class RejectTest : public testing::TestWithParam<RejectCase> {};
 
 TEST_P(RejectTest, IsAParseError) {
   const RejectCase& c = GetParam();
-  const cli_parse::cmdline::Result<Cli> result = Cli::parse_args(c.args);
+  const cli_parse::cli::Result<Cli> result = Cli::parse_args(c.args);
   ASSERT_FALSE(result.has_value()) << testing::PrintToString(result.value());
   EXPECT_EQ(result.error().kind(), c.kind) << result.error().debug();
   // Every error can be shown to a person.
@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ParseEntry, VersionRequestCarriesTheVersionText) {
   for (const char* option : {"-V", "--version"}) {
-    const cli_parse::cmdline::Result<Cli> result = Cli::parse_args({"quib", option});
+    const cli_parse::cli::Result<Cli> result = Cli::parse_args({"quib", option});
     ASSERT_FALSE(result.has_value()) << option;
     EXPECT_EQ(result.error().message(), "quib 1.9.0\n") << option;
     EXPECT_EQ(result.error().render(), "quib 1.9.0\n") << option;
@@ -265,22 +265,25 @@ TEST(ParseEntry, VersionRequestCarriesTheVersionText) {
 }
 
 TEST(ParseEntry, UnknownSubcommandNamesTheWordAndTheUsageWithoutSuggestions) {
-  const cli_parse::cmdline::Result<Cli> result = Cli::parse_args({"quib", "foobar"});
+  const cli_parse::cli::Result<Cli> result = Cli::parse_args({"quib", "foobar"});
   ASSERT_FALSE(result.has_value());
-  const cli_parse::cmdline::Error& error = result.error();
+  const cli_parse::cli::ParseError& error = result.error();
   EXPECT_EQ(error.kind(), ErrorKind::InvalidSubcommand);
-  const cli_parse::cmdline::ContextValue* word = error.find(cli_parse::cmdline::ContextKind::InvalidSubcommand);
+  const cli_parse::cmdline::ContextValue* word =
+      error.find(cli_parse::cmdline::ContextKind::InvalidSubcommand);
   ASSERT_NE(word, nullptr);
   EXPECT_EQ(std::get<std::string>(*word), "foobar");
-  const cli_parse::cmdline::ContextValue* usage = error.find(cli_parse::cmdline::ContextKind::Usage);
+  const cli_parse::cmdline::ContextValue* usage =
+      error.find(cli_parse::cmdline::ContextKind::Usage);
   ASSERT_NE(usage, nullptr);
-  EXPECT_NE(std::get<cli_parse::cmdline::Styled>(*usage).text.find("quib [COMMAND]"), std::string::npos);
+  EXPECT_NE(std::get<cli_parse::cmdline::Styled>(*usage).text.find("quib [COMMAND]"),
+            std::string::npos);
   EXPECT_EQ(error.find(cli_parse::cmdline::ContextKind::SuggestedSubcommand), nullptr);
   EXPECT_EQ(error.help_flag(), "--help");
 }
 
 TEST(ParseEntry, CloseMisspellingIsSuggested) {
-  const cli_parse::cmdline::Result<Cli> result = Cli::parse_args({"quib", "doctr"});
+  const cli_parse::cli::Result<Cli> result = Cli::parse_args({"quib", "doctr"});
   ASSERT_FALSE(result.has_value());
   EXPECT_EQ(result.error().kind(), ErrorKind::InvalidSubcommand);
   const cli_parse::cmdline::ContextValue* suggested =
@@ -295,9 +298,9 @@ TEST(ParseEntry, AcceptsEveryWordContainer) {
   const Words strings = {"quib", "ring", "b"};
   const std::vector<std::string_view> views = {"quib", "ring", "b"};
   const Cli expected{Commands::Ring{"b", nullopt}};
-  EXPECT_EQ(Cli::parse_args(strings), cli_parse::cmdline::Result<Cli>(expected));
-  EXPECT_EQ(Cli::parse_args(views), cli_parse::cmdline::Result<Cli>(expected));
-  EXPECT_EQ(Cli::parse_args({"quib", "ring", "b"}), cli_parse::cmdline::Result<Cli>(expected));
+  EXPECT_EQ(Cli::parse_args(strings), cli_parse::cli::Result<Cli>(expected));
+  EXPECT_EQ(Cli::parse_args(views), cli_parse::cli::Result<Cli>(expected));
+  EXPECT_EQ(Cli::parse_args({"quib", "ring", "b"}), cli_parse::cli::Result<Cli>(expected));
 }
 
 TEST(ParseEntry, RepeatedCallsGiveEqualResults) {
@@ -320,7 +323,7 @@ TEST(ParseEntry, NeverWritesToTheConsole) {
 }
 
 TEST(ParseEntry, EmptyVectorIsAnsweredWithHelp) {
-  const cli_parse::cmdline::Result<Cli> result = Cli::parse_args(Words{});
+  const cli_parse::cli::Result<Cli> result = Cli::parse_args(Words{});
   ASSERT_FALSE(result.has_value());
   EXPECT_EQ(result.error().kind(), ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand);
 }

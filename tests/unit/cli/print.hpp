@@ -9,8 +9,8 @@
 #include "cli_parse/cli/cli.hpp"
 #include "cli_parse/cli/commands.hpp"
 #include "cli_parse/cli/live_commands.hpp"
+#include "cli_parse/cli/parse_error.hpp"
 #include "cli_parse/cli/render.hpp"
-#include "cli_parse/cmdline/error.hpp"
 
 namespace cli_parse::cli {
 
@@ -33,12 +33,8 @@ inline void PrintTo(const Cli& value, std::ostream* os) {
       << " }";
 }
 
-}  // namespace cli_parse::cli
-
-namespace cli_parse::cmdline {
-
 inline void PrintTo(ErrorKind kind, std::ostream* os) {
   *os << kind_name(kind);
 }
 
-}  // namespace cli_parse::cmdline
+}  // namespace cli_parse::cli

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "cli_parse/cmdline/cmdline.hpp"
-#include "pkg_cli.hpp"
 #include "cli_parse/text/debug.hpp"
+#include "pkg_cli.hpp"
 
 namespace {
 
@@ -42,7 +42,9 @@ std::pair<ContextKind, ContextValue> usage(std::string_view line) {
 
 // The context as the debug text shows it, for readable failures.
 std::string shown(const Context& context) {
-  return Error(ErrorKind::Format, context).debug();
+  std::string out;
+  cli_parse::cmdline::write_context_debug(out, context);
+  return out;
 }
 
 constexpr std::string_view root_usage = "pkg [COMMAND]";
@@ -541,25 +543,20 @@ TEST(DebugText, ShowsEveryFieldInOrder) {
   EXPECT_EQ(result.error().debug(),
             "Error { kind: InvalidSubcommand, context: Context { keys: [InvalidSubcommand, "
             "SuggestedSubcommand, Usage], values: [String(\"instal\"), Strings([\"install\", "
-            "\"inst\"]), Styled(\"Usage: pkg [COMMAND]\")] }, message: None, source: None, "
-            "help_flag: Some(\"--help\"), styles: Styles { bold_headers: true, "
-            "underline_literals: false }, color_when: Auto, color_help_when: Auto, "
-            "backtrace: None }");
+            "\"inst\"]), Styled(\"Usage: pkg [COMMAND]\")] }, message: None, "
+            "help_flag: Some(\"--help\") }");
 }
 
 TEST(DebugText, OfABareErrorAndOfNumbers) {
-  EXPECT_EQ(Error(ErrorKind::Io).debug(),
-            "Error { kind: Io, context: Context { keys: [], values: [] }, message: None, "
-            "source: None, help_flag: None, styles: Styles { bold_headers: true, "
-            "underline_literals: false }, color_when: Auto, color_help_when: Auto, "
-            "backtrace: None }");
-  const Error numbers(ErrorKind::WrongNumberOfValues,
-                      {{ContextKind::ExpectedNumValues, std::int64_t{3}},
-                       {ContextKind::ActualNumValues, std::int64_t{-1}}});
-  EXPECT_TRUE(numbers.debug().starts_with(
-      "Error { kind: WrongNumberOfValues, context: Context { keys: [ExpectedNumValues, "
-      "ActualNumValues], values: [Number(3), Number(-1)] }, message: None,"))
-      << numbers.debug();
+  EXPECT_EQ(Error(ErrorKind::DisplayVersion).debug(),
+            "Error { kind: DisplayVersion, context: Context { keys: [], values: [] }, message: "
+            "None, help_flag: None }");
+  const Error numbers(ErrorKind::TooFewValues, {{ContextKind::ExpectedNumValues, std::int64_t{3}},
+                                                {ContextKind::ActualNumValues, std::int64_t{-1}}});
+  EXPECT_EQ(numbers.debug(),
+            "Error { kind: TooFewValues, context: Context { keys: [ExpectedNumValues, "
+            "ActualNumValues], values: [Number(3), Number(-1)] }, message: None, help_flag: "
+            "None }");
 }
 
 TEST(DebugText, EscapesTexts) {
@@ -578,23 +575,13 @@ TEST(DebugText, IsTheValueNotationOfAnError) {
 
 TEST(DebugText, KindsAreNamedInOrder) {
   const std::vector<std::string_view> names{
-      "InvalidValue",
-      "UnknownArgument",
-      "InvalidSubcommand",
-      "NoEquals",
-      "ValueValidation",
-      "TooManyValues",
-      "TooFewValues",
-      "WrongNumberOfValues",
-      "ArgumentConflict",
-      "MissingRequiredArgument",
-      "MissingSubcommand",
-      "InvalidUtf8",
-      "DisplayHelp",
-      "DisplayHelpOnMissingArgumentOrSubcommand",
+      "InvalidValue",      "UnknownArgument",
+      "InvalidSubcommand", "ValueValidation",
+      "TooManyValues",     "TooFewValues",
+      "ArgumentConflict",  "MissingRequiredArgument",
+      "MissingSubcommand", "InvalidUtf8",
+      "DisplayHelp",       "DisplayHelpOnMissingArgumentOrSubcommand",
       "DisplayVersion",
-      "Io",
-      "Format",
   };
   ASSERT_EQ(names.size(), cli_parse::cmdline::error_kind_count);
   for (std::size_t i = 0; i < names.size(); ++i) {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "cli_parse/cli/commands.hpp"
-#include "cli_parse/cmdline/result.hpp"
+#include "cli_parse/cli/parse_error.hpp"
 
 namespace cli_parse::cli {
 
@@ -29,16 +29,16 @@ struct Cli {
   // The parse entry. `args[0]` is the program name, the rest one word each.
   // Builds a fresh tree per call and keeps no state: safe to call from many
   // threads at once. Never prints, exits or aborts; help and version requests
-  // and every command-line error come back as the error.
-  static cmdline::Result<Cli> parse_args(std::span<const std::string> args);
-  static cmdline::Result<Cli> parse_args(std::span<const std::string_view> args);
-  static cmdline::Result<Cli> parse_args(std::initializer_list<std::string_view> args);
+  // and every command-line error come back as the error (a ParseError).
+  static Result<Cli> parse_args(std::span<const std::string> args);
+  static Result<Cli> parse_args(std::span<const std::string_view> args);
+  static Result<Cli> parse_args(std::initializer_list<std::string_view> args);
 
   // A Cli from top-level matches: no command when the matches hold no
   // subcommand or one Commands::has_subcommand rejects; otherwise
   // Commands::from_matches, whose error comes back completed with a fresh
   // top-level command (error text, usage and hint).
-  static cmdline::Result<Cli> from_matches(cmdline::Matches& matches);
+  static Result<Cli> from_matches(cmdline::Matches& matches);
 };
 
 }  // namespace cli_parse::cli

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "cli_parse/cli/live_commands.hpp"
+#include "cli_parse/cli/parse_error.hpp"
 #include "cli_parse/cli/record.hpp"
 #include "cli_parse/cli/record_union.hpp"
-#include "cli_parse/cmdline/result.hpp"
 
 // Named only in declarations here; files that build or read a tree include
 // cmdline/command.hpp and cmdline/matches.hpp themselves.
@@ -298,7 +298,7 @@ class Commands : public CommandRecords, public RecordUnion<CommandRecords::Varia
   // subcommand. Errors: MissingSubcommand, InvalidSubcommand,
   // MissingRequiredArgument, each with a plain message. A field asked for as
   // another type than the tree declares raises failure::AssertionFailure.
-  static cmdline::Result<Commands> from_matches(cmdline::Matches& matches);
+  static Result<Commands> from_matches(cmdline::Matches& matches);
 };
 
 }  // namespace cli_parse::cli

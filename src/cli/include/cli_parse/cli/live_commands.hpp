@@ -15,9 +15,9 @@
 #include <variant>
 #include <vector>
 
+#include "cli_parse/cli/parse_error.hpp"
 #include "cli_parse/cli/record.hpp"
 #include "cli_parse/cli/record_union.hpp"
-#include "cli_parse/cmdline/result.hpp"
 
 // Named only in declarations here; files that build or read a tree include
 // cmdline/command.hpp and cmdline/matches.hpp themselves.
@@ -154,7 +154,7 @@ class LiveCommands : public LiveCommandRecords, public RecordUnion<LiveCommandRe
   // Errors: MissingSubcommand, InvalidSubcommand, MissingRequiredArgument, each
   // with a plain message. A field asked for as another type than the tree
   // declares raises failure::AssertionFailure (a program defect).
-  static cmdline::Result<LiveCommands> from_matches(cmdline::Matches& matches);
+  static Result<LiveCommands> from_matches(cmdline::Matches& matches);
 };
 
 }  // namespace cli_parse::cli

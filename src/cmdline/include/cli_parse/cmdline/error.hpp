@@ -2,17 +2,8 @@
 // The error value of a parse. Help and version requests are errors too: the
 // caller decides what to print. An error renders two ways: a debug text that
 // shows every field (what a failing test prints) and a display text for a
-// person ("error: ...", the usage, a hint), see `render`.
-//
-// The list of kinds and the fields of the debug text are not this parser's
-// own choice: they are the text contract of quib's parse entry
-// (cli::Cli::parse_args), whose parse errors the parse tests print through
-// `debug()` and compare byte for byte. So the list holds kinds this parser
-// never raises, kept for their names and numbering: NoEquals (no option can
-// ask for "="), WrongNumberOfValues (a count is TooManyValues or
-// TooFewValues), Io and Format (the parser neither writes nor formats
-// output). And the debug text shows fields this parser has no such thing
-// for, each with one fixed value (see `debug`).
+// person ("error: ...", the usage, a hint), see `render`. The kinds are the
+// ones this parser raises, the debug text shows this error's own fields.
 
 #include <cstdint>
 #include <optional>
@@ -31,32 +22,25 @@ namespace detail {
 class Matcher;
 }
 
-// The kinds of error, numbered from 0 in this order (the parse entry's
-// contract, above). This list is the only place they are named: the
-// enumerators, their count and the names the debug text shows all come from
-// it.
+// The kinds of error, numbered from 0 in this order. This list is the only
+// place they are named: the enumerators, their count and the names the debug
+// text shows all come from it.
 #define CMDLINE_ERROR_KINDS(X)                \
   X(InvalidValue)                             \
   X(UnknownArgument)                          \
   X(InvalidSubcommand)                        \
-  X(NoEquals)                                 \
   X(ValueValidation)                          \
   X(TooManyValues)                            \
   X(TooFewValues)                             \
-  X(WrongNumberOfValues)                      \
   X(ArgumentConflict)                         \
   X(MissingRequiredArgument)                  \
   X(MissingSubcommand)                        \
   X(InvalidUtf8)                              \
   X(DisplayHelp)                              \
   X(DisplayHelpOnMissingArgumentOrSubcommand) \
-  X(DisplayVersion)                           \
-  X(Io)                                       \
-  X(Format)
+  X(DisplayVersion)
 
-// What a context entry describes, listed the same way. The last three are
-// this parser's own (quib's grammar has no choices and no settings), so its
-// parse entry never shows them.
+// What a context entry describes, listed the same way.
 #define CMDLINE_CONTEXT_KINDS(X)                                                      \
   X(InvalidSubcommand)   /* the word that named no subcommand */                      \
   X(InvalidArg)          /* the offending argument as written, or the missing ones */ \
@@ -95,6 +79,10 @@ struct Styled {
 using ContextValue = std::variant<std::string, std::vector<std::string>, std::int64_t, Styled>;
 using Context = std::vector<std::pair<ContextKind, ContextValue>>;
 
+// Appends the context as the debug text shows it:
+// Context { keys: [InvalidArg, Usage], values: [String("-x"), Styled("Usage: ...")] }.
+void write_context_debug(std::string& out, const Context& context);
+
 class Error {
  public:
   // An error with a kind and no context, message or help flag.
@@ -130,13 +118,7 @@ class Error {
   // hint, built from the context.
   std::string render() const;
   // Every field, in this order (a failing test prints this text whole):
-  // Error { kind: ..., context: ..., message: ..., source: None, help_flag: ...,
-  //         styles: Styles { bold_headers: true, underline_literals: false },
-  //         color_when: Auto, color_help_when: Auto, backtrace: None }
-  // `source`, `styles`, `color_when`, `color_help_when` and `backtrace` are
-  // fixed texts that the parse entry's contract asks for (an error has no
-  // cause, a tree no styles or colours, the parser no backtrace); only kind,
-  // context, message and help_flag come from this error.
+  // Error { kind: ..., context: ..., message: ..., help_flag: ... }
   std::string debug() const;
 
   friend bool operator==(const Error&, const Error&) = default;
