@@ -128,15 +128,21 @@ std::string type_name(const std::type_info& type) {
   return demangle(type.name());
 }
 
-void fail_nothing_thrown(std::string_view expected, failure::Location where) {
-  fail_in_context("expected " + std::string(expected) + ", but nothing was thrown", where);
+void fail_nothing_thrown(std::string_view expected, std::optional<std::string_view> message,
+                         failure::Location where) {
+  fail_in_context(
+      with_message("expected " + std::string(expected) + ", but nothing was thrown", message),
+      where);
 }
 
-void fail_other_thrown(std::string_view expected, failure::Location where) {
+void fail_other_thrown(std::string_view expected, std::optional<std::string_view> message,
+                       failure::Location where) {
   const Thrown thrown = current_thrown();
-  fail_in_context("expected " + std::string(expected) + ", but " + thrown.name() + " was thrown" +
-                      (thrown.what ? ": " + *thrown.what : ""),
-                  where);
+  fail_in_context(
+      with_message("expected " + std::string(expected) + ", but " + thrown.name() + " was thrown",
+                   message) +
+          (thrown.what ? ": " + *thrown.what : ""),
+      where);
 }
 
 void fail_near(const std::string& left, const std::string& right, const std::string& difference,
@@ -169,8 +175,16 @@ void skip(std::string_view reason) {
   throw SkipRequest{std::string(reason)};
 }
 
-void Unwrap::fail_none(failure::Location where) {
-  detail::fail_at("called `Option::unwrap()` on a `None` value", where, kName);
+void Unwrap::fail_none(std::optional<std::string_view> message, failure::Location where) {
+  detail::fail_at(detail::with_message("called `Option::unwrap()` on a `None` value", message),
+                  where, kName);
+}
+
+void Unwrap::fail_err(const std::string& error, std::optional<std::string_view> message,
+                      failure::Location where) {
+  detail::fail_at(
+      detail::with_message("called `Result::unwrap()` on an `Err` value", message) + ": " + error,
+      where, kName);
 }
 
 }  // namespace cli_parse::harness

@@ -287,6 +287,17 @@ const std::vector<FailureCase> kFailureCases = {
                 [] { check_near(1.5, 1.0, 0.25, 0.0, "why"); },
                 "assertion `|left - right| <= limit` failed: why\n  left: 1.5\n right: 1.0\n"
                 "  diff: 0.5\n limit: 0.25 (absolute 0.25, relative 0.0)"},
+    FailureCase{"unwrap_none_with_message", "unwrap",
+                [] { (void)unwrap(std::optional<int>(), "no port"); },
+                "called `Option::unwrap()` on a `None` value: no port"},
+    FailureCase{
+        "unwrap_err_with_message", "unwrap",
+        [] { (void)unwrap(Result<int>::err({"bad"}), "the port"); },
+        "called `Result::unwrap()` on an `Err` value: the port: ParseError { text: \"bad\" }"},
+    FailureCase{
+        "check_throws_with_message", "check_throws<std::out_of_range>",
+        [] { (void)check_throws<std::out_of_range>([] {}, "index 7"); },
+        "expected an exception of type `std::out_of_range`, but nothing was thrown: index 7", true},
     // The scoped context ends a failure's message, outermost first.
     FailureCase{"context", "check_eq",
                 [] {

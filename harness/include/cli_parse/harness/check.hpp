@@ -336,8 +336,13 @@ std::string type_name(const std::type_info& type);
 // Fails at `where` (already at the check's name) because the code under test
 // threw nothing, or (called inside a catch handler) something else than the
 // `expected` description ("an exception of type `X`").
-[[noreturn]] void fail_nothing_thrown(std::string_view expected, failure::Location where);
-[[noreturn]] void fail_other_thrown(std::string_view expected, failure::Location where);
+// With a message, it ends the first line.
+[[noreturn]] void fail_nothing_thrown(std::string_view expected,
+                                      std::optional<std::string_view> message,
+                                      failure::Location where);
+[[noreturn]] void fail_other_thrown(std::string_view expected,
+                                    std::optional<std::string_view> message,
+                                    failure::Location where);
 
 // check_near's failure at `where` (already at its name).
 void fail_near(const std::string& left, const std::string& right, const std::string& difference,
@@ -440,18 +445,31 @@ inline constexpr BasicCheckEq<detail::Severity::NonFatal> expect_eq{};
 // unwrap(result): the value of a Result-like or of an optional; fails with
 // "called `Result::unwrap()` on an `Err` value: <error>" or
 // "called `Option::unwrap()` on a `None` value".
+// unwrap(result, message) ends the first line with ": <message>".
 struct Unwrap {
   static constexpr std::string_view kName = "unwrap";
   template <class T>
   T operator()(std::optional<T>&& value,
                failure::Location where = failure::Location::current()) const {
-    if (!value) fail_none(where);
+    if (!value) fail_none(std::nullopt, where);
+    return std::move(*value);
+  }
+  template <class T>
+  T operator()(std::optional<T>&& value, std::string_view message,
+               failure::Location where = failure::Location::current()) const {
+    if (!value) fail_none(message, where);
     return std::move(*value);
   }
   template <class T>
   T operator()(const std::optional<T>& value,
                failure::Location where = failure::Location::current()) const {
-    if (!value) fail_none(where);
+    if (!value) fail_none(std::nullopt, where);
+    return *value;
+  }
+  template <class T>
+  T operator()(const std::optional<T>& value, std::string_view message,
+               failure::Location where = failure::Location::current()) const {
+    if (!value) fail_none(message, where);
     return *value;
   }
   template <class R>
@@ -459,15 +477,25 @@ struct Unwrap {
       (!detail::IsOptional<std::remove_cvref_t<R>>::value) auto
       operator()(R&& result, failure::Location where = failure::Location::current()) const
       -> std::remove_cvref_t<decltype(std::forward<R>(result).value())> {
-    if (!result.has_value()) {
-      detail::fail_at("called `Result::unwrap()` on an `Err` value: " + text::debug(result.error()),
-                      where, kName);
-    }
+    if (!result.has_value()) fail_err(text::debug(result.error()), std::nullopt, where);
+    return std::forward<R>(result).value();
+  }
+  template <class R>
+  requires ResultLike<std::remove_cvref_t<R>> &&
+      (!detail::IsOptional<std::remove_cvref_t<R>>::value) auto
+      operator()(R&& result, std::string_view message,
+                 failure::Location where = failure::Location::current()) const
+      -> std::remove_cvref_t<decltype(std::forward<R>(result).value())> {
+    if (!result.has_value()) fail_err(text::debug(result.error()), message, where);
     return std::forward<R>(result).value();
   }
 
  private:
-  [[noreturn]] static void fail_none(failure::Location where);
+  [[noreturn]] static void fail_none(std::optional<std::string_view> message,
+                                     failure::Location where);
+  [[noreturn]] static void fail_err(const std::string& error,
+                                    std::optional<std::string_view> message,
+                                    failure::Location where);
 };
 inline constexpr Unwrap unwrap{};
 
@@ -591,6 +619,18 @@ struct CheckThrows {
                 "an expected cli_parse::failure::AssertionFailure is a defect: use check_defect");
   template <std::invocable F>
   E operator()(F&& body, failure::Location where = failure::Location::current()) const {
+    return expect(std::forward<F>(body), std::nullopt, where);
+  }
+  // With a message, that ends the first line of its failure (": <message>").
+  template <std::invocable F>
+  E operator()(F&& body, std::string_view message,
+               failure::Location where = failure::Location::current()) const {
+    return expect(std::forward<F>(body), message, where);
+  }
+
+ private:
+  template <class F>
+  static E expect(F&& body, std::optional<std::string_view> message, failure::Location where) {
     try {
       std::forward<F>(body)();
     } catch (const failure::AssertionFailure&) {
@@ -598,12 +638,10 @@ struct CheckThrows {
     } catch (const E& error) {
       return error;
     } catch (...) {
-      detail::fail_other_thrown(expected(), where);
+      detail::fail_other_thrown(expected(), message, where);
     }
-    detail::fail_nothing_thrown(expected(), where);
+    detail::fail_nothing_thrown(expected(), message, where);
   }
-
- private:
   static std::string expected() {
     return "an exception of type `" + detail::type_name(typeid(E)) + "`";
   }
@@ -646,9 +684,9 @@ struct CheckDefect {
       }
       return defect;
     } catch (...) {
-      detail::fail_other_thrown(kExpected, where);
+      detail::fail_other_thrown(kExpected, std::nullopt, where);
     }
-    detail::fail_nothing_thrown(kExpected, where);
+    detail::fail_nothing_thrown(kExpected, std::nullopt, where);
   }
 };
 inline constexpr CheckDefect check_defect{};
