@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -283,6 +284,11 @@ const std::vector<FailureCase> kFailureCases = {
     FailureCase{"harness_check_plain_with_message", "HARNESS_CHECK",
                 [] { HARNESS_CHECK(std::is_same_v<int, long>, "int, long"); },
                 "assertion failed: std::is_same_v<int, long>: int, long"},
+    FailureCase{
+        "harness_check_message_with_commas", "HARNESS_CHECK",
+        [] { HARNESS_CHECK(std::max(1, 2) == 3, "max(1, 2), \"quoted, too\""); },
+        "assertion `left == right` failed: std::max(1, 2) == 3: max(1, 2), \"quoted, too\"\n"
+        "  left: 2\n right: 3"},
     FailureCase{"check_near_with_message", "check_near",
                 [] { check_near(1.5, 1.0, 0.25, 0.0, "why"); },
                 "assertion `|left - right| <= limit` failed: why\n  left: 1.5\n right: 1.0\n"
