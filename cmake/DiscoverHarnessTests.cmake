@@ -392,6 +392,7 @@ listed: build the target ${target}, whose build lists them." line)
     "      \"\${_harness_name}\")\n"
     "    set_tests_properties(\"\${_harness_test}\" PROPERTIES\n"
     "      DEF_SOURCE_LINE \"\${_harness_source}:\${_harness_line_\${_harness_i}}\"\n"
+    "      SKIP_RETURN_CODE 77\n"
     "      TIMEOUT \"\${_harness_TIMEOUT}\")\n")
   if(NOT "${labels}" STREQUAL "")
     string(APPEND code "    set_tests_properties(\"\${_harness_test}\" PROPERTIES\n"

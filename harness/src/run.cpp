@@ -19,20 +19,21 @@
 #include <variant>
 #include <vector>
 
+#include "cli_parse/failure/assertion.hpp"
+#include "cli_parse/text/escape.hpp"
+#include "cli_parse/text/os_text.hpp"
+#include "cli_parse/text/utf8.hpp"
 #include "delivery/report_file.hpp"
 #include "delivery/report_stream.hpp"
 #include "execution/failure_report.hpp"
 #include "execution/runner.hpp"
-#include "cli_parse/failure/assertion.hpp"
 #include "options/command_line.hpp"
 #include "options/environment.hpp"
 #include "options/help.hpp"
+#include "results/run_summary.hpp"
 #include "system/backtrace.hpp"
 #include "system/thread_setup.hpp"
 #include "terminal/palette.hpp"
-#include "cli_parse/text/escape.hpp"
-#include "cli_parse/text/os_text.hpp"
-#include "cli_parse/text/utf8.hpp"
 
 namespace cli_parse::harness {
 namespace {
@@ -185,6 +186,11 @@ void run(std::span<const TestEntry> registry) {
   if (options.min_stack) raise_default_stack_size(*options.min_stack);
   const int status = run_tests(registry, options, settings);
   premature_exit.remove();
+  if (status == kAllSkippedStatus) {
+    std::cout.flush();
+    std::cerr.flush();
+    std::exit(kAllSkippedStatus);
+  }
   if (status != 0) exit_failed();
 }
 

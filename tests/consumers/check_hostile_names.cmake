@@ -102,6 +102,7 @@ foreach(i RANGE ${last})
   string(JSON same EQUAL "${properties}" "[
     {\"name\":\"ENVIRONMENT\",\"value\":[\"HOSTILE=a]==]b\"]},
     {\"name\":\"LABELS\",\"value\":[\"first\",\"l]==]b\"]},
+    {\"name\":\"SKIP_RETURN_CODE\",\"value\":77},
     {\"name\":\"TIMEOUT\",\"value\":60.0},
     {\"name\":\"WORKING_DIRECTORY\",\"value\":\"${folder}\"}]")
   if(NOT same)

@@ -4,7 +4,8 @@
 // run. Link cli_parse::harness_main for a ready main, or cli_parse::harness and
 // write one with run_main.
 
-#include "cli_parse/harness/check.hpp"  // IWYU pragma: export
-#include "cli_parse/harness/run.hpp"    // IWYU pragma: export
-#include "cli_parse/harness/table.hpp"  // IWYU pragma: export
-#include "cli_parse/harness/test.hpp"   // IWYU pragma: export
+#include "cli_parse/harness/check.hpp"    // IWYU pragma: export
+#include "cli_parse/harness/context.hpp"  // IWYU pragma: export
+#include "cli_parse/harness/run.hpp"      // IWYU pragma: export
+#include "cli_parse/harness/table.hpp"    // IWYU pragma: export
+#include "cli_parse/harness/test.hpp"     // IWYU pragma: export

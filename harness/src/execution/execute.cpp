@@ -1,17 +1,20 @@
 // Running one test function, and how it ended as a CompletedTest.
 #include "execution/execute.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "cli_parse/failure/assertion.hpp"
 #include "execution/capture.hpp"
 #include "execution/failure_report.hpp"
+#include "execution/test_record.hpp"
 #include "execution/thrown.hpp"
-#include "cli_parse/failure/assertion.hpp"
 #include "system/backtrace.hpp"
 #include "system/thread_setup.hpp"
 
@@ -26,6 +29,7 @@ struct Panic {
   std::uint32_t column = 0;
   std::vector<void*> frames;
   bool errored = false;  // something other than a failed check was thrown
+  long thread_id = 0;
 };
 
 // A failure with no check to point at is reported at the test's own name.
@@ -33,7 +37,9 @@ Panic panic_at_test(const TestEntry& test, std::string message) {
   return Panic{std::move(message), test.source_file, test.start_line, test.start_col, {}};
 }
 
-std::optional<Panic> call(const TestEntry& test) {
+// Runs the test; how it ended when it did not end well. `skip_reason` is
+// set when it skipped itself.
+std::optional<Panic> call(const TestEntry& test, std::optional<std::string>& skip_reason) {
   try {
     const TestResult result =
         test.row_function != nullptr ? test.row_function(test.row) : test.function();
@@ -42,6 +48,9 @@ std::optional<Panic> call(const TestEntry& test) {
   } catch (const failure::AssertionFailure& failure) {
     return Panic{failure.message(), failure.where().file, failure.where().line,
                  failure.where().column, failure.frames()};
+  } catch (const SkipRequest& skip) {
+    skip_reason = skip.reason;
+    return std::nullopt;
   } catch (...) {
     const Thrown thrown = current_thrown();
     Panic panic = panic_at_test(
@@ -75,7 +84,8 @@ CompletedTest execute_test(std::size_t id, const TestEntry& test, const ExecuteC
   result.id = id;
   result.test = test;
 
-  std::optional<Panic> panic;
+  std::vector<Panic> panics;
+  std::optional<std::string> skip_reason;
   {
     CapturedOutput output(context.capture_limit);
     std::optional<CaptureScope> scope;
@@ -84,21 +94,50 @@ CompletedTest execute_test(std::size_t id, const TestEntry& test, const ExecuteC
     Running running{&result, &output};
     Running* const outer = t_running;
     t_running = &running;
-    panic = call(test);
+    const auto record = std::make_shared<detail::TestRecord>(test);
+    std::optional<Panic> panic;
+    std::optional<std::size_t> panic_position;
+    {
+      const TestOnThread on_thread(record);
+      panic = call(test, skip_reason);
+      if (panic && !panic->errored) panic_position = thrown_position(panic->message);
+    }
+    for (RecordedFailure& recorded : record->take()) {
+      const failure::Location& where = recorded.failure.where();
+      panics.push_back(Panic{recorded.failure.message(), where.file, where.line, where.column,
+                             recorded.failure.frames(), false, recorded.thread_id});
+    }
+    // The failure that ended the test stands where its check threw it, when
+    // a check did: failures recorded as it unwound (a tear-down's) follow.
+    if (panic) {
+      panic->thread_id = current_thread_id();
+      const std::size_t at = std::min(panic_position.value_or(panics.size()), panics.size());
+      panics.insert(panics.begin() + static_cast<std::ptrdiff_t>(at), std::move(*panic));
+    }
     t_running = outer;
     result.duration = std::chrono::steady_clock::now() - start;
     scope.reset();
     result.output = output.text();
   }
 
-  if (panic) {
-    result.failure_report = failure_report(test.name, current_thread_id(), panic->file, panic->line,
-                                           panic->column, panic->message);
-    std::string text = "\n" + result.failure_report + "\n";
-    if (context.backtrace) {
-      if (!panic->frames.empty()) text += format_backtrace(panic->frames);
-    } else if (test.should_fail.kind == ShouldFail::No && context.note_shown != nullptr &&
-               !context.note_shown->exchange(true)) {
+  if (!panics.empty()) {
+    std::string text;
+    for (const Panic& panic : panics) {
+      TestFailure failure{failure_report(test.name, panic.thread_id, panic.file, panic.line,
+                                         panic.column, panic.message),
+                          panic.message,
+                          panic.file,
+                          panic.line,
+                          panic.column,
+                          panic.errored};
+      text += "\n" + failure.report + "\n";
+      if (context.backtrace && !panic.frames.empty()) text += format_backtrace(panic.frames);
+      if (!result.failure_report.empty()) result.failure_report += "\n\n";
+      result.failure_report += failure.report;
+      result.failures.push_back(std::move(failure));
+    }
+    if (!context.backtrace && test.should_fail.kind == ShouldFail::No &&
+        context.note_shown != nullptr && !context.note_shown->exchange(true)) {
       // The note is for the reader of unexpected failures: an expected one
       // does not use it up.
       text += backtrace_note();
@@ -108,22 +147,30 @@ CompletedTest execute_test(std::size_t id, const TestEntry& test, const ExecuteC
     } else {
       std::cerr << text << std::flush;
     }
-    result.failure_message = panic->message;
-    result.failure_file = panic->file;
-    result.failure_line = panic->line;
-    result.failure_column = panic->column;
-    result.errored = panic->errored;
+    const TestFailure& first = result.failures.front();
+    result.failure_message = first.message;
+    result.failure_file = first.file;
+    result.failure_line = first.line;
+    result.failure_column = first.column;
+    result.errored =
+        std::any_of(panics.begin(), panics.end(), [](const Panic& panic) { return panic.errored; });
   }
 
   const ShouldFail& expected = test.should_fail;
-  if (expected.kind == ShouldFail::No) {
-    result.outcome = panic ? Outcome::Failed : Outcome::Ok;
-  } else if (!panic) {
+  const auto says_expected = [&expected](const TestFailure& failure) {
+    return failure.message.find(expected.message) != std::string::npos;
+  };
+  if (panics.empty() && skip_reason) {
+    result.outcome = Outcome::Skipped;
+    result.skip_reason = std::move(*skip_reason);
+  } else if (expected.kind == ShouldFail::No) {
+    result.outcome = panics.empty() ? Outcome::Ok : Outcome::Failed;
+  } else if (panics.empty()) {
     fail_with_note(result, "test did not fail as expected");
   } else if (expected.kind == ShouldFail::YesWithMessage &&
-             panic->message.find(expected.message) == std::string::npos) {
+             std::none_of(result.failures.begin(), result.failures.end(), says_expected)) {
     fail_with_note(result, "failure message did not contain the expected text\n      message: `" +
-                               panic->message + "`,\nexpected text: `" +
+                               result.failure_message + "`,\nexpected text: `" +
                                std::string(expected.message) + "`");
   } else {
     result.outcome = Outcome::Ok;

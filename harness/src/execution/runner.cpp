@@ -14,10 +14,11 @@
 #include <utility>
 #include <vector>
 
+#include "cli_parse/failure/assertion.hpp"
+#include "cli_parse/text/os_text.hpp"
 #include "delivery/temporary_file.hpp"
 #include "execution/capture.hpp"
 #include "execution/execute.hpp"
-#include "cli_parse/failure/assertion.hpp"
 #include "options/selection.hpp"
 #include "reports/formatter.hpp"
 #include "reports/report_text.hpp"
@@ -25,7 +26,6 @@
 #include "system/crash_report.hpp"
 #include "system/thread_setup.hpp"
 #include "system/watchdog.hpp"
-#include "cli_parse/text/os_text.hpp"
 
 namespace cli_parse::harness {
 namespace {
@@ -242,7 +242,9 @@ class Run {
     const int written = outputs_.finish(summary_);
     crash_report_.reset();
     if (on_harness_thread && held_.owns_lock()) held_.unlock();
-    return summary_.failed == 0 ? written : 101;
+    if (summary_.failed != 0) return 101;
+    if (written == 0 && summary_.passed == 0 && summary_.skipped != 0) return kAllSkippedStatus;
+    return written;
   }
 
  public:
@@ -503,6 +505,9 @@ class Run {
         break;
       case Outcome::Ignored:
         ++summary_.ignored;
+        break;
+      case Outcome::Skipped:
+        ++summary_.skipped;
         break;
     }
   }

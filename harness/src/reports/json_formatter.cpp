@@ -95,6 +95,12 @@ class JsonFormatter final : public Formatter {
         line = test_event("ignored", result.test.name);
         if (result.test.ignore_message) line.text("message", *result.test.ignore_message);
         break;
+      case Outcome::Skipped:
+        line = test_event("skipped", result.test.name);
+        line.text("message", result.skip_reason);
+        add_time(line, result);
+        if (config_.show_output && !result.output.empty()) line.text("stdout", result.output);
+        break;
     }
     emit(line);
   }
@@ -105,9 +111,9 @@ class JsonFormatter final : public Formatter {
         .text("event", summary.failed == 0 ? "ok" : "failed")
         .number("passed", summary.passed)
         .number("failed", summary.failed)
-        .number("ignored", summary.ignored)
-        .number("measured", summary.measured)
-        .number("filtered_out", summary.filtered_out);
+        .number("ignored", summary.ignored);
+    if (summary.skipped != 0) line.number("skipped", summary.skipped);
+    line.number("measured", summary.measured).number("filtered_out", summary.filtered_out);
     if (summary.not_finished != 0) line.number("not_finished", summary.not_finished);
     if (summary.rounds != 0) line.number("rounds", summary.rounds);
     if (summary.shuffle_seed) line.number("shuffle_seed", *summary.shuffle_seed);

@@ -82,7 +82,9 @@ class JunitFormatter final : public Formatter {
   // more than the document it writes.
   void test_finished(const CompletedTest& result) override {
     ++counts_.tests;
-    if (result.outcome == Outcome::Ignored) ++counts_.skipped;
+    if (result.outcome == Outcome::Ignored || result.outcome == Outcome::Skipped) {
+      ++counts_.skipped;
+    }
     if (result.outcome == Outcome::Failed) ++(result.errored ? counts_.errors : counts_.failures);
     std::string text;
     write_case(text, result);
@@ -153,18 +155,25 @@ class JunitFormatter final : public Formatter {
       doc += "      <skipped";
       if (result.test.ignore_message) add_attribute(doc, "message", *result.test.ignore_message);
       doc += "/>\n";
+    } else if (result.outcome == Outcome::Skipped) {
+      doc += "      <skipped";
+      add_attribute(doc, "message", result.skip_reason);
+      doc += "/>\n";
     } else if (result.outcome == Outcome::Failed) {
+      // One element per failure, in order; a case holds failures or errors,
+      // so a test that ended by throwing lists all of its failures as errors.
       const std::string_view element = result.errored ? "error" : "failure";
-      doc += "      <";
-      doc += element;
-      add_attribute(doc, "message", first_line(result.failure_message));
-      add_attribute(doc, "type",
-                    result.errored ? thrown_type(result.failure_message) : "assertion");
-      doc += '>';
-      write_xml_escaped(doc, result.failure_report, false);
-      doc += "</";
-      doc += element;
-      doc += ">\n";
+      for (const TestFailure& failure : result.failures) {
+        doc += "      <";
+        doc += element;
+        add_attribute(doc, "message", first_line(failure.message));
+        add_attribute(doc, "type", failure.errored ? thrown_type(failure.message) : "assertion");
+        doc += '>';
+        write_xml_escaped(doc, failure.report, false);
+        doc += "</";
+        doc += element;
+        doc += ">\n";
+      }
     }
     if (!result.output.empty()) {
       doc += "      <system-out>";

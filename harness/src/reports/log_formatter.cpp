@@ -13,6 +13,8 @@ std::string_view log_word(Outcome outcome) {
       return "ok";
     case Outcome::Failed:
       return "failed";
+    case Outcome::Skipped:
+      return "skipped";
     case Outcome::Ignored:
       break;
   }
@@ -29,7 +31,18 @@ class LogFormatter final : public Formatter {
   void test_slow(const TestEntry&, std::chrono::milliseconds) override {}
 
   void test_finished(const CompletedTest& result) override {
-    out_.write(std::string(log_word(result.outcome)) + ' ' + std::string(result.test.name) + '\n');
+    std::string text = std::string(log_word(result.outcome)) + ' ' + std::string(result.test.name);
+    if (result.outcome == Outcome::Skipped) text += ": " + result.skip_reason;
+    text += '\n';
+    // Each failure on a line of its own: where, and the first line of what.
+    if (result.outcome == Outcome::Failed) {
+      for (const TestFailure& failure : result.failures) {
+        text += "  " + std::string(failure.file) + ':' + std::to_string(failure.line) + ':' +
+                std::to_string(failure.column) + ": " +
+                failure.message.substr(0, failure.message.find('\n')) + '\n';
+      }
+    }
+    out_.write(text);
     out_.flush();
   }
 

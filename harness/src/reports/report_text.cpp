@@ -71,6 +71,8 @@ std::string result_word(const CompletedTest& result, const Palette& palette) {
       }
       return palette.paint(palette.yellow, word);
     }
+    case Outcome::Skipped:
+      return palette.paint(palette.yellow, "skipped, " + result.skip_reason);
   }
   return "";
 }
@@ -133,6 +135,7 @@ void write_summary(ReportStream& out, const RunSummary& summary, const Palette& 
                               : palette.paint(palette.red, "FAILED");
   text += ". " + std::to_string(summary.passed) + " passed; " + std::to_string(summary.failed) +
           " failed; " + std::to_string(summary.ignored) + " ignored; " +
+          (summary.skipped != 0 ? std::to_string(summary.skipped) + " skipped; " : std::string()) +
           std::to_string(summary.measured) + " measured; " + std::to_string(summary.filtered_out) +
           " filtered out; ";
   if (summary.not_finished != 0) text += std::to_string(summary.not_finished) + " not finished; ";

@@ -32,7 +32,8 @@ std::string running_line(std::size_t count);
 // "test <name> has been running for over <limit>\n".
 std::string slow_line(const TestEntry& test, std::chrono::milliseconds limit);
 
-// "ok", "FAILED", "ignored[, <message>]", coloured by `palette`.
+// "ok", "FAILED", "ignored[, <message>]", "skipped, <reason>", coloured by
+// `palette`.
 std::string result_word(const CompletedTest& result, const Palette& palette);
 
 // " <1.234s>" with --report-time, coloured past the warning or critical time.

@@ -50,6 +50,9 @@ class TerseFormatter final : public Formatter {
       case Outcome::Ignored:
         text = palette.paint(palette.yellow, "i");
         break;
+      case Outcome::Skipped:
+        text = palette.paint(palette.yellow, "s");
+        break;
     }
     ++done_;
     if (++column_ == kRowLength) {

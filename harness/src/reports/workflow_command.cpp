@@ -78,14 +78,17 @@ std::string escape_workflow_property(std::string_view text) {
   return escape(text, true);
 }
 
-std::string workflow_error(const CompletedTest& failure) {
-  std::string line = "::error file=" + escape_workflow_property(failure.failure_file);
-  line += ",line=" + std::to_string(failure.failure_line);
-  line += ",col=" + std::to_string(failure.failure_column);
-  line += ",title=" + escape_workflow_property(failure.test.name);
-  line += "::" + escape_workflow_data(failure.failure_message);
-  line += '\n';
-  return line;
+std::string workflow_error(const CompletedTest& test) {
+  std::string lines;
+  for (const TestFailure& failure : test.failures) {
+    lines += "::error file=" + escape_workflow_property(failure.file);
+    lines += ",line=" + std::to_string(failure.line);
+    lines += ",col=" + std::to_string(failure.column);
+    lines += ",title=" + escape_workflow_property(test.test.name);
+    lines += "::" + escape_workflow_data(failure.message);
+    lines += '\n';
+  }
+  return lines;
 }
 
 }  // namespace cli_parse::harness

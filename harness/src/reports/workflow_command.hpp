@@ -12,12 +12,13 @@
 
 namespace cli_parse::harness {
 
-// "::error file=<file>,line=<n>,col=<n>,title=<test>::<message>\n" for a
-// failed test, placed at its failing check (or at the test's name), escaped
+// "::error file=<file>,line=<n>,col=<n>,title=<test>::<message>\n" for each
+// failure of a failed test, in order, placed at its failing check (or at the
+// test's name), escaped
 // by the workflow-command rules: '%', CR and LF in the message; also ':' and
 // ',' in the properties. Ill-formed UTF-8 becomes U+FFFD and other control
 // characters "\u{0}", as in the rest of the report.
-std::string workflow_error(const CompletedTest& failure);
+std::string workflow_error(const CompletedTest& test);
 
 // The workflow commands as a format, for a readable console report to end
 // with: when the run finishes, workflow_error() of each failure, to `out`

@@ -14,6 +14,8 @@ void fail_with_note(CompletedTest& result, std::string note) {
   result.failure_line = result.test.start_line;
   result.failure_column = result.test.start_col;
   result.errored = false;
+  result.failures = {TestFailure{result.harness_note, result.harness_note, result.failure_file,
+                                 result.failure_line, result.failure_column, false}};
 }
 
 }  // namespace cli_parse::harness

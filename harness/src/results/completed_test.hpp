@@ -7,12 +7,26 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli_parse/harness/test_entry.hpp"
 
 namespace cli_parse::harness {
 
-enum class Outcome { Ok, Failed, Ignored };
+// Skipped: the test ran and skipped itself (HARNESS_SKIP).
+enum class Outcome { Ok, Failed, Ignored, Skipped };
+
+// One failure of a test, of the several it may have (non-fatal checks, its
+// other threads), as each format reports it.
+struct TestFailure {
+  // "thread ... panicked at <position>:" and the message, or a harness note.
+  std::string report;
+  std::string message;  // the report without its "panicked at" line
+  std::string_view file;
+  std::uint32_t line = 0;
+  std::uint32_t column = 0;
+  bool errored = false;  // the test threw something other than a failed check
+};
 
 struct CompletedTest {
   std::size_t id = 0;  // position in the run's start order
@@ -20,23 +34,29 @@ struct CompletedTest {
   Outcome outcome = Outcome::Ok;
   // Everything the test wrote while captured, its failure report included.
   std::string output;
+  // A failed test's failures, in the order they happened; the fields below
+  // tell of all of them, or of the first.
+  std::vector<TestFailure> failures;
   // For a failure: its report ("thread ... panicked at <position>:" and the
-  // message), or the harness note when the test failed without one.
+  // message), or the harness note when the test failed without one; of
+  // several failures, their reports in order, an empty line between two.
   std::string failure_report;
   // Set when the harness failed the test itself and no report went into
   // `output` (a test that should have failed and did not, an exceeded time
   // limit): the reason, shown after the output as "note: ...".
   std::string harness_note;
   bool time_limit_exceeded = false;
-  // Where a failure happened: the failing check, or the test's own name when
-  // no check failed (an exception, a returned error, a time limit).
+  // Where the first failure happened: the failing check, or the test's own
+  // name when no check failed (an exception, a returned error, a time limit).
   std::string_view failure_file;
   std::uint32_t failure_line = 0;
   std::uint32_t failure_column = 0;
-  // What the failure says: the report without its "panicked at" line.
+  // What the first failure says: its report without its "panicked at" line.
   std::string failure_message;
-  // The failure was not a failed check: the test threw something else.
+  // The test ended by throwing something other than a failed check.
   bool errored = false;
+  // Why a skipped test skipped itself.
+  std::string skip_reason;
   std::chrono::nanoseconds duration{};
 };
 

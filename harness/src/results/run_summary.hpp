@@ -11,10 +11,15 @@
 
 namespace cli_parse::harness {
 
+// The exit status of a run in which every test that ran skipped itself (and
+// at least one ran): a test runner's "skipped", as CTest reads it.
+inline constexpr int kAllSkippedStatus = 77;
+
 struct RunSummary {
   std::size_t passed = 0;
   std::size_t failed = 0;
   std::size_t ignored = 0;
+  std::size_t skipped = 0;  // tests that skipped themselves as they ran
   std::size_t measured = 0;
   std::size_t filtered_out = 0;
   // Selected tests that never reported: a time limit ended the run first.

@@ -3,9 +3,11 @@
 // opening parenthesis).
 
 #include "cli_parse/harness/check.hpp"
+#include "cli_parse/harness/context.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -99,6 +101,10 @@ using cli_parse::harness::check_eq;
 using cli_parse::harness::check_msg;
 using cli_parse::harness::check_near;
 using cli_parse::harness::check_throws;
+using cli_parse::harness::expect;
+using cli_parse::harness::expect_eq;
+using cli_parse::harness::expect_msg;
+using cli_parse::harness::expect_near;
 using cli_parse::harness::fail_with;
 using cli_parse::harness::none;
 using cli_parse::harness::some;
@@ -253,15 +259,73 @@ const std::vector<FailureCase> kFailureCases = {
                 true},
     FailureCase{"check_defect_nothing", "check_defect", [] { (void)check_defect([] {}); },
                 "expected a defect (cli_parse::failure::AssertionFailure), but nothing was thrown"},
-    FailureCase{"check_defect_another", "check_defect",
-                [] { (void)check_defect([] { throw std::runtime_error("disk full"); }); },
-                "expected a defect (cli_parse::failure::AssertionFailure), but `std::runtime_error` was "
-                "thrown: disk full"},
     FailureCase{
-        "check_defect_message", "check_defect",
-        [] { (void)check_defect([] { cli_parse::failure::fail("index 3 out of range"); }, "negative"); },
-        "the defect's message does not contain the expected text\n"
-        "      message: `index 3 out of range`,\nexpected text: `negative`"}};
+        "check_defect_another", "check_defect",
+        [] { (void)check_defect([] { throw std::runtime_error("disk full"); }); },
+        "expected a defect (cli_parse::failure::AssertionFailure), but `std::runtime_error` was "
+        "thrown: disk full"},
+    FailureCase{"check_defect_message", "check_defect",
+                [] {
+                  (void)check_defect([] { cli_parse::failure::fail("index 3 out of range"); },
+                                     "negative");
+                },
+                "the defect's message does not contain the expected text\n"
+                "      message: `index 3 out of range`,\nexpected text: `negative`"},
+    // A message after any check's own text, on its first line.
+    FailureCase{"check_with_message", "check", [] { check(1 > 2, "1 > 2", "why"); },
+                "assertion failed: 1 > 2: why"},
+    FailureCase{
+        "harness_check_with_message", "HARNESS_CHECK",
+        [] {
+          const int count = 4;
+          HARNESS_CHECK(count < 3, "the queue overflows");
+        },
+        "assertion `left < right` failed: count < 3: the queue overflows\n  left: 4\n right: 3"},
+    FailureCase{"harness_check_plain_with_message", "HARNESS_CHECK",
+                [] { HARNESS_CHECK(std::is_same_v<int, long>, "int, long"); },
+                "assertion failed: std::is_same_v<int, long>: int, long"},
+    FailureCase{
+        "harness_check_message_with_commas", "HARNESS_CHECK",
+        [] { HARNESS_CHECK(std::max(1, 2) == 3, "max(1, 2), \"quoted, too\""); },
+        "assertion `left == right` failed: std::max(1, 2) == 3: max(1, 2), \"quoted, too\"\n"
+        "  left: 2\n right: 3"},
+    FailureCase{"check_near_with_message", "check_near",
+                [] { check_near(1.5, 1.0, 0.25, 0.0, "why"); },
+                "assertion `|left - right| <= limit` failed: why\n  left: 1.5\n right: 1.0\n"
+                "  diff: 0.5\n limit: 0.25 (absolute 0.25, relative 0.0)"},
+    FailureCase{"unwrap_none_with_message", "unwrap",
+                [] { (void)unwrap(std::optional<int>(), "no port"); },
+                "called `Option::unwrap()` on a `None` value: no port"},
+    FailureCase{
+        "unwrap_err_with_message", "unwrap",
+        [] { (void)unwrap(Result<int>::err({"bad"}), "the port"); },
+        "called `Result::unwrap()` on an `Err` value: the port: ParseError { text: \"bad\" }"},
+    FailureCase{
+        "check_throws_with_message", "check_throws<std::out_of_range>",
+        [] { (void)check_throws<std::out_of_range>([] {}, "index 7"); },
+        "expected an exception of type `std::out_of_range`, but nothing was thrown: index 7", true},
+    // The scoped context ends a failure's message, outermost first.
+    FailureCase{"context", "check_eq",
+                [] {
+                  const int row = 7;
+                  HARNESS_CONTEXT("table of rows");
+                  HARNESS_CAPTURE(row);
+                  check_eq(row, 8);
+                },
+                "assertion `left == right` failed\n  left: 7\n right: 8\ncontext: table of rows\n"
+                "context: row = 7"},
+    // Outside a test a non-fatal check has no test to go on with: it throws
+    // as the fatal one does, at its own name.
+    FailureCase{"expect_outside_a_test", "expect", [] { expect(false, "false"); },
+                "assertion failed: false"},
+    FailureCase{"expect_msg_outside_a_test", "expect_msg", [] { expect_msg(false, "no"); }, "no"},
+    FailureCase{"expect_eq_outside_a_test", "expect_eq", [] { expect_eq(1, 2, "why"); },
+                "assertion `left == right` failed: why\n  left: 1\n right: 2"},
+    FailureCase{"expect_near_outside_a_test", "expect_near", [] { expect_near(1.0, 2.0, 0.5); },
+                "assertion `|left - right| <= limit` failed\n  left: 1.0\n right: 2.0\n"
+                "  diff: 1.0\n limit: 0.5 (absolute 0.5, relative 0.0)"},
+    FailureCase{"harness_expect_outside_a_test", "HARNESS_EXPECT", [] { HARNESS_EXPECT(1 == 2); },
+                "assertion `left == right` failed: 1 == 2\n  left: 1\n right: 2"}};
 
 INSTANTIATE_TEST_SUITE_P(Checks, CheckFailure, ::testing::ValuesIn(kFailureCases),
                          [](const auto& info) { return info.param.name; });

@@ -257,9 +257,10 @@ TEST_P(FixtureGolden, MatchesGoldenFile) {
   FixtureRun run;
   // A terminal description of our own, so colours do not depend on the machine.
   fs::create_directories(run.dir() / "terminfo" / "f");
-  std::ofstream(run.dir() / "terminfo" / "f" / "fixterm", std::ios::binary) << compiled_terminfo(
-      "fixterm|terminal of the tests", {{cli_parse::harness::kExitAttributeMode, "\x1b[m(reset)"},
-                                        {cli_parse::harness::kSetAForeground, "\x1b[%p1%{10}%+%dm"}});
+  std::ofstream(run.dir() / "terminfo" / "f" / "fixterm", std::ios::binary)
+      << compiled_terminfo("fixterm|terminal of the tests",
+                           {{cli_parse::harness::kExitAttributeMode, "\x1b[m(reset)"},
+                            {cli_parse::harness::kSetAForeground, "\x1b[%p1%{10}%+%dm"}});
 
   expect_golden(test_case, run, run.run(test_case), "harness_");
 }
@@ -331,6 +332,33 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // A test that ends the process fails, and the run ends as far as it got.
         Case{"process_end", {"--test-threads=1", "a_passes", "c_fails", "h_ends_the_process"}}),
+    [](const auto& info) { return info.param.name; });
+
+// Tests with several failures each, with context, on a thread the test
+// started and in tear-downs, and tests that skip themselves
+// (tests/fixtures/harness_fixture_results.cpp), in each format.
+class ResultsFixtureGolden : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ResultsFixtureGolden, MatchesGoldenFile) {
+  FixtureRun run;
+  expect_golden(GetParam(), run, run.run(GetParam(), HARNESS_RESULTS_FIXTURE_PATH),
+                "harness_results_");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Harness, ResultsFixtureGolden,
+    ::testing::Values(
+        Case{"pretty", {"--test-threads=1"}}, Case{"terse", {"--test-threads=1", "-q"}},
+        Case{"json",
+             {"--test-threads=1", "-Zunstable-options", "--format=json"},
+             {"HARNESS_UNSTABLE=1"}},
+        Case{"junit",
+             {"--test-threads=1", "-Zunstable-options", "--format=junit"},
+             {"HARNESS_UNSTABLE=1"}},
+        Case{"logfile", {"--test-threads=1", "--logfile", "{dir}/log.txt"}, {}, false, false, true},
+        Case{"github_actions", {"--test-threads=1"}, {"GITHUB_ACTIONS=true"}},
+        // A run in which every test skips ends with the status CTest reads as skipped.
+        Case{"skip_only", {"--test-threads=1", "--exact", "e_skips"}}),
     [](const auto& info) { return info.param.name; });
 
 // Tests that declare themselves (tests/fixtures/harness_fixture_declared.cpp):
@@ -530,8 +558,9 @@ TEST_P(FixtureHostileTerminfo, RunsWithSafeColours) {
   FixtureRun run;
   fs::create_directories(run.dir() / "terminfo" / "h");
   const fs::path entry = run.dir() / "terminfo" / "h" / "hostile";
-  std::ofstream(entry, std::ios::binary) << compiled_terminfo(
-      "hostile", {{cli_parse::harness::kExitAttributeMode, "\x1b[0m"}, {cli_parse::harness::kSetAForeground, c.setaf}});
+  std::ofstream(entry, std::ios::binary)
+      << compiled_terminfo("hostile", {{cli_parse::harness::kExitAttributeMode, "\x1b[0m"},
+                                       {cli_parse::harness::kSetAForeground, c.setaf}});
   if (c.size != 0) fs::resize_file(entry, c.size);
 
   const ProcessResult result = run.run({"hostile",

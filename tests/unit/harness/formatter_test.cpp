@@ -55,6 +55,7 @@ CompletedTest failed_at_check(std::size_t id, const TestEntry& test, std::string
   result.failure_file = "tests/y.cpp";
   result.failure_line = 7;
   result.failure_column = 9;
+  result.failures = {{result.failure_report, message, "tests/y.cpp", 7, 9, false}};
   return result;
 }
 
@@ -66,13 +67,15 @@ CompletedTest errored(std::size_t id, const TestEntry& test, const std::string& 
   result.failure_line = test.start_line;
   result.failure_column = test.start_col;
   result.errored = true;
+  result.failures = {
+      {result.failure_report, message, test.source_file, test.start_line, test.start_col, true}};
   return result;
 }
 
 class Formats : public ::testing::Test {
  protected:
-  std::unique_ptr<cli_parse::harness::Formatter> make(cli_parse::harness::Format format,
-                                           cli_parse::harness::FormatterConfig config = {}) {
+  std::unique_ptr<cli_parse::harness::Formatter> make(
+      cli_parse::harness::Format format, cli_parse::harness::FormatterConfig config = {}) {
     return cli_parse::harness::make_formatter(format, std::move(config), report_);
   }
   std::string text() const { return out_.str(); }
@@ -275,7 +278,8 @@ class JunitErrorType : public ::testing::TestWithParam<ErrorTypeCase> {};
 TEST_P(JunitErrorType, NamesWhatWasThrown) {
   std::ostringstream out;
   cli_parse::harness::ReportStream report(out);
-  auto formatter = cli_parse::harness::make_formatter(cli_parse::harness::Format::Junit, junit_config(), report);
+  auto formatter =
+      cli_parse::harness::make_formatter(cli_parse::harness::Format::Junit, junit_config(), report);
   const CompletedTest result = errored(0, kFail, GetParam().message);
   formatter->test_finished(result);
   formatter->run_finished(summary_of({result}));
@@ -332,7 +336,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "alpha: test\nbeta: test\n\n2 tests, 0 benchmarks\n"},
         ListingCase{"pretty_one", cli_parse::harness::Format::Pretty, 1,
                     "alpha: test\n\n1 test, 0 benchmarks\n"},
-        ListingCase{"pretty_none", cli_parse::harness::Format::Pretty, 0, "0 tests, 0 benchmarks\n"},
+        ListingCase{"pretty_none", cli_parse::harness::Format::Pretty, 0,
+                    "0 tests, 0 benchmarks\n"},
         ListingCase{"junit_like_pretty", cli_parse::harness::Format::Junit, 1,
                     "alpha: test\n\n1 test, 0 benchmarks\n"},
         ListingCase{"terse", cli_parse::harness::Format::Terse, 2, "alpha: test\nbeta: test\n"},

@@ -221,7 +221,8 @@ TEST(Runner, FilteredOutCountsTheRest) {
 
 // b fails first; a waits until b's result line is in the report, then fails.
 TestResult a_fails_last() {
-  if (!g_report->wait_for("test b_fails_first ... FAILED\n")) cli_parse::harness::fail_with("timed out");
+  if (!g_report->wait_for("test b_fails_first ... FAILED\n"))
+    cli_parse::harness::fail_with("timed out");
   cli_parse::harness::fail_with("first");
 }
 TestResult b_fails_first() {
@@ -619,8 +620,10 @@ TEST_P(ConsoleColour, FollowsOptionsAndConventions) {
   options.terminal.term = "terminal-without-a-description";
   options.terminal.terminfo = "/nonexistent";
   c.more(options);
-  const cli_parse::harness::Palette palette = cli_parse::harness::console_palette(options, c.terminal);
-  EXPECT_EQ(palette, c.coloured ? cli_parse::harness::ansi_palette() : cli_parse::harness::Palette{});
+  const cli_parse::harness::Palette palette =
+      cli_parse::harness::console_palette(options, c.terminal);
+  EXPECT_EQ(palette,
+            c.coloured ? cli_parse::harness::ansi_palette() : cli_parse::harness::Palette{});
 }
 
 using cli_parse::harness::ColorMode;
@@ -640,8 +643,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](RunOptions& o) { o.no_color = o.force_color = true; }},
                       ColourCase{"dumb_terminal", ColorMode::Auto, true, true, false,
                                  [](RunOptions& o) { o.terminal.term = "dumb"; }},
-                      ColourCase{"always_but_json", ColorMode::Always, true, true, false,
-                                 [](RunOptions& o) { o.format = cli_parse::harness::Format::Json; }}),
+                      ColourCase{
+                          "always_but_json", ColorMode::Always, true, true, false,
+                          [](RunOptions& o) { o.format = cli_parse::harness::Format::Json; }}),
     [](const auto& info) { return info.param.name; });
 
 [[gnu::noinline]] TestResult fails_for_backtrace() {
@@ -701,7 +705,12 @@ TEST(Runner, LogfileRecordsEachResult) {
   std::ifstream in(log);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::filesystem::remove(log);
-  EXPECT_EQ(text, "ok a_passes\nfailed b_fails\nignored c_ignored\n");
+  // A failure's line gives its position (where check_fails checks) and its
+  // message's first line.
+  EXPECT_TRUE(
+      text.starts_with("ok a_passes\nfailed b_fails\n  tests/unit/harness/runner_test.cpp:"))
+      << text;
+  EXPECT_TRUE(text.ends_with(": assertion failed: false\nignored c_ignored\n")) << text;
 }
 
 TestResult prints_awkward_bytes() {

@@ -1,7 +1,10 @@
 #pragma once
-// The checks a test body makes. A failing check throws
-// failure::AssertionFailure carrying its message and a position, which ends
-// the test and unwinds to the harness.
+// The checks a test body makes. A failing fatal check (check, check_eq,
+// HARNESS_CHECK, ...) throws failure::AssertionFailure carrying its message
+// and a position, which ends the test and unwinds to the harness. A failing
+// non-fatal check (expect, expect_eq, HARNESS_EXPECT, ...) records the same
+// failure for the running test and returns: the test goes on, and fails when
+// it ends. Every failure is reported, in the order they happened.
 //
 // Positions: the functions below report where their name starts, as in
 // `cli_parse::harness::check_eq(...)` the `c` of check_eq; HARNESS_CHECK reports where
@@ -38,14 +41,37 @@ constexpr failure::Location at_name(failure::Location where, std::string_view na
   return where;
 }
 
+// Whether a failing check ends the test or lets it go on.
+enum class Severity { Fatal, NonFatal };
+
+// A failure at `where` (already at the check's name): recorded for the test
+// that runs on this thread when `severity` is NonFatal, or when throwing
+// could only reach std::terminate (the thread is unwinding an exception, or
+// stands in a RecordFailures scope); thrown as failure::AssertionFailure
+// otherwise, and whenever no test runs on this thread.
+void report_failure(std::string message, failure::Location where, Severity severity);
+
 // Fails at the name of the check called at `where`.
 [[noreturn]] void fail_at(std::string message, failure::Location where, std::string_view name);
 
+// Reports a failure at the name of the check called at `where`.
+inline void report_at(std::string message, failure::Location where, std::string_view name,
+                      Severity severity) {
+  report_failure(std::move(message), at_name(where, name), severity);
+}
+
+// "<text>: <message>", or `text` alone without a message.
+std::string with_message(std::string text, std::optional<std::string_view> message);
+
+// `expression`, the spelling of HARNESS_CHECK's arguments, without the
+// message after its last comma outside brackets and quotes.
+std::string_view without_message(std::string_view expression) noexcept;
+
 // "assertion `left == right` failed[: message]\n  left: <left>\n right: <right>",
 // at the name of the check called at `where`.
-[[noreturn]] void fail_equality(const std::string& left, const std::string& right,
-                                std::optional<std::string_view> message, failure::Location where,
-                                std::string_view name);
+void fail_equality(const std::string& left, const std::string& right,
+                   std::optional<std::string_view> message, failure::Location where,
+                   std::string_view name, Severity severity = Severity::Fatal);
 
 // "0x7ffd2a1c" for an address.
 std::string address_text(const volatile void* address);
@@ -262,23 +288,45 @@ struct Decompose {
 std::string comparison_message(std::string_view op, const std::string& left,
                                const std::string& right, std::optional<std::string_view> message);
 
-// Where HARNESS_CHECK stands; it checks what its expression came to.
+// Where HARNESS_CHECK or HARNESS_EXPECT stands; it checks what its
+// expression came to. A message after the expression arrives as an argument
+// of its own, and its spelling leaves the expression's.
+template <Severity severity>
 struct CheckSite {
   failure::Location where;
 
   template <class L>
   void verify(std::string_view expression, Operand<L>&& operand) const {
-    if (!static_cast<bool>(operand.value)) {
-      failure::fail("assertion failed: " + std::string(expression), where);
-    }
+    if (!static_cast<bool>(operand.value)) fail(expression, operand, std::nullopt);
+  }
+  template <class L>
+  void verify(std::string_view expression, Operand<L>&& operand, std::string_view message) const {
+    if (!static_cast<bool>(operand.value)) fail(without_message(expression), operand, message);
   }
   template <class L, class R>
   void verify(std::string_view expression, Comparison<L, R>&& comparison) const {
-    if (!comparison.holds) {
-      failure::fail(comparison_message(comparison.op, compared_text<L, R>(comparison.left),
-                                       compared_text<R, L>(comparison.right), expression),
-                    where);
-    }
+    if (!comparison.holds) fail(expression, comparison, std::nullopt);
+  }
+  template <class L, class R>
+  void verify(std::string_view expression, Comparison<L, R>&& comparison,
+              std::string_view message) const {
+    if (!comparison.holds) fail(without_message(expression), comparison, message);
+  }
+
+ private:
+  template <class L>
+  void fail(std::string_view expression, const Operand<L>&,
+            std::optional<std::string_view> message) const {
+    report_failure(with_message("assertion failed: " + std::string(expression), message), where,
+                   severity);
+  }
+  template <class L, class R>
+  void fail(std::string_view expression, const Comparison<L, R>& comparison,
+            std::optional<std::string_view> message) const {
+    report_failure(comparison_message(comparison.op, compared_text<L, R>(comparison.left),
+                                      compared_text<R, L>(comparison.right),
+                                      with_message(std::string(expression), message)),
+                   where, severity);
   }
 };
 
@@ -288,14 +336,19 @@ std::string type_name(const std::type_info& type);
 // Fails at `where` (already at the check's name) because the code under test
 // threw nothing, or (called inside a catch handler) something else than the
 // `expected` description ("an exception of type `X`").
-[[noreturn]] void fail_nothing_thrown(std::string_view expected, failure::Location where);
-[[noreturn]] void fail_other_thrown(std::string_view expected, failure::Location where);
+// With a message, it ends the first line.
+[[noreturn]] void fail_nothing_thrown(std::string_view expected,
+                                      std::optional<std::string_view> message,
+                                      failure::Location where);
+[[noreturn]] void fail_other_thrown(std::string_view expected,
+                                    std::optional<std::string_view> message,
+                                    failure::Location where);
 
 // check_near's failure at `where` (already at its name).
-[[noreturn]] void fail_near(const std::string& left, const std::string& right,
-                            const std::string& difference, const std::string& limit,
-                            double absolute, double relative, failure::Location where);
-[[noreturn]] void fail_tolerance(double absolute, double relative, failure::Location where);
+void fail_near(const std::string& left, const std::string& right, const std::string& difference,
+               const std::string& limit, double absolute, double relative,
+               std::optional<std::string_view> message, failure::Location where, Severity severity);
+void fail_tolerance(double absolute, double relative, failure::Location where, Severity severity);
 
 // check_defect's failure for a defect whose message lacks `expected`.
 [[noreturn]] void fail_defect_message(const std::string& message, std::string_view expected,
@@ -317,37 +370,63 @@ concept ResultLike = requires(R& result) {
 }
 &&text::Debuggable<std::remove_cvref_t<decltype(std::declval<R&>().error())>>;
 
-// check(cond, "expr"): fails with "assertion failed: expr" when cond is false.
-struct Check {
-  static constexpr std::string_view kName = "check";
+// Each check comes in two forms: check_... is fatal, and expect_... (with
+// HARNESS_EXPECT beside HARNESS_CHECK) the same check, non-fatal.
+namespace detail {
+constexpr std::string_view name_of(Severity severity, std::string_view fatal,
+                                   std::string_view non_fatal) noexcept {
+  return severity == Severity::Fatal ? fatal : non_fatal;
+}
+}  // namespace detail
+
+// check(cond, "expr"[, message]): fails with "assertion failed: expr[: message]"
+// when cond is false.
+template <detail::Severity S>
+struct BasicCheck {
+  static constexpr std::string_view kName = detail::name_of(S, "check", "expect");
   void operator()(bool condition, std::string_view expression,
                   failure::Location where = failure::Location::current()) const {
-    if (!condition) detail::fail_at("assertion failed: " + std::string(expression), where, kName);
+    if (!condition)
+      detail::report_at("assertion failed: " + std::string(expression), where, kName, S);
+  }
+  void operator()(bool condition, std::string_view expression, std::string_view message,
+                  failure::Location where = failure::Location::current()) const {
+    if (!condition) {
+      detail::report_at(
+          detail::with_message("assertion failed: " + std::string(expression), message), where,
+          kName, S);
+    }
   }
 };
+using Check = BasicCheck<detail::Severity::Fatal>;
 inline constexpr Check check{};
+inline constexpr BasicCheck<detail::Severity::NonFatal> expect{};
 
 // check_msg(cond, message): fails with the message alone when cond is false.
-struct CheckMsg {
-  static constexpr std::string_view kName = "check_msg";
+template <detail::Severity S>
+struct BasicCheckMsg {
+  static constexpr std::string_view kName = detail::name_of(S, "check_msg", "expect_msg");
   void operator()(bool condition, std::string_view message,
                   failure::Location where = failure::Location::current()) const {
-    if (!condition) detail::fail_at(std::string(message), where, kName);
+    if (!condition) detail::report_at(std::string(message), where, kName, S);
   }
 };
+using CheckMsg = BasicCheckMsg<detail::Severity::Fatal>;
 inline constexpr CheckMsg check_msg{};
+inline constexpr BasicCheckMsg<detail::Severity::NonFatal> expect_msg{};
 
 // check_eq(left, right[, message]): fails with the three-line equality message,
 // both operands in the text::Debug notation, when !(left == right). Two
 // pointers compare as addresses, and show them (detail::compared_text).
-struct CheckEq {
-  static constexpr std::string_view kName = "check_eq";
+template <detail::Severity S>
+struct BasicCheckEq {
+  static constexpr std::string_view kName = detail::name_of(S, "check_eq", "expect_eq");
   template <class L, class R>
   void operator()(const L& left, const R& right,
                   failure::Location where = failure::Location::current()) const {
     if (!detail::equal(left, right)) {
       detail::fail_equality(detail::compared_text<L, R>(left), detail::compared_text<R, L>(right),
-                            std::nullopt, where, kName);
+                            std::nullopt, where, kName, S);
     }
   }
   template <class L, class R>
@@ -355,27 +434,42 @@ struct CheckEq {
                   failure::Location where = failure::Location::current()) const {
     if (!detail::equal(left, right)) {
       detail::fail_equality(detail::compared_text<L, R>(left), detail::compared_text<R, L>(right),
-                            message, where, kName);
+                            message, where, kName, S);
     }
   }
 };
+using CheckEq = BasicCheckEq<detail::Severity::Fatal>;
 inline constexpr CheckEq check_eq{};
+inline constexpr BasicCheckEq<detail::Severity::NonFatal> expect_eq{};
 
 // unwrap(result): the value of a Result-like or of an optional; fails with
 // "called `Result::unwrap()` on an `Err` value: <error>" or
 // "called `Option::unwrap()` on a `None` value".
+// unwrap(result, message) ends the first line with ": <message>".
 struct Unwrap {
   static constexpr std::string_view kName = "unwrap";
   template <class T>
   T operator()(std::optional<T>&& value,
                failure::Location where = failure::Location::current()) const {
-    if (!value) fail_none(where);
+    if (!value) fail_none(std::nullopt, where);
+    return std::move(*value);
+  }
+  template <class T>
+  T operator()(std::optional<T>&& value, std::string_view message,
+               failure::Location where = failure::Location::current()) const {
+    if (!value) fail_none(message, where);
     return std::move(*value);
   }
   template <class T>
   T operator()(const std::optional<T>& value,
                failure::Location where = failure::Location::current()) const {
-    if (!value) fail_none(where);
+    if (!value) fail_none(std::nullopt, where);
+    return *value;
+  }
+  template <class T>
+  T operator()(const std::optional<T>& value, std::string_view message,
+               failure::Location where = failure::Location::current()) const {
+    if (!value) fail_none(message, where);
     return *value;
   }
   template <class R>
@@ -383,15 +477,25 @@ struct Unwrap {
       (!detail::IsOptional<std::remove_cvref_t<R>>::value) auto
       operator()(R&& result, failure::Location where = failure::Location::current()) const
       -> std::remove_cvref_t<decltype(std::forward<R>(result).value())> {
-    if (!result.has_value()) {
-      detail::fail_at("called `Result::unwrap()` on an `Err` value: " + text::debug(result.error()),
-                      where, kName);
-    }
+    if (!result.has_value()) fail_err(text::debug(result.error()), std::nullopt, where);
+    return std::forward<R>(result).value();
+  }
+  template <class R>
+  requires ResultLike<std::remove_cvref_t<R>> &&
+      (!detail::IsOptional<std::remove_cvref_t<R>>::value) auto
+      operator()(R&& result, std::string_view message,
+                 failure::Location where = failure::Location::current()) const
+      -> std::remove_cvref_t<decltype(std::forward<R>(result).value())> {
+    if (!result.has_value()) fail_err(text::debug(result.error()), message, where);
     return std::forward<R>(result).value();
   }
 
  private:
-  [[noreturn]] static void fail_none(failure::Location where);
+  [[noreturn]] static void fail_none(std::optional<std::string_view> message,
+                                     failure::Location where);
+  [[noreturn]] static void fail_err(const std::string& error,
+                                    std::optional<std::string_view> message,
+                                    failure::Location where);
 };
 inline constexpr Unwrap unwrap{};
 
@@ -424,8 +528,28 @@ inline constexpr FailWith fail_with{};
 // takes the parentheses after it (harness/detail/check_expression.hpp): the
 // position taken in it is then that of the word alone, with either compiler,
 // wherever the parentheses close.
-#define HARNESS_CHECK \
-  ::cli_parse::harness::detail::CheckSite{::cli_parse::failure::Location::current()}.HARNESS_DETAIL_VERIFY
+//
+// A message may follow the expression, after a comma:
+// HARNESS_CHECK(count < limit, "the queue overflows") ends the first line
+// with ": the queue overflows".
+#define HARNESS_CHECK                                                                     \
+  ::cli_parse::harness::detail::CheckSite<::cli_parse::harness::detail::Severity::Fatal>{ \
+      ::cli_parse::failure::Location::current()}                                          \
+      .HARNESS_DETAIL_VERIFY
+
+// HARNESS_EXPECT(expr[, message]): HARNESS_CHECK's check, non-fatal.
+#define HARNESS_EXPECT                                                                       \
+  ::cli_parse::harness::detail::CheckSite<::cli_parse::harness::detail::Severity::NonFatal>{ \
+      ::cli_parse::failure::Location::current()}                                             \
+      .HARNESS_DETAIL_VERIFY
+
+// HARNESS_SKIP(reason): ends the test as skipped, with the reason; every
+// report shows it so. A test that failed a non-fatal check before is failed.
+#define HARNESS_SKIP(reason) ::cli_parse::harness::skip(reason)
+
+// Ends the test as skipped for `reason` (HARNESS_SKIP's work): throws what
+// only the harness catches, so call it on the test's own thread.
+[[noreturn]] void skip(std::string_view reason);
 
 // check_near(left, right, absolute[, relative]): fails unless
 // |left - right| <= max(absolute, relative * max(|left|, |right|)); equal
@@ -439,14 +563,32 @@ inline constexpr FailWith fail_with{};
 //
 // the numbers in the text::Debug notation; tolerances below zero or NaN fail
 // with "check_near needs tolerances of zero or more: absolute <a>, relative <r>".
-struct CheckNear {
-  static constexpr std::string_view kName = "check_near";
+//
+// check_near(left, right, absolute, relative, message) adds the message to
+// the first line, as check_eq does.
+template <detail::Severity S>
+struct BasicCheckNear {
+  static constexpr std::string_view kName = detail::name_of(S, "check_near", "expect_near");
   template <class L, class R>
   requires std::is_arithmetic_v<L> && std::is_arithmetic_v<R>
   void operator()(L left, R right, double absolute, double relative = 0.0,
                   failure::Location where = failure::Location::current()) const {
-    where = detail::at_name(where, kName);
-    if (!(absolute >= 0.0 && relative >= 0.0)) detail::fail_tolerance(absolute, relative, where);
+    compare(left, right, absolute, relative, std::nullopt, detail::at_name(where, kName));
+  }
+  template <class L, class R>
+  requires std::is_arithmetic_v<L> && std::is_arithmetic_v<R>
+  void operator()(L left, R right, double absolute, double relative, std::string_view message,
+                  failure::Location where = failure::Location::current()) const {
+    compare(left, right, absolute, relative, message, detail::at_name(where, kName));
+  }
+
+ private:
+  template <class L, class R>
+  static void compare(L left, R right, double absolute, double relative,
+                      std::optional<std::string_view> message, failure::Location where) {
+    if (!(absolute >= 0.0 && relative >= 0.0)) {
+      return detail::fail_tolerance(absolute, relative, where, S);
+    }
     using T = std::common_type_t<L, R, double>;
     const T a = static_cast<T>(left);
     const T b = static_cast<T>(right);
@@ -458,10 +600,13 @@ struct CheckNear {
     // anywhere makes the comparison false.
     if (std::isfinite(a) && std::isfinite(b) && difference <= limit) return;
     detail::fail_near(detail::operand_text(left), detail::operand_text(right),
-                      text::debug(difference), text::debug(limit), absolute, relative, where);
+                      text::debug(difference), text::debug(limit), absolute, relative, message,
+                      where, S);
   }
 };
+using CheckNear = BasicCheckNear<detail::Severity::Fatal>;
 inline constexpr CheckNear check_near{};
+inline constexpr BasicCheckNear<detail::Severity::NonFatal> expect_near{};
 
 // check_throws<E>(body): calls body(); returns (a copy of) the E it throws.
 // Fails with "expected an exception of type `E`, but nothing was thrown", or
@@ -474,6 +619,18 @@ struct CheckThrows {
                 "an expected cli_parse::failure::AssertionFailure is a defect: use check_defect");
   template <std::invocable F>
   E operator()(F&& body, failure::Location where = failure::Location::current()) const {
+    return expect(std::forward<F>(body), std::nullopt, where);
+  }
+  // With a message, that ends the first line of its failure (": <message>").
+  template <std::invocable F>
+  E operator()(F&& body, std::string_view message,
+               failure::Location where = failure::Location::current()) const {
+    return expect(std::forward<F>(body), message, where);
+  }
+
+ private:
+  template <class F>
+  static E expect(F&& body, std::optional<std::string_view> message, failure::Location where) {
     try {
       std::forward<F>(body)();
     } catch (const failure::AssertionFailure&) {
@@ -481,12 +638,10 @@ struct CheckThrows {
     } catch (const E& error) {
       return error;
     } catch (...) {
-      detail::fail_other_thrown(expected(), where);
+      detail::fail_other_thrown(expected(), message, where);
     }
-    detail::fail_nothing_thrown(expected(), where);
+    detail::fail_nothing_thrown(expected(), message, where);
   }
-
- private:
   static std::string expected() {
     return "an exception of type `" + detail::type_name(typeid(E)) + "`";
   }
@@ -529,9 +684,9 @@ struct CheckDefect {
       }
       return defect;
     } catch (...) {
-      detail::fail_other_thrown(kExpected, where);
+      detail::fail_other_thrown(kExpected, std::nullopt, where);
     }
-    detail::fail_nothing_thrown(kExpected, where);
+    detail::fail_nothing_thrown(kExpected, std::nullopt, where);
   }
 };
 inline constexpr CheckDefect check_defect{};

@@ -14,7 +14,9 @@ namespace cli_parse::harness {
 // Reads the process's command line (what run_main stored, else
 // /proc/self/cmdline) and the environment, then prints help, lists the tests,
 // or runs them. Returns after help, a listing, or a run without failures;
-// otherwise flushes the standard streams and ends the process with status 101.
+// otherwise flushes the standard streams and ends the process with status 101,
+// or with status 77 when every test that ran skipped itself (HARNESS_SKIP),
+// which discover_harness_tests has CTest show as skipped.
 // What a test writes to std::cout, std::cerr and std::clog on its own thread
 // is captured (at most HARNESS_CAPTURE_LIMIT bytes, 4 MiB unless set);
 // printf, write(1, ...) and other threads' writes reach the real streams.
