@@ -507,7 +507,7 @@ constexpr std::array<ArgFact, 19> arg_table{{
            c.stop();
          }},
     {.key = "long",
-     .words = "names",
+     .words = "name",
      .since = 1,
      .presence = Presence::Always,
      .of = [](const Arg& t, A& m) { m.long_name = t.long_name(); },
@@ -516,7 +516,7 @@ constexpr std::array<ArgFact, 19> arg_table{{
      .compare = [](FactChanges& c, const A& b,
                    const A& a) { names(c, b.long_name, a.long_name, "--"); }},
     {.key = "short",
-     .words = "names",
+     .words = "name",
      .since = 1,
      .presence = Presence::Always,
      .of =
