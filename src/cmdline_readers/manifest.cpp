@@ -62,7 +62,7 @@ template <class M, class Tree>
 void facts_json(std::string& out, std::span<const detail::Fact<M, Tree>> facts, const M& item,
                 std::string_view separator) {
   for (const detail::Fact<M, Tree>& fact : facts) {
-    if (fact.presence == detail::Presence::WhenSet && !fact.codec.is_set(item)) continue;
+    if (!detail::written(fact, item)) continue;
     out.append(separator).append("\"").append(fact.key).append("\": ");
     fact.codec.write(out, item);
   }
@@ -169,7 +169,7 @@ template <class M, class Tree>
 void read_facts(detail::FieldReader& r, std::span<const detail::Fact<M, Tree>> facts,
                 const Json& json, const Place& where, M& item) {
   for (const detail::Fact<M, Tree>& fact : facts) {
-    if (fact.presence == detail::Presence::WhenSet && json.get(fact.key) == nullptr) continue;
+    if (fact.since != manifest_oldest_version && json.get(fact.key) == nullptr) continue;
     fact.codec.read(r, json, fact.key, where, item);
   }
 }
@@ -226,7 +226,7 @@ template <class M, class Tree>
 std::uint64_t version_of(std::span<const detail::Fact<M, Tree>> facts, const M& item) {
   std::uint64_t version = manifest_oldest_version;
   for (const detail::Fact<M, Tree>& fact : facts) {
-    if (fact.presence == detail::Presence::WhenSet && !fact.codec.is_set(item)) continue;
+    if (!detail::written(fact, item)) continue;
     version = std::max({version, fact.since, fact.codec.version(item)});
   }
   return version;

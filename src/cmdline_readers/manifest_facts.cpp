@@ -478,9 +478,9 @@ constexpr Impact compatible = Impact::Compatible;
 // A new fact is one row here and its member in ManifestArg (and a line in
 // the prose lists that the manifest test holds to these rows). Give it:
 // - a key for its member; `since` the format version that brings it
-//   (manifest_version, raised by one for the first fact of a release) and
-//   Presence::WhenSet, so that documents without it keep their version and
-//   bytes (only the facts of version 1 are Always);
+//   (manifest_version, raised by one for the first fact of a release): a
+//   later fact than version 1's is a member only of the lines that have it
+//   set, so documents without it keep their version and bytes;
 // - `of`, how it is taken from the tree (rows above it are taken already);
 // - a codec (Bool, Text, Name, OptionalText, Named<names>, Counts, Bounds,
 //   Choices), or a new one beside them for a new shape of value;
@@ -491,7 +491,6 @@ constexpr std::array<ArgFact, 19> arg_table{{
     {.key = "kind",
      .words = "kind",
      .since = 1,
-     .presence = Presence::Always,
      .of =
          [](const Arg& t, A& m) {
            m.kind = t.is_positional()  ? ArgKind::Positional
@@ -509,7 +508,6 @@ constexpr std::array<ArgFact, 19> arg_table{{
     {.key = "long",
      .words = "name",
      .since = 1,
-     .presence = Presence::Always,
      .of = [](const Arg& t, A& m) { m.long_name = t.long_name(); },
      .codec = codec_of<&A::long_name, Name>(),
      .report = 1,
@@ -518,7 +516,6 @@ constexpr std::array<ArgFact, 19> arg_table{{
     {.key = "short",
      .words = "name",
      .since = 1,
-     .presence = Presence::Always,
      .of =
          [](const Arg& t, A& m) {
            if (t.short_name() != 0) m.short_name = std::string{t.short_name()};
@@ -530,7 +527,6 @@ constexpr std::array<ArgFact, 19> arg_table{{
     {.key = "value_name",
      .words = "value name",
      .since = 1,
-     .presence = Presence::Always,
      .of = [](const Arg& t, A& m) { m.value_name = t.value_name(); },
      .codec = codec_of<&A::value_name, Text>(),
      .report = 16,
@@ -543,7 +539,6 @@ constexpr std::array<ArgFact, 19> arg_table{{
     {.key = "type",
      .words = "value type",
      .since = 1,
-     .presence = Presence::Always,
      .of = [](const Arg& t, A& m) { m.type = detail::stored_type(t); },
      .codec = codec_of<&A::type, Named<value_type_names>>(),
      .report = 3,
@@ -561,7 +556,6 @@ constexpr std::array<ArgFact, 19> arg_table{{
     {.key = "action",
      .words = "action",
      .since = 1,
-     .presence = Presence::Always,
      .of = [](const Arg& t, A& m) { m.action = t.action(); },
      .codec = codec_of<&A::action, Named<action_names>>(),
      .report = 7,
@@ -578,7 +572,6 @@ constexpr std::array<ArgFact, 19> arg_table{{
     {.key = "required",
      .words = "required",
      .since = 1,
-     .presence = Presence::Always,
      .of = [](const Arg& t, A& m) { m.required = t.is_required(); },
      .codec = codec_of<&A::required, Bool>(),
      .report = 4,
@@ -590,7 +583,6 @@ constexpr std::array<ArgFact, 19> arg_table{{
     {.key = "default",
      .words = "default",
      .since = 1,
-     .presence = Presence::Always,
      .of =
          [](const Arg& t, A& m) {
            if (t.has_default()) m.default_value = std::string(t.default_value());
@@ -607,7 +599,6 @@ constexpr std::array<ArgFact, 19> arg_table{{
     {.key = "values",
      .words = "number of values",
      .since = 1,
-     .presence = Presence::Always,
      .of = [](const Arg& t, A& m) { m.values = t.values(); },
      .codec = codec_of<&A::values, Counts>(),
      .report = 6,
@@ -624,7 +615,6 @@ constexpr std::array<ArgFact, 19> arg_table{{
     {.key = "trailing",
      .words = "trailing",
      .since = 1,
-     .presence = Presence::Always,
      .of = [](const Arg& t, A& m) { m.trailing = t.is_trailing(); },
      .codec = codec_of<&A::trailing, Bool>(),
      .report = 15,
@@ -636,7 +626,6 @@ constexpr std::array<ArgFact, 19> arg_table{{
     {.key = "help",
      .words = "help",
      .since = 1,
-     .presence = Presence::Always,
      .of = [](const Arg& t, A& m) { m.help = t.help(); },
      .codec = codec_of<&A::help, Text>(),
      .report = 17,
@@ -650,7 +639,6 @@ constexpr std::array<ArgFact, 19> arg_table{{
     {.key = "long_help",
      .words = "help",
      .since = 1,
-     .presence = Presence::Always,
      .of =
          [](const Arg& t, A& m) {
            if (t.long_help()) m.long_help = std::string(*t.long_help());
@@ -661,7 +649,6 @@ constexpr std::array<ArgFact, 19> arg_table{{
     {.key = "choices",
      .words = "choice",
      .since = 2,
-     .presence = Presence::WhenSet,
      .of =
          [](const Arg& t, A& m) {
            if (m.type != ValueType::Choice) return;
@@ -677,7 +664,6 @@ constexpr std::array<ArgFact, 19> arg_table{{
     {.key = "range",
      .words = "range",
      .since = 2,
-     .presence = Presence::WhenSet,
      .of =
          [](const Arg& t, A& m) {
            if (m.kind != ArgKind::Flag && detail::is_number(m.type)) m.range = t.range();
@@ -697,7 +683,6 @@ constexpr std::array<ArgFact, 19> arg_table{{
     {.key = "exists",
      .words = "path",
      .since = 2,
-     .presence = Presence::WhenSet,
      .of =
          [](const Arg& t, A& m) {
            if (m.kind != ArgKind::Flag && m.type == ValueType::Path) m.path_kind = t.path_kind();
@@ -717,7 +702,6 @@ constexpr std::array<ArgFact, 19> arg_table{{
     {.key = "own_check",
      .words = "own check",
      .since = 2,
-     .presence = Presence::WhenSet,
      .of =
          [](const Arg& t, A& m) {
            m.own_check = m.kind != ArgKind::Flag && t.check().kind() != ValueCheck::Kind::None;
@@ -732,7 +716,6 @@ constexpr std::array<ArgFact, 19> arg_table{{
     {.key = "env",
      .words = "environment setting",
      .since = 2,
-     .presence = Presence::WhenSet,
      .of =
          [](const Arg& t, A& m) {
            if (!t.env().empty() && m.kind != ArgKind::Flag) m.env = std::string(t.env());
@@ -754,7 +737,6 @@ constexpr std::array<ArgFact, 19> arg_table{{
     {.key = "negatable",
      .words = "negation",
      .since = 2,
-     .presence = Presence::WhenSet,
      .of = [](const Arg& t, A& m) { m.negatable = t.is_negatable(); },
      .codec = codec_of<&A::negatable, Bool>(),
      .report = 13,
@@ -770,7 +752,6 @@ constexpr std::array<ArgFact, 19> arg_table{{
     {.key = "heading",
      .words = "heading",
      .since = 2,
-     .presence = Presence::WhenSet,
      .of =
          [](const Arg& t, A& m) {
            if (!t.help_heading().empty() && m.kind != ArgKind::Positional) {
@@ -792,7 +773,6 @@ constexpr std::array<CommandFact, 7> command_table{{
     {.key = "about",
      .words = "about",
      .since = 1,
-     .presence = Presence::Always,
      .of = [](const Command& t, C& m) { m.about = t.about(); },
      .codec = codec_of<&C::about, Text>(),
      .report = 2,
@@ -804,7 +784,6 @@ constexpr std::array<CommandFact, 7> command_table{{
     {.key = "long_about",
      .words = "about",
      .since = 1,
-     .presence = Presence::Always,
      .of =
          [](const Command& t, C& m) {
            if (t.long_about()) m.long_about = std::string(*t.long_about());
@@ -815,7 +794,6 @@ constexpr std::array<CommandFact, 7> command_table{{
     {.key = "version",
      .words = "version",
      .since = 1,
-     .presence = Presence::Always,
      .of =
          [](const Command& t, C& m) {
            if (t.has_version()) m.version = std::string(t.version());
@@ -834,7 +812,6 @@ constexpr std::array<CommandFact, 7> command_table{{
     {.key = "hidden",
      .words = "hidden",
      .since = 1,
-     .presence = Presence::Always,
      .of = [](const Command& t, C& m) { m.hidden = t.is_hidden(); },
      .codec = codec_of<&C::hidden, Bool>(),
      .report = 1,
@@ -845,7 +822,6 @@ constexpr std::array<CommandFact, 7> command_table{{
     {.key = "aliases",
      .words = "alias",
      .since = 1,
-     .presence = Presence::Always,
      .of =
          [](const Command& t, C& m) {
            for (const Alias& alias : t.aliases())
@@ -857,7 +833,6 @@ constexpr std::array<CommandFact, 7> command_table{{
     {.key = "subcommand_required",
      .words = "subcommand",
      .since = 1,
-     .presence = Presence::Always,
      .of = [](const Command& t, C& m) { m.subcommand_required = t.is_subcommand_required(); },
      .codec = codec_of<&C::subcommand_required, Bool>(),
      .report = 5,
@@ -870,7 +845,6 @@ constexpr std::array<CommandFact, 7> command_table{{
     {.key = "help_when_bare",
      .words = "bare command line",
      .since = 1,
-     .presence = Presence::Always,
      .of = [](const Command& t, C& m) { m.help_when_bare = t.is_arg_required_else_help(); },
      .codec = codec_of<&C::help_when_bare, Bool>(),
      .report = 6,

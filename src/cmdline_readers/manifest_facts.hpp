@@ -110,10 +110,6 @@ class FactChanges {
   bool stopped_ = false;
 };
 
-// Whether a fact is a member of every item's line (the facts of version 1),
-// or only of the lines of items that have it set.
-enum class Presence : std::uint8_t { Always, WhenSet };
-
 // How one fact's member of the item `M` is written, read and versioned: made
 // by codec_of<member, Codec> from one of the codecs in manifest_facts.cpp.
 template <class M>
@@ -130,8 +126,9 @@ template <class M, class Tree>
 struct Fact {
   std::string_view key;    // the member of the item's JSON object
   std::string_view words;  // how the prose (the headers, README) names it
-  std::uint64_t since;     // the format version that brought it
-  Presence presence;
+  // The format version that brought it. The facts of version 1 are members
+  // of every item's object, later ones only of the objects that have them set.
+  std::uint64_t since;
   // From the tree: after the rows above it, whose facts it may use.
   void (*of)(const Tree& tree, M& item);
   FactCodec<M> codec;
@@ -140,6 +137,12 @@ struct Fact {
   std::uint8_t report;
   void (*compare)(FactChanges& changes, const M& before, const M& after);
 };
+
+// Whether `fact` is a member of the object of `item`.
+template <class M, class Tree>
+bool written(const Fact<M, Tree>& fact, const M& item) {
+  return fact.since == manifest_oldest_version || fact.codec.is_set(item);
+}
 
 using ArgFact = Fact<ManifestArg, Arg>;
 using CommandFact = Fact<ManifestCommand, Command>;
