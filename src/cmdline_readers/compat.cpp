@@ -1,6 +1,7 @@
 // The compatibility check: walks two manifests side by side, matching
 // commands by name (or a former name kept as an alias), arguments and groups
-// by id.
+// by id; what a change of each fact of a matched pair means is its rule in
+// the tables of facts (manifest_facts.hpp).
 
 #include "cli_parse/cmdline_readers/compat.hpp"
 
@@ -12,134 +13,18 @@
 #include <utility>
 
 #include "cli_parse/text/escape.hpp"
-#include "value.hpp"
+#include "manifest_facts.hpp"
+#include "name_index.hpp"
 
 namespace cli_parse::cmdline {
 
 namespace {
 
-std::string in_quotes(std::string_view text) {
-  return "'" + std::string(text) + "'";
-}
+using detail::in_quotes;
+using detail::label;
+using detail::NameIndex;
 
-// Every value `from` accepts, `to` accepts too, and reads the same.
-bool widens(ValueType from, ValueType to) {
-  if (from == to || to == ValueType::Path) return true;
-  switch (to) {
-    case ValueType::Text:
-      return from != ValueType::Path;
-    case ValueType::U64:
-      return from == ValueType::U32;
-    case ValueType::I64:
-      return from == ValueType::U32 || from == ValueType::I32;
-    case ValueType::F64:  // exactly: up to 2^53
-      return from == ValueType::U32 || from == ValueType::I32;
-    default:
-      return false;
-  }
-}
-
-// Some number that `before` allows, `after` refuses.
-bool narrows(const NumberRange& before, const NumberRange& after) {
-  const bool lower =
-      after.has_min && (!before.has_min || after.min > before.min ||
-                        (after.min == before.min && after.min_open && !before.min_open));
-  const bool upper =
-      after.has_max && (!before.has_max || after.max < before.max ||
-                        (after.max == before.max && after.max_open && !before.max_open));
-  return lower || upper;
-}
-
-std::string range_shown(const NumberRange& range) {
-  return range.is_bounded() ? in_quotes(detail::range_text(range)) : std::string("none");
-}
-
-std::string_view path_kind_text(PathKind kind) {
-  switch (kind) {
-    case PathKind::File:
-      return "an existing file";
-    case PathKind::Folder:
-      return "an existing folder";
-    case PathKind::Any:
-      break;
-  }
-  return "any path";
-}
-
-std::string_view arg_kind_text(ArgKind kind) {
-  switch (kind) {
-    case ArgKind::Positional:
-      return "positional";
-    case ArgKind::Option:
-      return "an option";
-    case ArgKind::Flag:
-      return "a flag";
-  }
-  return "?";
-}
-
-// How a change names an argument: "option '--reply-to'", "argument 'TARGET'".
-std::string label(const ManifestArg& arg) {
-  if (arg.kind == ArgKind::Positional) return "argument " + in_quotes(arg.value_name);
-  const std::string name = !arg.long_name.empty() ? "--" + arg.long_name : "-" + arg.short_name;
-  return (arg.kind == ArgKind::Flag ? "flag " : "option ") + in_quotes(name);
-}
-
-std::string shown(const std::optional<std::string>& value) {
-  return value ? in_quotes(*value) : std::string("none");
-}
-
-std::string count_range(ValueRange range) {
-  if (range.max == ValueRange::unbounded) return std::to_string(range.min) + " or more";
-  if (range.min == range.max) return std::to_string(range.min);
-  return std::to_string(range.min) + " to " + std::to_string(range.max);
-}
-
-// The items of a list by a name of theirs, found in logarithmic time: a
-// comparison meets lists of tens of thousands of choices, and looking each
-// up in the other list from its start would take the square of that.
-class NameIndex {
- public:
-  static constexpr std::size_t none = static_cast<std::size_t>(-1);
-
-  template <class T, class Name>
-  NameIndex(const std::vector<T>& items, Name name) {
-    entries_.reserve(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) add(name(items[i]), i);
-    seal();
-  }
-  NameIndex() = default;
-
-  // Items are added in their order; seal() before the first lookup.
-  void add(std::string_view name, std::size_t item) { entries_.emplace_back(name, item); }
-  void seal() { std::sort(entries_.begin(), entries_.end()); }
-
-  // The first item and the last item of `name` in the list; none when no item has it.
-  std::size_t first(std::string_view name) const {
-    const auto [from, to] = range(name);
-    return from == to ? none : from->second;
-  }
-  std::size_t last(std::string_view name) const {
-    const auto [from, to] = range(name);
-    return from == to ? none : std::prev(to)->second;
-  }
-  bool has(std::string_view name) const { return first(name) != none; }
-
- private:
-  using Entry = std::pair<std::string_view, std::size_t>;
-
-  std::pair<std::vector<Entry>::const_iterator, std::vector<Entry>::const_iterator> range(
-      std::string_view name) const {
-    return std::equal_range(entries_.begin(), entries_.end(), Entry{name, 0},
-                            [](const Entry& x, const Entry& y) { return x.first < y.first; });
-  }
-
-  std::vector<Entry> entries_;
-};
-
-const auto alias_name = [](const ManifestAlias& alias) -> std::string_view { return alias.name; };
 const auto command_name = [](const ManifestCommand& c) -> std::string_view { return c.name; };
-const auto choice_word = [](const ManifestChoice& c) -> std::string_view { return c.word; };
 const auto id_of = [](const auto& item) -> std::string_view { return item.id; };
 const auto itself = [](const std::string& text) -> std::string_view { return text; };
 
@@ -154,21 +39,16 @@ NameIndex positions(const ManifestCommand& command) {
   return out;
 }
 
-// Whether a choice of one word in both lists has another help in `after`.
-bool choice_help_changed(const ManifestArg& before, const ManifestArg& after) {
-  // Sorted by word, then help: the helps of one word run from the least to
-  // the greatest, and some differs from `help` unless both ends equal it.
-  std::vector<std::pair<std::string_view, std::string_view>> helps;
-  helps.reserve(before.choices.size());
-  for (const ManifestChoice& c : before.choices) helps.emplace_back(c.word, c.help);
-  std::sort(helps.begin(), helps.end());
-  for (const ManifestChoice& c : after.choices) {
-    const auto [from, to] = std::equal_range(
-        helps.begin(), helps.end(), std::pair<std::string_view, std::string_view>{c.word, {}},
-        [](const auto& x, const auto& y) { return x.first < y.first; });
-    if (from != to && (from->second != c.help || std::prev(to)->second != c.help)) return true;
+// The rows of a table of facts by their `report`: the order of the changes
+// of one item.
+template <class F>
+std::vector<const F*> in_report_order(std::span<const F> facts) {
+  std::vector<const F*> out;
+  for (const F& fact : facts) {
+    if (fact.compare != nullptr) out.push_back(&fact);
   }
-  return false;
+  std::sort(out.begin(), out.end(), [](const F* x, const F* y) { return x->report < y->report; });
+  return out;
 }
 
 // A command's path, written out once a change there is reported, and only
@@ -195,29 +75,9 @@ class Comparison {
   std::vector<Change> changes;
 
   void command(const CommandPath& path, const ManifestCommand& b, const ManifestCommand& a) {
-    aliases(path, b, a);
-    if (b.hidden != a.hidden) compatible(path, a.hidden ? "now hidden" : "no longer hidden");
-    if (b.about != a.about || b.long_about != a.long_about) compatible(path, "about text changed");
-    if (b.version && !a.version) breaking(path, "'--version' removed");
-    if (!b.version && a.version) compatible(path, "'--version' added");
-    if (b.version && a.version && *b.version != *a.version) {
-      compatible(path,
-                 "version changed from " + in_quotes(*b.version) + " to " + in_quotes(*a.version));
-    }
-    if (b.subcommand_required != a.subcommand_required) {
-      if (a.subcommand_required) {
-        breaking(path, "a subcommand is now required");
-      } else {
-        compatible(path, "a subcommand is no longer required");
-      }
-    }
-    if (b.help_when_bare != a.help_when_bare) {
-      if (a.help_when_bare) {
-        breaking(path, "a bare command line now answers with help");
-      } else {
-        compatible(path, "a bare command line no longer answers with help");
-      }
-    }
+    static const std::vector<const detail::CommandFact*> facts =
+        in_report_order(detail::command_facts());
+    compare_facts(path, facts, nullptr, nullptr, b, a);
     groups(path, b, a);
     args(path, b, a);
     subcommands(path, b, a);
@@ -231,23 +91,18 @@ class Comparison {
     changes.push_back({Impact::Compatible, path.text(), std::move(what)});
   }
 
-  void aliases(const CommandPath& path, const ManifestCommand& b, const ManifestCommand& a) {
-    const NameIndex before(b.aliases, alias_name);
-    const NameIndex after(a.aliases, alias_name);
-    for (const ManifestAlias& alias : b.aliases) {
-      const std::size_t now = after.first(alias.name);
-      if (now == NameIndex::none) {
-        if (a.name != alias.name) breaking(path, "alias " + in_quotes(alias.name) + " removed");
-      } else if (a.aliases[now].visible != alias.visible) {
-        compatible(path, "alias " + in_quotes(alias.name) +
-                             (a.aliases[now].visible ? " now shown" : " now hidden"));
-      }
+  // Each fact's rule on `b` and `a`, the changes with `path`; `arg_b` and
+  // `arg_a` the arguments compared, if they are.
+  template <class F, class M>
+  void compare_facts(const CommandPath& path, const std::vector<const F*>& facts,
+                     const ManifestArg* arg_b, const ManifestArg* arg_a, const M& b, const M& a) {
+    const std::size_t first = changes.size();
+    detail::FactChanges found(changes, arg_b, arg_a);
+    for (const F* fact : facts) {
+      fact->compare(found, b, a);
+      if (found.stopped()) break;
     }
-    for (const ManifestAlias& alias : a.aliases) {
-      if (b.name != alias.name && !before.has(alias.name)) {
-        compatible(path, "new alias " + in_quotes(alias.name));
-      }
-    }
+    for (std::size_t i = first; i < changes.size(); ++i) changes[i].path = path.text();
   }
 
   void subcommands(const CommandPath& path, const ManifestCommand& b, const ManifestCommand& a) {
@@ -316,140 +171,16 @@ class Comparison {
     }
   }
 
-  void names(const CommandPath& path, const ManifestArg& b, const ManifestArg& a,
-             const std::string& before_name, const std::string& after_name,
-             std::string_view dashes) {
-    if (before_name == after_name) return;
-    const std::string was = in_quotes(std::string(dashes) + before_name);
-    const std::string now = in_quotes(std::string(dashes) + after_name);
-    if (before_name.empty()) {
-      compatible(path, label(a) + ": new name " + now);
-    } else if (after_name.empty()) {
-      breaking(path, label(b) + ": name " + was + " removed");
-    } else {
-      breaking(path, label(b) + " renamed to " + now);
-    }
-  }
-
   // `at_b` and `at_a`: the positions of the positionals of the two commands.
   void arg(const CommandPath& path, const NameIndex& at_b, const NameIndex& at_a,
            const ManifestArg& b, const ManifestArg& a) {
-    if (b.kind != a.kind) {
-      breaking(path, label(b) + " turned " + std::string(arg_kind_text(a.kind)));
-      return;
+    static const std::vector<const detail::ArgFact*> facts = in_report_order(detail::arg_facts());
+    if (b.kind == ArgKind::Positional && a.kind == ArgKind::Positional &&
+        at_b.first(b.id) != at_a.first(a.id)) {
+      breaking(path, label(a) + " moved from position " + std::to_string(at_b.first(b.id)) +
+                         " to " + std::to_string(at_a.first(a.id)));
     }
-    names(path, b, a, b.long_name, a.long_name, "--");
-    names(path, b, a, b.short_name, a.short_name, "-");
-    const std::string name = label(a);
-    if (b.kind == ArgKind::Positional && at_b.first(b.id) != at_a.first(a.id)) {
-      breaking(path, name + " moved from position " + std::to_string(at_b.first(b.id)) + " to " +
-                         std::to_string(at_a.first(a.id)));
-    }
-    if (b.kind != ArgKind::Flag && b.type != a.type) {
-      const std::string change =
-          std::string(detail::type_name(b.type)) + " to " + std::string(detail::type_name(a.type));
-      if (widens(b.type, a.type)) {
-        compatible(path, name + ": value type widened from " + change);
-      } else {
-        breaking(path, name + ": value type narrowed from " + change);
-      }
-    }
-    if (b.required != a.required) {
-      if (a.required) {
-        breaking(path, name + " now required");
-      } else {
-        compatible(path, name + " no longer required");
-      }
-    }
-    if (b.default_value != a.default_value) {
-      breaking(path, name + ": default changed from " + shown(b.default_value) + " to " +
-                         shown(a.default_value));
-    }
-    if (b.values != a.values) {
-      const std::string change = count_range(b.values) + " to " + count_range(a.values);
-      if (a.values.min > b.values.min || a.values.max < b.values.max) {
-        breaking(path, name + ": number of values narrowed from " + change);
-      } else {
-        compatible(path, name + ": number of values widened from " + change);
-      }
-    }
-    if (is_repeatable(b.action) && !is_repeatable(a.action)) {
-      breaking(path, name + " may no longer be repeated");
-    } else if (!is_repeatable(b.action) && is_repeatable(a.action)) {
-      compatible(path, name + " may now be repeated");
-    } else if (b.action != a.action) {
-      breaking(path, name + (a.action == Action::Count ? " now counts its occurrences"
-                                                       : " no longer counts its occurrences"));
-    }
-    choices(path, name, b, a);
-    if (b.range != a.range) {
-      const std::string change = range_shown(b.range) + " to " + range_shown(a.range);
-      if (narrows(b.range, a.range)) {
-        breaking(path, name + ": range narrowed from " + change);
-      } else {
-        compatible(path, name + ": range widened from " + change);
-      }
-    }
-    if (b.path_kind != a.path_kind) {
-      if (a.path_kind != PathKind::Any) {
-        breaking(path, name + ": now must be " + std::string(path_kind_text(a.path_kind)));
-      } else {
-        compatible(path, name + ": no longer must be " + std::string(path_kind_text(b.path_kind)));
-      }
-    }
-    if (b.own_check != a.own_check) {
-      if (a.own_check) {
-        breaking(path, name + ": now checked by the program");
-      } else {
-        compatible(path, name + ": no longer checked by the program");
-      }
-    }
-    if (b.env != a.env) {
-      if (!b.env) {
-        compatible(path, name + ": new environment setting " + in_quotes(*a.env));
-      } else if (!a.env) {
-        breaking(path, name + ": environment setting " + in_quotes(*b.env) + " removed");
-      } else {
-        breaking(path, name + ": environment setting " + in_quotes(*b.env) + " renamed to " +
-                           in_quotes(*a.env));
-      }
-    }
-    if (b.negatable != a.negatable) {
-      const std::string negation = in_quotes(negation_name(a.long_name));
-      if (a.negatable) {
-        compatible(path, name + ": new name " + negation);
-      } else {
-        breaking(path, name + ": name " + in_quotes(negation_name(b.long_name)) + " removed");
-      }
-    }
-    if (b.heading != a.heading) compatible(path, name + ": heading changed");
-    if (b.trailing != a.trailing) {
-      breaking(path, name + (a.trailing ? ": now takes every remaining word"
-                                        : ": no longer takes every remaining word"));
-    }
-    if (b.value_name != a.value_name) {
-      compatible(path, name + ": value name changed from " + in_quotes(b.value_name));
-    }
-    if (b.help != a.help || b.long_help != a.long_help || choice_help_changed(b, a)) {
-      compatible(path, name + ": help changed");
-    }
-  }
-
-  void choices(const CommandPath& path, const std::string& name, const ManifestArg& b,
-               const ManifestArg& a) {
-    if (b.type != ValueType::Choice || a.type != ValueType::Choice) return;
-    const NameIndex before(b.choices, choice_word);
-    const NameIndex after(a.choices, choice_word);
-    for (const ManifestChoice& choice : b.choices) {
-      if (!after.has(choice.word)) {
-        breaking(path, name + ": choice " + in_quotes(choice.word) + " removed");
-      }
-    }
-    for (const ManifestChoice& choice : a.choices) {
-      if (!before.has(choice.word)) {
-        compatible(path, name + ": new choice " + in_quotes(choice.word));
-      }
-    }
+    compare_facts(path, facts, &b, &a, b, a);
   }
 
   void args(const CommandPath& path, const ManifestCommand& b, const ManifestCommand& a) {

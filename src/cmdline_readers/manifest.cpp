@@ -1,17 +1,17 @@
-// The manifest: from the tree, to JSON and back. The names of kinds, types
-// and actions in the document come from one table each, used both ways.
+// The manifest: from the tree, to JSON and back, and the version that holds
+// it, each by walking the tables of facts (manifest_facts.hpp) for what an
+// argument and a command say, around the tree's shape: ids and names,
+// groups, the lists of arguments and subcommands.
 
 #include "cli_parse/cmdline_readers/manifest.hpp"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
-#include <cmath>
+#include <span>
 #include <utility>
 
-#include "json.hpp"
 #include "cli_parse/text/escape.hpp"
 #include "cli_parse/text/json_string.hpp"
+#include "manifest_facts.hpp"
 #include "value.hpp"
 
 namespace cli_parse::cmdline {
@@ -21,83 +21,22 @@ namespace {
 using detail::Json;
 using detail::JsonArray;
 using detail::JsonObject;
+using detail::Place;
 using text::json_quote;
-
-constexpr std::array<std::pair<ArgKind, std::string_view>, 3> arg_kind_names{
-    {{ArgKind::Positional, "positional"}, {ArgKind::Option, "option"}, {ArgKind::Flag, "flag"}}};
-constexpr std::array<std::pair<ValueType, std::string_view>, 9> value_type_names{
-    {{ValueType::Text, "text"},
-     {ValueType::Path, "path"},
-     {ValueType::Bool, "bool"},
-     {ValueType::U32, "u32"},
-     {ValueType::U64, "u64"},
-     {ValueType::I32, "i32"},
-     {ValueType::I64, "i64"},
-     {ValueType::F64, "f64"},
-     {ValueType::Choice, "choice"}}};
-constexpr std::array<std::pair<Action, std::string_view>, 4> action_names{
-    {{Action::Set, "set"},
-     {Action::Append, "append"},
-     {Action::SetTrue, "set_true"},
-     {Action::Count, "count"}}};
-constexpr std::array<std::pair<PathKind, std::string_view>, 3> path_kind_names{
-    {{PathKind::Any, "any"}, {PathKind::File, "file"}, {PathKind::Folder, "folder"}}};
-
-template <class E, std::size_t N>
-std::string_view name_of(const std::array<std::pair<E, std::string_view>, N>& names, E value) {
-  for (const auto& [e, name] : names) {
-    if (e == value) return name;
-  }
-  return {};
-}
 
 // ---- from the tree ----------------------------------------------------------
 
 ManifestArg arg_of(const Arg& arg) {
   ManifestArg out;
   out.id = arg.id();
-  out.kind = arg.is_positional()  ? ArgKind::Positional
-             : !arg.takes_value() ? ArgKind::Flag
-                                  : ArgKind::Option;
-  out.long_name = arg.long_name();
-  if (arg.short_name() != 0) out.short_name = std::string{arg.short_name()};
-  out.value_name = arg.value_name();
-  out.type = detail::stored_type(arg);
-  out.action = arg.action();
-  out.required = arg.is_required();
-  if (arg.has_default()) out.default_value = std::string(arg.default_value());
-  out.values = arg.values();
-  out.trailing = arg.is_trailing();
-  out.help = arg.help();
-  if (arg.long_help()) out.long_help = std::string(*arg.long_help());
-  if (out.type == ValueType::Choice) {
-    for (const Choice& choice : arg.choices()) {
-      out.choices.push_back({std::string(choice.word), std::string(choice.help)});
-    }
-  }
-  // What the matcher does not apply is not part of the grammar.
-  if (out.kind != ArgKind::Flag && detail::is_number(out.type)) out.range = arg.range();
-  if (out.kind != ArgKind::Flag && out.type == ValueType::Path) out.path_kind = arg.path_kind();
-  out.own_check = out.kind != ArgKind::Flag && arg.check().kind() != ValueCheck::Kind::None;
-  if (!arg.env().empty() && out.kind != ArgKind::Flag) out.env = std::string(arg.env());
-  out.negatable = arg.is_negatable();
-  if (!arg.help_heading().empty() && out.kind != ArgKind::Positional) {
-    out.heading = std::string(arg.help_heading());
-  }
+  for (const detail::ArgFact& fact : detail::arg_facts()) fact.of(arg, out);
   return out;
 }
 
 ManifestCommand command_of(const Command& command) {
   ManifestCommand out;
   out.name = command.name();
-  out.about = command.about();
-  if (command.long_about()) out.long_about = std::string(*command.long_about());
-  if (command.has_version()) out.version = std::string(command.version());
-  out.hidden = command.is_hidden();
-  for (const Alias& alias : command.aliases())
-    out.aliases.push_back({std::string(alias.name), alias.visible});
-  out.subcommand_required = command.is_subcommand_required();
-  out.help_when_bare = command.is_arg_required_else_help();
+  for (const detail::CommandFact& fact : detail::command_facts()) fact.of(command, out);
   for (std::size_t g = 0; g < command.group_count(); ++g) {
     const GroupInfo group = command.group(g);
     ManifestGroup& m = out.groups.emplace_back();
@@ -113,55 +52,25 @@ ManifestCommand command_of(const Command& command) {
 
 // ---- to JSON ----------------------------------------------------------------
 
-std::string optional_text(const std::optional<std::string>& text) {
-  return text ? json_quote(*text) : std::string("null");
-}
-
 std::string boolean(bool value) {
   return value ? "true" : "false";
 }
 
+// The facts of an item as members, each after `separator` ("key": value): every
+// one of version 1, the later ones only when set.
+template <class M, class Tree>
+void facts_json(std::string& out, std::span<const detail::Fact<M, Tree>> facts, const M& item,
+                std::string_view separator) {
+  for (const detail::Fact<M, Tree>& fact : facts) {
+    if (!detail::written(fact, item)) continue;
+    out.append(separator).append("\"").append(fact.key).append("\": ");
+    fact.codec.write(out, item);
+  }
+}
+
 std::string arg_json(const ManifestArg& arg) {
   std::string out = "{\"id\": " + json_quote(arg.id);
-  out += ", \"kind\": " + json_quote(name_of(arg_kind_names, arg.kind));
-  out += ", \"long\": " + (arg.long_name.empty() ? "null" : json_quote(arg.long_name));
-  out += ", \"short\": " + (arg.short_name.empty() ? "null" : json_quote(arg.short_name));
-  out += ", \"value_name\": " + json_quote(arg.value_name);
-  out += ", \"type\": " + json_quote(name_of(value_type_names, arg.type));
-  out += ", \"action\": " + json_quote(name_of(action_names, arg.action));
-  out += ", \"required\": " + boolean(arg.required);
-  out += ", \"default\": " + optional_text(arg.default_value);
-  out += ", \"values\": {\"min\": " + std::to_string(arg.values.min) + ", \"max\": " +
-         (arg.values.max == ValueRange::unbounded ? "null" : std::to_string(arg.values.max)) + "}";
-  out += ", \"trailing\": " + boolean(arg.trailing);
-  out += ", \"help\": " + json_quote(arg.help);
-  out += ", \"long_help\": " + optional_text(arg.long_help);
-  // The facts of version 2, each only when the argument has it.
-  if (!arg.choices.empty()) {
-    out += ", \"choices\": [";
-    for (std::size_t i = 0; i < arg.choices.size(); ++i) {
-      if (i != 0) out += ", ";
-      out += "{\"word\": " + json_quote(arg.choices[i].word) +
-             ", \"help\": " + json_quote(arg.choices[i].help) + "}";
-    }
-    out += "]";
-  }
-  if (arg.range.is_bounded()) {
-    const NumberRange& r = arg.range;
-    // Bounds as texts: JSON numbers here are whole and not negative.
-    out += ", \"range\": {\"min\": " +
-           (r.has_min ? json_quote(detail::number_text(r.min)) : std::string("null")) +
-           ", \"min_open\": " + boolean(r.min_open) + ", \"max\": " +
-           (r.has_max ? json_quote(detail::number_text(r.max)) : std::string("null")) +
-           ", \"max_open\": " + boolean(r.max_open) + "}";
-  }
-  if (arg.path_kind != PathKind::Any) {
-    out += ", \"exists\": " + json_quote(name_of(path_kind_names, arg.path_kind));
-  }
-  if (arg.own_check) out += ", \"own_check\": true";
-  if (arg.env) out += ", \"env\": " + json_quote(*arg.env);
-  if (arg.negatable) out += ", \"negatable\": true";
-  if (arg.heading) out += ", \"heading\": " + json_quote(*arg.heading);
+  facts_json(out, detail::arg_facts(), arg, ", ");
   out += "}";
   return out;
 }
@@ -197,20 +106,9 @@ void command_json(std::string& out, const ManifestCommand& command, const std::s
                   std::string_view opening) {
   out += std::string(opening) + "{\n";
   const std::string in = pad + "  ";
-  out += in + "\"name\": " + json_quote(command.name) + ",\n";
-  out += in + "\"about\": " + json_quote(command.about) + ",\n";
-  out += in + "\"long_about\": " + optional_text(command.long_about) + ",\n";
-  out += in + "\"version\": " + optional_text(command.version) + ",\n";
-  out += in + "\"hidden\": " + boolean(command.hidden) + ",\n";
-  std::string aliases;
-  for (std::size_t i = 0; i < command.aliases.size(); ++i) {
-    if (i != 0) aliases += ", ";
-    aliases += "{\"name\": " + json_quote(command.aliases[i].name) +
-               ", \"visible\": " + boolean(command.aliases[i].visible) + "}";
-  }
-  out += in + "\"aliases\": [" + aliases + "],\n";
-  out += in + "\"subcommand_required\": " + boolean(command.subcommand_required) + ",\n";
-  out += in + "\"help_when_bare\": " + boolean(command.help_when_bare) + ",\n";
+  out += in + "\"name\": " + json_quote(command.name);
+  facts_json(out, detail::command_facts(), command, ",\n" + in);
+  out += ",\n";
   std::vector<std::string> lines;
   for (const ManifestGroup& group : command.groups) lines.push_back(group_json(group));
   items(out, in, "groups", lines, false);
@@ -235,133 +133,10 @@ void command_json(std::string& out, const ManifestCommand& command, const std::s
 
 // ---- from JSON --------------------------------------------------------------
 
-// Where a field is, for the error that names it: written out only when one
-// is reported, since every item of a list has a place and each place starts
-// with the names above it, which may be long.
-class Place {
- public:
-  explicit Place(std::string_view text) : text_(text) {}
-  // The text of `parent`, then `text`, `name` and `end`.
-  Place(const Place* parent, std::string_view text, std::string_view name = {},
-        std::string_view end = {})
-      : parent_(parent), text_(text), name_(name), end_(end) {}
-
-  std::string text() const {
-    std::string out = parent_ != nullptr ? parent_->text() : std::string();
-    out.append(text_).append(name_).append(end_);
-    return out;
-  }
-
- private:
-  const Place* parent_ = nullptr;
-  std::string_view text_;
-  std::string_view name_;
-  std::string_view end_;
-};
-
-// Reads fields, and remembers the first thing that is wrong with its place.
-class FieldReader {
- public:
-  bool ok() const noexcept { return error_.empty(); }
-  const std::string& error() const noexcept { return error_; }
-
-  const Json* field(const Json& object, std::string_view key, const Place& where) {
-    const Json* value = object.get(key);
-    if (value == nullptr) wrong(where, key, "is missing");
-    return value;
-  }
-
-  template <class T>
-  const T* typed(const Json& object, std::string_view key, const Place& where,
-                 std::string_view expected) {
-    const Json* value = field(object, key, where);
-    if (value == nullptr) return nullptr;
-    const T* typed_value = std::get_if<T>(&value->value);
-    if (typed_value == nullptr) wrong(where, key, "is not " + std::string(expected));
-    return typed_value;
-  }
-
-  std::string text(const Json& object, std::string_view key, const Place& where) {
-    const std::string* value = typed<std::string>(object, key, where, "a string");
-    return value != nullptr ? *value : std::string();
-  }
-
-  std::optional<std::string> optional_text(const Json& object, std::string_view key,
-                                           const Place& where) {
-    const Json* value = field(object, key, where);
-    if (value == nullptr || std::holds_alternative<std::nullptr_t>(value->value))
-      return std::nullopt;
-    return text(object, key, where);
-  }
-
-  bool flag(const Json& object, std::string_view key, const Place& where) {
-    const bool* value = typed<bool>(object, key, where, "true or false");
-    return value != nullptr && *value;
-  }
-
-  std::uint32_t count(const Json& object, std::string_view key, const Place& where,
-                      bool null_is_unbounded) {
-    const Json* value = field(object, key, where);
-    if (value == nullptr) return 0;
-    if (null_is_unbounded && std::holds_alternative<std::nullptr_t>(value->value)) {
-      return ValueRange::unbounded;
-    }
-    const std::uint64_t* number = std::get_if<std::uint64_t>(&value->value);
-    if (number == nullptr || *number >= ValueRange::unbounded) {
-      wrong(where, key, "is not a count");
-      return 0;
-    }
-    return static_cast<std::uint32_t>(*number);
-  }
-
-  template <class E, std::size_t N>
-  E named(const Json& object, std::string_view key, const Place& where,
-          const std::array<std::pair<E, std::string_view>, N>& names) {
-    const std::string value = text(object, key, where);
-    for (const auto& [e, name] : names) {
-      if (name == value) return e;
-    }
-    if (ok()) wrong(where, key, "is not one of the known names");
-    return names[0].first;
-  }
-
-  // A number written as a text ("-0.5"), as range bounds are.
-  double number(const Json& object, std::string_view key, const Place& where) {
-    const std::string value = text(object, key, where);
-    double out = 0;
-    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), out);
-    if (ok() && (ec != std::errc() || end != value.data() + value.size() || !std::isfinite(out))) {
-      wrong(where, key, "is not a number");
-    }
-    return out;
-  }
-
-  const JsonArray* list(const Json& object, std::string_view key, const Place& where) {
-    return typed<JsonArray>(object, key, where, "a list");
-  }
-
-  // The member `key` when it is an object.
-  const Json* object(const Json& object, std::string_view key, const Place& where) {
-    return typed<JsonObject>(object, key, where, "an object") != nullptr ? object.get(key)
-                                                                         : nullptr;
-  }
-
-  void wrong(const Place& where, std::string_view key, const std::string& what) {
-    fail(where.text() + ": \"" + std::string(key) + "\" " + what);
-  }
-
-  void fail(std::string what) {
-    if (error_.empty()) error_ = std::move(what);
-  }
-
- private:
-  std::string error_;
-};
-
 // Two subcommands that answer to one name, or two arguments of one id or
 // option name, would make the document mean two things: the parser matches
 // the first, a comparison may pair either.
-void check_names_once(FieldReader& r, const ManifestCommand& command, const Place& where) {
+void check_names_once(detail::FieldReader& r, const ManifestCommand& command, const Place& where) {
   const auto once = [&](std::vector<std::string_view> names, std::string_view what) {
     std::sort(names.begin(), names.end());
     const auto same = std::adjacent_find(names.begin(), names.end());
@@ -388,72 +163,32 @@ void check_names_once(FieldReader& r, const ManifestCommand& command, const Plac
   once(std::move(shorts), "arguments have the short name ");
 }
 
-ManifestArg read_arg(FieldReader& r, const Json& json, const Place& where) {
+// The facts of an item: every one of version 1, the later ones when present
+// (and never in a version 1 document).
+template <class M, class Tree>
+void read_facts(detail::FieldReader& r, std::span<const detail::Fact<M, Tree>> facts,
+                const Json& json, const Place& where, M& item) {
+  for (const detail::Fact<M, Tree>& fact : facts) {
+    if (fact.since != manifest_oldest_version && json.get(fact.key) == nullptr) continue;
+    fact.codec.read(r, json, fact.key, where, item);
+  }
+}
+
+ManifestArg read_arg(detail::FieldReader& r, const Json& json, const Place& where) {
   ManifestArg arg;
   arg.id = r.text(json, "id", where);
   const Place here(&where, " argument '", arg.id, "'");
-  arg.kind = r.named(json, "kind", here, arg_kind_names);
-  arg.long_name = r.optional_text(json, "long", here).value_or("");
-  arg.short_name = r.optional_text(json, "short", here).value_or("");
-  arg.value_name = r.text(json, "value_name", here);
-  arg.type = r.named(json, "type", here, value_type_names);
-  arg.action = r.named(json, "action", here, action_names);
-  arg.required = r.flag(json, "required", here);
-  arg.default_value = r.optional_text(json, "default", here);
-  if (const Json* values = r.object(json, "values", here)) {
-    arg.values.min = r.count(*values, "min", Place(&here, " values"), false);
-    arg.values.max = r.count(*values, "max", Place(&here, " values"), true);
-  }
-  arg.trailing = r.flag(json, "trailing", here);
-  arg.help = r.text(json, "help", here);
-  arg.long_help = r.optional_text(json, "long_help", here);
-  // Members present only when set (and never in a version 1 document).
-  if (json.get("choices") != nullptr) {
-    if (const JsonArray* choices = r.list(json, "choices", here)) {
-      for (const Json& choice : *choices) {
-        arg.choices.push_back({r.text(choice, "word", Place(&here, " choice")),
-                               r.text(choice, "help", Place(&here, " choice"))});
-      }
-    }
-  }
-  if (json.get("range") != nullptr) {
-    if (const Json* range = r.object(json, "range", here)) {
-      const Place in(&here, " range");
-      NumberRange& out = arg.range;
-      out.has_min = r.optional_text(*range, "min", in).has_value();
-      if (out.has_min) out.min = r.number(*range, "min", in);
-      out.min_open = r.flag(*range, "min_open", in);
-      out.has_max = r.optional_text(*range, "max", in).has_value();
-      if (out.has_max) out.max = r.number(*range, "max", in);
-      out.max_open = r.flag(*range, "max_open", in);
-    }
-  }
-  if (json.get("exists") != nullptr) arg.path_kind = r.named(json, "exists", here, path_kind_names);
-  if (json.get("own_check") != nullptr) arg.own_check = r.flag(json, "own_check", here);
-  if (json.get("env") != nullptr) arg.env = r.optional_text(json, "env", here);
-  if (json.get("negatable") != nullptr) arg.negatable = r.flag(json, "negatable", here);
-  if (json.get("heading") != nullptr) arg.heading = r.optional_text(json, "heading", here);
+  read_facts(r, detail::arg_facts(), json, here, arg);
   return arg;
 }
 
 // `parent`: the place of the command above, none for the root.
-ManifestCommand read_command(FieldReader& r, const Json& json, const Place* parent) {
+ManifestCommand read_command(detail::FieldReader& r, const Json& json, const Place* parent) {
   ManifestCommand command;
   command.name = r.text(json, "name", parent != nullptr ? *parent : Place("the root command"));
   const Place where = parent != nullptr ? Place(parent, " ", command.name) : Place(command.name);
   if (!r.ok()) return command;
-  command.about = r.text(json, "about", where);
-  command.long_about = r.optional_text(json, "long_about", where);
-  command.version = r.optional_text(json, "version", where);
-  command.hidden = r.flag(json, "hidden", where);
-  if (const JsonArray* aliases = r.list(json, "aliases", where)) {
-    for (const Json& alias : *aliases) {
-      command.aliases.push_back({r.text(alias, "name", Place(&where, " alias")),
-                                 r.flag(alias, "visible", Place(&where, " alias"))});
-    }
-  }
-  command.subcommand_required = r.flag(json, "subcommand_required", where);
-  command.help_when_bare = r.flag(json, "help_when_bare", where);
+  read_facts(r, detail::command_facts(), json, where, command);
   if (const JsonArray* groups = r.list(json, "groups", where)) {
     for (const Json& group : *groups) {
       ManifestGroup& g = command.groups.emplace_back();
@@ -486,17 +221,27 @@ ManifestCommand read_command(FieldReader& r, const Json& json, const Place* pare
   return command;
 }
 
-// Whether a command below `command` has a fact that version 1 cannot hold.
-bool needs_version_2(const ManifestCommand& command) {
-  for (const ManifestArg& arg : command.args) {
-    if (!arg.choices.empty() || arg.range.is_bounded() || arg.path_kind != PathKind::Any ||
-        arg.own_check || arg.env || arg.negatable || arg.heading || arg.action == Action::Count ||
-        (arg.type != ValueType::Text && arg.type != ValueType::Path &&
-         arg.type != ValueType::Bool && arg.type != ValueType::U32 && arg.type != ValueType::U64)) {
-      return true;
-    }
+// The oldest format version that holds the facts of `item`.
+template <class M, class Tree>
+std::uint64_t version_of(std::span<const detail::Fact<M, Tree>> facts, const M& item) {
+  std::uint64_t version = manifest_oldest_version;
+  for (const detail::Fact<M, Tree>& fact : facts) {
+    if (!detail::written(fact, item)) continue;
+    version = std::max({version, fact.since, fact.codec.version(item)});
   }
-  return std::any_of(command.subcommands.begin(), command.subcommands.end(), needs_version_2);
+  return version;
+}
+
+// The oldest format version that holds `command` and everything below it.
+std::uint64_t version_of(const ManifestCommand& command) {
+  std::uint64_t version = version_of(detail::command_facts(), command);
+  for (const ManifestArg& arg : command.args) {
+    version = std::max(version, version_of(detail::arg_facts(), arg));
+  }
+  for (const ManifestCommand& sub : command.subcommands) {
+    version = std::max(version, version_of(sub));
+  }
+  return version;
 }
 
 }  // namespace
@@ -506,8 +251,7 @@ Manifest manifest_of(const Command& command) {
 }
 
 std::string manifest_json(const Manifest& manifest, std::string_view generated_by) {
-  const std::uint64_t version =
-      needs_version_2(manifest.root) ? manifest_version : manifest_oldest_version;
+  const std::uint64_t version = version_of(manifest.root);
   std::string out = "{\n";
   out += "  \"manifest_version\": " + std::to_string(version) + ",\n";
   out += "  \"generated_by\": " + json_quote(generated_by) + ",\n";
@@ -537,7 +281,7 @@ Result<Manifest, std::string> read_document(std::string_view json) {
   if (command == nullptr || !std::holds_alternative<JsonObject>(command->value)) {
     return std::string("not a manifest: \"command\" is missing");
   }
-  FieldReader reader;
+  detail::FieldReader reader;
   Manifest manifest{read_command(reader, *command, nullptr)};
   if (!reader.ok()) return reader.error();
   return manifest;

@@ -6,18 +6,18 @@
 //
 // Breaking: a removed or renamed command, alias, option or argument; a
 // narrowed value type; a new required argument, or one now required; a
-// changed default; an option turned positional or the reverse, or a flag
-// that now takes a value; fewer values allowed; a positional moved; a
-// repeatable option no longer repeatable, a flag that starts or stops
+// changed default; a changed kind (an option turned positional or the
+// reverse, or a flag that now takes a value); a narrowed number of values; a
+// positional moved; an action that no longer repeats, or starts or stops
 // counting; a trailing capture switched; a choice removed; a narrowed range;
-// a path that now must exist (or be another kind); a check of the program's
-// own added; an environment setting removed or renamed; a negation removed;
-// a subcommand now required; help now answering a bare command line; a
-// removed --version; a group that now constrains more.
+// a path that now must exist (or be another kind); an own check of the
+// program added; an environment setting removed or renamed; a negation
+// removed; a subcommand now required; help now answering a bare command
+// line; a removed --version; a group that now constrains more.
 // Compatible: a new subcommand, alias, optional argument, name, negation,
-// choice or environment setting; a widened value type or range; a path or
-// own check dropped; help, about, heading and value name texts; hidden
-// marks; the version.
+// choice or environment setting; a widened value type, number of values or
+// range; an action that now repeats; a path or own check dropped; help,
+// about, heading and value name texts; hidden marks; the version.
 
 #include <cstdint>
 #include <span>

@@ -1,14 +1,15 @@
 #pragma once
-// The command tree as data: every command and alias with its hidden mark,
-// every argument with what decides how a command line is read (kind, names,
-// value type, action, required mark, default, number of values, trailing
-// capture, choices, range, path and own checks, environment setting,
-// negation) and its help and heading, every group. Written as a stable,
-// versioned JSON document, one argument per line, so a change of the grammar
-// is a diff a person can review; read back for the compatibility check
-// (compat.hpp). The facts an argument mostly lacks (choices and the rest)
-// are members of its line only when it has them.
-
+// The command tree as data: every command with its about texts, version,
+// hidden mark, aliases, and whether a subcommand is required or a bare
+// command line answers with help; every argument with what decides how a
+// command line is read (kind, names, value name, value type, action,
+// required mark, default, number of values, trailing capture, choices,
+// range, path and own checks, environment setting, negation) and its help
+// and heading; every group. Written as a stable, versioned JSON document,
+// one argument per line, so a change of the grammar is a diff a person can
+// review; read back for the compatibility check (compat.hpp). The facts an
+// argument mostly lacks (choices and the rest) are members of its line only
+// when it has them.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
