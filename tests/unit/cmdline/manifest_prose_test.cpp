@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ProseCase{"CompatHeader",
                               "src/cmdline_readers/include/cli_parse/cmdline_readers/compat.hpp",
                               "// Breaking:", "#include", true},
-                    ProseCase{"ReadmeManifest", "README.md", "## The grammar manifest",
+                    ProseCase{"ReadmeManifest", "README.md", "`docs/quib.grammar.json` holds",
                               "So every grammar change", false},
                     ProseCase{"ReadmeCompat", "README.md", "A breaking change is one",
                               "The check itself", true}),
