@@ -1,13 +1,11 @@
 #include "cli_parse/harness/check.hpp"
 
-#include <charconv>
-#include <cstdint>
 #include <utility>
 
-#include "execution/thrown.hpp"
 #include "cli_parse/failure/assertion.hpp"
-#include "system/backtrace.hpp"
 #include "cli_parse/text/escape.hpp"
+#include "execution/thrown.hpp"
+#include "system/backtrace.hpp"
 
 namespace cli_parse::harness {
 namespace detail {
@@ -39,10 +37,15 @@ void fail_equality(const std::string& left, const std::string& right,
 }
 
 std::string address_text(const volatile void* address) {
-  char digits[2 * sizeof(std::uintptr_t)];
-  const auto [end, ec] =
-      std::to_chars(digits, digits + sizeof digits, reinterpret_cast<std::uintptr_t>(address), 16);
-  return "0x" + std::string(digits, end);
+  std::string text;
+  text::write_address(text, address);
+  return text;
+}
+
+std::string byte_text(int value) {
+  std::string text;
+  text::write_character(text, static_cast<char>(value));
+  return text + " (" + std::to_string(value) + ")";
 }
 
 namespace {
@@ -62,11 +65,6 @@ std::string text_pointer_text(const char8_t* pointer) {
   if (pointer == nullptr) return "nullptr";
   // char may read the bytes of any object: the UTF-8 text as it is stored.
   return addressed_text(pointer, reinterpret_cast<const char*>(pointer));
-}
-
-std::string char_text(char c) {
-  const std::string quoted = text::quoted(std::string_view(&c, 1));
-  return "'" + quoted.substr(1, quoted.size() - 2) + "'";
 }
 
 std::string type_name(const std::type_info& type) {

@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -21,6 +24,15 @@
 #include "cli_parse/failure/assertion.hpp"
 
 namespace {
+
+// A value known by its operator<< alone.
+struct Celsius {
+  int degrees;
+  bool operator==(const Celsius&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Celsius& c) {
+  return out << c.degrees << " \u00b0C";
+}
 
 // A Result-like type, as the grammar's parse entry returns.
 struct ParseError {
@@ -214,6 +226,26 @@ const std::vector<FailureCase> kFailureCases = {
                 [] { HARNESS_CHECK(std::errc::io_error == std::errc::timed_out); },
                 "assertion `left == right` failed: std::errc::io_error == std::errc::timed_out\n"
                 "  left: 5\n right: 110"},
+    FailureCase{"harness_check_bytes", "HARNESS_CHECK",
+                [] {
+                  const unsigned char byte = 'A';
+                  HARNESS_CHECK(byte == std::uint8_t{200});
+                },
+                "assertion `left == right` failed: byte == std::uint8_t{200}\n"
+                "  left: 'A' (65)\n right: '\\xC8' (200)"},
+    FailureCase{"harness_check_wide_characters", "HARNESS_CHECK",
+                [] { HARNESS_CHECK(U'\u00e9' == U'e'); },
+                "assertion `left == right` failed: U'\\u00e9' == U'e'\n"
+                "  left: '\u00e9'\n right: 'e'"},
+    FailureCase{"check_eq_containers", "check_eq",
+                [] {
+                  check_eq(std::map<std::string, std::pair<int, char>>{{"a", {1, 'x'}}},
+                           std::map<std::string, std::pair<int, char>>{{"a", {1, 'y'}}});
+                },
+                "assertion `left == right` failed\n  left: {\"a\": (1, 'x')}\n"
+                " right: {\"a\": (1, 'y')}"},
+    FailureCase{"check_eq_streamed", "check_eq", [] { check_eq(Celsius{21}, Celsius{-4}); },
+                "assertion `left == right` failed\n  left: 21 \u00b0C\n right: -4 \u00b0C"},
     FailureCase{"harness_check_no_notation", "HARNESS_CHECK",
                 [] { HARNESS_CHECK(std::monostate() != std::monostate()); },
                 "assertion `left != right` failed: std::monostate() != std::monostate()\n"
@@ -253,15 +285,18 @@ const std::vector<FailureCase> kFailureCases = {
                 true},
     FailureCase{"check_defect_nothing", "check_defect", [] { (void)check_defect([] {}); },
                 "expected a defect (cli_parse::failure::AssertionFailure), but nothing was thrown"},
-    FailureCase{"check_defect_another", "check_defect",
-                [] { (void)check_defect([] { throw std::runtime_error("disk full"); }); },
-                "expected a defect (cli_parse::failure::AssertionFailure), but `std::runtime_error` was "
-                "thrown: disk full"},
     FailureCase{
-        "check_defect_message", "check_defect",
-        [] { (void)check_defect([] { cli_parse::failure::fail("index 3 out of range"); }, "negative"); },
-        "the defect's message does not contain the expected text\n"
-        "      message: `index 3 out of range`,\nexpected text: `negative`"}};
+        "check_defect_another", "check_defect",
+        [] { (void)check_defect([] { throw std::runtime_error("disk full"); }); },
+        "expected a defect (cli_parse::failure::AssertionFailure), but `std::runtime_error` was "
+        "thrown: disk full"},
+    FailureCase{"check_defect_message", "check_defect",
+                [] {
+                  (void)check_defect([] { cli_parse::failure::fail("index 3 out of range"); },
+                                     "negative");
+                },
+                "the defect's message does not contain the expected text\n"
+                "      message: `index 3 out of range`,\nexpected text: `negative`"}};
 
 INSTANTIATE_TEST_SUITE_P(Checks, CheckFailure, ::testing::ValuesIn(kFailureCases),
                          [](const auto& info) { return info.param.name; });

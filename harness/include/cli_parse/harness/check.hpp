@@ -50,20 +50,19 @@ constexpr failure::Location at_name(failure::Location where, std::string_view na
 // "0x7ffd2a1c" for an address.
 std::string address_text(const volatile void* address);
 
-// 'a', '\n', '\xE9': a char as a quoted character, escaped as text::quoted
-// escapes.
-std::string char_text(char c);
+// 'A' (65): a signed or an unsigned char, a byte that may be meant as either.
+std::string byte_text(int value);
 
 // An operand as failure messages show it: in the text::Debug notation;
-// std::nullopt as None and a null pointer as nullptr; a char quoted ('a'); an
-// enumerator as its number; any other pointer as its address; a value of a
-// type without a notation as {?}.
+// std::nullopt as None and a null pointer as nullptr; a signed or unsigned
+// char as a character and its number; any other pointer as its address; a
+// value of a type without a notation as {?}.
 template <class T>
 std::string operand_text(const T& value) {
   if constexpr (std::is_same_v<T, std::nullopt_t>) {
     return "None";
-  } else if constexpr (std::is_same_v<T, char>) {
-    return char_text(value);
+  } else if constexpr (std::is_same_v<T, signed char> || std::is_same_v<T, unsigned char>) {
+    return byte_text(value);
   } else if constexpr (std::is_same_v<T, std::nullptr_t>) {
     return "nullptr";
   } else if constexpr (std::is_pointer_v<T>) {
@@ -77,8 +76,6 @@ std::string operand_text(const T& value) {
     }
   } else if constexpr (text::Debuggable<T>) {
     return text::debug(value);
-  } else if constexpr (std::is_enum_v<T>) {
-    return text::debug(+static_cast<std::underlying_type_t<T>>(value));
   } else {
     return "{?}";
   }
