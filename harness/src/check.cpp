@@ -1,5 +1,8 @@
 #include "cli_parse/harness/check.hpp"
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "cli_parse/failure/assertion.hpp"
@@ -95,6 +98,48 @@ void fail_tolerance(double absolute, double relative, failure::Location where) {
   failure::fail("check_near needs tolerances of zero or more: absolute " + text::debug(absolute) +
                     ", relative " + text::debug(relative),
                 where);
+}
+
+namespace {
+
+// The distance in units in the last place between two finite or infinite
+// values: their bit patterns taken as sign and magnitude, mapped onto one
+// unsigned scale on which neighbouring values are one apart.
+template <class Bits, class T>
+Bits ulp_distance(T left, T right) {
+  const auto biased = [](T value) {
+    const Bits bits = std::bit_cast<Bits>(value);
+    constexpr Bits kSign = Bits{1} << (8 * sizeof(Bits) - 1);
+    return (bits & kSign) != 0 ? static_cast<Bits>(~bits + 1) : static_cast<Bits>(bits | kSign);
+  };
+  const Bits a = biased(left);
+  const Bits b = biased(right);
+  return a > b ? a - b : b - a;
+}
+
+constexpr unsigned kMaxUlps = 4;
+
+template <class Bits, class T>
+void check_ulps_of(T left, T right, failure::Location where) {
+  const bool nan = std::isnan(left) || std::isnan(right);
+  const Bits distance = nan ? 0 : ulp_distance<Bits>(left, right);
+  const bool infinite = std::isinf(left) || std::isinf(right);
+  if (!nan && (infinite ? left == right : distance <= kMaxUlps)) return;
+  failure::fail("assertion `left == right` (within " + std::to_string(kMaxUlps) +
+                    " ULP) failed\n  left: " + text::debug(left) +
+                    "\n right: " + text::debug(right) +
+                    "\n  ulps: " + (nan ? std::string("NaN") : std::to_string(distance)),
+                where);
+}
+
+}  // namespace
+
+void check_ulps(double left, double right, failure::Location where) {
+  check_ulps_of<std::uint64_t>(left, right, where);
+}
+
+void check_ulps(float left, float right, failure::Location where) {
+  check_ulps_of<std::uint32_t>(left, right, where);
 }
 
 void fail_defect_message(const std::string& message, std::string_view expected,

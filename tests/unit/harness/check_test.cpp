@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -111,6 +112,7 @@ using cli_parse::harness::check_eq;
 using cli_parse::harness::check_msg;
 using cli_parse::harness::check_near;
 using cli_parse::harness::check_throws;
+using cli_parse::harness::check_ulp_eq;
 using cli_parse::harness::fail_with;
 using cli_parse::harness::none;
 using cli_parse::harness::some;
@@ -267,6 +269,33 @@ const std::vector<FailureCase> kFailureCases = {
                 "  diff: NaN\n limit: 1.0 (absolute 1.0, relative 0.0)"},
     FailureCase{"check_near_negative_tolerance", "check_near", [] { check_near(1, 1, -0.5); },
                 "check_near needs tolerances of zero or more: absolute -0.5, relative 0.0"},
+    FailureCase{"check_ulp_eq", "check_ulp_eq", [] { check_ulp_eq(0.1 + 0.2 + 2.3e-16, 0.3); },
+                "assertion `left == right` (within 4 ULP) failed\n  left: 0.30000000000000027\n"
+                " right: 0.3\n  ulps: 5"},
+    FailureCase{"check_ulp_eq_floats", "check_ulp_eq", [] { check_ulp_eq(1.0f, 1.00001f); },
+                "assertion `left == right` (within 4 ULP) failed\n  left: 1.0\n"
+                " right: 1.00001\n  ulps: 84"},
+    FailureCase{"check_ulp_eq_across_zero", "check_ulp_eq",
+                [] {
+                  check_ulp_eq(std::numeric_limits<double>::denorm_min(),
+                               -4 * std::numeric_limits<double>::denorm_min());
+                },
+                "assertion `left == right` (within 4 ULP) failed\n  left: 5e-324\n"
+                " right: -2e-323\n  ulps: 5"},
+    FailureCase{"check_ulp_eq_nan", "check_ulp_eq",
+                [] {
+                  const double nan = std::numeric_limits<double>::quiet_NaN();
+                  check_ulp_eq(nan, nan);
+                },
+                "assertion `left == right` (within 4 ULP) failed\n  left: NaN\n right: NaN\n"
+                "  ulps: NaN"},
+    FailureCase{"check_ulp_eq_infinity", "check_ulp_eq",
+                [] {
+                  check_ulp_eq(std::numeric_limits<float>::max(),
+                               std::numeric_limits<float>::infinity());
+                },
+                "assertion `left == right` (within 4 ULP) failed\n  left: 3.4028235e+38\n"
+                " right: inf\n  ulps: 1"},
     FailureCase{"check_throws_nothing", "check_throws<std::out_of_range>",
                 [] { (void)check_throws<std::out_of_range>([] {}); },
                 "expected an exception of type `std::out_of_range`, but nothing was thrown", true},
@@ -350,6 +379,17 @@ TEST(CheckPass, CloseValuesPass) {
   EXPECT_NO_THROW(check_near(std::numeric_limits<double>::infinity(),
                              std::numeric_limits<double>::infinity(), 0.0));
   EXPECT_THROW(check_near(1.0, 1.5, 0.4), cli_parse::failure::AssertionFailure);
+}
+
+// Within 4 ULP, counted through zero; an infinity equals itself.
+TEST(CheckPass, ValuesWithinFourUlpAreEqual) {
+  check_ulp_eq(0.1 + 0.2, 0.3);
+  check_ulp_eq(0.1f + 0.2f, 0.3f);
+  check_ulp_eq(0.0, -0.0);
+  check_ulp_eq(std::numeric_limits<double>::denorm_min(),
+               -3 * std::numeric_limits<double>::denorm_min());
+  check_ulp_eq(std::nextafter(std::nextafter(1.0, 2.0), 2.0) + 2 * 2.2e-16, 1.0);
+  check_ulp_eq(-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity());
 }
 
 TEST(CheckPass, ExpectedExceptionsAreGivenBack) {

@@ -294,6 +294,10 @@ std::string type_name(const std::type_info& type);
                             double absolute, double relative, failure::Location where);
 [[noreturn]] void fail_tolerance(double absolute, double relative, failure::Location where);
 
+// check_ulp_eq's comparison at `where` (already at its name).
+void check_ulps(double left, double right, failure::Location where);
+void check_ulps(float left, float right, failure::Location where);
+
 // check_defect's failure for a defect whose message lacks `expected`.
 [[noreturn]] void fail_defect_message(const std::string& message, std::string_view expected,
                                       failure::Location where);
@@ -459,6 +463,28 @@ struct CheckNear {
   }
 };
 inline constexpr CheckNear check_near{};
+
+// check_ulp_eq(left, right): two floats, or two doubles, equal but for
+// rounding: at most 4 units in the last place apart, counted through zero
+// (0.0 and -0.0 are equal). A NaN is never equal, an infinity only to itself.
+// The message:
+//
+//   assertion `left == right` (within 4 ULP) failed
+//     left: 0.30000000000000006
+//    right: 0.3
+//     ulps: 5
+//
+// each value the shortest decimal that reads back as it ("ulps: NaN" when one is).
+struct CheckUlpEq {
+  static constexpr std::string_view kName = "check_ulp_eq";
+  template <class L, class R>
+  void operator()(L left, R right, failure::Location where = failure::Location::current()) const {
+    static_assert(std::is_same_v<L, R> && (std::is_same_v<L, float> || std::is_same_v<L, double>),
+                  "check_ulp_eq compares two floats or two doubles (write 0.3f for a float)");
+    detail::check_ulps(left, right, detail::at_name(where, kName));
+  }
+};
+inline constexpr CheckUlpEq check_ulp_eq{};
 
 // check_throws<E>(body): calls body(); returns (a copy of) the E it throws.
 // Fails with "expected an exception of type `E`, but nothing was thrown", or
