@@ -145,6 +145,105 @@ const std::vector<FailureCase> kFailureCases = {
                   check_eq(std::vector<int>{1, 2}, std::vector<int>{1});
                 },
                 "assertion `left == right` failed\n  left: [1, 2]\n right: [1]"},
+    // Long texts and sequences: where they first differ, a caret under it.
+    FailureCase{"check_eq_long_texts", "check_eq",
+                [] {
+                  check_eq(
+                      std::string("The quick brown fox jumps over the lazy dog; the cat sleeps"),
+                      "The quick brown fox jumps over the lazy cat; the cat sleeps");
+                },
+                "assertion `left == right` failed\n"
+                "  left: \"The quick brown fox jumps over the lazy dog; the cat sleeps\"\n"
+                " right: \"The quick brown fox jumps over the lazy cat; the cat sleeps\"\n"
+                " first difference at index 40:\n"
+                "  left: \u2026\"s over the lazy dog; the cat sle\"\u2026\n"
+                " right: \u2026\"s over the lazy cat; the cat sle\"\u2026\n"
+                "                          ^"},
+    FailureCase{
+        "check_eq_long_texts_characters", "check_eq",
+        [] {
+          check_eq(std::string_view(
+                       "na\u00efve caf\u00e9 \u65e5\u672c\tcr\u00e8me br\u00fbl\u00e9e and more"),
+                   std::string(
+                       "na\u00efve caf\u00e9 \u65e5\u672c\tcr\u00e9me br\u00fbl\u00e9e and more"));
+        },
+        "assertion `left == right` failed\n"
+        "  left: \"na\u00efve caf\u00e9 \u65e5\u672c\\tcr\u00e8me br\u00fbl\u00e9e and more\"\n"
+        " right: \"na\u00efve caf\u00e9 \u65e5\u672c\\tcr\u00e9me br\u00fbl\u00e9e and more\"\n"
+        " first difference at index 22:\n"
+        "  left: \u2026\" caf\u00e9 \u65e5\u672c\\tcr\u00e8me br\u00fbl\u00e9e an\"\u2026\n"
+        " right: \u2026\" caf\u00e9 \u65e5\u672c\\tcr\u00e9me br\u00fbl\u00e9e an\"\u2026\n"
+        "                        ^"},
+    FailureCase{"check_eq_long_text_and_its_start", "check_eq",
+                [] {
+                  check_eq(std::string("0123456789abcdefghijklmnopqrstuvwxyz"),
+                           "0123456789abcdefghij");
+                },
+                "assertion `left == right` failed\n"
+                "  left: \"0123456789abcdefghijklmnopqrstuvwxyz\"\n"
+                " right: \"0123456789abcdefghij\"\n"
+                " first difference at index 20:\n"
+                "  left: \u2026\"456789abcdefghijklmnopqrstuvwxyz\"\n"
+                " right: \u2026\"456789abcdefghij\"\n"
+                "                          ^"},
+    FailureCase{"harness_check_long_texts", "HARNESS_CHECK",
+                [] {
+                  const std::string got = "--color=auto --jobs=4 --timeout=30 --verbose";
+                  HARNESS_CHECK(got == "--color=auto --jobs=8 --timeout=30 --verbose");
+                },
+                "assertion `left == right` failed: got == \"--color=auto --jobs=8 --timeout=30 "
+                "--verbose\"\n"
+                "  left: \"--color=auto --jobs=4 --timeout=30 --verbose\"\n"
+                " right: \"--color=auto --jobs=8 --timeout=30 --verbose\"\n"
+                " first difference at index 20:\n"
+                "  left: \u2026\"lor=auto --jobs=4 --timeout=30 -\"\u2026\n"
+                " right: \u2026\"lor=auto --jobs=8 --timeout=30 -\"\u2026\n"
+                "                          ^"},
+    FailureCase{
+        "check_eq_lines", "check_eq",
+        [] {
+          check_eq(std::string("one\ntwo\nthree\nfour\nfive\nsix\nseven\neight\nnine\n"),
+                   std::string("one\ntwo\nthree\nfour\nFIVE\nsix\nseven\neight\nnine\nten\n"));
+        },
+        "assertion `left == right` failed\n"
+        "  left: \"one\\ntwo\\nthree\\nfour\\nfive\\nsix\\nseven\\neight\\nnine\\n\"\n"
+        " right: \"one\\ntwo\\nthree\\nfour\\nFIVE\\nsix\\nseven\\neight\\nnine\\nten\\n\"\n"
+        " lines: - left, + right\n"
+        "   \u2026\n"
+        "   three\n"
+        "   four\n"
+        " - five\n"
+        " + FIVE\n"
+        "   six\n"
+        "   seven\n"
+        "   eight\n"
+        "   nine\n"
+        " + ten"},
+    FailureCase{"check_eq_long_sequences", "check_eq",
+                [] {
+                  check_eq(std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+                           std::vector<int>{0, 1, 2, 3, 4, 5, 60, 7, 8, 9, 10, 11});
+                },
+                "assertion `left == right` failed\n"
+                "  left: [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11]\n"
+                " right: [0, 1, 2, 3, 4, 5, 60, 7, 8, 9, 10, 11]\n"
+                " first difference at index 6:\n"
+                "  left: [\u2026, 3, 4, 5, 6, 7, 8, 9, \u2026]\n"
+                " right: [\u2026, 3, 4, 5, 60, 7, 8, 9, \u2026]\n"
+                "                     ^"},
+    FailureCase{"harness_check_sequence_and_its_start", "HARNESS_CHECK",
+                [] {
+                  const std::vector<std::string> got = {"a", "b", "c", "d", "e"};
+                  HARNESS_CHECK(got == std::vector<std::string>{"a", "b", "c", "d", "e", "f"});
+                },
+                "assertion `left == right` failed: got == std::vector<std::string>{\"a\", \"b\", "
+                "\"c\", \"d\", \"e\", \"f\"}\n"
+                "  left: [\"a\", \"b\", \"c\", \"d\", \"e\"]\n"
+                " right: [\"a\", \"b\", \"c\", \"d\", \"e\", \"f\"]\n"
+                " first difference at index 5:\n"
+                "  left: [\u2026, \"c\", \"d\", \"e\"]\n"
+                " right: [\u2026, \"c\", \"d\", \"e\", \"f\"]\n"
+                "                           ^"},
     FailureCase{"check_eq_bools", "check_eq", [] { check_eq(true, false, "flag"); },
                 "assertion `left == right` failed: flag\n  left: true\n right: false"},
     FailureCase{"unwrap_none", "unwrap",

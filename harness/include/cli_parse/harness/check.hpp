@@ -172,6 +172,117 @@ bool greater_equal(const L& left, const R& right) {
   }
 }
 
+// Where two unequal texts first differ, as lines that follow the operands:
+// for texts of one line longer than the window shown, the index and the
+// window (16 bytes either side, cut at characters), a caret under the
+// difference; for texts of several lines, a line diff ("- " left, "+ "
+// right, two lines of context); "" when the operands alone show it.
+std::string text_difference(std::string_view left, std::string_view right);
+
+// The lines of a sequence's first difference at `at`: both windows, each
+// `[` (or `[…, ` when `cut_before`), the elements both share `before`, then
+// the rest of its own, and a caret under the first element that differs.
+std::string sequence_difference(std::size_t at, bool cut_before, const std::string& before,
+                                const std::string& left_after, const std::string& right_after);
+
+// A text operand: std::string, std::string_view, a char array or pointer.
+template <class T>
+concept TextOperand = std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view> ||
+                      std::is_same_v < std::decay_t<T>,
+const char* > || std::is_same_v<std::decay_t<T>, char*>;
+
+// The text of a text operand: up to the first NUL of an array, none for a null pointer.
+template <class T>
+std::optional<std::string_view> text_of(const T& value) {
+  if constexpr (std::is_array_v<T>) {
+    const std::string_view whole(value, std::extent_v<T>);
+    return whole.substr(0, whole.find('\0'));
+  } else if constexpr (std::is_pointer_v<T>) {
+    if (value == nullptr) return std::nullopt;
+    return std::string_view(value);
+  } else {
+    return std::string_view(value);
+  }
+}
+
+template <class T>
+auto first_of(const T& range) {
+  if constexpr (std::is_array_v<T>) {
+    return range + 0;
+  } else {
+    return range.begin();
+  }
+}
+template <class T>
+auto end_of(const T& range) {
+  if constexpr (std::is_array_v<T>) {
+    return range + std::extent_v<T>;
+  } else {
+    return range.end();
+  }
+}
+
+// A sequence operand that is not a text: a range or array of values with a notation.
+template <class T>
+concept SequenceOperand =
+    !TextOperand<T> && !std::is_pointer_v<T> &&
+    (std::is_array_v<T> || requires(const T& v) { v.begin() != v.end(); }) && requires(const T& v) {
+  text::debug(*first_of(v));
+};
+
+// Elements shown on either side of a sequence's first difference.
+inline constexpr std::size_t kSequenceContext = 3;
+
+template <class L, class R>
+std::string sequence_difference(const L& left, const R& right) {
+  std::size_t at = 0;
+  auto i = first_of(left);
+  auto j = first_of(right);
+  for (; i != end_of(left) && j != end_of(right) && equal(*i, *j); ++i, ++j) ++at;
+  const std::size_t from = at > kSequenceContext ? at - kSequenceContext : 0;
+  std::string before;
+  std::size_t index = 0;
+  for (auto k = first_of(left); index < at; ++k, ++index) {
+    if (index < from) continue;
+    before += text::debug(*k);
+    before += ", ";
+  }
+  bool cut = from > 0;
+  const auto rest = [&cut](auto k, auto end) {
+    std::string out;
+    for (std::size_t n = 0; k != end; ++k, ++n) {
+      if (n > kSequenceContext) {
+        cut = true;
+        return out + ", \u2026]";
+      }
+      if (n > 0) out += ", ";
+      out += text::debug(*k);
+    }
+    return out + "]";
+  };
+  const std::string left_rest = rest(i, end_of(left));
+  const std::string right_rest = rest(j, end_of(right));
+  if (!cut) return {};  // the operands show all of it
+  return sequence_difference(at, from > 0, before, left_rest, right_rest);
+}
+
+// What follows the operands of a failed `left == right`: where texts or
+// sequences first differ, "" for other operands.
+template <class L, class R>
+std::string equality_difference(const L& left, const R& right) {
+  if constexpr (BuiltinPointer<L> && BuiltinPointer<R>) {
+    return {};  // compared as addresses
+  } else if constexpr (TextOperand<L> && TextOperand<R>) {
+    const std::optional<std::string_view> a = text_of(left);
+    const std::optional<std::string_view> b = text_of(right);
+    return a && b ? text_difference(*a, *b) : std::string();
+  } else if constexpr (SequenceOperand<L> && SequenceOperand<R>) {
+    return sequence_difference(left, right);
+  } else {
+    return {};
+  }
+}
+
 // False for every T, so that a static_assert fails only where it is instantiated.
 template <class T>
 inline constexpr bool rejected = false;
@@ -272,8 +383,10 @@ struct CheckSite {
   template <class L, class R>
   void verify(std::string_view expression, Comparison<L, R>&& comparison) const {
     if (!comparison.holds) {
-      failure::fail(comparison_message(comparison.op, compared_text<L, R>(comparison.left),
-                                       compared_text<R, L>(comparison.right), expression),
+      std::string right = compared_text<R, L>(comparison.right);
+      if (comparison.op == "==") right += equality_difference(comparison.left, comparison.right);
+      failure::fail(comparison_message(comparison.op, compared_text<L, R>(comparison.left), right,
+                                       expression),
                     where);
     }
   }
@@ -339,7 +452,8 @@ struct CheckMsg {
 inline constexpr CheckMsg check_msg{};
 
 // check_eq(left, right[, message]): fails with the three-line equality message,
-// both operands in the text::Debug notation, when !(left == right). Two
+// both operands in the text::Debug notation, when !(left == right), then
+// where two long texts or sequences first differ (detail::equality_difference). Two
 // pointers compare as addresses, and show them (detail::compared_text).
 struct CheckEq {
   static constexpr std::string_view kName = "check_eq";
@@ -347,16 +461,20 @@ struct CheckEq {
   void operator()(const L& left, const R& right,
                   failure::Location where = failure::Location::current()) const {
     if (!detail::equal(left, right)) {
-      detail::fail_equality(detail::compared_text<L, R>(left), detail::compared_text<R, L>(right),
-                            std::nullopt, where, kName);
+      detail::fail_equality(
+          detail::compared_text<L, R>(left),
+          detail::compared_text<R, L>(right) + detail::equality_difference(left, right),
+          std::nullopt, where, kName);
     }
   }
   template <class L, class R>
   void operator()(const L& left, const R& right, std::string_view message,
                   failure::Location where = failure::Location::current()) const {
     if (!detail::equal(left, right)) {
-      detail::fail_equality(detail::compared_text<L, R>(left), detail::compared_text<R, L>(right),
-                            message, where, kName);
+      detail::fail_equality(
+          detail::compared_text<L, R>(left),
+          detail::compared_text<R, L>(right) + detail::equality_difference(left, right), message,
+          where, kName);
     }
   }
 };
