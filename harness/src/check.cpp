@@ -245,6 +245,30 @@ void fail_other_thrown(std::string_view expected, failure::Location where) {
                 where);
 }
 
+namespace {
+
+template <class T>
+std::optional<NearMiss> near_miss_of(T a, T b, double absolute, double relative) {
+  if (a == b) return std::nullopt;
+  const T difference = std::fabs(a - b);
+  const T limit = std::fmax(static_cast<T>(absolute),
+                            static_cast<T>(relative) * std::fmax(std::fabs(a), std::fabs(b)));
+  // Unequal infinities are never close, whatever the tolerance; a NaN
+  // anywhere makes the comparison false.
+  if (std::isfinite(a) && std::isfinite(b) && difference <= limit) return std::nullopt;
+  return NearMiss{text::debug(difference), text::debug(limit)};
+}
+
+}  // namespace
+
+std::optional<NearMiss> near_miss(double a, double b, double absolute, double relative) {
+  return near_miss_of(a, b, absolute, relative);
+}
+
+std::optional<NearMiss> near_miss(long double a, long double b, double absolute, double relative) {
+  return near_miss_of(a, b, absolute, relative);
+}
+
 void fail_near(const std::string& left, const std::string& right, const std::string& difference,
                const std::string& limit, double absolute, double relative,
                failure::Location where) {

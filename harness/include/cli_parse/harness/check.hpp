@@ -14,7 +14,6 @@
 // argument's position, so the length of the check's own name (its kName)
 // can be subtracted.
 
-#include <cmath>
 #include <concepts>
 #include <cstddef>
 #include <optional>
@@ -401,6 +400,16 @@ std::string type_name(const std::type_info& type);
 [[noreturn]] void fail_nothing_thrown(std::string_view expected, failure::Location where);
 [[noreturn]] void fail_other_thrown(std::string_view expected, failure::Location where);
 
+// check_near's difference and limit, in the text::Debug notation, when `a`
+// and `b` are not close; none when they are. The arithmetic lives in
+// check.cpp, so that a test file needs no <cmath>.
+struct NearMiss {
+  std::string difference;
+  std::string limit;
+};
+std::optional<NearMiss> near_miss(double a, double b, double absolute, double relative);
+std::optional<NearMiss> near_miss(long double a, long double b, double absolute, double relative);
+
 // check_near's failure at `where` (already at its name).
 [[noreturn]] void fail_near(const std::string& left, const std::string& right,
                             const std::string& difference, const std::string& limit,
@@ -567,17 +576,11 @@ struct CheckNear {
     where = detail::at_name(where, kName);
     if (!(absolute >= 0.0 && relative >= 0.0)) detail::fail_tolerance(absolute, relative, where);
     using T = std::common_type_t<L, R, double>;
-    const T a = static_cast<T>(left);
-    const T b = static_cast<T>(right);
-    if (a == b) return;
-    const T difference = std::fabs(a - b);
-    const T limit = std::fmax(static_cast<T>(absolute),
-                              static_cast<T>(relative) * std::fmax(std::fabs(a), std::fabs(b)));
-    // Unequal infinities are never close, whatever the tolerance; a NaN
-    // anywhere makes the comparison false.
-    if (std::isfinite(a) && std::isfinite(b) && difference <= limit) return;
-    detail::fail_near(detail::operand_text(left), detail::operand_text(right),
-                      text::debug(difference), text::debug(limit), absolute, relative, where);
+    if (const auto miss =
+            detail::near_miss(static_cast<T>(left), static_cast<T>(right), absolute, relative)) {
+      detail::fail_near(detail::operand_text(left), detail::operand_text(right), miss->difference,
+                        miss->limit, absolute, relative, where);
+    }
   }
 };
 inline constexpr CheckNear check_near{};
