@@ -82,6 +82,10 @@ Declaration detail::DeclarationAccess::kept(const TestEntry& entry) {
   return Declaration();
 }
 
+Declaration detail::DeclarationAccess::made() {
+  return Declaration();
+}
+
 Declaration detail::declare_table(std::unique_ptr<TableRows> table, std::string_view name,
                                   const std::vector<std::string>& labels, RowFn run,
                                   const std::vector<const void*>& rows, failure::Location where) {
@@ -104,7 +108,7 @@ Declaration detail::declare_table(std::unique_ptr<TableRows> table, std::string_
     tests.tests.push_back(Declared{&entry, i + 1});
   }
   tests.tables.push_back(std::move(table));
-  return Declaration();
+  return DeclarationAccess::made();
 }
 
 std::vector<TestEntry> declared_tests(TestKind kind) {

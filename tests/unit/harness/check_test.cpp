@@ -8,11 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -23,6 +27,15 @@
 #include "cli_parse/failure/assertion.hpp"
 
 namespace {
+
+// A value known by its operator<< alone.
+struct Celsius {
+  int degrees;
+  bool operator==(const Celsius&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Celsius& c) {
+  return out << c.degrees << " \u00b0C";
+}
 
 // A Result-like type, as the grammar's parse entry returns.
 struct ParseError {
@@ -101,6 +114,7 @@ using cli_parse::harness::check_eq;
 using cli_parse::harness::check_msg;
 using cli_parse::harness::check_near;
 using cli_parse::harness::check_throws;
+using cli_parse::harness::check_ulp_eq;
 using cli_parse::harness::expect;
 using cli_parse::harness::expect_eq;
 using cli_parse::harness::expect_msg;
@@ -137,6 +151,105 @@ const std::vector<FailureCase> kFailureCases = {
                   check_eq(std::vector<int>{1, 2}, std::vector<int>{1});
                 },
                 "assertion `left == right` failed\n  left: [1, 2]\n right: [1]"},
+    // Long texts and sequences: where they first differ, a caret under it.
+    FailureCase{"check_eq_long_texts", "check_eq",
+                [] {
+                  check_eq(
+                      std::string("The quick brown fox jumps over the lazy dog; the cat sleeps"),
+                      "The quick brown fox jumps over the lazy cat; the cat sleeps");
+                },
+                "assertion `left == right` failed\n"
+                "  left: \"The quick brown fox jumps over the lazy dog; the cat sleeps\"\n"
+                " right: \"The quick brown fox jumps over the lazy cat; the cat sleeps\"\n"
+                " first difference at index 40:\n"
+                "  left: \u2026\"s over the lazy dog; the cat sle\"\u2026\n"
+                " right: \u2026\"s over the lazy cat; the cat sle\"\u2026\n"
+                "                          ^"},
+    FailureCase{
+        "check_eq_long_texts_characters", "check_eq",
+        [] {
+          check_eq(std::string_view(
+                       "na\u00efve caf\u00e9 \u65e5\u672c\tcr\u00e8me br\u00fbl\u00e9e and more"),
+                   std::string(
+                       "na\u00efve caf\u00e9 \u65e5\u672c\tcr\u00e9me br\u00fbl\u00e9e and more"));
+        },
+        "assertion `left == right` failed\n"
+        "  left: \"na\u00efve caf\u00e9 \u65e5\u672c\\tcr\u00e8me br\u00fbl\u00e9e and more\"\n"
+        " right: \"na\u00efve caf\u00e9 \u65e5\u672c\\tcr\u00e9me br\u00fbl\u00e9e and more\"\n"
+        " first difference at index 22:\n"
+        "  left: \u2026\" caf\u00e9 \u65e5\u672c\\tcr\u00e8me br\u00fbl\u00e9e an\"\u2026\n"
+        " right: \u2026\" caf\u00e9 \u65e5\u672c\\tcr\u00e9me br\u00fbl\u00e9e an\"\u2026\n"
+        "                        ^"},
+    FailureCase{"check_eq_long_text_and_its_start", "check_eq",
+                [] {
+                  check_eq(std::string("0123456789abcdefghijklmnopqrstuvwxyz"),
+                           "0123456789abcdefghij");
+                },
+                "assertion `left == right` failed\n"
+                "  left: \"0123456789abcdefghijklmnopqrstuvwxyz\"\n"
+                " right: \"0123456789abcdefghij\"\n"
+                " first difference at index 20:\n"
+                "  left: \u2026\"456789abcdefghijklmnopqrstuvwxyz\"\n"
+                " right: \u2026\"456789abcdefghij\"\n"
+                "                          ^"},
+    FailureCase{"harness_check_long_texts", "HARNESS_CHECK",
+                [] {
+                  const std::string got = "--color=auto --jobs=4 --timeout=30 --verbose";
+                  HARNESS_CHECK(got == "--color=auto --jobs=8 --timeout=30 --verbose");
+                },
+                "assertion `left == right` failed: got == \"--color=auto --jobs=8 --timeout=30 "
+                "--verbose\"\n"
+                "  left: \"--color=auto --jobs=4 --timeout=30 --verbose\"\n"
+                " right: \"--color=auto --jobs=8 --timeout=30 --verbose\"\n"
+                " first difference at index 20:\n"
+                "  left: \u2026\"lor=auto --jobs=4 --timeout=30 -\"\u2026\n"
+                " right: \u2026\"lor=auto --jobs=8 --timeout=30 -\"\u2026\n"
+                "                          ^"},
+    FailureCase{
+        "check_eq_lines", "check_eq",
+        [] {
+          check_eq(std::string("one\ntwo\nthree\nfour\nfive\nsix\nseven\neight\nnine\n"),
+                   std::string("one\ntwo\nthree\nfour\nFIVE\nsix\nseven\neight\nnine\nten\n"));
+        },
+        "assertion `left == right` failed\n"
+        "  left: \"one\\ntwo\\nthree\\nfour\\nfive\\nsix\\nseven\\neight\\nnine\\n\"\n"
+        " right: \"one\\ntwo\\nthree\\nfour\\nFIVE\\nsix\\nseven\\neight\\nnine\\nten\\n\"\n"
+        " lines: - left, + right\n"
+        "   \u2026\n"
+        "   three\n"
+        "   four\n"
+        " - five\n"
+        " + FIVE\n"
+        "   six\n"
+        "   seven\n"
+        "   eight\n"
+        "   nine\n"
+        " + ten"},
+    FailureCase{"check_eq_long_sequences", "check_eq",
+                [] {
+                  check_eq(std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+                           std::vector<int>{0, 1, 2, 3, 4, 5, 60, 7, 8, 9, 10, 11});
+                },
+                "assertion `left == right` failed\n"
+                "  left: [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11]\n"
+                " right: [0, 1, 2, 3, 4, 5, 60, 7, 8, 9, 10, 11]\n"
+                " first difference at index 6:\n"
+                "  left: [\u2026, 3, 4, 5, 6, 7, 8, 9, \u2026]\n"
+                " right: [\u2026, 3, 4, 5, 60, 7, 8, 9, \u2026]\n"
+                "                     ^"},
+    FailureCase{"harness_check_sequence_and_its_start", "HARNESS_CHECK",
+                [] {
+                  const std::vector<std::string> got = {"a", "b", "c", "d", "e"};
+                  HARNESS_CHECK(got == std::vector<std::string>{"a", "b", "c", "d", "e", "f"});
+                },
+                "assertion `left == right` failed: got == std::vector<std::string>{\"a\", \"b\", "
+                "\"c\", \"d\", \"e\", \"f\"}\n"
+                "  left: [\"a\", \"b\", \"c\", \"d\", \"e\"]\n"
+                " right: [\"a\", \"b\", \"c\", \"d\", \"e\", \"f\"]\n"
+                " first difference at index 5:\n"
+                "  left: [\u2026, \"c\", \"d\", \"e\"]\n"
+                " right: [\u2026, \"c\", \"d\", \"e\", \"f\"]\n"
+                "                           ^"},
     FailureCase{"check_eq_bools", "check_eq", [] { check_eq(true, false, "flag"); },
                 "assertion `left == right` failed: flag\n  left: true\n right: false"},
     FailureCase{"unwrap_none", "unwrap",
@@ -220,6 +333,26 @@ const std::vector<FailureCase> kFailureCases = {
                 [] { HARNESS_CHECK(std::errc::io_error == std::errc::timed_out); },
                 "assertion `left == right` failed: std::errc::io_error == std::errc::timed_out\n"
                 "  left: 5\n right: 110"},
+    FailureCase{"harness_check_bytes", "HARNESS_CHECK",
+                [] {
+                  const unsigned char byte = 'A';
+                  HARNESS_CHECK(byte == std::uint8_t{200});
+                },
+                "assertion `left == right` failed: byte == std::uint8_t{200}\n"
+                "  left: 'A' (65)\n right: '\\xC8' (200)"},
+    FailureCase{"harness_check_wide_characters", "HARNESS_CHECK",
+                [] { HARNESS_CHECK(U'\u00e9' == U'e'); },
+                "assertion `left == right` failed: U'\\u00e9' == U'e'\n"
+                "  left: '\u00e9'\n right: 'e'"},
+    FailureCase{"check_eq_containers", "check_eq",
+                [] {
+                  check_eq(std::map<std::string, std::pair<int, char>>{{"a", {1, 'x'}}},
+                           std::map<std::string, std::pair<int, char>>{{"a", {1, 'y'}}});
+                },
+                "assertion `left == right` failed\n  left: {\"a\": (1, 'x')}\n"
+                " right: {\"a\": (1, 'y')}"},
+    FailureCase{"check_eq_streamed", "check_eq", [] { check_eq(Celsius{21}, Celsius{-4}); },
+                "assertion `left == right` failed\n  left: 21 \u00b0C\n right: -4 \u00b0C"},
     FailureCase{"harness_check_no_notation", "HARNESS_CHECK",
                 [] { HARNESS_CHECK(std::monostate() != std::monostate()); },
                 "assertion `left != right` failed: std::monostate() != std::monostate()\n"
@@ -241,6 +374,33 @@ const std::vector<FailureCase> kFailureCases = {
                 "  diff: NaN\n limit: 1.0 (absolute 1.0, relative 0.0)"},
     FailureCase{"check_near_negative_tolerance", "check_near", [] { check_near(1, 1, -0.5); },
                 "check_near needs tolerances of zero or more: absolute -0.5, relative 0.0"},
+    FailureCase{"check_ulp_eq", "check_ulp_eq", [] { check_ulp_eq(0.1 + 0.2 + 2.3e-16, 0.3); },
+                "assertion `left == right` (within 4 ULP) failed\n  left: 0.30000000000000027\n"
+                " right: 0.3\n  ulps: 5"},
+    FailureCase{"check_ulp_eq_floats", "check_ulp_eq", [] { check_ulp_eq(1.0f, 1.00001f); },
+                "assertion `left == right` (within 4 ULP) failed\n  left: 1.0\n"
+                " right: 1.00001\n  ulps: 84"},
+    FailureCase{"check_ulp_eq_across_zero", "check_ulp_eq",
+                [] {
+                  check_ulp_eq(std::numeric_limits<double>::denorm_min(),
+                               -4 * std::numeric_limits<double>::denorm_min());
+                },
+                "assertion `left == right` (within 4 ULP) failed\n  left: 5e-324\n"
+                " right: -2e-323\n  ulps: 5"},
+    FailureCase{"check_ulp_eq_nan", "check_ulp_eq",
+                [] {
+                  const double nan = std::numeric_limits<double>::quiet_NaN();
+                  check_ulp_eq(nan, nan);
+                },
+                "assertion `left == right` (within 4 ULP) failed\n  left: NaN\n right: NaN\n"
+                "  ulps: NaN"},
+    FailureCase{"check_ulp_eq_infinity", "check_ulp_eq",
+                [] {
+                  check_ulp_eq(std::numeric_limits<float>::max(),
+                               std::numeric_limits<float>::infinity());
+                },
+                "assertion `left == right` (within 4 ULP) failed\n  left: 3.4028235e+38\n"
+                " right: inf\n  ulps: 1"},
     FailureCase{"check_throws_nothing", "check_throws<std::out_of_range>",
                 [] { (void)check_throws<std::out_of_range>([] {}); },
                 "expected an exception of type `std::out_of_range`, but nothing was thrown", true},
@@ -379,6 +539,17 @@ TEST(CheckPass, CloseValuesPass) {
   EXPECT_NO_THROW(check_near(std::numeric_limits<double>::infinity(),
                              std::numeric_limits<double>::infinity(), 0.0));
   EXPECT_THROW(check_near(1.0, 1.5, 0.4), cli_parse::failure::AssertionFailure);
+}
+
+// Within 4 ULP, counted through zero; an infinity equals itself.
+TEST(CheckPass, ValuesWithinFourUlpAreEqual) {
+  check_ulp_eq(0.1 + 0.2, 0.3);
+  check_ulp_eq(0.1f + 0.2f, 0.3f);
+  check_ulp_eq(0.0, -0.0);
+  check_ulp_eq(std::numeric_limits<double>::denorm_min(),
+               -3 * std::numeric_limits<double>::denorm_min());
+  check_ulp_eq(std::nextafter(std::nextafter(1.0, 2.0), 2.0) + 2 * 2.2e-16, 1.0);
+  check_ulp_eq(-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity());
 }
 
 TEST(CheckPass, ExpectedExceptionsAreGivenBack) {

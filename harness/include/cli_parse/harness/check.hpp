@@ -17,7 +17,6 @@
 // argument's position, so the length of the check's own name (its kName)
 // can be subtracted.
 
-#include <cmath>
 #include <concepts>
 #include <cstddef>
 #include <optional>
@@ -76,20 +75,19 @@ void fail_equality(const std::string& left, const std::string& right,
 // "0x7ffd2a1c" for an address.
 std::string address_text(const volatile void* address);
 
-// 'a', '\n', '\xE9': a char as a quoted character, escaped as text::quoted
-// escapes.
-std::string char_text(char c);
+// 'A' (65): a signed or an unsigned char, a byte that may be meant as either.
+std::string byte_text(int value);
 
 // An operand as failure messages show it: in the text::Debug notation;
-// std::nullopt as None and a null pointer as nullptr; a char quoted ('a'); an
-// enumerator as its number; any other pointer as its address; a value of a
-// type without a notation as {?}.
+// std::nullopt as None and a null pointer as nullptr; a signed or unsigned
+// char as a character and its number; any other pointer as its address; a
+// value of a type without a notation as {?}.
 template <class T>
 std::string operand_text(const T& value) {
   if constexpr (std::is_same_v<T, std::nullopt_t>) {
     return "None";
-  } else if constexpr (std::is_same_v<T, char>) {
-    return char_text(value);
+  } else if constexpr (std::is_same_v<T, signed char> || std::is_same_v<T, unsigned char>) {
+    return byte_text(value);
   } else if constexpr (std::is_same_v<T, std::nullptr_t>) {
     return "nullptr";
   } else if constexpr (std::is_pointer_v<T>) {
@@ -103,8 +101,6 @@ std::string operand_text(const T& value) {
     }
   } else if constexpr (text::Debuggable<T>) {
     return text::debug(value);
-  } else if constexpr (std::is_enum_v<T>) {
-    return text::debug(+static_cast<std::underlying_type_t<T>>(value));
   } else {
     return "{?}";
   }
@@ -198,6 +194,117 @@ bool greater_equal(const L& left, const R& right) {
     return std::cmp_greater_equal(left, right);
   } else {
     return static_cast<bool>(left >= right);
+  }
+}
+
+// Where two unequal texts first differ, as lines that follow the operands:
+// for texts of one line longer than the window shown, the index and the
+// window (16 bytes either side, cut at characters), a caret under the
+// difference; for texts of several lines, a line diff ("- " left, "+ "
+// right, two lines of context); "" when the operands alone show it.
+std::string text_difference(std::string_view left, std::string_view right);
+
+// The lines of a sequence's first difference at `at`: both windows, each
+// `[` (or `[…, ` when `cut_before`), the elements both share `before`, then
+// the rest of its own, and a caret under the first element that differs.
+std::string sequence_difference(std::size_t at, bool cut_before, const std::string& before,
+                                const std::string& left_after, const std::string& right_after);
+
+// A text operand: std::string, std::string_view, a char array or pointer.
+template <class T>
+concept TextOperand = std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view> ||
+                      std::is_same_v < std::decay_t<T>,
+const char* > || std::is_same_v<std::decay_t<T>, char*>;
+
+// The text of a text operand: up to the first NUL of an array, none for a null pointer.
+template <class T>
+std::optional<std::string_view> text_of(const T& value) {
+  if constexpr (std::is_array_v<T>) {
+    const std::string_view whole(value, std::extent_v<T>);
+    return whole.substr(0, whole.find('\0'));
+  } else if constexpr (std::is_pointer_v<T>) {
+    if (value == nullptr) return std::nullopt;
+    return std::string_view(value);
+  } else {
+    return std::string_view(value);
+  }
+}
+
+template <class T>
+auto first_of(const T& range) {
+  if constexpr (std::is_array_v<T>) {
+    return range + 0;
+  } else {
+    return range.begin();
+  }
+}
+template <class T>
+auto end_of(const T& range) {
+  if constexpr (std::is_array_v<T>) {
+    return range + std::extent_v<T>;
+  } else {
+    return range.end();
+  }
+}
+
+// A sequence operand that is not a text: a range or array of values with a notation.
+template <class T>
+concept SequenceOperand =
+    !TextOperand<T> && !std::is_pointer_v<T> &&
+    (std::is_array_v<T> || requires(const T& v) { v.begin() != v.end(); }) && requires(const T& v) {
+  text::debug(*first_of(v));
+};
+
+// Elements shown on either side of a sequence's first difference.
+inline constexpr std::size_t kSequenceContext = 3;
+
+template <class L, class R>
+std::string sequence_difference(const L& left, const R& right) {
+  std::size_t at = 0;
+  auto i = first_of(left);
+  auto j = first_of(right);
+  for (; i != end_of(left) && j != end_of(right) && equal(*i, *j); ++i, ++j) ++at;
+  const std::size_t from = at > kSequenceContext ? at - kSequenceContext : 0;
+  std::string before;
+  std::size_t index = 0;
+  for (auto k = first_of(left); index < at; ++k, ++index) {
+    if (index < from) continue;
+    before += text::debug(*k);
+    before += ", ";
+  }
+  bool cut = from > 0;
+  const auto rest = [&cut](auto k, auto end) {
+    std::string out;
+    for (std::size_t n = 0; k != end; ++k, ++n) {
+      if (n > kSequenceContext) {
+        cut = true;
+        return out + ", \u2026]";
+      }
+      if (n > 0) out += ", ";
+      out += text::debug(*k);
+    }
+    return out + "]";
+  };
+  const std::string left_rest = rest(i, end_of(left));
+  const std::string right_rest = rest(j, end_of(right));
+  if (!cut) return {};  // the operands show all of it
+  return sequence_difference(at, from > 0, before, left_rest, right_rest);
+}
+
+// What follows the operands of a failed `left == right`: where texts or
+// sequences first differ, "" for other operands.
+template <class L, class R>
+std::string equality_difference(const L& left, const R& right) {
+  if constexpr (BuiltinPointer<L> && BuiltinPointer<R>) {
+    return {};  // compared as addresses
+  } else if constexpr (TextOperand<L> && TextOperand<R>) {
+    const std::optional<std::string_view> a = text_of(left);
+    const std::optional<std::string_view> b = text_of(right);
+    return a && b ? text_difference(*a, *b) : std::string();
+  } else if constexpr (SequenceOperand<L> && SequenceOperand<R>) {
+    return sequence_difference(left, right);
+  } else {
+    return {};
   }
 }
 
@@ -323,8 +430,9 @@ struct CheckSite {
   template <class L, class R>
   void fail(std::string_view expression, const Comparison<L, R>& comparison,
             std::optional<std::string_view> message) const {
-    report_failure(comparison_message(comparison.op, compared_text<L, R>(comparison.left),
-                                      compared_text<R, L>(comparison.right),
+    std::string right = compared_text<R, L>(comparison.right);
+    if (comparison.op == "==") right += equality_difference(comparison.left, comparison.right);
+    report_failure(comparison_message(comparison.op, compared_text<L, R>(comparison.left), right,
                                       with_message(std::string(expression), message)),
                    where, severity);
   }
@@ -344,11 +452,25 @@ std::string type_name(const std::type_info& type);
                                     std::optional<std::string_view> message,
                                     failure::Location where);
 
+// check_near's difference and limit, in the text::Debug notation, when `a`
+// and `b` are not close; none when they are. The arithmetic lives in
+// check.cpp, so that a test file needs no <cmath>.
+struct NearMiss {
+  std::string difference;
+  std::string limit;
+};
+std::optional<NearMiss> near_miss(double a, double b, double absolute, double relative);
+std::optional<NearMiss> near_miss(long double a, long double b, double absolute, double relative);
+
 // check_near's failure at `where` (already at its name).
 void fail_near(const std::string& left, const std::string& right, const std::string& difference,
                const std::string& limit, double absolute, double relative,
                std::optional<std::string_view> message, failure::Location where, Severity severity);
 void fail_tolerance(double absolute, double relative, failure::Location where, Severity severity);
+
+// check_ulp_eq's comparison at `where` (already at its name).
+void check_ulps(double left, double right, failure::Location where);
+void check_ulps(float left, float right, failure::Location where);
 
 // check_defect's failure for a defect whose message lacks `expected`.
 [[noreturn]] void fail_defect_message(const std::string& message, std::string_view expected,
@@ -416,7 +538,8 @@ inline constexpr CheckMsg check_msg{};
 inline constexpr BasicCheckMsg<detail::Severity::NonFatal> expect_msg{};
 
 // check_eq(left, right[, message]): fails with the three-line equality message,
-// both operands in the text::Debug notation, when !(left == right). Two
+// both operands in the text::Debug notation, when !(left == right), then
+// where two long texts or sequences first differ (detail::equality_difference). Two
 // pointers compare as addresses, and show them (detail::compared_text).
 template <detail::Severity S>
 struct BasicCheckEq {
@@ -425,16 +548,20 @@ struct BasicCheckEq {
   void operator()(const L& left, const R& right,
                   failure::Location where = failure::Location::current()) const {
     if (!detail::equal(left, right)) {
-      detail::fail_equality(detail::compared_text<L, R>(left), detail::compared_text<R, L>(right),
-                            std::nullopt, where, kName, S);
+      detail::fail_equality(
+          detail::compared_text<L, R>(left),
+          detail::compared_text<R, L>(right) + detail::equality_difference(left, right), std::nullopt,
+          where, kName, S);
     }
   }
   template <class L, class R>
   void operator()(const L& left, const R& right, std::string_view message,
                   failure::Location where = failure::Location::current()) const {
     if (!detail::equal(left, right)) {
-      detail::fail_equality(detail::compared_text<L, R>(left), detail::compared_text<R, L>(right),
-                            message, where, kName, S);
+      detail::fail_equality(
+          detail::compared_text<L, R>(left),
+          detail::compared_text<R, L>(right) + detail::equality_difference(left, right), message,
+          where, kName, S);
     }
   }
 };
@@ -590,23 +717,38 @@ struct BasicCheckNear {
       return detail::fail_tolerance(absolute, relative, where, S);
     }
     using T = std::common_type_t<L, R, double>;
-    const T a = static_cast<T>(left);
-    const T b = static_cast<T>(right);
-    if (a == b) return;
-    const T difference = std::fabs(a - b);
-    const T limit = std::fmax(static_cast<T>(absolute),
-                              static_cast<T>(relative) * std::fmax(std::fabs(a), std::fabs(b)));
-    // Unequal infinities are never close, whatever the tolerance; a NaN
-    // anywhere makes the comparison false.
-    if (std::isfinite(a) && std::isfinite(b) && difference <= limit) return;
-    detail::fail_near(detail::operand_text(left), detail::operand_text(right),
-                      text::debug(difference), text::debug(limit), absolute, relative, message,
-                      where, S);
+    if (const auto miss =
+            detail::near_miss(static_cast<T>(left), static_cast<T>(right), absolute, relative)) {
+      detail::fail_near(detail::operand_text(left), detail::operand_text(right), miss->difference,
+                        miss->limit, absolute, relative, message, where, S);
+    }
   }
 };
 using CheckNear = BasicCheckNear<detail::Severity::Fatal>;
 inline constexpr CheckNear check_near{};
 inline constexpr BasicCheckNear<detail::Severity::NonFatal> expect_near{};
+
+// check_ulp_eq(left, right): two floats, or two doubles, equal but for
+// rounding: at most 4 units in the last place apart, counted through zero
+// (0.0 and -0.0 are equal). A NaN is never equal, an infinity only to itself.
+// The message:
+//
+//   assertion `left == right` (within 4 ULP) failed
+//     left: 0.30000000000000006
+//    right: 0.3
+//     ulps: 5
+//
+// each value the shortest decimal that reads back as it ("ulps: NaN" when one is).
+struct CheckUlpEq {
+  static constexpr std::string_view kName = "check_ulp_eq";
+  template <class L, class R>
+  void operator()(L left, R right, failure::Location where = failure::Location::current()) const {
+    static_assert(std::is_same_v<L, R> && (std::is_same_v<L, float> || std::is_same_v<L, double>),
+                  "check_ulp_eq compares two floats or two doubles (write 0.3f for a float)");
+    detail::check_ulps(left, right, detail::at_name(where, kName));
+  }
+};
+inline constexpr CheckUlpEq check_ulp_eq{};
 
 // check_throws<E>(body): calls body(); returns (a copy of) the E it throws.
 // Fails with "expected an exception of type `E`, but nothing was thrown", or

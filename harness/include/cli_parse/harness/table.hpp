@@ -55,12 +55,14 @@ namespace cli_parse::harness {
 namespace detail {
 
 // What a declared table keeps for as long as the program runs. Its rows are
-// declared by declare_table (harness/test.hpp): row i (0-based) named from
-// labels[i], run as run(rows[i]), at `where`, the position of the parenthesis
-// after `table`.
+// declared by declare_table: row i (0-based) named from labels[i], run as
+// run(rows[i]), at `where`, the position of the parenthesis after `table`.
 struct TableRows {
   virtual ~TableRows() = default;
 };
+Declaration declare_table(std::unique_ptr<TableRows> table, std::string_view name,
+                          const std::vector<std::string>& labels, RowFn run,
+                          const std::vector<const void*>& rows, failure::Location where);
 
 template <class Row, class Body>
 class TableOf final : public TableRows {

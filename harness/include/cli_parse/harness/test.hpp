@@ -29,7 +29,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,12 +114,10 @@ struct DeclarationAccess {
   // Declares `entry`, a constant with static storage (HARNESS_TEST's), by its
   // address.
   static Declaration kept(const TestEntry& entry);
+  // The declaration of entries declared already: a table's rows
+  // (harness/table.hpp, which a test file without tables does not include).
+  static Declaration made();
 };
-// Declares the rows of a table (harness/table.hpp).
-struct TableRows;
-Declaration declare_table(std::unique_ptr<TableRows> table, std::string_view name,
-                          const std::vector<std::string>& labels, RowFn run,
-                          const std::vector<const void*>& rows, failure::Location where);
 }  // namespace detail
 
 // `entry` marked ignored: listed, and run only with --ignored or
@@ -165,9 +162,6 @@ class Declaration {
 
  private:
   friend struct detail::DeclarationAccess;
-  friend Declaration detail::declare_table(std::unique_ptr<detail::TableRows>, std::string_view,
-                                           const std::vector<std::string>&, RowFn,
-                                           const std::vector<const void*>&, failure::Location);
   Declaration() = default;
 };
 
