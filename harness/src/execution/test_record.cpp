@@ -2,6 +2,8 @@
 
 #include <exception>
 #include <iostream>
+#include <memory>
+#include <thread>
 #include <utility>
 
 #include "execution/failure_report.hpp"
@@ -50,10 +52,10 @@ std::size_t TestRecord::size() {
   return failures_.size();
 }
 
-Inherited inherit() {
-  return t_state.inherited;
-}
+namespace {
 
+// Calls body(data) with `inherited` as the calling thread's test and context;
+// what it throws is recorded as a failure of that test.
 void run_inherited(Inherited inherited, void (*body)(void*), void* data) noexcept {
   if (inherited.test == nullptr) {
     body(data);
@@ -79,6 +81,26 @@ void run_inherited(Inherited inherited, void (*body)(void*), void* data) noexcep
   t_state = std::move(outer);
 }
 
+}  // namespace
+
+struct ThreadHandle {
+  std::thread thread;
+};
+
+TestThread start_test_thread(void (*run)(void*), void* body, void (*destroy)(void*)) {
+  try {
+    auto handle = std::make_unique<ThreadHandle>();
+    handle->thread = std::thread([inherited = t_state.inherited, run, body, destroy]() mutable {
+      run_inherited(std::move(inherited), run, body);
+      destroy(body);
+    });
+    return TestThread(handle.release());
+  } catch (...) {
+    destroy(body);
+    throw;
+  }
+}
+
 ContextLine::ContextLine(std::string line) {
   t_state.inherited.context.push_back(std::move(line));
 }
@@ -88,6 +110,24 @@ ContextLine::~ContextLine() {
 }
 
 }  // namespace detail
+
+TestThread& TestThread::operator=(TestThread&& other) noexcept {
+  if (this != &other) {
+    join();
+    handle_ = std::exchange(other.handle_, nullptr);
+  }
+  return *this;
+}
+
+TestThread::~TestThread() {
+  join();
+}
+
+void TestThread::join() {
+  if (handle_ == nullptr) return;
+  handle_->thread.join();
+  delete std::exchange(handle_, nullptr);
+}
 
 RecordFailures::RecordFailures() noexcept {
   ++t_state.recording;

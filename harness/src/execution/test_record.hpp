@@ -46,6 +46,12 @@ struct TestRecord {
   bool taken_ = false;                     // guarded by mutex_
 };
 
+// What a thread started by a test takes from the thread that starts it.
+struct Inherited {
+  std::shared_ptr<TestRecord> test;  // null when no test runs there
+  std::vector<std::string> context;
+};
+
 }  // namespace detail
 
 // What a thread knows of the test it works for.

@@ -9,36 +9,29 @@
 // with one line "context: <line>" for each. A thread that spawn starts takes
 // a copy of the stack of the thread that starts it, as it is then.
 
-#include <memory>
 #include <string>
-#include <thread>
 #include <utility>
-#include <vector>
 
 #include "cli_parse/harness/check.hpp"
 
 namespace cli_parse::harness {
+
+class TestThread;
+
 namespace detail {
 
-// The state of a running test that all of its threads share.
-struct TestRecord;
+// A std::thread, owned by a TestThread; defined where threads are started, so
+// that a test file pays for no <thread>.
+struct ThreadHandle;
 
-// What a thread started by a test takes from the thread that starts it.
-struct Inherited {
-  std::shared_ptr<TestRecord> test;  // null when no test runs there
-  std::vector<std::string> context;
-};
-
-// The calling thread's test and context.
-Inherited inherit();
-
-// Calls body(data) with `inherited` as the calling thread's test and
-// context. A failed fatal check, or anything else thrown, ends body only: it
-// is recorded as a failure of the test ("thread threw ..." for an exception,
-// at the test's name), and the test fails when it ends. Without a test
-// (spawned outside any), what body throws ends the process, as an exception
-// leaving any thread does.
-void run_inherited(Inherited inherited, void (*body)(void*), void* data) noexcept;
+// Starts a thread that calls run(body) as a part of the calling thread's
+// test, with its context as it stands, then destroy(body). A failed fatal
+// check, or anything else thrown, ends run only: it is recorded as a failure
+// of the test ("thread threw ..." for an exception, at the test's name), and
+// the test fails when it ends. Without a test (spawned outside any), what run
+// throws ends the process, as an exception leaving any thread does. When no
+// thread can be started, destroys body and throws std::system_error.
+TestThread start_test_thread(void (*run)(void*), void* body, void (*destroy)(void*));
 
 // One line of the calling thread's context, for the object's lifetime.
 class ContextLine {
@@ -68,18 +61,35 @@ class RecordFailures {
   RecordFailures& operator=(const RecordFailures&) = delete;
 };
 
+// A thread a test started with spawn: joined by join(), or when it goes out
+// of scope.
+class TestThread {
+ public:
+  TestThread() noexcept = default;
+  TestThread(TestThread&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+  TestThread& operator=(TestThread&& other) noexcept;
+  ~TestThread();
+
+  // Waits for the thread to end; returns at once when it has none (any more).
+  void join();
+  bool joinable() const noexcept { return handle_ != nullptr; }
+
+ private:
+  friend TestThread detail::start_test_thread(void (*)(void*), void*, void (*)(void*));
+  explicit TestThread(detail::ThreadHandle* handle) noexcept : handle_(handle) {}
+  detail::ThreadHandle* handle_ = nullptr;
+};
+
 // Starts a thread that calls body() as a part of the running test: its
 // failed checks fail the test, with the test's context as it stands here. A
 // failed fatal check (or an exception) there ends body, not the test. Join
-// the thread (or let the std::jthread go out of scope) before the test ends:
-// a failure after that is written to standard error, as the test's report
-// is already made.
+// the thread (or let the TestThread go out of scope) before the test ends: a
+// failure after that is written to standard error, as the test's report is
+// already made.
 template <class F>
-std::jthread spawn(F body) {
-  return std::jthread([inherited = detail::inherit(), body = std::move(body)]() mutable {
-    detail::run_inherited(
-        std::move(inherited), [](void* f) { (*static_cast<F*>(f))(); }, &body);
-  });
+TestThread spawn(F body) {
+  return detail::start_test_thread([](void* f) { (*static_cast<F*>(f))(); }, new F(std::move(body)),
+                                   [](void* f) { delete static_cast<F*>(f); });
 }
 
 }  // namespace cli_parse::harness
