@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -29,17 +28,17 @@
 #include "cli_parse/cli/render.hpp"
 #include "cli_parse/cmdline/error.hpp"
 #include "cli_parse/cmdline/parser.hpp"
+#include "cli_parse/cmdline/run.hpp"
 #include "cli_parse/cmdline/wrap.hpp"
 #include "cli_parse/cmdline_readers/complete.hpp"
 #include "cli_parse/cmdline_readers/shell.hpp"
 #include "cli_parse/failure/assertion.hpp"
 #include "cli_parse/text/decimal.hpp"
-#include "cli_parse/text/os_text.hpp"
 
 namespace {
 
-// The status for output that could not be written (sysexits' EX_IOERR).
-constexpr int kWriteFailed = 74;
+using cli_parse::cmdline::write_or_report;
+
 // The status for a setting that asks for something this program cannot do.
 constexpr int kUsage = 2;
 
@@ -60,26 +59,6 @@ constexpr std::size_t kNotesWidth = 78;
 // to be sane.
 constexpr std::size_t kMaxWidth = 1000;
 
-// Writes and flushes `text`; the reason when the stream refused it.
-std::optional<std::string> write_all(std::FILE* stream, std::string_view text) {
-  errno = 0;
-  const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
-  if (std::fflush(stream) == 0 && written) return std::nullopt;
-  const int reason = errno;
-  if (reason == 0) return "write failed";
-  return cli_parse::text::os_error_text(reason);
-}
-
-// Writes `text`, or reports why it could not; the exit status either way.
-int write_or_report(std::FILE* stream, std::string_view text, int status) {
-  if (const std::optional<std::string> failed = write_all(stream, text)) {
-    const char* name = stream == stdout ? "standard output" : "standard error";
-    (void)write_all(stderr, "error: cannot write to " + std::string(name) + ": " + *failed + '\n');
-    return kWriteFailed;
-  }
-  return status;
-}
-
 std::optional<std::string_view> setting(const char* name) {
   const char* value = std::getenv(name);
   if (value == nullptr || *value == '\0') return std::nullopt;
@@ -97,12 +76,14 @@ std::optional<int> answer_completion(const std::vector<std::string_view>& args) 
   }
   const std::optional<std::string_view> index_text = setting(kCompleteIndexSetting);
   if (!index_text) {
-    return write_or_report(stdout, cli_parse::cmdline::shell_adaptor(*shell, "quib", kCompleteSetting), 0);
+    return write_or_report(stdout,
+                           cli_parse::cmdline::shell_adaptor(*shell, "quib", kCompleteSetting), 0);
   }
   // An index that is no number, or past the words, gets an empty answer.
   std::size_t index = std::numeric_limits<std::size_t>::max();
   (void)cli_parse::text::read_decimal(*index_text, index);
-  const cli_parse::cmdline::Completion completion = cli_parse::cmdline::complete(cli_parse::cli::Cli::command_tree(), args, index);
+  const cli_parse::cmdline::Completion completion =
+      cli_parse::cmdline::complete(cli_parse::cli::Cli::command_tree(), args, index);
   return write_or_report(stdout, cli_parse::cmdline::render_completion(completion), 0);
 }
 
@@ -112,7 +93,9 @@ std::size_t terminal_width(std::FILE* stream) {
   if (fd < 0 || isatty(fd) == 0) return 0;
   std::size_t width = 0;
   if (const std::optional<std::string_view> columns = setting("COLUMNS")) {
-    if (cli_parse::text::read_decimal(*columns, width, kMaxWidth) == cli_parse::text::DecimalError::None && width > 0) {
+    if (cli_parse::text::read_decimal(*columns, width, kMaxWidth) ==
+            cli_parse::text::DecimalError::None &&
+        width > 0) {
       return width;
     }
   }
@@ -125,7 +108,8 @@ std::size_t terminal_width(std::FILE* stream) {
 
 std::string front_end_notes(std::size_t width) {
   return std::string(kFrontEndNotesTitle) + "  " +
-         cli_parse::cmdline::wrap_line(kFrontEndNotes, width == 0 ? kNotesWidth : width, 2, 2) + '\n';
+         cli_parse::cmdline::wrap_line(kFrontEndNotes, width == 0 ? kNotesWidth : width, 2, 2) +
+         '\n';
 }
 
 bool is_help(cli_parse::cmdline::ErrorKind kind) {
