@@ -162,7 +162,10 @@ class detail::Matcher {
       entry.type = detail::stored_type(arg);
       if (arg.value_type() == ValueType::Choice) entry.choices = arg.choices();
       entry.converter = arg.converter();
-      if (arg.is_bound()) bound_.push_back({depth_, arg});
+      if (arg.is_bound()) {
+        if (bound_.empty()) bound_.reserve(command.args().size());
+        bound_.push_back({depth_, arg.id(), arg.action(), arg.binding()});
+      }
     }
 
     while (pos_ < words_.size()) {
@@ -652,7 +655,7 @@ class detail::Matcher {
     std::size_t depth = 0;
     for (const Bound& bound : bound_) {
       for (; depth < bound.depth; ++depth) level = level->sub_.get();
-      bound.arg.write_bound(*level);
+      bound.binding.write(*level, bound.id, bound.action, bound.binding.target);
     }
   }
 
@@ -660,7 +663,9 @@ class detail::Matcher {
   // A bound argument, and the depth of its command's level below the root.
   struct Bound {
     std::size_t depth;
-    Arg arg;
+    std::string_view id;
+    Action action;
+    detail::Binding binding;
   };
 
   std::vector<Bound> bound_;

@@ -340,18 +340,14 @@ class Arg {
   constexpr std::string_view help_heading() const noexcept { return heading_; }
   // Binding: whether there is a variable, what it holds, and the conversion
   // of the program's own (empty when there is none).
-  constexpr bool is_bound() const noexcept { return target_ != nullptr; }
+  constexpr bool is_bound() const noexcept { return binding_.target != nullptr; }
+  constexpr const detail::Binding& binding() const noexcept { return binding_; }
   constexpr BoundVariable bound() const noexcept { return bound_; }
   constexpr const detail::Converter& converter() const noexcept { return converter_; }
   // The reason a stored number does not fit a narrower variable (bind.hpp);
   // empty when it fits or nothing narrows it.
   std::string refuse_unfit(std::uint64_t stored) const {
     return unfit_ != nullptr ? unfit_(stored) : std::string();
-  }
-  // Writes the bound variable from `matches`, which the parser made with this
-  // argument; nothing when it is not bound.
-  void write_bound(Matches& matches) const {
-    if (target_ != nullptr) write_(matches, *this, target_);
   }
 
  private:
@@ -368,8 +364,7 @@ class Arg {
     }
     if constexpr (list) action_ = Action::Append;
     if constexpr (detail::is_narrow<T>) unfit_ = &detail::refuse_unfit<T>;
-    target_ = &variable;
-    write_ = &detail::write_bound<V>;
+    binding_ = {&variable, &detail::write_bound<V>};
     bound_.type = type;
     bound_.list = list;
     if constexpr (std::is_same_v<T, bool>) {
@@ -412,8 +407,7 @@ class Arg {
   NumberRange range_{};
   ValueCheck check_{};
   ValueRange num_args_{};
-  void* target_ = nullptr;
-  void (*write_)(Matches&, const Arg&, void*) = nullptr;
+  detail::Binding binding_{};
   std::string (*unfit_)(std::uint64_t stored) = nullptr;
   detail::Converter converter_{};
   BoundVariable bound_{};

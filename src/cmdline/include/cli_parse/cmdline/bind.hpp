@@ -41,6 +41,7 @@
 namespace cli_parse::cmdline {
 
 enum class ValueType : std::uint8_t;
+enum class Action : std::uint8_t;
 class Arg;
 class Matches;
 
@@ -184,10 +185,16 @@ Result<T, std::string> found_conversion(std::string_view word) {
   return parse_value(word, As<T>{});
 }
 
-// Writes the values the matches hold for `arg` into the variable of type V
-// at `target` (defined in matches.hpp).
+// Writes the values the matches hold for the argument `id` into the
+// variable of type V at `target` (defined in matches.hpp).
 template <class V>
-void write_bound(Matches& matches, const Arg& arg, void* target);
+void write_bound(Matches& matches, std::string_view id, Action action, void* target);
+
+// A bound variable as its argument keeps it: where it is, and its writer.
+struct Binding {
+  void* target = nullptr;
+  void (*write)(Matches& matches, std::string_view id, Action action, void* target) = nullptr;
+};
 
 }  // namespace detail
 }  // namespace cli_parse::cmdline

@@ -102,7 +102,8 @@ class Matches {
   // from them.
   friend class detail::Matcher;
   template <class V>
-  friend void detail::write_bound(Matches& matches, const Arg& arg, void* target);
+  friend void detail::write_bound(Matches& matches, std::string_view id, Action action,
+                                  void* target);
 
   // The numbers of one argument. Most hold one, kept in place, so that
   // storing it allocates nothing.
@@ -298,14 +299,14 @@ T fitted(R&& value) {
 }
 
 template <class V>
-void write_bound(Matches& matches, const Arg& arg, void* target) {
+void write_bound(Matches& matches, std::string_view id, Action action, void* target) {
   using T = element_t<V>;
   using Element = detail::Element<V>;
   V& variable = *static_cast<V*>(target);
   const failure::Location where = failure::Location::current();
   if constexpr (BoundInteger<T> && !Element::list) {
-    if (arg.action() == Action::Count) {
-      Matches::Entry* entry = matches.entry_to_copy<std::uint64_t>(arg.id(), where);
+    if (action == Action::Count) {
+      Matches::Entry* entry = matches.entry_to_copy<std::uint64_t>(id, where);
       if (entry == nullptr) return;
       const std::uint64_t count = entry->numbers[0];
       const auto most = static_cast<std::uint64_t>(std::numeric_limits<T>::max());
@@ -316,7 +317,7 @@ void write_bound(Matches& matches, const Arg& arg, void* target) {
   // A type of the program's own is read through its conversion, the others
   // as the type Matches holds.
   using R = std::conditional_t<BuiltIn<T>, read_t<T>, T>;
-  Matches::Entry* entry = matches.entry_to_copy<R>(arg.id(), where);
+  Matches::Entry* entry = matches.entry_to_copy<R>(id, where);
   if constexpr (Element::list) {
     if (entry == nullptr) return;
     variable.clear();
