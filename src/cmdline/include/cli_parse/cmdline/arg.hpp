@@ -166,6 +166,14 @@ struct BoundVariable {
 };
 
 class Arg {
+  // Ahead of the builders that use it, so that clang can evaluate them at
+  // compile time.
+  template <class F, class V>
+  constexpr Arg&& set(F& field, V value) noexcept {
+    field = value;
+    return std::move(*this);
+  }
+
  public:
   constexpr explicit Arg(std::string_view id) noexcept : id_(id) {}
 
@@ -377,11 +385,6 @@ class Arg {
     return std::move(*this);
   }
 
-  template <class F, class V>
-  constexpr Arg&& set(F& field, V value) noexcept {
-    field = value;
-    return std::move(*this);
-  }
   constexpr Arg&& lower(double min, bool open) && noexcept {
     range_.min = min;
     range_.has_min = true;
