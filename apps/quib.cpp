@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -30,17 +29,17 @@
 #include "cli_parse/cli/render.hpp"
 #include "cli_parse/cmdline/error.hpp"
 #include "cli_parse/cmdline/parser.hpp"
+#include "cli_parse/cmdline/run.hpp"
 #include "cli_parse/cmdline/wrap.hpp"
 #include "cli_parse/cmdline_readers/complete.hpp"
 #include "cli_parse/cmdline_readers/shell.hpp"
 #include "cli_parse/failure/assertion.hpp"
 #include "cli_parse/text/decimal.hpp"
-#include "cli_parse/text/os_text.hpp"
 
 namespace {
 
-// The status for output that could not be written (sysexits' EX_IOERR).
-constexpr int kWriteFailed = 74;
+using cli_parse::cmdline::write_or_report;
+
 // The status for a setting that asks for something this program cannot do.
 constexpr int kUsage = 2;
 
@@ -60,26 +59,6 @@ constexpr std::size_t kNotesWidth = 78;
 // Terminals wider than this are taken at this width: COLUMNS is not trusted
 // to be sane.
 constexpr std::size_t kMaxWidth = 1000;
-
-// Writes and flushes `text`; the reason when the stream refused it.
-std::optional<std::string> write_all(std::FILE* stream, std::string_view text) {
-  errno = 0;
-  const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
-  if (std::fflush(stream) == 0 && written) return std::nullopt;
-  const int reason = errno;
-  if (reason == 0) return "write failed";
-  return cli_parse::text::os_error_text(reason);
-}
-
-// Writes `text`, or reports why it could not; the exit status either way.
-int write_or_report(std::FILE* stream, std::string_view text, int status) {
-  if (const std::optional<std::string> failed = write_all(stream, text)) {
-    const char* name = stream == stdout ? "standard output" : "standard error";
-    (void)write_all(stderr, "error: cannot write to " + std::string(name) + ": " + *failed + '\n');
-    return kWriteFailed;
-  }
-  return status;
-}
 
 std::optional<std::string_view> setting(const char* name) {
   const char* value = std::getenv(name);

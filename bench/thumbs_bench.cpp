@@ -1,7 +1,8 @@
 // The example thumbs's command line read by this parser and by CLI11, the
 // same option set declared with each, on the same command line: declaring
 // and parsing as a program does once (what a run of thumbs costs), and
-// parsing again with the declaration kept. Both read every value back, and
+// parsing again with the declaration kept. Both bind every value to a
+// variable of the program's own, and
 // both check the ranges, the choice, the existing inputs and folder and the
 // environment setting the line leaves to it. The goal: this parser at least
 // 30 times faster than CLI11.
@@ -68,7 +69,7 @@ std::vector<std::string> command_line() {
           (dir / "b.jpg").string()};
 }
 
-// What both read back, each value in its type.
+// What CLI11 reads back, each value in its type (this parser: thumbs::Options).
 struct Values {
   std::uint32_t width = 0, quality = 0, jobs = 0;
   std::optional<double> scale;
@@ -83,49 +84,35 @@ struct Values {
 
 // ---- this parser ------------------------------------------------------------
 
-Values read(cli_parse::cmdline::Matches& m) {
-  Values v;
-  v.width = *m.take_one<std::uint32_t>("width");
-  v.quality = *m.take_one<std::uint32_t>("quality");
-  v.scale = m.take_one<double>("scale");
-  v.rotate = *m.take_one<std::int32_t>("rotate");
-  v.filter = *m.take_one<std::string>("filter");
-  v.out_dir = *m.take_one<std::filesystem::path>("out_dir");
-  v.jobs = *m.take_one<std::uint32_t>("jobs");
-  v.exclude = m.take_all<std::string>("exclude").value_or(std::vector<std::string>{});
-  v.verbose = *m.take_one<std::uint64_t>("verbose");
-  v.overwrite = *m.take_one<bool>("overwrite");
-  v.input = *m.take_all<std::filesystem::path>("input");
-  return v;
-}
-
-// One parse of the words on `tree`, every value read back; false, with the
+// One parse of the words on `tree`, bound to `options`; false, with the
 // benchmark stopped, when the parse fails.
 bool parse_once(benchmark::State& state, const cli_parse::cmdline::Command& tree,
-                const std::vector<std::string>& words) {
-  cli_parse::cmdline::Result<cli_parse::cmdline::Matches> matches = cli_parse::cmdline::parse(tree, words);
+                const std::vector<std::string>& words, thumbs::Options& options) {
+  cli_parse::cmdline::Result<cli_parse::cmdline::Matches> matches =
+      cli_parse::cmdline::parse(tree, words);
   if (!matches) {
     state.SkipWithError(matches.error().render().c_str());
     return false;
   }
-  Values values = read(*matches);
-  benchmark::DoNotOptimize(values);
+  benchmark::DoNotOptimize(options);
   return true;
 }
 
 void thumbs_cmdline(benchmark::State& state) {
   const std::vector<std::string> words = command_line();
   for (auto _ : state) {
-    if (!parse_once(state, thumbs::command(), words)) return;
+    thumbs::Options options;
+    if (!parse_once(state, thumbs::command(options), words, options)) return;
   }
 }
 BENCHMARK(thumbs_cmdline);
 
 void thumbs_cmdline_parse_only(benchmark::State& state) {
   const std::vector<std::string> words = command_line();
-  const cli_parse::cmdline::Command tree = thumbs::command();
+  thumbs::Options options;
+  const cli_parse::cmdline::Command tree = thumbs::command(options);
   for (auto _ : state) {
-    if (!parse_once(state, tree, words)) return;
+    if (!parse_once(state, tree, words, options)) return;
   }
 }
 BENCHMARK(thumbs_cmdline_parse_only);

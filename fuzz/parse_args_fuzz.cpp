@@ -39,7 +39,8 @@ std::size_t checked_completion(const cli_parse::cmdline::Command& tree,
                                const std::vector<std::string_view>& words) {
   std::size_t rendered = 0;
   for (const std::size_t cursor : {words.size() - 1, words.size()}) {
-    const cli_parse::cmdline::Completion completion = cli_parse::cmdline::complete(tree, words, cursor);
+    const cli_parse::cmdline::Completion completion =
+        cli_parse::cmdline::complete(tree, words, cursor);
     const std::string_view typed = cursor < words.size() ? words[cursor] : std::string_view();
     for (const cli_parse::cmdline::Candidate& candidate : completion.candidates) {
       if (!candidate.word.starts_with(typed)) {
@@ -66,9 +67,11 @@ std::size_t thumbs_parse(const std::vector<std::string_view>& words) {
     if (at >= words.size()) return std::nullopt;
     return std::string(words[at]);
   };
-  cli_parse::cmdline::Result<cli_parse::cmdline::Matches> matches = cli_parse::cmdline::parse(thumbs::command(), words, options);
+  thumbs::Options values;
+  cli_parse::cmdline::Result<cli_parse::cmdline::Matches> matches =
+      cli_parse::cmdline::parse(thumbs::command(values), words, options);
   if (!matches) return matches.error().render().size() + matches.error().debug().size();
-  return thumbs::report(*matches).size();
+  return thumbs::report(values).size();
 }
 
 }  // namespace
@@ -96,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string_view> words(args.begin(), args.end());
   rendered += checked_completion(cli_parse::cli::Cli::command_tree(), words);
   rendered += thumbs_parse(words);
-  rendered += checked_completion(thumbs::command(), words);
+  thumbs::Options unused;
+  rendered += checked_completion(thumbs::command(unused), words);
   // Keep the renderings from being optimised away.
   return rendered == static_cast<std::size_t>(-1) ? 1 : 0;
 }

@@ -16,12 +16,12 @@ namespace cli_parse::cmdline {
 namespace {
 
 // Shown as a terminal may show it: a name being reported may hold a control.
-std::string quoted(std::string_view text) {
+std::string quote(std::string_view text) {
   return "'" + text::visible(text, text::Breaks::Escape) + "'";
 }
 
 std::string named(const Arg& arg) {
-  return quoted(detail::arg_name(arg, detail::NameForm::Error));
+  return quote(detail::arg_name(arg, detail::NameForm::Error));
 }
 
 // A long name a word can spell: "--name" reads up to the first '='.
@@ -62,14 +62,14 @@ class Check {
   // line break or a control in it would break each of those.
   void plain_name(std::string_view what, std::string_view name) {
     if (text::holds_control(name)) {
-      add(std::string(what) + " " + quoted(name) + " holds a line break or control character");
+      add(std::string(what) + " " + quote(name) + " holds a line break or control character");
     }
   }
 
   void once(std::vector<std::string> names, std::string_view what) {
     std::sort(names.begin(), names.end());
     for (auto it = names.begin(); (it = std::adjacent_find(it, names.end())) != names.end();) {
-      add("two " + std::string(what) + " " + quoted(*it));
+      add("two " + std::string(what) + " " + quote(*it));
       it = std::upper_bound(it, names.end(), *it);
     }
   }
@@ -130,19 +130,20 @@ class Check {
     }
     if (!arg.takes_value() && arg.has_default()) add(name + ": a flag has no default to use");
     value_facts(arg, name);
+    if (arg.is_bound()) bound_facts(arg, name);
     if (arg.has_default() && arg.takes_value()) {
       std::uint64_t number = 0;
       if (std::optional<detail::Refusal> refusal =
               detail::read_value(arg, arg.default_value(), number, false)) {
         std::string why = refusal->invalid_utf8 ? "not UTF-8" : refusal->reason;
         if (!refusal->valid.empty()) why = "not one of the choices";
-        add(name + ": the default " + quoted(arg.default_value()) + " is refused: " + why);
+        add(name + ": the default " + quote(arg.default_value()) + " is refused: " + why);
       }
     }
     if (!arg.env().empty()) {
       if (!arg.takes_value()) add(name + ": a flag does not read the environment");
       if (arg.env().find_first_of(std::string_view("=\0", 2)) != std::string_view::npos) {
-        add(name + ": the environment setting " + quoted(arg.env()) + " cannot be set");
+        add(name + ": the environment setting " + quote(arg.env()) + " cannot be set");
       }
     }
     if (arg.negation_asked() && !arg.is_negatable()) {
@@ -176,10 +177,32 @@ class Check {
     if (arg.path_kind() != PathKind::Any && (type != ValueType::Path || !value)) {
       add(name + ": a check that the path exists" + of_type + " is never used");
     }
+    if (arg.converter() && (type != ValueType::Text || !value)) {
+      add(name + ": a conversion of the program's own" + of_type + " is never used");
+    }
     const ValueCheck::Kind kind = arg.check().kind();
     if (kind != ValueCheck::Kind::None && (kind != detail::check_kind_for(type) || !value)) {
       add(name + ": the program's own check takes another kind of value than " +
           std::string(detail::type_name(type)));
+    }
+  }
+
+  // What the variable of a bound argument can hold against what the
+  // argument gives it.
+  void bound_facts(const Arg& arg, const std::string& name) {
+    const BoundVariable bound = arg.bound();
+    const bool text = bound.element == BoundVariable::Element::Text;
+    if (arg.value_type() != bound.type && !(text && arg.value_type() == ValueType::Choice)) {
+      add(name + ": declares values of type " + std::string(detail::type_name(arg.value_type())) +
+          ", but its variable takes " + std::string(detail::type_name(bound.type)));
+    }
+    if (arg.action() == Action::SetTrue && bound.element != BoundVariable::Element::Bool) {
+      add(name + ": a flag bound to a variable that is not a bool");
+    } else if (arg.action() == Action::Count &&
+               (bound.element != BoundVariable::Element::Integer || bound.list)) {
+      add(name + ": a count bound to a variable that is not a whole number");
+    } else if (arg.is_multiple() && !bound.list) {
+      add(name + ": takes several values, but its variable holds one");
     }
   }
 
@@ -223,7 +246,7 @@ class Check {
       const GroupInfo group = command.group(g);
       for (std::string_view member : group.members) {
         if (command.find_arg(member) == nullptr) {
-          add("group " + quoted(group.id) + " names " + quoted(member) +
+          add("group " + quote(group.id) + " names " + quote(member) +
               ", which is no argument of this command");
         }
       }
@@ -238,11 +261,11 @@ class Check {
     }
     for (const std::string& name : names) {
       if (name.empty() || detail::looks_like_option(name) || name == detail::end_of_options) {
-        add("the subcommand name " + quoted(name) + " cannot be given");
+        add("the subcommand name " + quote(name) + " cannot be given");
       } else if (text::holds_control(name)) {
         plain_name("the subcommand name", name);
       } else if (name == builtin::help_command) {
-        add("the subcommand name " + quoted(name) + " is taken by the built-in help subcommand");
+        add("the subcommand name " + quote(name) + " is taken by the built-in help subcommand");
       }
     }
     once(std::move(names), "subcommands answer to");

@@ -161,6 +161,11 @@ class detail::Matcher {
       entry.id = arg.id();
       entry.type = detail::stored_type(arg);
       if (arg.value_type() == ValueType::Choice) entry.choices = arg.choices();
+      entry.converter = arg.converter();
+      if (arg.is_bound()) {
+        if (bound_.empty()) bound_.reserve(command.args().size());
+        bound_.push_back({depth_, arg.id(), arg.action(), arg.binding()});
+      }
     }
 
     while (pos_ < words_.size()) {
@@ -190,6 +195,7 @@ class detail::Matcher {
             sub_path += sub->name();
             std::optional<Command> entered;
             if (sub->is_deferred()) sub = &entered.emplace(sub->resolved());
+            ++depth_;
             if (auto error = match(*sub, sub_path, sub_matches)) return error;
             out.set_subcommand(sub->name(), std::move(sub_matches));
             return std::nullopt;
@@ -641,6 +647,29 @@ class detail::Matcher {
     return std::string(value);
   }
 
+ public:
+  // Writes the variables of the bound arguments of every level entered, once
+  // the whole command line matched.
+  void write_bound(Matches& root) const {
+    Matches* level = &root;
+    std::size_t depth = 0;
+    for (const Bound& bound : bound_) {
+      for (; depth < bound.depth; ++depth) level = level->sub_.get();
+      bound.binding.write(*level, bound.id, bound.action, bound.binding.target);
+    }
+  }
+
+ private:
+  // A bound argument, and the depth of its command's level below the root.
+  struct Bound {
+    std::size_t depth;
+    std::string_view id;
+    Action action;
+    detail::Binding binding;
+  };
+
+  std::vector<Bound> bound_;
+  std::size_t depth_ = 0;
   std::span<const std::string_view> words_;
   std::size_t help_width_;
   const ParseOptions* options_;
@@ -662,10 +691,9 @@ Result<Matches> parse_with(const Command& command, std::span<const std::string_v
     if (!program.empty()) path = text::visible(program, text::Breaks::Escape);
   }
   Matches matches;
-  if (std::optional<Error> error =
-          detail::Matcher(args, root.help_width(), options).match(root, path, matches)) {
-    return std::move(*error);
-  }
+  detail::Matcher matcher(args, root.help_width(), options);
+  if (std::optional<Error> error = matcher.match(root, path, matches)) return std::move(*error);
+  matcher.write_bound(matches);
   return matches;
 }
 

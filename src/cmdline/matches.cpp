@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "cli_parse/failure/assertion.hpp"
+#include "cli_parse/text/escape.hpp"
 #include "value.hpp"
 
 namespace cli_parse::cmdline {
@@ -67,27 +68,49 @@ bool Matches::any_given() const noexcept {
 static_assert(static_cast<int>(ValueType::F64) == 7 && static_cast<int>(ValueType::Text) == 0);
 
 Matches::Entry* Matches::take_checked(std::string_view id, Reading wanted, failure::Location where,
-                                      std::uint64_t last_position) {
+                                      std::uint64_t last_position, const void* converted_as) {
+  Entry* entry = checked(id, wanted, where, last_position, converted_as);
+  if (entry->taken || entry->count() == 0) return nullptr;
+  entry->taken = true;
+  return entry;
+}
+
+Matches::Entry* Matches::checked(std::string_view id, Reading wanted, failure::Location where,
+                                 std::uint64_t last_position, const void* converted_as) {
   // Every declared argument has an entry, given or not, so a wrong type or
   // an id nobody declared is caught even on command lines that leave it out.
   Entry* entry = find(id);
-  const bool fits =
-      entry != nullptr &&
-      (wanted == Reading::Position
-           ? entry->type == ValueType::Choice
-           : (wanted == Reading::Text && entry->type == ValueType::Choice) ||
-                 static_cast<std::uint8_t>(wanted) == static_cast<std::uint8_t>(entry->type));
+  bool fits = false;
+  if (entry != nullptr) {
+    switch (wanted) {
+      case Reading::Position:
+        fits = entry->type == ValueType::Choice;
+        break;
+      case Reading::Converted:
+        fits = entry->type == ValueType::Text && entry->converter.type() == converted_as;
+        break;
+      default:
+        fits = (wanted == Reading::Text && entry->type == ValueType::Choice) ||
+               static_cast<std::uint8_t>(wanted) == static_cast<std::uint8_t>(entry->type);
+    }
+  }
   if (!fits) {
     std::string message = "Mismatch between definition and access of `";
     message += id;
     message += "`. Could not read a value of type `";
-    message += wanted == Reading::Position ? std::string_view("choice position")
-                                           : detail::type_name(static_cast<ValueType>(wanted));
+    if (wanted == Reading::Position) {
+      message += "choice position";
+    } else if (wanted == Reading::Converted) {
+      message += "of the program's own";
+    } else {
+      message += detail::type_name(static_cast<ValueType>(wanted));
+    }
     if (entry == nullptr) {
       message += "`: no argument of this command has this id";
     } else {
       message += "`: the argument is declared with type `";
       message += detail::type_name(entry->type);
+      if (entry->converter) message += "` and a conversion to another type";
       message += '`';
     }
     failure::fail(std::move(message), where);
@@ -103,9 +126,13 @@ Matches::Entry* Matches::take_checked(std::string_view id, Reading wanted, failu
                       std::to_string(last_position) + ")",
                   where);
   }
-  if (entry->taken || entry->count() == 0) return nullptr;
-  entry->taken = true;
   return entry;
+}
+
+void Matches::refused_again(std::string_view id, std::string_view word, failure::Location where) {
+  failure::fail("The conversion of `" + std::string(id) + "` refused the word " +
+                    text::quoted(word) + ", which it accepted as the command line was read",
+                where);
 }
 
 }  // namespace cli_parse::cmdline

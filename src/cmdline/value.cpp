@@ -215,8 +215,19 @@ std::optional<Refusal> read_value(const Arg& arg, std::string_view word, std::ui
                                   bool ask_file_system) {
   if (arg.value_type() == ValueType::Text) {
     if (!text::is_valid_utf8(word)) return Refusal{true, {}, {}, {}};
+    // A conversion of the program's own is the reading of its type.
+    if (arg.converter()) {
+      if (std::optional<std::string> reason = arg.converter().refuse(word)) {
+        return Refusal{false, std::move(*reason), {}, {}};
+      }
+    }
   } else if (arg.value_type() != ValueType::Path) {
     if (std::optional<Refusal> refusal = read_number(arg, word, number)) return refusal;
+    // A bound variable narrower than the type refuses what it cannot hold,
+    // as the type refuses what it cannot.
+    if (std::string reason = arg.refuse_unfit(number); !reason.empty()) {
+      return Refusal{false, std::move(reason), {}, {}};
+    }
   }
   if (!arg.has_checks()) return std::nullopt;
   return checked(arg, word, number, ask_file_system);

@@ -18,7 +18,8 @@
 
 int main(int argc, char** argv) {
   const char* name = std::getenv("THUMBS_COMPLETE");
-  const std::optional<cli_parse::cmdline::Shell> shell = cli_parse::cmdline::shell_named(name != nullptr ? name : "");
+  const std::optional<cli_parse::cmdline::Shell> shell =
+      cli_parse::cmdline::shell_named(name != nullptr ? name : "");
   if (!shell) {
     std::fputs("thumbs_complete: THUMBS_COMPLETE must name a shell: bash, zsh or fish\n", stderr);
     return 2;
@@ -31,7 +32,9 @@ int main(int argc, char** argv) {
     std::size_t index = std::numeric_limits<std::size_t>::max();
     (void)cli_parse::text::read_decimal(std::string_view(index_text), index);
     const std::vector<std::string_view> words(argv, argv + argc);
-    answer = cli_parse::cmdline::render_completion(cli_parse::cmdline::complete(thumbs::command(), words, index));
+    thumbs::Options options;
+    answer = cli_parse::cmdline::render_completion(
+        cli_parse::cmdline::complete(thumbs::command(options), words, index));
   }
   const bool written = std::fwrite(answer.data(), 1, answer.size(), stdout) == answer.size();
   return std::fflush(stdout) == 0 && written ? 0 : 74;

@@ -73,8 +73,10 @@ Outcome by_library(const std::vector<std::string>& words, const Settings& settin
     return found == settings.end() ? std::nullopt : std::optional(found->second);
   };
   std::vector<std::string_view> views(words.begin(), words.end());
-  cli_parse::cmdline::Result<cli_parse::cmdline::Matches> matches = cli_parse::cmdline::parse(thumbs::command(), views, options);
-  if (matches) return {Outcome::Accepted, thumbs::report(*matches)};
+  thumbs::Options values;
+  cli_parse::cmdline::Result<cli_parse::cmdline::Matches> matches =
+      cli_parse::cmdline::parse(thumbs::command(values), views, options);
+  if (matches) return {Outcome::Accepted, thumbs::report(values)};
   switch (matches.error().kind()) {
     case cli_parse::cmdline::ErrorKind::DisplayHelp:
       return {Outcome::Help, {}};

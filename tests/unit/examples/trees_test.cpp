@@ -12,8 +12,12 @@ cli_parse::cmdline::Command todo_command();
 namespace {
 
 TEST(ExampleTrees, HaveNoDefects) {
-  EXPECT_EQ(cli_parse::cmdline::render_defects(cli_parse::cmdline::find_defects(thumbs::command())), "");
-  EXPECT_EQ(cli_parse::cmdline::render_defects(cli_parse::cmdline::find_defects(todo_command())), "");
+  thumbs::Options options;
+  EXPECT_EQ(cli_parse::cmdline::render_defects(
+                cli_parse::cmdline::find_defects(thumbs::command(options))),
+            "");
+  EXPECT_EQ(cli_parse::cmdline::render_defects(cli_parse::cmdline::find_defects(todo_command())),
+            "");
 }
 
 }  // namespace

@@ -4,14 +4,25 @@
 // view the caller keeps alive for as long as the command, its matches and its
 // errors live (static literals in practice), so building an argument never
 // allocates.
+//
+// An argument may be bound to a variable of the program's own (bind): its
+// value type then comes from the variable's type (bind.hpp), and a parse that
+// succeeds writes the variable once every word is matched; a parse that fails,
+// or answers a help or version request, writes nothing. Binding keeps the
+// argument what it is, an argument of its value type: its values can still be
+// read by id from the matches.
 
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
+
+#include "cli_parse/cmdline/bind.hpp"
 
 namespace cli_parse::cmdline {
 
@@ -28,6 +39,30 @@ enum class ValueType : std::uint8_t {
   Choice,  // one of the argument's choices, matched exactly; taken as std::string (the word) or
            // as an enum (its position in the list)
 };
+
+namespace detail {
+
+// The value type a variable's element type T takes (bind.hpp lists them).
+template <class T>
+constexpr ValueType value_type_of() noexcept {
+  if constexpr (std::is_same_v<T, std::filesystem::path>) {
+    return ValueType::Path;
+  } else if constexpr (std::is_same_v<T, bool>) {
+    return ValueType::Bool;
+  } else if constexpr (std::is_enum_v<T>) {
+    return ValueType::Choice;
+  } else if constexpr (std::is_floating_point_v<T>) {
+    return ValueType::F64;
+  } else if constexpr (BoundInteger<T>) {
+    constexpr bool wide = sizeof(T) > sizeof(std::uint32_t);
+    if constexpr (std::is_signed_v<T>) return wide ? ValueType::I64 : ValueType::I32;
+    return wide ? ValueType::U64 : ValueType::U32;
+  } else {
+    return ValueType::Text;
+  }
+}
+
+}  // namespace detail
 
 // What an occurrence does.
 enum class Action : std::uint8_t {
@@ -122,7 +157,23 @@ class ValueCheck {
   };
 };
 
+// What a bound argument's variable holds, for the tree's check (defects.hpp).
+struct BoundVariable {
+  enum class Element : std::uint8_t { Other, Text, Bool, Integer };
+  ValueType type = ValueType::Text;  // the value type the variable takes
+  Element element = Element::Other;
+  bool list = false;  // a std::vector, which holds every value
+};
+
 class Arg {
+  // Ahead of the builders that use it, so that clang can evaluate them at
+  // compile time.
+  template <class F, class V>
+  constexpr Arg&& set(F& field, V value) noexcept {
+    field = value;
+    return std::move(*this);
+  }
+
  public:
   constexpr explicit Arg(std::string_view id) noexcept : id_(id) {}
 
@@ -199,6 +250,54 @@ class Arg {
     return set(heading_, heading);
   }
 
+  // Binds the argument to `variable`, which must outlive every parse with
+  // it: sets the value type from the variable's type (bind.hpp), a flag
+  // (set-true) for a bool, appending for a std::vector. A successful parse
+  // writes it: the value taken when there is one, else std::nullopt into a
+  // std::optional; a std::vector is replaced by every value when there are
+  // any; otherwise the variable keeps what it held. A count writes how often
+  // the argument was given (at most the type's largest value). Declaring
+  // another value type afterwards is a defect (find_defects). A type of the
+  // program's own needs a conversion: `convert`, else a parse_value found
+  // by argument-dependent lookup (bind.hpp).
+  template <class V>
+  Arg&& bind(V& variable) && noexcept {
+    using T = detail::element_t<V>;
+    if constexpr (detail::BuiltIn<T>) {
+      return std::move(*this).bind_to(variable, false);
+    } else {
+      static_assert(detail::HasParseValue<T>,
+                    "Arg::bind: a variable of a type of the program's own needs a conversion, "
+                    "passed to bind or found as parse_value(std::string_view, cmdline::As<T>)");
+      return std::move(*this).bind(variable, &detail::found_conversion<T>);
+    }
+  }
+  template <class V>
+  Arg&& bind(V& variable, Conversion<detail::element_t<V>> convert) && noexcept {
+    static_assert(!detail::BuiltIn<detail::element_t<V>>,
+                  "Arg::bind: the parser reads this type itself; a check adds rules of your own");
+    converter_ = detail::Converter::of(convert);
+    return std::move(*this).bind_to(variable, true);
+  }
+  // Reads the value, Text, with a conversion of the program's own: a word it
+  // refuses is an invalid value with its reason, and Matches::take_one<T>
+  // returns the converted value.
+  template <class T>
+  Arg&& convert(Conversion<T> convert) && noexcept {
+    static_assert(
+        !detail::BuiltIn<T>,
+        "Arg::convert: the parser reads this type itself; a check adds rules of your own");
+    converter_ = detail::Converter::of(convert);
+    return set(type_, ValueType::Text);
+  }
+  // The same with the parse_value found for T (bind.hpp).
+  template <class T>
+  Arg&& convert() && noexcept {
+    static_assert(detail::HasParseValue<T>,
+                  "Arg::convert<T>: no parse_value(std::string_view, cmdline::As<T>) found");
+    return std::move(*this).convert(&detail::found_conversion<T>);
+  }
+
   // Accessors.
   constexpr std::string_view id() const noexcept { return id_; }
   constexpr std::string_view value_name() const noexcept {
@@ -247,13 +346,45 @@ class Arg {
   }
   constexpr bool negation_asked() const noexcept { return negatable_; }
   constexpr std::string_view help_heading() const noexcept { return heading_; }
+  // Binding: whether there is a variable, what it holds, and the conversion
+  // of the program's own (empty when there is none).
+  constexpr bool is_bound() const noexcept { return binding_.target != nullptr; }
+  constexpr const detail::Binding& binding() const noexcept { return binding_; }
+  constexpr BoundVariable bound() const noexcept { return bound_; }
+  constexpr const detail::Converter& converter() const noexcept { return converter_; }
+  // The reason a stored number does not fit a narrower variable (bind.hpp);
+  // empty when it fits or nothing narrows it.
+  std::string refuse_unfit(std::uint64_t stored) const {
+    return unfit_ != nullptr ? unfit_(stored) : std::string();
+  }
 
  private:
-  template <class F, class V>
-  constexpr Arg&& set(F& field, V value) noexcept {
-    field = value;
+  template <class V>
+  Arg&& bind_to(V& variable, bool converted) && noexcept {
+    using T = detail::element_t<V>;
+    constexpr bool list = detail::Element<V>::list;
+    constexpr ValueType type = detail::value_type_of<T>();
+    // A string keeps the choices it was given.
+    if (converted || type != ValueType::Text || type_ != ValueType::Choice) type_ = type;
+    if (!converted) converter_ = {};
+    if constexpr (std::is_same_v<T, bool> && !list && !detail::Element<V>::optional) {
+      action_ = Action::SetTrue;
+    }
+    if constexpr (list) action_ = Action::Append;
+    if constexpr (detail::is_narrow<T>) unfit_ = &detail::refuse_unfit<T>;
+    binding_ = {&variable, &detail::write_bound<V>};
+    bound_.type = type;
+    bound_.list = list;
+    if constexpr (std::is_same_v<T, bool>) {
+      bound_.element = BoundVariable::Element::Bool;
+    } else if constexpr (detail::BoundInteger<T>) {
+      bound_.element = BoundVariable::Element::Integer;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      bound_.element = BoundVariable::Element::Text;
+    }
     return std::move(*this);
   }
+
   constexpr Arg&& lower(double min, bool open) && noexcept {
     range_.min = min;
     range_.has_min = true;
@@ -279,6 +410,10 @@ class Arg {
   NumberRange range_{};
   ValueCheck check_{};
   ValueRange num_args_{};
+  detail::Binding binding_{};
+  std::string (*unfit_)(std::uint64_t stored) = nullptr;
+  detail::Converter converter_{};
+  BoundVariable bound_{};
   std::uint32_t choice_count_ = 0;
   char short_ = 0;
   ValueType type_ = ValueType::Text;
@@ -303,3 +438,6 @@ inline std::string negation_name(std::string_view long_name) {
 }
 
 }  // namespace cli_parse::cmdline
+
+// Arg::bind writes through the matches.
+#include "cli_parse/cmdline/matches.hpp"

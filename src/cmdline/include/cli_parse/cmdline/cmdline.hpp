@@ -10,4 +10,5 @@
 #include "cli_parse/cmdline/matches.hpp"
 #include "cli_parse/cmdline/parser.hpp"
 #include "cli_parse/cmdline/result.hpp"
+#include "cli_parse/cmdline/run.hpp"
 #include "cli_parse/cmdline/suggest.hpp"

@@ -17,7 +17,11 @@
 // that are empty, listed twice or on another type; a range on a type that is
 // no number, holding no number, or with an end a whole number type cannot
 // compare exactly; a path check on a value that is no path; a check of the
-// program's own of another kind than the value; an environment setting on a
+// program's own of another kind than the value, or a conversion of its own on
+// a value that is not text; a bound argument declaring another value type
+// than its variable takes, a flag bound to anything but a bool, a count to
+// anything but a whole number, or several values to a variable that holds
+// one (anything but a std::vector); an environment setting on a
 // flag or with a name that cannot be set; a negation on anything but a
 // set-true flag with a long name; a heading on a positional; a number of
 // values that is empty or upside down; two subcommands answering to one name,

@@ -7,6 +7,8 @@
 // value, and neither its environment setting nor its default stands in:
 // source() reads CommandLine and value_count() 0, which tells `--color` from
 // its absence. Matches own their values; taking a value moves it out.
+// The variables of bound arguments (arg.hpp) are written with copies, so
+// their values can be taken by id as well.
 
 #include <bit>
 #include <cstdint>
@@ -22,6 +24,8 @@
 #include <vector>
 
 #include "cli_parse/cmdline/arg.hpp"
+#include "cli_parse/cmdline/bind.hpp"
+#include "cli_parse/cmdline/result.hpp"
 #include "cli_parse/failure/location.hpp"
 
 namespace cli_parse::cmdline {
@@ -56,7 +60,9 @@ class Matches {
   // Choice's word), std::filesystem::path, bool, std::uint32_t, std::uint64_t
   // (U64, or a count), std::int32_t, std::int64_t, double, or an enum (a
   // Choice: the enumerator whose value is the word's position in the list;
-  // the enum needs a fixed underlying type, `enum class E` or `enum E : int`).
+  // the enum needs a fixed underlying type, `enum class E` or `enum E : int`),
+  // or a type of the program's own that the argument converts to (Arg::convert,
+  // Arg::bind; a Text argument also reads its words as std::string).
   // nullopt when the argument holds no value (any more). Asking for an id
   // that this command does not declare, for a type other than the one the
   // argument was declared with, or for an enum whose underlying type cannot
@@ -66,24 +72,21 @@ class Matches {
   template <class T>
   std::optional<T> take_one(std::string_view id,
                             failure::Location where = failure::Location::current()) {
-    Entry* entry = take_checked(id, reading<T>(), where, last_position<T>());
+    Entry* entry = take_checked(id, reading<T>(), where, last_position<T>(), converted_as<T>());
     if (entry == nullptr) return std::nullopt;
-    return value_at<T>(*entry, 0);
+    return value_at<T>(*entry, 0, true, where);
   }
   // Moves out every value of `id`, in command-line order, as T. Same rules
   // as take_one.
   template <class T>
   std::optional<std::vector<T>> take_all(std::string_view id,
                                          failure::Location where = failure::Location::current()) {
-    Entry* entry = take_checked(id, reading<T>(), where, last_position<T>());
+    Entry* entry = take_checked(id, reading<T>(), where, last_position<T>(), converted_as<T>());
     if (entry == nullptr) return std::nullopt;
     if constexpr (std::is_same_v<T, std::string>) {
       if (entry->type == ValueType::Text) return std::move(entry->texts);
     }
-    std::vector<T> out;
-    out.reserve(entry->count());
-    for (std::size_t i = 0; i < entry->count(); ++i) out.push_back(value_at<T>(*entry, i));
-    return out;
+    return values_of<T>(*entry, true, where);
   }
 
   // Inspection without taking; an id this command does not declare reads as
@@ -95,8 +98,12 @@ class Matches {
   bool any_given() const noexcept;
 
  private:
-  // Only the parser's matcher fills matches.
+  // Only the parser's matcher fills matches; bound variables are written
+  // from them.
   friend class detail::Matcher;
+  template <class V>
+  friend void detail::write_bound(Matches& matches, std::string_view id, Action action,
+                                  void* target);
 
   // The numbers of one argument. Most hold one, kept in place, so that
   // storing it allocates nothing.
@@ -145,6 +152,7 @@ class Matches {
     Numbers numbers;                  // the others: numbers (signed ones and doubles by their
                                       // bits), bools, counts and choices' positions
     std::span<const Choice> choices;  // a Choice's words
+    detail::Converter converter;      // a conversion of the program's own
 
     std::size_t count() const noexcept { return texts.size() + numbers.size(); }
     // On the command line, with or without values.
@@ -153,7 +161,19 @@ class Matches {
 
   // What a request for T reads: a declared type, and Text for std::string,
   // which also reads a Choice's word; an enum reads a Choice's position.
-  enum class Reading : std::uint8_t { Text, Path, Bool, U32, U64, I32, I64, F64, Position };
+  // Converted: a type of the program's own.
+  enum class Reading : std::uint8_t {
+    Text,
+    Path,
+    Bool,
+    U32,
+    U64,
+    I32,
+    I64,
+    F64,
+    Position,
+    Converted
+  };
   template <class T>
   static constexpr Reading reading() {
     if constexpr (std::is_same_v<T, std::string>)
@@ -174,8 +194,19 @@ class Matches {
       return Reading::F64;
     else if constexpr (std::is_enum_v<T>)
       return Reading::Position;
+    else if constexpr (detail::BuiltIn<T>)
+      static_assert(!detail::BuiltIn<T>,
+                    "Matches reads whole numbers as std::int32_t, std::int64_t, std::uint32_t or "
+                    "std::uint64_t and fractions as double; a bound variable of a narrower type "
+                    "is fitted to it");
     else
-      static_assert(std::is_enum_v<T>, "Matches reads no values of this type");
+      return Reading::Converted;
+  }
+  // The type tag a conversion to T carries (nullptr for the types read above).
+  template <class T>
+  static constexpr const void* converted_as() {
+    if constexpr (reading<T>() == Reading::Converted) return &detail::type_tag<T>;
+    return nullptr;
   }
   // The largest choice position T can hold: an enum's underlying type bounds
   // it. An enum without a fixed underlying type holds only the values of its
@@ -193,14 +224,19 @@ class Matches {
       return std::numeric_limits<std::uint64_t>::max();
     }
   }
-  // Value `i` of the entry as T; reading<T>() has been checked against it.
+  // Value `i` of the entry as T, moved out of it or copied; reading<T>() has
+  // been checked against it.
   template <class T>
-  static T value_at(Entry& entry, std::size_t i) {
-    if constexpr (std::is_same_v<T, std::string>) {
+  static T value_at(Entry& entry, std::size_t i, bool move, failure::Location where) {
+    if constexpr (reading<T>() == Reading::Converted) {
+      Result<T, std::string> value = entry.converter.convert<T>(entry.texts[i]);
+      if (!value) refused_again(entry.id, entry.texts[i], where);
+      return std::move(value).value();
+    } else if constexpr (std::is_same_v<T, std::string>) {
       if (entry.type == ValueType::Choice) return std::string(entry.choices[entry.numbers[i]].word);
-      return std::move(entry.texts[i]);
+      return move ? std::move(entry.texts[i]) : entry.texts[i];
     } else if constexpr (std::is_same_v<T, std::filesystem::path>) {
-      return std::filesystem::path(std::move(entry.texts[i]));
+      return std::filesystem::path(move ? std::move(entry.texts[i]) : entry.texts[i]);
     } else if constexpr (std::is_same_v<T, bool>) {
       return entry.numbers[i] != 0;
     } else if constexpr (std::is_same_v<T, double>) {
@@ -210,6 +246,28 @@ class Matches {
     }
   }
 
+  template <class T>
+  static std::vector<T> values_of(Entry& entry, bool move, failure::Location where) {
+    std::vector<T> out;
+    out.reserve(entry.count());
+    for (std::size_t i = 0; i < entry.count(); ++i)
+      out.push_back(value_at<T>(entry, i, move, where));
+    return out;
+  }
+
+  // For writing a bound variable: the entry of `id`, checked as take_one
+  // checks it but not taken; nullptr when it holds no value (any more).
+  template <class T>
+  Entry* entry_to_copy(std::string_view id, failure::Location where) {
+    Entry* entry = checked(id, reading<T>(), where, last_position<T>(), converted_as<T>());
+    return entry->taken || entry->count() == 0 ? nullptr : entry;
+  }
+
+  // A conversion that refused, as a value was taken, the word it accepted
+  // as it was read: a program defect.
+  [[noreturn]] static void refused_again(std::string_view id, std::string_view word,
+                                         failure::Location where);
+
   void set_subcommand(std::string_view name, Matches sub);
 
   Entry* find(std::string_view id) noexcept;
@@ -218,11 +276,65 @@ class Matches {
   // nullptr when it holds no value (any more). Fails as described at take_one,
   // also when a choice list has a position past `last_position`.
   Entry* take_checked(std::string_view id, Reading wanted, failure::Location where,
-                      std::uint64_t last_position);
+                      std::uint64_t last_position, const void* converted_as);
+  // The same checks; the entry is never null and not marked taken.
+  Entry* checked(std::string_view id, Reading wanted, failure::Location where,
+                 std::uint64_t last_position, const void* converted_as);
 
   std::vector<Entry> entries_;
   std::string_view sub_name_;
   std::unique_ptr<Matches> sub_;
 };
+
+namespace detail {
+
+// Fits a value read for T into T: Arg::bind has refused the values past it.
+template <class T, class R>
+T fitted(R&& value) {
+  if constexpr (std::is_same_v<T, std::remove_cvref_t<R>>) {
+    return std::forward<R>(value);
+  } else {
+    return static_cast<T>(value);
+  }
+}
+
+template <class V>
+void write_bound(Matches& matches, std::string_view id, Action action, void* target) {
+  using T = element_t<V>;
+  using Element = detail::Element<V>;
+  V& variable = *static_cast<V*>(target);
+  const failure::Location where = failure::Location::current();
+  if constexpr (BoundInteger<T> && !Element::list) {
+    if (action == Action::Count) {
+      Matches::Entry* entry = matches.entry_to_copy<std::uint64_t>(id, where);
+      if (entry == nullptr) return;
+      const std::uint64_t count = entry->numbers[0];
+      const auto most = static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+      variable = static_cast<T>(count < most ? count : most);
+      return;
+    }
+  }
+  // A type of the program's own is read through its conversion, the others
+  // as the type Matches holds.
+  using R = std::conditional_t<BuiltIn<T>, read_t<T>, T>;
+  Matches::Entry* entry = matches.entry_to_copy<R>(id, where);
+  if constexpr (Element::list) {
+    if (entry == nullptr) return;
+    variable.clear();
+    for (std::size_t i = 0; i < entry->count(); ++i) {
+      variable.push_back(fitted<T>(Matches::value_at<R>(*entry, i, false, where)));
+    }
+  } else if constexpr (Element::optional) {
+    if (entry == nullptr) {
+      variable = std::nullopt;
+    } else {
+      variable = fitted<T>(Matches::value_at<R>(*entry, 0, false, where));
+    }
+  } else if (entry != nullptr) {
+    variable = fitted<T>(Matches::value_at<R>(*entry, 0, false, where));
+  }
+}
+
+}  // namespace detail
 
 }  // namespace cli_parse::cmdline

@@ -27,7 +27,9 @@ struct ParseOptions {
 // component names the command in usage and version texts unless a display
 // name is set; deferred contents of `command` itself are applied to a copy.
 // An argument the command line leaves out takes its environment setting
-// (read through `options`), else its default. Never prints, exits or aborts;
+// (read through `options`), else its default. Once the whole command line
+// matched, the variables of the bound arguments of every level it entered
+// are written (arg.hpp); a parse that fails writes none. Never prints, exits or aborts;
 // every problem, and every help or version request, comes back as the error.
 // A help or version request (-h, --help, the `help` subcommand, -V,
 // --version) wins over every check made once the words are read, wherever
