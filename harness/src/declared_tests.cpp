@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "declaration/row_name.hpp"
 #include "cli_parse/failure/assertion.hpp"
 #include "cli_parse/harness/table.hpp"
 #include "cli_parse/harness/test.hpp"
+#include "declaration/row_name.hpp"
 
 namespace cli_parse::harness {
 namespace {
@@ -110,21 +110,31 @@ Declaration detail::declare_table(std::unique_ptr<TableRows> table, std::string_
 std::vector<TestEntry> declared_tests(TestKind kind) {
   std::vector<const Declared*> order;
   for (const Declared& test : declared().tests) order.push_back(&test);
+  // By name first, to find two tests of one name: a test declared again with
+  // a mark, or by each file that includes its header, is one test.
   std::stable_sort(order.begin(), order.end(), [](const Declared* a, const Declared* b) {
     return a->entry->name < b->entry->name;
   });
-  std::vector<TestEntry> entries;
-  entries.reserve(order.size());
+  std::vector<const Declared*> kept;
+  kept.reserve(order.size());
   for (std::size_t i = 0; i < order.size(); ++i) {
     const Declared& test = *order[i];
     if (i > 0 && order[i - 1]->entry->name == test.entry->name) {
       const Declared& earlier = *order[i - 1];
-      if (earlier.row != 0 || test.row != 0 || !same_test(*earlier.entry, *test.entry)) {
+      if (earlier.row != test.row || !same_test(*earlier.entry, *test.entry)) {
         fail_duplicate(earlier, test);
       }
-      entries.pop_back();  // the same test declared again: the later declaration stands
+      kept.pop_back();  // the same test declared again: the later declaration stands
     }
-    entries.push_back(*test.entry);
+    kept.push_back(&test);
+  }
+  // Then in source order: a table's rows, a typed test's types as written.
+  std::stable_sort(kept.begin(), kept.end(),
+                   [](const Declared* a, const Declared* b) { return before(*a, *b); });
+  std::vector<TestEntry> entries;
+  entries.reserve(kept.size());
+  for (const Declared* test : kept) {
+    entries.push_back(*test->entry);
     entries.back().kind = kind;
   }
   return entries;

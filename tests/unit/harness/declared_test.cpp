@@ -15,10 +15,10 @@
 #include <thread>
 #include <vector>
 
-#include "execution/runner.hpp"
 #include "cli_parse/harness/check.hpp"
 #include "cli_parse/harness/table.hpp"
 #include "cli_parse/harness/test.hpp"
+#include "execution/runner.hpp"
 
 namespace {
 
@@ -39,20 +39,23 @@ Meeting g_meeting;
 
 constexpr int kRows[] = {3, 1, 2};
 
-const cli_parse::harness::Declaration meeting = cli_parse::harness::table("meeting", kRows, [](int row) {
-  std::unique_lock lock(g_meeting.mutex);
-  g_meeting.threads.insert(std::this_thread::get_id());
-  g_meeting.rows.push_back(row);
-  g_meeting.arrived.notify_all();
-  if (!g_meeting.arrived.wait_for(lock, std::chrono::seconds(30),
-                                  [] { return g_meeting.threads.size() == 3; })) {
-    cli_parse::harness::fail_with("the other rows did not run beside this one");
-  }
-});
+const cli_parse::harness::Declaration meeting =
+    cli_parse::harness::table("meeting", kRows, [](int row) {
+      std::unique_lock lock(g_meeting.mutex);
+      g_meeting.threads.insert(std::this_thread::get_id());
+      g_meeting.rows.push_back(row);
+      g_meeting.arrived.notify_all();
+      if (!g_meeting.arrived.wait_for(lock, std::chrono::seconds(30),
+                                      [] { return g_meeting.threads.size() == 3; })) {
+        cli_parse::harness::fail_with("the other rows did not run beside this one");
+      }
+    });
 
-// "été" orders after every ASCII name: names order as bytes, not as signed chars.
+// Declared after the rows above, "été" stays after them though its name orders after every
+// ASCII name: declared tests stand in source order, not in name order.
 constexpr int kOneRow[] = {1};
-const cli_parse::harness::Declaration accented = cli_parse::harness::table("\xc3\xa9t\xc3\xa9", kOneRow, [](int) {});
+const cli_parse::harness::Declaration accented =
+    cli_parse::harness::table("\xc3\xa9t\xc3\xa9", kOneRow, [](int) {});
 
 std::vector<std::string> names(const std::vector<cli_parse::harness::TestEntry>& tests) {
   std::vector<std::string> out;
@@ -60,13 +63,13 @@ std::vector<std::string> names(const std::vector<cli_parse::harness::TestEntry>&
   return out;
 }
 
-TEST(Declared, GatheredInNameOrderAsTheGivenKind) {
+TEST(Declared, GatheredInSourceOrderAsTheGivenKind) {
   const std::vector<cli_parse::harness::TestEntry> tests =
       cli_parse::harness::declared_tests(cli_parse::harness::TestKind::Integration);
   EXPECT_EQ(names(tests),
-            (std::vector<std::string>{"declared_marked", "meeting/1", "meeting/2", "meeting/3",
-                                      "registered_first", "registered_indented", "z_far_right",
-                                      "\xc3\xa9t\xc3\xa9/1"}));
+            (std::vector<std::string>{"declared_marked", "meeting/3", "meeting/1", "meeting/2",
+                                      "\xc3\xa9t\xc3\xa9/1", "registered_first",
+                                      "registered_indented", "z_far_right"}));
   for (const cli_parse::harness::TestEntry& test : tests) {
     EXPECT_EQ(test.kind, cli_parse::harness::TestKind::Integration) << test.name;
   }
@@ -102,7 +105,9 @@ TEST(Declared, EachRowRunsOnAThreadOfItsOwnWithItsRow) {
   cli_parse::harness::RunSettings settings;
   settings.out = &out;
   settings.err = &err;
-  EXPECT_EQ(cli_parse::harness::run_tests(cli_parse::harness::declared_tests(), options, settings), 0) << out.str();
+  EXPECT_EQ(cli_parse::harness::run_tests(cli_parse::harness::declared_tests(), options, settings),
+            0)
+      << out.str();
   EXPECT_EQ(g_meeting.threads.size(), 3u);
   EXPECT_EQ(g_meeting.threads.count(std::this_thread::get_id()), 0u);
   std::vector<int> rows = g_meeting.rows;

@@ -362,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 // Tests that declare themselves (tests/fixtures/harness_fixture_declared.cpp):
-// listed and run in name order, marks taken, and each table row a test of its
+// listed and run in source order, marks taken, and each table row a test of its
 // own, selected, sharded and reported alone.
 class DeclaredFixtureGolden : public ::testing::TestWithParam<Case> {};
 

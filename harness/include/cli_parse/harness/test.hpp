@@ -100,11 +100,12 @@ constexpr bool registry_names_in_ascending_byte_order(std::string_view earlier,
 }  // namespace cli_parse::harness::detail
 
 #define HARNESS_TEST(name)                                                                \
-  ::cli_parse::harness::TestResult name##_test_body();                                               \
-  constexpr ::cli_parse::harness::TestEntry name = ::cli_parse::harness::detail::test_entry<sizeof(#name) - 1>( \
-      #name, name##_test_body, __FILE__, __LINE__, HARNESS_DETAIL_NAME_COLUMN(name));     \
-  [[maybe_unused]] const ::cli_parse::harness::Declaration name##_declaration =                      \
-      ::cli_parse::harness::detail::DeclarationAccess::kept(name);                                   \
+  ::cli_parse::harness::TestResult name##_test_body();                                    \
+  constexpr ::cli_parse::harness::TestEntry name =                                        \
+      ::cli_parse::harness::detail::test_entry<sizeof(#name) - 1>(                        \
+          #name, name##_test_body, __FILE__, __LINE__, HARNESS_DETAIL_NAME_COLUMN(name)); \
+  [[maybe_unused]] const ::cli_parse::harness::Declaration name##_declaration =           \
+      ::cli_parse::harness::detail::DeclarationAccess::kept(name);                        \
   ::cli_parse::harness::TestResult name##_test_body()
 
 namespace cli_parse::harness {
@@ -171,8 +172,9 @@ class Declaration {
   Declaration() = default;
 };
 
-// The declared tests, in ascending byte order of their names (the order of a
-// registry), every one of the given kind. Two tests of one name stop the
+// The declared tests in source order, every one of the given kind: by file
+// (its path as recorded, in byte order), then by position in the file, a
+// table's rows and a typed test's types in the order written. Two tests of one name stop the
 // program here: failure::AssertionFailure "two tests are named `<name>`:
 // <file>:<line>:<column> and <file>:<line>:<column>" (a table's row adds
 // " (row <n>)" to its position), the two in source order, raised at the
