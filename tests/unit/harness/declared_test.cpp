@@ -1,5 +1,6 @@
-// Tests that declare themselves, in this process: the HARNESS_TEST tests of
-// registration_test.cpp and the declarations below are all it declares.
+// Tests that declare themselves, in this process: the cases of cases_test.cpp,
+// the HARNESS_TEST tests of registration_test.cpp and the declarations below
+// are all it declares.
 
 #include <gtest/gtest.h>
 
@@ -67,15 +68,20 @@ TEST(Declared, GatheredInSourceOrderAsTheGivenKind) {
   const std::vector<cli_parse::harness::TestEntry> tests =
       cli_parse::harness::declared_tests(cli_parse::harness::TestKind::Integration);
   EXPECT_EQ(names(tests),
-            (std::vector<std::string>{"declared_marked", "meeting/3", "meeting/1", "meeting/2",
-                                      "\xc3\xa9t\xc3\xa9/1", "registered_first",
-                                      "registered_indented", "z_far_right"}));
+            (std::vector<std::string>{"Slow.one", "Slow.two", "Slow.three", "Slow.four",
+                                      "Refused.first", "Refused.second", "Cases.placed",
+                                      "a \"quoted\" name", "declared_marked", "meeting/3",
+                                      "meeting/1", "meeting/2", "\xc3\xa9t\xc3\xa9/1",
+                                      "registered_first", "registered_indented", "z_far_right"}));
+  // This file's own, after those of cases_test.cpp.
+  constexpr std::size_t kOwn = 8;
   for (const cli_parse::harness::TestEntry& test : tests) {
     EXPECT_EQ(test.kind, cli_parse::harness::TestKind::Integration) << test.name;
   }
   // Declared again with a mark, the test is still one test, marked.
-  EXPECT_EQ(tests[0].should_fail.kind, cli_parse::harness::ShouldFail::YesWithMessage);
-  EXPECT_EQ(tests[0].should_fail.message, "as expected");
+  ASSERT_GT(tests.size(), kOwn + 3);
+  EXPECT_EQ(tests[kOwn].should_fail.kind, cli_parse::harness::ShouldFail::YesWithMessage);
+  EXPECT_EQ(tests[kOwn].should_fail.message, "as expected");
   // Rows stand where `table` does.
   std::ifstream source(HARNESS_TEST_SOURCE_DIR "/declared_test.cpp");
   std::uint32_t line_number = 0;
@@ -85,7 +91,7 @@ TEST(Declared, GatheredInSourceOrderAsTheGivenKind) {
     column = line.find("table(\"meeting\"");
   }
   ASSERT_NE(column, std::string::npos);
-  for (std::size_t i = 1; i <= 3; ++i) {
+  for (std::size_t i = kOwn + 1; i <= kOwn + 3; ++i) {
     EXPECT_EQ(tests[i].source_file, "tests/unit/harness/declared_test.cpp");
     EXPECT_EQ(tests[i].start_line, line_number);
     EXPECT_EQ(tests[i].end_line, line_number);

@@ -30,8 +30,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "cli_parse/failure/location.hpp"
@@ -112,10 +114,26 @@ namespace cli_parse::harness {
 
 class Declaration;
 namespace detail {
+// One type of a typed test (harness/cases.hpp): named `label`, or when that
+// is empty as failure messages name `type`.
+struct TypedCase {
+  const std::type_info* type;
+  std::string_view label;
+  TestFn function;
+};
 struct DeclarationAccess {
   // Declares `entry`, a constant with static storage (HARNESS_TEST's), by its
   // address.
   static Declaration kept(const TestEntry& entry);
+  // Declares the test `name` (made printable, as a table's is) run as
+  // `function`, its name `length` characters long at `where`; `row` (1-based)
+  // orders the tests of one position, as a table's rows.
+  static Declaration named(std::string_view name, TestFn function, failure::Location where,
+                           std::uint32_t length, std::size_t row = 0);
+  // Declares the test `name`/<type> for each of `cases`, in their order, all at
+  // `where` as `named` does.
+  static Declaration typed(std::string_view name, std::span<const TypedCase> cases,
+                           failure::Location where, std::uint32_t length);
 };
 // Declares the rows of a table (harness/table.hpp).
 struct TableRows;
