@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "cli_parse/harness/check.hpp"
@@ -100,6 +101,24 @@ TEST(Declared, GatheredInSourceOrderAsTheGivenKind) {
     EXPECT_EQ(tests[i].function, nullptr);
     EXPECT_NE(tests[i].row_function, nullptr);
   }
+}
+
+// The last table's row changes fastest; a table without rows leaves none.
+TEST(Cross, EveryCombinationOnceInTheOrderWritten) {
+  const std::vector<std::string> words = {"b", "a"};
+  const int numbers[] = {2, 1};
+  const std::vector<char> none;
+  using Combination = std::tuple<int, std::string, int>;
+  EXPECT_EQ(cli_parse::harness::cross(numbers, words, numbers),
+            (std::vector<Combination>{{2, "b", 2},
+                                      {2, "b", 1},
+                                      {2, "a", 2},
+                                      {2, "a", 1},
+                                      {1, "b", 2},
+                                      {1, "b", 1},
+                                      {1, "a", 2},
+                                      {1, "a", 1}}));
+  EXPECT_TRUE(cli_parse::harness::cross(numbers, none).empty());
 }
 
 TEST(Declared, EachRowRunsOnAThreadOfItsOwnWithItsRow) {
