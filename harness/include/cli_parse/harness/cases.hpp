@@ -32,7 +32,7 @@
 // body uses the fixture's public and protected members), and destroys it (its
 // tear-down), each on the test's thread and under the harness's catch, also
 // after the body failed. A check in the destructor fails the test like one in
-// the body (the body's failure, when there is one, is the one reported); a
+// the body (after a failed body both are reported, the body's first); a
 // destructor that checks is declared `noexcept(false)`, or holds a
 // harness::RecordFailures (check.hpp), for a destructor is otherwise noexcept
 // and an exception leaving it ends the process.
@@ -56,10 +56,12 @@
 #include <cstdint>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <typeinfo>
 
 #include "cli_parse/failure/location.hpp"
+#include "cli_parse/harness/context.hpp"
 #include "cli_parse/harness/test.hpp"
 #include "cli_parse/harness/test_entry.hpp"
 
@@ -153,18 +155,21 @@ void enter_suite_of() {
   }
 }
 
-// Set-up, body and tear-down of a fixture's test: the first failure of the
-// three is the test's.
+// Set-up, body and tear-down of a fixture's test. After a failed body the
+// tear-down's checks are recorded beside the body's failure, as they cannot
+// end a test that has already ended.
 template <class Case, class Fixture>
 TestResult run_fixture() {
   enter_suite_of<Fixture>();
   std::exception_ptr failed;
   try {
+    std::optional<RecordFailures> recording;  // outlives the fixture
     Case fixture;
     try {
       fixture.harness_body();
     } catch (...) {
       failed = std::current_exception();
+      recording.emplace();
     }
   } catch (...) {
     if (!failed) failed = std::current_exception();
