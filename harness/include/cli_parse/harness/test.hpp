@@ -19,6 +19,10 @@
 //
 //   ... cli_parse::harness::run(cli_parse::harness::declared_tests()) ...
 //
+// A declared test is best written with harness/cases.hpp (HARNESS_CASE and
+// its kin): its body returns nothing and its name clashes with no name of
+// the program.
+//
 // HARNESS_TEST(name) defines the test function, a constexpr TestEntry
 // `name` holding its name, its source file (the path the build records,
 // relative to the project root), and the line and columns of `name` in the
