@@ -115,6 +115,7 @@ struct TypeOf<Named<T, Label>> {
 template <template <class> class Case, class... Listed>
 struct TypedDeclaration {
   static Declaration declare(std::string_view name, failure::Location where, std::uint32_t length) {
+    static_assert(sizeof...(Listed) > 0, "a typed test needs at least one type");
     const TypedCase cases[] = {
         TypedCase{&typeid(typename TypeOf<Listed>::type), TypeOf<Listed>::label,
                   &run_body<&Case<typename TypeOf<Listed>::type>::harness_body>}...};
