@@ -10,10 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "declaration/row_name.hpp"
 #include "cli_parse/failure/assertion.hpp"
+#include "cli_parse/harness/check.hpp"
 #include "cli_parse/harness/table.hpp"
 #include "cli_parse/harness/test.hpp"
+#include "declaration/row_name.hpp"
 
 namespace cli_parse::harness {
 namespace {
@@ -67,6 +68,21 @@ bool before(const Declared& a, const Declared& b) {
                 failure::Location{file.c_str(), second.entry->start_line, second.entry->start_col});
 }
 
+// Declares the test `name`, already printable, as DeclarationAccess::named says.
+void declare_entry(std::string name, TestFn function, failure::Location where, std::uint32_t length,
+                   std::size_t row) {
+  DeclaredTests& tests = declared();
+  TestEntry& entry = tests.entries.emplace_back();
+  entry.name = tests.texts.emplace_back(std::move(name));
+  entry.source_file = where.file;
+  entry.start_line = where.line;
+  entry.start_col = where.column;
+  entry.end_line = where.line;
+  entry.end_col = where.column + length;
+  entry.function = function;
+  tests.tests.push_back(Declared{&entry, row});
+}
+
 }  // namespace
 
 // A test declared again (marked) is found in declared_tests(), where it
@@ -79,6 +95,25 @@ Declaration::Declaration(const TestEntry& entry) {
 
 Declaration detail::DeclarationAccess::kept(const TestEntry& entry) {
   declared().tests.push_back(Declared{&entry, 0});
+  return Declaration();
+}
+
+Declaration detail::DeclarationAccess::named(std::string_view name, TestFn function,
+                                             failure::Location where, std::uint32_t length,
+                                             std::size_t row) {
+  declare_entry(printable_name(name), function, where, length, row);
+  return Declaration();
+}
+
+Declaration detail::DeclarationAccess::typed(std::string_view name,
+                                             std::span<const TypedCase> cases,
+                                             failure::Location where, std::uint32_t length) {
+  const std::string prefix = printable_name(name) + "/";
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const std::string label =
+        cases[i].label.empty() ? detail::type_name(*cases[i].type) : std::string(cases[i].label);
+    declare_entry(prefix + row_label(label, i + 1), cases[i].function, where, length, i + 1);
+  }
   return Declaration();
 }
 
@@ -114,21 +149,31 @@ Declaration detail::declare_table(std::unique_ptr<TableRows> table, std::string_
 std::vector<TestEntry> declared_tests(TestKind kind) {
   std::vector<const Declared*> order;
   for (const Declared& test : declared().tests) order.push_back(&test);
+  // By name first, to find two tests of one name: a test declared again with
+  // a mark, or by each file that includes its header, is one test.
   std::stable_sort(order.begin(), order.end(), [](const Declared* a, const Declared* b) {
     return a->entry->name < b->entry->name;
   });
-  std::vector<TestEntry> entries;
-  entries.reserve(order.size());
+  std::vector<const Declared*> kept;
+  kept.reserve(order.size());
   for (std::size_t i = 0; i < order.size(); ++i) {
     const Declared& test = *order[i];
     if (i > 0 && order[i - 1]->entry->name == test.entry->name) {
       const Declared& earlier = *order[i - 1];
-      if (earlier.row != 0 || test.row != 0 || !same_test(*earlier.entry, *test.entry)) {
+      if (earlier.row != test.row || !same_test(*earlier.entry, *test.entry)) {
         fail_duplicate(earlier, test);
       }
-      entries.pop_back();  // the same test declared again: the later declaration stands
+      kept.pop_back();  // the same test declared again: the later declaration stands
     }
-    entries.push_back(*test.entry);
+    kept.push_back(&test);
+  }
+  // Then in source order: a table's rows, a typed test's types as written.
+  std::stable_sort(kept.begin(), kept.end(),
+                   [](const Declared* a, const Declared* b) { return before(*a, *b); });
+  std::vector<TestEntry> entries;
+  entries.reserve(kept.size());
+  for (const Declared* test : kept) {
+    entries.push_back(*test->entry);
     entries.back().kind = kind;
   }
   return entries;

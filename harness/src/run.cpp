@@ -23,10 +23,12 @@
 #include "cli_parse/text/escape.hpp"
 #include "cli_parse/text/os_text.hpp"
 #include "cli_parse/text/utf8.hpp"
+#include "declaration/suites.hpp"
 #include "delivery/report_file.hpp"
 #include "delivery/report_stream.hpp"
 #include "execution/failure_report.hpp"
 #include "execution/runner.hpp"
+#include "execution/thrown.hpp"
 #include "options/command_line.hpp"
 #include "options/environment.hpp"
 #include "options/help.hpp"
@@ -185,6 +187,15 @@ void run(std::span<const TestEntry> registry) {
   // A size no thread can have is ignored, like any text that is not a size.
   if (options.min_stack) raise_default_stack_size(*options.min_stack);
   const int status = run_tests(registry, options, settings);
+  // A failed check in a tear-down is reported as run_main reports a failure.
+  try {
+    tear_down_suites();
+  } catch (const failure::AssertionFailure&) {
+    throw;
+  } catch (...) {
+    std::cerr << "error: a suite's tear-down threw " << current_thrown().name() << "\n";
+    exit_failed();
+  }
   premature_exit.remove();
   if (status == kAllSkippedStatus) {
     std::cout.flush();

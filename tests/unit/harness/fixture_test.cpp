@@ -362,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 // Tests that declare themselves (tests/fixtures/harness_fixture_declared.cpp):
-// listed and run in name order, marks taken, and each table row a test of its
+// listed and run in source order, marks taken, and each table row a test of its
 // own, selected, sharded and reported alone.
 class DeclaredFixtureGolden : public ::testing::TestWithParam<Case> {};
 
@@ -392,6 +392,34 @@ INSTANTIATE_TEST_SUITE_P(
              {"--test-threads=1", "--exact", "lengths/one", "lengths/three", "lengths/two",
               "squares/3"},
              {"TEST_TOTAL_SHARDS=2", "TEST_SHARD_INDEX=1"}}),
+    [](const auto& info) { return info.param.name; });
+
+// Declared cases (tests/fixtures/harness_fixture_cases.cpp): bodies that
+// return nothing, names beside the program's own and of free text, the test of
+// a header both files include listed once, fixtures whose tear-down fails the
+// test, their suite set-up once and tear-down after the run, typed tests.
+class CasesFixtureGolden : public ::testing::TestWithParam<Case> {};
+
+TEST_P(CasesFixtureGolden, MatchesGoldenFile) {
+  FixtureRun run;
+  expect_golden(GetParam(), run, run.run(GetParam(), HARNESS_CASES_FIXTURE_PATH),
+                "harness_cases_");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Harness, CasesFixtureGolden,
+    ::testing::Values(
+        Case{"list", {"--list"}},
+        Case{"list_json",
+             {"--list", "-Z", "unstable-options", "--format", "json"},
+             {"HARNESS_UNSTABLE=1"}},
+        Case{"run", {"--test-threads=1"}},
+        // A suite by its name and a dot; one test by its full name.
+        Case{"suite", {"--test-threads=1", "Math."}},
+        Case{"exact", {"--test-threads=1", "--exact", "Counter.sees_its_members"}},
+        Case{"junit",
+             {"--test-threads=1", "-Z", "unstable-options", "--format", "junit", "adds", "quoted"},
+             {"HARNESS_UNSTABLE=1"}}),
     [](const auto& info) { return info.param.name; });
 
 // Programs refused before any test, with both positions of two tests of one

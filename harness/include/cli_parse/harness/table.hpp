@@ -34,7 +34,18 @@
 // The rows are copied; `body(row)` runs on the row's own thread, so that
 // several rows run at once: it may return nothing or a harness::TestResult.
 // Every row of a table reports the table's position: where `table` stands.
+// Rows are listed and run in the order written.
+//
+// Tables combine as a cross product, each combination a test of its own:
+//
+//   harness::table("grid", harness::cross(kSizes, kSigns),
+//                  [](int size, int sign) { ... });
+//
+// declares `grid/2/-1`, `grid/2/1`, `grid/10/-1`, ... : a row of cross() is
+// a std::tuple, labelled by its parts' notations joined by `/` (or by
+// `label(row)`), and the body takes the tuple or its parts.
 
+#include <array>
 #include <concepts>
 #include <cstddef>
 #include <functional>
@@ -42,6 +53,7 @@
 #include <ranges>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -64,6 +76,32 @@ Declaration declare_table(std::unique_ptr<TableRows> table, std::string_view nam
                           const std::vector<std::string>& labels, RowFn run,
                           const std::vector<const void*>& rows, failure::Location where);
 
+// A row of a cross product (harness::cross): a tuple of one row of each
+// table, which a body may take whole or as its parts.
+template <class Row>
+struct IsTuple : std::false_type {};
+template <class... Parts>
+struct IsTuple<std::tuple<Parts...>> : std::true_type {};
+
+template <class Body, class Row>
+struct TakesParts : std::false_type {};
+template <class Body, class... Parts>
+struct TakesParts<Body, std::tuple<Parts...>>
+    : std::bool_constant<std::invocable<const Body&, const Parts&...>> {};
+
+// body(row), or body(parts...) for a body that takes a cross product's parts.
+template <class Body, class Row>
+decltype(auto) invoke_row(const Body& body, const Row& row) {
+  if constexpr (std::invocable<const Body&, const Row&>) {
+    return std::invoke(body, row);
+  } else {
+    return std::apply(body, row);
+  }
+}
+
+template <class Body, class Row>
+using RowResult = decltype(invoke_row(std::declval<const Body&>(), std::declval<const Row&>()));
+
 template <class Row, class Body>
 class TableOf final : public TableRows {
  public:
@@ -82,11 +120,11 @@ class TableOf final : public TableRows {
 
   static TestResult run(const void* argument) {
     const Call& call = *static_cast<const Call*>(argument);
-    if constexpr (std::is_void_v<std::invoke_result_t<const Body&, const Row&>>) {
-      std::invoke(call.table->body_, *call.row);
+    if constexpr (std::is_void_v<RowResult<Body, Row>>) {
+      invoke_row(call.table->body_, *call.row);
       return {};
     } else {
-      return std::invoke(call.table->body_, *call.row);
+      return invoke_row(call.table->body_, *call.row);
     }
   }
 
@@ -101,9 +139,41 @@ class TableOf final : public TableRows {
 };
 
 template <class Body, class Row>
-concept RowBody = std::invocable<const Body&, const Row&> &&
-    (std::is_void_v<std::invoke_result_t<const Body&, const Row&>> ||
-     std::convertible_to<std::invoke_result_t<const Body&, const Row&>, TestResult>);
+concept RowBody = (std::invocable<const Body&, const Row&> || TakesParts<Body, Row>::value) &&
+                  (std::is_void_v<RowResult<Body, Row>> ||
+                   std::convertible_to<RowResult<Body, Row>, TestResult>);
+
+template <class Rows>
+std::vector<std::ranges::range_value_t<Rows>> copied_rows(const Rows& rows) {
+  std::vector<std::ranges::range_value_t<Rows>> copies;
+  for (const auto& row : rows) copies.push_back(row);
+  return copies;
+}
+
+// A cross product's row whose parts all have a value notation.
+template <class Row>
+struct DebuggableParts : std::false_type {};
+template <class... Parts>
+struct DebuggableParts<std::tuple<Parts...>>
+    : std::bool_constant<(text::Debuggable<Parts> && ...)> {};
+
+// The label of a row without a label function: a cross product's parts'
+// notations joined by '/' (a tuple has a notation of its own, "(2, -1)", which
+// would read as one part), else the row's value notation.
+template <class Row>
+std::string default_label(const Row& row) {
+  if constexpr (DebuggableParts<Row>::value) {
+    std::string label;
+    std::apply(
+        [&](const auto&... parts) {
+          ((label += (label.empty() ? "" : "/") + text::debug(parts)), ...);
+        },
+        row);
+    return label;
+  } else {
+    return text::debug(row);
+  }
+}
 
 template <class Label, class Row>
 concept RowLabel = std::invocable<const Label&, const Row&> &&
@@ -128,11 +198,12 @@ struct Table {
 
   template <std::ranges::forward_range Rows, class Body,
             class Row = std::ranges::range_value_t<Rows>>
-  requires text::Debuggable<Row> && detail::RowBody<Body, Row> Declaration
-  operator()(std::string_view name, const Rows& rows, Body body,
-             failure::Location where = failure::Location::current()) const {
+  requires(text::Debuggable<Row> || detail::DebuggableParts<Row>::value) &&
+      detail::RowBody<Body, Row> Declaration operator()(
+          std::string_view name, const Rows& rows, Body body,
+          failure::Location where = failure::Location::current()) const {
     std::vector<std::string> labels;
-    for (const auto& row : rows) labels.push_back(text::debug(row));
+    for (const auto& row : rows) labels.push_back(detail::default_label(row));
     return declare(name, rows, labels, std::move(body), where);
   }
 
@@ -150,5 +221,34 @@ struct Table {
   }
 };
 inline constexpr Table table{};
+
+// cross(rows...): every combination of one row of each of the tables, as a
+// table's rows: std::tuple values, the first table's row changing slowest
+// (cross({1, 2}, {"a", "b"}) gives (1, "a"), (1, "b"), (2, "a"), (2, "b")).
+template <std::ranges::forward_range... Rows>
+requires(sizeof...(Rows) > 0) std::vector<std::tuple<std::ranges::range_value_t<Rows>...>> cross(
+    const Rows&... rows) {
+  constexpr std::size_t kParts = sizeof...(Rows);
+  const std::tuple<std::vector<std::ranges::range_value_t<Rows>>...> tables{
+      detail::copied_rows(rows)...};
+  const std::array<std::size_t, kParts> sizes = std::apply(
+      [](const auto&... table) { return std::array<std::size_t, kParts>{table.size()...}; },
+      tables);
+  std::size_t total = 1;
+  for (const std::size_t size : sizes) total *= size;
+  std::vector<std::tuple<std::ranges::range_value_t<Rows>...>> out;
+  out.reserve(total);
+  for (std::size_t i = 0; i < total; ++i) {
+    std::array<std::size_t, kParts> at{};
+    for (std::size_t part = kParts, rest = i; part-- > 0; rest /= sizes[part]) {
+      at[part] = rest % sizes[part];
+    }
+    [&]<std::size_t... Part>(std::index_sequence<Part...>) {
+      out.emplace_back(std::get<Part>(tables)[at[Part]]...);
+    }
+    (std::index_sequence_for<Rows...>{});
+  }
+  return out;
+}
 
 }  // namespace cli_parse::harness

@@ -19,6 +19,10 @@
 //
 //   ... cli_parse::harness::run(cli_parse::harness::declared_tests()) ...
 //
+// A declared test is best written with harness/cases.hpp (HARNESS_CASE and
+// its kin): its body returns nothing and its name clashes with no name of
+// the program.
+//
 // HARNESS_TEST(name) defines the test function, a constexpr TestEntry
 // `name` holding its name, its source file (the path the build records,
 // relative to the project root), and the line and columns of `name` in the
@@ -29,8 +33,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "cli_parse/failure/location.hpp"
@@ -99,17 +105,25 @@ constexpr bool registry_names_in_ascending_byte_order(std::string_view earlier,
 }  // namespace cli_parse::harness::detail
 
 #define HARNESS_TEST(name)                                                                \
-  ::cli_parse::harness::TestResult name##_test_body();                                               \
-  constexpr ::cli_parse::harness::TestEntry name = ::cli_parse::harness::detail::test_entry<sizeof(#name) - 1>( \
-      #name, name##_test_body, __FILE__, __LINE__, HARNESS_DETAIL_NAME_COLUMN(name));     \
-  [[maybe_unused]] const ::cli_parse::harness::Declaration name##_declaration =                      \
-      ::cli_parse::harness::detail::DeclarationAccess::kept(name);                                   \
+  ::cli_parse::harness::TestResult name##_test_body();                                    \
+  constexpr ::cli_parse::harness::TestEntry name =                                        \
+      ::cli_parse::harness::detail::test_entry<sizeof(#name) - 1>(                        \
+          #name, name##_test_body, __FILE__, __LINE__, HARNESS_DETAIL_NAME_COLUMN(name)); \
+  [[maybe_unused]] const ::cli_parse::harness::Declaration name##_declaration =           \
+      ::cli_parse::harness::detail::DeclarationAccess::kept(name);                        \
   ::cli_parse::harness::TestResult name##_test_body()
 
 namespace cli_parse::harness {
 
 class Declaration;
 namespace detail {
+// One type of a typed test (harness/cases.hpp): named `label`, or when that
+// is empty as failure messages name `type`.
+struct TypedCase {
+  const std::type_info* type;
+  std::string_view label;
+  TestFn function;
+};
 struct DeclarationAccess {
   // Declares `entry`, a constant with static storage (HARNESS_TEST's), by its
   // address.
@@ -117,6 +131,15 @@ struct DeclarationAccess {
   // The declaration of entries declared already: a table's rows
   // (harness/table.hpp, which a test file without tables does not include).
   static Declaration made();
+  // Declares the test `name` (made printable, as a table's is) run as
+  // `function`, its name `length` characters long at `where`; `row` (1-based)
+  // orders the tests of one position, as a table's rows.
+  static Declaration named(std::string_view name, TestFn function, failure::Location where,
+                           std::uint32_t length, std::size_t row = 0);
+  // Declares the test `name`/<type> for each of `cases`, in their order, all at
+  // `where` as `named` does.
+  static Declaration typed(std::string_view name, std::span<const TypedCase> cases,
+                           failure::Location where, std::uint32_t length);
 };
 }  // namespace detail
 
@@ -165,8 +188,9 @@ class Declaration {
   Declaration() = default;
 };
 
-// The declared tests, in ascending byte order of their names (the order of a
-// registry), every one of the given kind. Two tests of one name stop the
+// The declared tests in source order, every one of the given kind: by file
+// (its path as recorded, in byte order), then by position in the file, a
+// table's rows and a typed test's types in the order written. Two tests of one name stop the
 // program here: failure::AssertionFailure "two tests are named `<name>`:
 // <file>:<line>:<column> and <file>:<line>:<column>" (a table's row adds
 // " (row <n>)" to its position), the two in source order, raised at the
