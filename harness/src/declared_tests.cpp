@@ -121,9 +121,10 @@ Declaration detail::DeclarationAccess::made() {
   return Declaration();
 }
 
-Declaration detail::declare_table(std::unique_ptr<TableRows> table, std::string_view name,
+Declaration detail::declare_table(TableRows* taken, std::string_view name,
                                   const std::vector<std::string>& labels, RowFn run,
                                   const std::vector<const void*>& rows, failure::Location where) {
+  std::unique_ptr<TableRows> table(taken);
   DeclaredTests& tests = declared();
   constexpr std::string_view kName = Table::kName;
   if (where.column > kName.size()) where.column -= static_cast<std::uint32_t>(kName.size());

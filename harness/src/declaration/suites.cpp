@@ -23,6 +23,16 @@ TearDowns& tear_downs() {
 
 }  // namespace
 
+struct detail::SuiteState {
+  std::mutex mutex;
+  bool entered = false;
+  std::exception_ptr failed;
+};
+
+detail::SuiteState& detail::new_suite_state() {
+  return *new SuiteState();
+}
+
 void detail::enter_suite(SuiteState& suite, void (*set_up)(), void (*tear_down)()) {
   const std::lock_guard lock(suite.mutex);
   if (!suite.entered) {

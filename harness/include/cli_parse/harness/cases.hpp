@@ -55,7 +55,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <mutex>
 #include <optional>
 #include <string_view>
 #include <typeinfo>
@@ -126,12 +125,12 @@ struct TypedDeclaration {
 template <template <class> class Case, class... Listed>
 struct TypedDeclaration<Case, Types<Listed...>> : TypedDeclaration<Case, Listed...> {};
 
-// The suite set-up of one fixture type, shared by its tests.
-struct SuiteState {
-  std::mutex mutex;
-  bool entered = false;
-  std::exception_ptr failed;
-};
+// The suite set-up of one fixture type, shared by its tests; defined where
+// suites are entered, so that a test file pays for no <mutex>.
+struct SuiteState;
+// A new one, for one fixture type; never destroyed, since a test left running
+// at its time limit may still enter its suite while the process exits.
+SuiteState& new_suite_state();
 
 // Calls `set_up` (when given) the first time, and schedules `tear_down`
 // (when given) for the run's end once `set_up` returned; rethrows what
@@ -147,7 +146,7 @@ void enter_suite_of() {
     Fixture::tear_down_suite();
   };
   if constexpr (has_set_up || has_tear_down) {
-    static SuiteState suite;
+    static SuiteState& suite = new_suite_state();
     void (*set_up)() = nullptr;
     void (*tear_down)() = nullptr;
     if constexpr (has_set_up) set_up = [] { Fixture::set_up_suite(); };

@@ -48,9 +48,6 @@
 #include <array>
 #include <concepts>
 #include <cstddef>
-#include <functional>
-#include <memory>
-#include <ranges>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -66,13 +63,40 @@
 namespace cli_parse::harness {
 namespace detail {
 
+// What tables take as rows: anything with begin and end (the standard's
+// <ranges> and <functional> cost every test file more than tables need).
+template <class Rows>
+concept RowRange = requires(const Rows& rows) {
+  std::begin(rows);
+  std::end(rows);
+};
+template <class Rows>
+using RowOf = std::remove_cvref_t<decltype(*std::begin(std::declval<const Rows&>()))>;
+
+// label(row): a function, or a pointer to a member (data or function).
+template <class Label, class Row>
+decltype(auto) call_label(const Label& label, const Row& row) {
+  if constexpr (std::is_member_pointer_v<Label>) {
+    if constexpr (std::is_member_function_pointer_v<Label>) {
+      return (row.*label)();
+    } else {
+      return row.*label;
+    }
+  } else {
+    return label(row);
+  }
+}
+template <class Label, class Row>
+using LabelResult = decltype(call_label(std::declval<const Label&>(), std::declval<const Row&>()));
+
 // What a declared table keeps for as long as the program runs. Its rows are
 // declared by declare_table: row i (0-based) named from labels[i], run as
 // run(rows[i]), at `where`, the position of the parenthesis after `table`.
 struct TableRows {
   virtual ~TableRows() = default;
 };
-Declaration declare_table(std::unique_ptr<TableRows> table, std::string_view name,
+// It takes `table` over (a new one), and deletes it when the program ends.
+Declaration declare_table(TableRows* table, std::string_view name,
                           const std::vector<std::string>& labels, RowFn run,
                           const std::vector<const void*>& rows, failure::Location where);
 
@@ -93,7 +117,7 @@ struct TakesParts<Body, std::tuple<Parts...>>
 template <class Body, class Row>
 decltype(auto) invoke_row(const Body& body, const Row& row) {
   if constexpr (std::invocable<const Body&, const Row&>) {
-    return std::invoke(body, row);
+    return body(row);
   } else {
     return std::apply(body, row);
   }
@@ -144,8 +168,8 @@ concept RowBody = (std::invocable<const Body&, const Row&> || TakesParts<Body, R
                    std::convertible_to<RowResult<Body, Row>, TestResult>);
 
 template <class Rows>
-std::vector<std::ranges::range_value_t<Rows>> copied_rows(const Rows& rows) {
-  std::vector<std::ranges::range_value_t<Rows>> copies;
+std::vector<RowOf<Rows>> copied_rows(const Rows& rows) {
+  std::vector<RowOf<Rows>> copies;
   for (const auto& row : rows) copies.push_back(row);
   return copies;
 }
@@ -176,8 +200,10 @@ std::string default_label(const Row& row) {
 }
 
 template <class Label, class Row>
-concept RowLabel = std::invocable<const Label&, const Row&> &&
-    std::constructible_from<std::string, std::invoke_result_t<const Label&, const Row&>>;
+concept RowLabel = requires(const Label& label, const Row& row) {
+  call_label(label, row);
+}
+&&std::constructible_from<std::string, LabelResult<Label, Row>>;
 
 }  // namespace detail
 
@@ -186,18 +212,16 @@ concept RowLabel = std::invocable<const Label&, const Row&> &&
 struct Table {
   static constexpr std::string_view kName = "table";
 
-  template <std::ranges::forward_range Rows, class Label, class Body,
-            class Row = std::ranges::range_value_t<Rows>>
+  template <detail::RowRange Rows, class Label, class Body, class Row = detail::RowOf<Rows>>
   requires detail::RowLabel<Label, Row> && detail::RowBody<Body, Row> Declaration
   operator()(std::string_view name, const Rows& rows, const Label& label, Body body,
              failure::Location where = failure::Location::current()) const {
     std::vector<std::string> labels;
-    for (const auto& row : rows) labels.emplace_back(std::invoke(label, row));
+    for (const auto& row : rows) labels.emplace_back(detail::call_label(label, row));
     return declare(name, rows, labels, std::move(body), where);
   }
 
-  template <std::ranges::forward_range Rows, class Body,
-            class Row = std::ranges::range_value_t<Rows>>
+  template <detail::RowRange Rows, class Body, class Row = detail::RowOf<Rows>>
   requires(text::Debuggable<Row> || detail::DebuggableParts<Row>::value) &&
       detail::RowBody<Body, Row> Declaration operator()(
           std::string_view name, const Rows& rows, Body body,
@@ -208,16 +232,16 @@ struct Table {
   }
 
  private:
-  template <class Rows, class Body, class Row = std::ranges::range_value_t<Rows>>
+  template <class Rows, class Body, class Row = detail::RowOf<Rows>>
   static Declaration declare(std::string_view name, const Rows& rows,
                              const std::vector<std::string>& labels, Body body,
                              failure::Location where) {
     std::vector<Row> copies;
     for (const auto& row : rows) copies.push_back(row);
-    auto table = std::make_unique<detail::TableOf<Row, Body>>(std::move(copies), std::move(body));
+    auto* table = new detail::TableOf<Row, Body>(std::move(copies), std::move(body));
     const std::vector<const void*> arguments = table->row_arguments();
-    return detail::declare_table(std::move(table), name, labels, &detail::TableOf<Row, Body>::run,
-                                 arguments, where);
+    return detail::declare_table(table, name, labels, &detail::TableOf<Row, Body>::run, arguments,
+                                 where);
   }
 };
 inline constexpr Table table{};
@@ -225,18 +249,17 @@ inline constexpr Table table{};
 // cross(rows...): every combination of one row of each of the tables, as a
 // table's rows: std::tuple values, the first table's row changing slowest
 // (cross({1, 2}, {"a", "b"}) gives (1, "a"), (1, "b"), (2, "a"), (2, "b")).
-template <std::ranges::forward_range... Rows>
-requires(sizeof...(Rows) > 0) std::vector<std::tuple<std::ranges::range_value_t<Rows>...>> cross(
-    const Rows&... rows) {
+template <detail::RowRange... Rows>
+requires(sizeof...(Rows) >
+         0) std::vector<std::tuple<detail::RowOf<Rows>...>> cross(const Rows&... rows) {
   constexpr std::size_t kParts = sizeof...(Rows);
-  const std::tuple<std::vector<std::ranges::range_value_t<Rows>>...> tables{
-      detail::copied_rows(rows)...};
+  const std::tuple<std::vector<detail::RowOf<Rows>>...> tables{detail::copied_rows(rows)...};
   const std::array<std::size_t, kParts> sizes = std::apply(
       [](const auto&... table) { return std::array<std::size_t, kParts>{table.size()...}; },
       tables);
   std::size_t total = 1;
   for (const std::size_t size : sizes) total *= size;
-  std::vector<std::tuple<std::ranges::range_value_t<Rows>...>> out;
+  std::vector<std::tuple<detail::RowOf<Rows>...>> out;
   out.reserve(total);
   for (std::size_t i = 0; i < total; ++i) {
     std::array<std::size_t, kParts> at{};
