@@ -62,7 +62,7 @@ TEST_P(BareTest, TakesNoValueOrOne) {
 }
 
 // Given bare, the option is there without a value, the default standing in
-// only when it is absent (as clap's default_value does).
+// only when it is absent.
 INSTANTIATE_TEST_SUITE_P(
     Options, BareTest,
     testing::Values(

@@ -1,7 +1,7 @@
 // A help or version request against the checks of a whole command line: it
 // wins over every check made once the words are read (groups, required
 // arguments, the environment), wherever it stands; a word refused as it is
-// read stops matching before any later request, as with clap.
+// read stops matching before any later request.
 
 #include <gtest/gtest.h>
 

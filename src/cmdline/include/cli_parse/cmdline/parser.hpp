@@ -37,7 +37,7 @@ struct ParseOptions {
 // required arguments and subcommands, values from the environment and
 // defaults. A word refused as it is read (an unknown option, a value its type
 // or checks refuse, a missing value, an option repeated) ends matching where
-// it stands, before any later request, as clap does.
+// it stands, before any later request.
 // A command the parse enters whose arguments answer to one name (long,
 // short or a negation's --no-) or share an id is a defect of the program:
 // it raises failure::AssertionFailure, as reading an undeclared id does.
