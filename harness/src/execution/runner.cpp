@@ -265,17 +265,7 @@ class Run {
       fail_with_note(result, "ended the process");
       ended.push_back(std::move(result));
     }
-    // Their threads go on until the process ends: what they use stays.
-    abandoned_ = true;
-    summary_.not_finished += running_.size() - ended.size();
-    summary_.not_finished +=
-        (round_tests_.size() - next_) + (options_.repeat - round_ - 1) * selection_.size();
-    for (RunningTest& running : running_) {
-      if (running.thread.joinable()) running.thread.detach();
-      release_slot(running.slot);
-    }
-    running_.clear();
-    for (CompletedTest& result : ended) finish(std::move(result));
+    abandon(std::move(ended));
     finish_run(false);
     std::cout.flush();
     std::cerr.flush();
@@ -468,8 +458,16 @@ class Run {
       overdue.push_back(std::move(result));
     }
     if (overdue.empty()) return false;
+    abandon(std::move(overdue));
+    return true;
+  }
+
+  // The run ends with tests still running: `ended` are reported, the other
+  // running tests and those not started count as not finished. Their threads
+  // go on until the process ends, so what they use stays.
+  void abandon(std::vector<CompletedTest> ended) {
     abandoned_ = true;
-    summary_.not_finished += running_.size() - overdue.size();
+    summary_.not_finished += running_.size() - ended.size();
     // Cannot wrap: see first_id.
     summary_.not_finished +=
         (round_tests_.size() - next_) + (options_.repeat - round_ - 1) * selection_.size();
@@ -478,8 +476,7 @@ class Run {
       release_slot(running.slot);
     }
     running_.clear();
-    for (CompletedTest& result : overdue) finish(std::move(result));
-    return true;
+    for (CompletedTest& result : ended) finish(std::move(result));
   }
 
   void finish(CompletedTest result) {
