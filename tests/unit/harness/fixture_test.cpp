@@ -335,7 +335,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 // Tests with several failures each, with context, on a thread the test
-// started and in tear-downs, and tests that skip themselves
+// started and in tear-downs, long texts compared, tests that skip themselves,
+// and a test failing in all these ways at once
 // (tests/fixtures/harness_fixture_results.cpp), in each format.
 class ResultsFixtureGolden : public ::testing::TestWithParam<Case> {};
 
