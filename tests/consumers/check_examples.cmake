@@ -105,6 +105,15 @@ foreach(i RANGE ${last})
   endif()
 endforeach()
 
+# Stops unless the last CTest run ran `count` programs of one test each.
+function(expect_single_runs count)
+  string(REGEX MATCHALL "running 1 test\n" runs "${out}")
+  list(LENGTH runs runs)
+  if(NOT runs EQUAL ${count})
+    message(FATAL_ERROR "expected ${count} runs of one test each:\n${out}")
+  endif()
+endfunction()
+
 # CTest: the tests by name, each row of the table `names` one, selected by label.
 set(initials_tests empty_name digits_rejected hyphenated_name "names/Ada Lovelace"
   "names/grace hopper" "names/Alan Mathison  Turing")
@@ -187,11 +196,7 @@ expect_status(0 "ctest -R initials.names/ (${WAY})")
 foreach(row "Ada Lovelace" "grace hopper" "Alan Mathison  Turing")
   expect_in("${out}" "test names/${row} ... ok\n")
 endforeach()
-string(REGEX MATCHALL "running 1 test\n" runs "${out}")
-list(LENGTH runs runs)
-if(NOT runs EQUAL 3)
-  message(FATAL_ERROR "expected 3 runs of one test each:\n${out}")
-endif()
+expect_single_runs(3)
 
 # Positions relative to the examples' root: a failing test, and the listing.
 line_of("${source}" "HARNESS_CHECK(initials(\"Jean-Paul" check_line)
@@ -237,11 +242,7 @@ foreach(name IN LISTS inventory_tests)
     expect_in("${out}" "test ${name} ... ok\n")
   endif()
 endforeach()
-string(REGEX MATCHALL "running 1 test\n" runs "${out}")
-list(LENGTH runs runs)
-if(NOT runs EQUAL 20)
-  message(FATAL_ERROR "expected 20 runs of one test each:\n${out}")
-endif()
+expect_single_runs(20)
 
 # The to-do program.
 function(todo_case expected_status stream expected)
