@@ -15,6 +15,9 @@
 #   and `ctest --output-junit` writes its file;
 # - a failing test's report, and the listing, name the file relative to the
 #   examples' root;
+# - the inventory example, which uses each form of test the harness has:
+#   every case, fixture test, type and combination a CTest test, each run as
+#   itself and passing, the one that skips itself shown as skipped;
 # - the to-do program: defaults, typed values, help and a typed error;
 # - the thumbnail maker: a negative number, a count, a choice refused with a
 #   tip, a setting from the environment (every case it promises is
@@ -61,7 +64,7 @@ string(REGEX MATCHALL "Building CXX object [^\n]+" compiled "${out}")
 set(layers_compiled "")
 foreach(line IN LISTS compiled)
   string(REGEX REPLACE "^Building CXX object " "" object "${line}")
-  if(object MATCHES "^(todo|thumbs|initials)/")
+  if(object MATCHES "^(todo|thumbs|initials|inventory)/")
     continue()
   endif()
   if(cli_parse_build STREQUAL "")
@@ -101,6 +104,15 @@ foreach(i RANGE ${last})
     endif()
   endif()
 endforeach()
+
+# Stops unless the last CTest run ran `count` programs of one test each.
+function(expect_single_runs count)
+  string(REGEX MATCHALL "running 1 test\n" runs "${out}")
+  list(LENGTH runs runs)
+  if(NOT runs EQUAL ${count})
+    message(FATAL_ERROR "expected ${count} runs of one test each:\n${out}")
+  endif()
+endfunction()
 
 # CTest: the tests by name, each row of the table `names` one, selected by label.
 set(initials_tests empty_name digits_rejected hyphenated_name "names/Ada Lovelace"
@@ -184,11 +196,7 @@ expect_status(0 "ctest -R initials.names/ (${WAY})")
 foreach(row "Ada Lovelace" "grace hopper" "Alan Mathison  Turing")
   expect_in("${out}" "test names/${row} ... ok\n")
 endforeach()
-string(REGEX MATCHALL "running 1 test\n" runs "${out}")
-list(LENGTH runs runs)
-if(NOT runs EQUAL 3)
-  message(FATAL_ERROR "expected 3 runs of one test each:\n${out}")
-endif()
+expect_single_runs(3)
 
 # Positions relative to the examples' root: a failing test, and the listing.
 line_of("${source}" "HARNESS_CHECK(initials(\"Jean-Paul" check_line)
@@ -203,6 +211,38 @@ run("${WORK}/initials/initials_test" -Z unstable-options --format json --list)
 unset(ENV{HARNESS_UNSTABLE})
 expect_status(0 "listing initials_test")
 expect_in("${out}" "\"source_path\":\"initials/initials_test.cpp\"")
+
+# The inventory example: its tests listed by name, run one by one, all passing
+# but the one that skips itself, which CTest shows as skipped.
+set(inventory_tests Inventory.starts_empty Inventory.adds_and_removes
+  Inventory.refuses_to_remove_more_than_it_holds Inventory.refuses_counts_below_one
+  Inventory.holds_a_million_items Warehouse.opens_with_every_shelf
+  Warehouse.finds_what_an_order_lacks Warehouse.sells_out_a_shelf
+  Counts.add_up_in_any_width/int "Counts.add_up_in_any_width/long long"
+  "Counts.add_up_in_any_width/unsigned int")
+foreach(item bolt nut washer)
+  foreach(count 1 7 1000)
+    list(APPEND inventory_tests add_and_take_out/${item}/${count})
+  endforeach()
+endforeach()
+run("${CTEST}" --test-dir "${WORK}" -N -L inventory)
+foreach(name IN LISTS inventory_tests)
+  expect_in("${out}" ": inventory.${name}\n")
+endforeach()
+expect_in("${out}" "Total Tests: 20\n")
+run("${CMAKE_COMMAND}" -E env --unset=INVENTORY_LONG_TESTS
+  "${CTEST}" --test-dir "${WORK}" -V -L inventory)
+expect_status(0 "ctest -L inventory (${WAY})")
+expect_in("${out}" "100% tests passed, 0 tests failed out of 20")
+expect_in("${out}" "inventory.Inventory.holds_a_million_items (Skipped)")
+foreach(name IN LISTS inventory_tests)
+  if(name STREQUAL "Inventory.holds_a_million_items")
+    expect_in("${out}" "test ${name} ... skipped, set INVENTORY_LONG_TESTS to run the long tests\n")
+  else()
+    expect_in("${out}" "test ${name} ... ok\n")
+  endif()
+endforeach()
+expect_single_runs(20)
 
 # The to-do program.
 function(todo_case expected_status stream expected)

@@ -335,7 +335,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 // Tests with several failures each, with context, on a thread the test
-// started and in tear-downs, and tests that skip themselves
+// started and in tear-downs, long texts compared, tests that skip themselves,
+// and a test failing in all these ways at once
 // (tests/fixtures/harness_fixture_results.cpp), in each format.
 class ResultsFixtureGolden : public ::testing::TestWithParam<Case> {};
 
@@ -402,24 +403,23 @@ class CasesFixtureGolden : public ::testing::TestWithParam<Case> {};
 
 TEST_P(CasesFixtureGolden, MatchesGoldenFile) {
   FixtureRun run;
-  expect_golden(GetParam(), run, run.run(GetParam(), HARNESS_CASES_FIXTURE_PATH),
-                "harness_cases_");
+  expect_golden(GetParam(), run, run.run(GetParam(), HARNESS_CASES_FIXTURE_PATH), "harness_cases_");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Harness, CasesFixtureGolden,
-    ::testing::Values(
-        Case{"list", {"--list"}},
-        Case{"list_json",
-             {"--list", "-Z", "unstable-options", "--format", "json"},
-             {"HARNESS_UNSTABLE=1"}},
-        Case{"run", {"--test-threads=1"}},
-        // A suite by its name and a dot; one test by its full name.
-        Case{"suite", {"--test-threads=1", "Math."}},
-        Case{"exact", {"--test-threads=1", "--exact", "Counter.sees_its_members"}},
-        Case{"junit",
-             {"--test-threads=1", "-Z", "unstable-options", "--format", "junit", "adds", "quoted"},
-             {"HARNESS_UNSTABLE=1"}}),
+    ::testing::Values(Case{"list", {"--list"}},
+                      Case{"list_json",
+                           {"--list", "-Z", "unstable-options", "--format", "json"},
+                           {"HARNESS_UNSTABLE=1"}},
+                      Case{"run", {"--test-threads=1"}},
+                      // A suite by its name and a dot; one test by its full name.
+                      Case{"suite", {"--test-threads=1", "Math."}},
+                      Case{"exact", {"--test-threads=1", "--exact", "Counter.sees_its_members"}},
+                      Case{"junit",
+                           {"--test-threads=1", "-Z", "unstable-options", "--format", "junit",
+                            "adds", "quoted"},
+                           {"HARNESS_UNSTABLE=1"}}),
     [](const auto& info) { return info.param.name; });
 
 // Programs refused before any test, with both positions of two tests of one

@@ -68,6 +68,18 @@ std::size_t count(const std::string& text, std::string_view what) {
   return n;
 }
 
+// How many test cases of `doc` hold at least one `what` (a test case may hold
+// several failures).
+std::size_t cases_with(const std::string& doc, std::string_view what) {
+  std::size_t n = 0;
+  for (std::size_t at = doc.find("<testcase "); at != std::string::npos;) {
+    const std::size_t next = doc.find("<testcase ", at + 1);
+    if (doc.substr(at, next - at).find(what) != std::string::npos) ++n;
+    at = next;
+  }
+  return n;
+}
+
 // The value of attribute `name` on the first `element` of `doc`.
 std::string attribute(const std::string& doc, const std::string& element, const std::string& name) {
   const std::size_t start = doc.find("<" + element + " ");
@@ -242,7 +254,7 @@ struct SchemaCase {
   std::vector<std::string> args;
   int status;
   std::size_t tests;
-  std::size_t failures;
+  std::size_t failures;  // <failure> elements; the counts are of the cases holding them
   std::size_t errors;
   std::size_t skipped;
   std::vector<std::string> env = {};
@@ -267,8 +279,10 @@ TEST_P(JunitSchema, ValidatesAndCountsAgree) {
   EXPECT_EQ(count(doc, "<skipped"), c.skipped);
   for (const std::string element : {"testsuites", "testsuite"}) {
     EXPECT_EQ(attribute(doc, element, "tests"), std::to_string(c.tests)) << element;
-    EXPECT_EQ(attribute(doc, element, "failures"), std::to_string(c.failures)) << element;
-    EXPECT_EQ(attribute(doc, element, "errors"), std::to_string(c.errors)) << element;
+    EXPECT_EQ(attribute(doc, element, "failures"), std::to_string(cases_with(doc, "<failure ")))
+        << element;
+    EXPECT_EQ(attribute(doc, element, "errors"), std::to_string(cases_with(doc, "<error ")))
+        << element;
     EXPECT_EQ(attribute(doc, element, "skipped"), std::to_string(c.skipped)) << element;
   }
 
@@ -303,7 +317,18 @@ INSTANTIATE_TEST_SUITE_P(
                                  0,
                                  0,
                                  {},
-                                 HARNESS_CRASH_FIXTURE_PATH}),
+                                 HARNESS_CRASH_FIXTURE_PATH},
+                      // Several failures a test, on its thread, in tear-downs, long
+                      // texts compared, and skips.
+                      SchemaCase{"every_kind_of_failure",
+                                 {"--test-threads=1"},
+                                 101,
+                                 8,
+                                 14,
+                                 0,
+                                 1,
+                                 {},
+                                 HARNESS_RESULTS_FIXTURE_PATH}),
     [](const auto& info) { return info.param.name; });
 
 // The environment names the files when the options do not.
@@ -803,18 +828,18 @@ TEST_P(ReportFileLateFailure, IsAnIoErrorWithStatus101) {
   g_report_path = folder / "r.xml";
   const std::array<cli_parse::harness::TestEntry, 1> registry = {
       cli_parse::harness::TestEntry{.name = "changes_the_destination",
-                         .ignore = false,
-                         .ignore_message = std::nullopt,
-                         .source_file = "tests/unit/harness/report_files_test.cpp",
-                         .start_line = 1,
-                         .start_col = 1,
-                         .end_line = 1,
-                         .end_col = 24,
-                         .should_fail = {},
-                         .compile_fail = false,
-                         .no_run = false,
-                         .kind = cli_parse::harness::TestKind::Unit,
-                         .function = GetParam().sabotage}};
+                                    .ignore = false,
+                                    .ignore_message = std::nullopt,
+                                    .source_file = "tests/unit/harness/report_files_test.cpp",
+                                    .start_line = 1,
+                                    .start_col = 1,
+                                    .end_line = 1,
+                                    .end_col = 24,
+                                    .should_fail = {},
+                                    .compile_fail = false,
+                                    .no_run = false,
+                                    .kind = cli_parse::harness::TestKind::Unit,
+                                    .function = GetParam().sabotage}};
   cli_parse::harness::RunOptions options;
   options.test_threads = 1;
   options.junit_path = g_report_path.string();
@@ -864,18 +889,18 @@ TEST(ReportFiles, StayWhereGivenWhenATestChangesFolder) {
   fs::current_path(dir.path());
   const std::array<cli_parse::harness::TestEntry, 1> registry = {
       cli_parse::harness::TestEntry{.name = "changes_folder",
-                         .ignore = false,
-                         .ignore_message = std::nullopt,
-                         .source_file = "tests/unit/harness/report_files_test.cpp",
-                         .start_line = 1,
-                         .start_col = 1,
-                         .end_line = 1,
-                         .end_col = 24,
-                         .should_fail = {},
-                         .compile_fail = false,
-                         .no_run = false,
-                         .kind = cli_parse::harness::TestKind::Unit,
-                         .function = changes_the_working_folder}};
+                                    .ignore = false,
+                                    .ignore_message = std::nullopt,
+                                    .source_file = "tests/unit/harness/report_files_test.cpp",
+                                    .start_line = 1,
+                                    .start_col = 1,
+                                    .end_line = 1,
+                                    .end_col = 24,
+                                    .should_fail = {},
+                                    .compile_fail = false,
+                                    .no_run = false,
+                                    .kind = cli_parse::harness::TestKind::Unit,
+                                    .function = changes_the_working_folder}};
   cli_parse::harness::RunOptions options;
   options.test_threads = 1;
   options.junit_path = "r.xml";
