@@ -180,7 +180,8 @@ class Walk {
     if (!allowed(arg, negated)) return false;
     give(arg, negated);
     if (!arg.takes_value()) return !attached;
-    if (!attached) {
+    // An optional value is only ever attached: the next word is not its.
+    if (!attached && !arg.has_optional_value()) {
       pending_ = &arg;
       pending_taken_ = 0;
     }

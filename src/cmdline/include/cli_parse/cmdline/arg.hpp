@@ -206,7 +206,9 @@ class Arg {
   // ("--opt=v", "-ov"), else the next words that do not begin with '-' (but
   // negative numbers of a type that takes them), up to the most. With
   // a least of 0 the option may be given bare (matches.hpp says what it
-  // holds then); help shows `--opt[=<V>]` for 0 to 1.
+  // holds then). From 0 to 1 the value is optional, as getopt's optional
+  // argument: only an attached value is taken ("--opt=v", "-ov"), never the
+  // next word; help shows `--opt[=<V>]`.
   constexpr Arg&& num_args(ValueRange range) && noexcept { return set(num_args_, range); }
   // Once the first value of this positional is taken, every later word is a
   // further value of it, hyphens included.
@@ -322,6 +324,10 @@ class Arg {
   // Values one occurrence takes: the declared range, or none for a flag.
   constexpr ValueRange values() const noexcept {
     return takes_value() ? num_args_ : ValueRange::exactly(0);
+  }
+  // An option whose one value is optional: taken only when attached (num_args).
+  constexpr bool has_optional_value() const noexcept {
+    return takes_value() && !is_positional() && num_args_ == ValueRange::between(0, 1);
   }
   constexpr bool is_multiple() const noexcept {
     return action_ == Action::Append || num_args_.max > 1;
