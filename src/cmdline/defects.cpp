@@ -146,6 +146,9 @@ class Check {
         add(name + ": the environment setting " + quote(arg.env()) + " cannot be set");
       }
     }
+    if (arg.hyphen_values_asked() && !arg.allows_hyphen_values()) {
+      add(name + ": only an option whose value is not optional takes values that begin with '-'");
+    }
     if (arg.negation_asked() && !arg.is_negatable()) {
       add(name + ": only a set-true flag with a long name can be negated");
     }

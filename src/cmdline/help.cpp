@@ -92,6 +92,8 @@ std::string description(const Arg& arg, bool long_form) {
     }
     fact("possible values", words);
   }
+  if (arg.allows_hyphen_values())
+    out += out.empty() ? "[may begin with '-']" : " [may begin with '-']";
   return text::visible(out, text::Breaks::Keep);
 }
 

@@ -57,13 +57,15 @@ constexpr bool reads_as_negative_number(std::string_view word) noexcept {
 
 // Whether `word`, after an option `arg` of `command` that has taken `taken`
 // of its values, is one more of them: never for an optional value (it comes
-// attached or not at all), not when it looks like an option (but a negative
-// number for a type that takes them), nor when the least number is reached
-// and it names a subcommand.
+// attached or not at all), any word while the least number is not reached
+// and the option allows hyphen values, else not when it looks like an option
+// (but a negative number for a type that takes them), nor when the least
+// number is reached and it names a subcommand.
 inline bool continues_values(const Command& command, const Arg& arg, std::uint32_t taken,
                              std::string_view word) noexcept {
   const ValueRange range = arg.values();
   if (taken >= range.max || arg.has_optional_value()) return false;
+  if (taken < range.min && arg.allows_hyphen_values()) return true;
   if (looks_like_option(word) &&
       !(takes_negative(arg.value_type()) && reads_as_negative_number(word))) {
     return false;

@@ -70,7 +70,9 @@ class Walk {
       subcommands(word, out, /*with_help=*/false);
       return out;
     }
-    if (pending_ != nullptr && !looks_like_option(word)) {
+    if (pending_ != nullptr &&
+        (!looks_like_option(word) ||
+         (pending_->allows_hyphen_values() && pending_taken_ < pending_->values().min))) {
       value(*pending_, {}, word, out);
       return out;
     }

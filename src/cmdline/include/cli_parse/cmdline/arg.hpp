@@ -210,6 +210,13 @@ class Arg {
   // argument: only an attached value is taken ("--opt=v", "-ov"), never the
   // next word; help shows `--opt[=<V>]`.
   constexpr Arg&& num_args(ValueRange range) && noexcept { return set(num_args_, range); }
+  // The option takes any word for a value it still needs (up to its least
+  // number), one that begins with '-' included: `-G -foo`, `--num -5` for a
+  // text, `-o --`, as getopt takes an option's required argument. Later
+  // values beyond the least end at a word that looks like an option.
+  constexpr Arg&& allow_hyphen_values(bool on = true) && noexcept {
+    return set(hyphen_values_, on);
+  }
   // Once the first value of this positional is taken, every later word is a
   // further value of it, hyphens included.
   constexpr Arg&& trailing_var_arg(bool on = true) && noexcept { return set(trailing_, on); }
@@ -325,6 +332,12 @@ class Arg {
   constexpr ValueRange values() const noexcept {
     return takes_value() ? num_args_ : ValueRange::exactly(0);
   }
+  // Whether the next words are taken for values whatever they begin with
+  // (allow_hyphen_values): for an option whose value is not optional.
+  constexpr bool allows_hyphen_values() const noexcept {
+    return hyphen_values_ && takes_value() && !is_positional() && !has_optional_value();
+  }
+  constexpr bool hyphen_values_asked() const noexcept { return hyphen_values_; }
   // An option whose one value is optional: taken only when attached (num_args).
   constexpr bool has_optional_value() const noexcept {
     return takes_value() && !is_positional() && num_args_ == ValueRange::between(0, 1);
@@ -430,6 +443,7 @@ class Arg {
   bool trailing_ = false;
   bool has_long_help_ = false;
   bool negatable_ = false;
+  bool hyphen_values_ = false;
 };
 
 // A negatable flag also answers to its long name after this prefix.
