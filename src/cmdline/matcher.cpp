@@ -277,10 +277,23 @@ class detail::Matcher {
   }
 
   // Reads `word` by the argument's type and checks, and records it as coming
-  // from `source`; a value from the environment names its `setting` when refused.
+  // from `source`; a value from the environment names its `setting` when
+  // refused. A word of an argument with a delimiter holds each of its values.
   std::optional<Error> store(const Level& level, const Arg& arg, Matches::Entry& entry,
                              std::string_view word, ValueSource source,
                              std::string_view setting = {}) {
+    if (const char delimiter = arg.value_delimiter(); delimiter != 0) {
+      for (std::size_t end; (end = word.find(delimiter)) != std::string_view::npos;) {
+        if (auto e = store_one(level, arg, entry, word.substr(0, end), source, setting)) return e;
+        word.remove_prefix(end + 1);
+      }
+    }
+    return store_one(level, arg, entry, word, source, setting);
+  }
+
+  std::optional<Error> store_one(const Level& level, const Arg& arg, Matches::Entry& entry,
+                                 std::string_view word, ValueSource source,
+                                 std::string_view setting) {
     entry.source = source;
     std::uint64_t number = 0;
     if (std::optional<detail::Refusal> refusal = detail::read_value(arg, word, number)) {

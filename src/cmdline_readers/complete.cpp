@@ -265,9 +265,18 @@ class Walk {
     }
   }
 
-  // A value of `arg` that begins with `typed`, written after `lead` in the word.
+  // A value of `arg` that begins with `typed`, written after `lead` in the
+  // word: after the last delimiter, for an argument that has one.
   static void value(const Arg& arg, std::string_view lead, std::string_view typed,
                     Completion& out) {
+    std::string joined;
+    if (const std::size_t last = arg.value_delimiter() == 0 ? std::string_view::npos
+                                                            : typed.rfind(arg.value_delimiter());
+        last != std::string_view::npos) {
+      joined = std::string(lead).append(typed.substr(0, last + 1));
+      lead = joined;
+      typed.remove_prefix(last + 1);
+    }
     if (arg.value_type() == ValueType::Path) {
       out.paths = true;
       out.path_prefix = lead;

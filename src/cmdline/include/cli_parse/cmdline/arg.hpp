@@ -217,6 +217,12 @@ class Arg {
   constexpr Arg&& allow_hyphen_values(bool on = true) && noexcept {
     return set(hyphen_values_, on);
   }
+  // Each word given for the argument (on the command line, in its
+  // environment setting or as its default) holds values separated by
+  // `delimiter`: `--tags a,b,c` gives three, each read and checked as the
+  // value type; an empty piece is a value too. With appending, every
+  // occurrence adds its values. The number of values (num_args) counts words.
+  constexpr Arg&& value_delimiter(char delimiter) && noexcept { return set(delimiter_, delimiter); }
   // Once the first value of this positional is taken, every later word is a
   // further value of it, hyphens included.
   constexpr Arg&& trailing_var_arg(bool on = true) && noexcept { return set(trailing_, on); }
@@ -338,6 +344,9 @@ class Arg {
     return hyphen_values_ && takes_value() && !is_positional() && !has_optional_value();
   }
   constexpr bool hyphen_values_asked() const noexcept { return hyphen_values_; }
+  // The character that separates values in one word; 0 for none.
+  constexpr char value_delimiter() const noexcept { return takes_value() ? delimiter_ : 0; }
+  constexpr char delimiter_asked() const noexcept { return delimiter_; }
   // An option whose one value is optional: taken only when attached (num_args).
   constexpr bool has_optional_value() const noexcept {
     return takes_value() && !is_positional() && num_args_ == ValueRange::between(0, 1);
@@ -435,6 +444,7 @@ class Arg {
   BoundVariable bound_{};
   std::uint32_t choice_count_ = 0;
   char short_ = 0;
+  char delimiter_ = 0;
   ValueType type_ = ValueType::Text;
   Action action_ = Action::Set;
   PathKind path_kind_ = PathKind::Any;

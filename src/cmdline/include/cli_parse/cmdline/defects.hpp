@@ -24,7 +24,9 @@
 // one (anything but a std::vector); an environment setting on a
 // flag or with a name that cannot be set; a negation on anything but a
 // set-true flag with a long name; hyphen values on anything but an option
-// whose value is not optional; a heading on a positional; a number of
+// whose value is not optional; a delimiter on a flag, on an argument that
+// holds one value, or that is not a visible ASCII character (nor '-', '=');
+// a heading on a positional; a number of
 // values that is empty or upside down; two subcommands answering to one name,
 // a subcommand or alias named like the built-in `help` or not typeable; a
 // required subcommand where there is none; a command name, alias, argument

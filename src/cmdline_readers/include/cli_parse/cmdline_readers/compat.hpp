@@ -12,7 +12,8 @@
 // counting; a trailing capture switched; a choice removed; a narrowed range;
 // a path that now must exist (or be another kind); an own check of the
 // program added; an environment setting removed or renamed; a negation
-// removed; hyphen values no longer taken; a subcommand now required; help
+// removed; hyphen values no longer taken; a delimiter added, changed or
+// removed; a subcommand now required; help
 // now answering a bare command line; a removed --version; a group that now
 // constrains more.
 // Compatible: a new subcommand, alias, optional argument, name, negation,
