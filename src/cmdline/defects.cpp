@@ -149,7 +149,7 @@ class Check {
     if (arg.hyphen_values_asked() && !arg.allows_hyphen_values()) {
       add(name + ": only an option whose value is not optional takes values that begin with '-'");
     }
-    if (const char delimiter = arg.delimiter_asked(); delimiter != 0) {
+    if (const char delimiter = arg.value_delimiter(); delimiter != 0) {
       if (!arg.takes_value()) {
         add(name + ": a flag has no values to separate");
       } else if (!arg.is_multiple()) {

@@ -63,11 +63,11 @@ constexpr bool reads_as_negative_number(std::string_view word) noexcept {
 // number is reached and it names a subcommand.
 inline bool continues_values(const Command& command, const Arg& arg, std::uint32_t taken,
                              std::string_view word) noexcept {
+  if (taken >= arg.next_words()) return false;
   const ValueRange range = arg.values();
-  if (taken >= range.max || arg.has_optional_value()) return false;
-  if (taken < range.min && arg.allows_hyphen_values()) return true;
   if (looks_like_option(word) &&
-      !(takes_negative(arg.value_type()) && reads_as_negative_number(word))) {
+      !(takes_negative(arg.value_type()) && reads_as_negative_number(word)) &&
+      !(taken < range.min && arg.hyphen_values_asked())) {
     return false;
   }
   return taken < range.min || !command.has_subcommands() ||

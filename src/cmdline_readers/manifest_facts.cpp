@@ -781,7 +781,9 @@ constexpr std::array<ArgFact, 21> arg_table{{
      .since = 3,
      .of =
          [](const Arg& t, A& m) {
-           if (t.value_delimiter() != 0) m.delimiter = std::string{t.value_delimiter()};
+           if (t.value_delimiter() != 0 && m.kind != ArgKind::Flag) {
+             m.delimiter = std::string{t.value_delimiter()};
+           }
          },
      .codec = codec_of<&A::delimiter, Name>(),
      .report = 20,

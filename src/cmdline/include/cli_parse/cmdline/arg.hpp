@@ -209,7 +209,10 @@ class Arg {
   // holds then). From 0 to 1 the value is optional, as getopt's optional
   // argument: only an attached value is taken ("--opt=v", "-ov"), never the
   // next word; help shows `--opt[=<V>]`.
-  constexpr Arg&& num_args(ValueRange range) && noexcept { return set(num_args_, range); }
+  constexpr Arg&& num_args(ValueRange range) && noexcept {
+    next_words_ = range == ValueRange::between(0, 1) ? 0 : range.max;
+    return set(num_args_, range);
+  }
   // The option takes any word for a value it still needs (up to its least
   // number), one that begins with '-' included: `-G -foo`, `--num -5` for a
   // text, `-o --`, as getopt takes an option's required argument. Later
@@ -344,9 +347,12 @@ class Arg {
     return hyphen_values_ && takes_value() && !is_positional() && !has_optional_value();
   }
   constexpr bool hyphen_values_asked() const noexcept { return hyphen_values_; }
-  // The character that separates values in one word; 0 for none.
-  constexpr char value_delimiter() const noexcept { return takes_value() ? delimiter_ : 0; }
-  constexpr char delimiter_asked() const noexcept { return delimiter_; }
+  // The character that separates values in one word; 0 for none (a flag's
+  // is a defect, find_defects).
+  constexpr char value_delimiter() const noexcept { return delimiter_; }
+  // The most values an option takes from the words after it: none for an
+  // optional value, else its most (num_args).
+  constexpr std::uint32_t next_words() const noexcept { return next_words_; }
   // An option whose one value is optional: taken only when attached (num_args).
   constexpr bool has_optional_value() const noexcept {
     return takes_value() && !is_positional() && num_args_ == ValueRange::between(0, 1);
@@ -443,6 +449,7 @@ class Arg {
   detail::Converter converter_{};
   BoundVariable bound_{};
   std::uint32_t choice_count_ = 0;
+  std::uint32_t next_words_ = 1;
   char short_ = 0;
   char delimiter_ = 0;
   ValueType type_ = ValueType::Text;
