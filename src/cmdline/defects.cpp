@@ -146,6 +146,19 @@ class Check {
         add(name + ": the environment setting " + quote(arg.env()) + " cannot be set");
       }
     }
+    if (arg.hyphen_values_asked() && !arg.allows_hyphen_values()) {
+      add(name + ": only an option whose value is not optional takes values that begin with '-'");
+    }
+    if (const char delimiter = arg.value_delimiter(); delimiter != 0) {
+      if (!arg.takes_value()) {
+        add(name + ": a flag has no values to separate");
+      } else if (!arg.is_multiple()) {
+        add(name + ": a delimiter gives several values to an argument that holds one");
+      }
+      if (delimiter < '!' || delimiter > '~' || delimiter == '-' || delimiter == '=') {
+        add(name + ": the delimiter must be a visible ASCII character other than '-' and '='");
+      }
+    }
     if (arg.negation_asked() && !arg.is_negatable()) {
       add(name + ": only a set-true flag with a long name can be negated");
     }

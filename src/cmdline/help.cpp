@@ -92,6 +92,11 @@ std::string description(const Arg& arg, bool long_form) {
     }
     fact("possible values", words);
   }
+  if (arg.allows_hyphen_values())
+    out += out.empty() ? "[may begin with '-']" : " [may begin with '-']";
+  if (const char delimiter = arg.value_delimiter(); delimiter != 0) {
+    fact("delimiter", std::string_view(&delimiter, 1));
+  }
   return text::visible(out, text::Breaks::Keep);
 }
 

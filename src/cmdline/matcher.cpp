@@ -277,10 +277,14 @@ class detail::Matcher {
   }
 
   // Reads `word` by the argument's type and checks, and records it as coming
-  // from `source`; a value from the environment names its `setting` when refused.
+  // from `source`; a value from the environment names its `setting` when
+  // refused. A word of an argument with a delimiter holds each of its values.
   std::optional<Error> store(const Level& level, const Arg& arg, Matches::Entry& entry,
                              std::string_view word, ValueSource source,
-                             std::string_view setting = {}) {
+                             std::string_view setting = {}, bool whole = true) {
+    if (whole && arg.value_delimiter() != 0) [[unlikely]] {
+      return store_pieces(level, arg, entry, word, source, setting);
+    }
     entry.source = source;
     std::uint64_t number = 0;
     if (std::optional<detail::Refusal> refusal = detail::read_value(arg, word, number)) {
@@ -292,6 +296,17 @@ class detail::Matcher {
       entry.numbers.push_back(number);
     }
     return std::nullopt;
+  }
+
+  // Each piece of a word that the argument's delimiter separates, stored.
+  std::optional<Error> store_pieces(const Level& level, const Arg& arg, Matches::Entry& entry,
+                                    std::string_view word, ValueSource source,
+                                    std::string_view setting) {
+    for (std::size_t end; (end = word.find(arg.value_delimiter())) != std::string_view::npos;) {
+      if (auto e = store(level, arg, entry, word.substr(0, end), source, setting, false)) return e;
+      word.remove_prefix(end + 1);
+    }
+    return store(level, arg, entry, word, source, setting, false);
   }
 
   Error refused(const Level& level, const Arg& arg, std::string_view word, detail::Refusal refusal,

@@ -56,15 +56,18 @@ constexpr bool reads_as_negative_number(std::string_view word) noexcept {
 }
 
 // Whether `word`, after an option `arg` of `command` that has taken `taken`
-// of its values, is one more of them: not when it looks like an option (but
-// a negative number for a type that takes them), nor when the least number
-// is reached and it names a subcommand.
+// of its values, is one more of them: never for an optional value (it comes
+// attached or not at all), any word while the least number is not reached
+// and the option allows hyphen values, else not when it looks like an option
+// (but a negative number for a type that takes them), nor when the least
+// number is reached and it names a subcommand.
 inline bool continues_values(const Command& command, const Arg& arg, std::uint32_t taken,
                              std::string_view word) noexcept {
+  if (taken >= arg.next_words()) return false;
   const ValueRange range = arg.values();
-  if (taken >= range.max) return false;
   if (looks_like_option(word) &&
-      !(takes_negative(arg.value_type()) && reads_as_negative_number(word))) {
+      !(takes_negative(arg.value_type()) && reads_as_negative_number(word)) &&
+      !(taken < range.min && arg.hyphen_values_asked())) {
     return false;
   }
   return taken < range.min || !command.has_subcommands() ||

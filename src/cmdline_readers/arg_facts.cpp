@@ -60,6 +60,11 @@ std::vector<std::string> arg_facts(const Arg& arg) {
     if (arg.check().kind() != ValueCheck::Kind::None) {
       facts.emplace_back("Checked further by the program.");
     }
+    if (arg.allows_hyphen_values()) facts.emplace_back("The value may begin with '-'.");
+    if (arg.value_delimiter() != 0) {
+      facts.push_back(std::string("Several values may be given in one word, separated by '") +
+                      arg.value_delimiter() + "'.");
+    }
   }
   if (arg.action() == Action::Count) facts.emplace_back("Counts how often it is given.");
   if (arg.is_negatable()) {

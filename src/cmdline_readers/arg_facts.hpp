@@ -15,7 +15,9 @@ namespace cli_parse::cmdline::detail {
 // "Required.", "Default: 500.", "Read from the environment setting X when
 // not given.", what the value is ("A number from 0 to 4294967295.", "A whole
 // number from 1 to 64.", "One of: a (help), b.", "An existing file.", "A path.",
-// "Either true or false.", ...), "Checked further by the program.", "Counts
+// "Either true or false.", ...), "Checked further by the program.", "The
+// value may begin with '-'.", "Several values may be given in one word,
+// separated by ','.", "Counts
 // how often it is given.", "--no-x turns it off; the last one given wins.",
 // "May be given more than once.", "Takes one or more values.", "Takes every
 // remaining word, hyphens included.", in that order, as they apply.

@@ -70,7 +70,9 @@ class Walk {
       subcommands(word, out, /*with_help=*/false);
       return out;
     }
-    if (pending_ != nullptr && !looks_like_option(word)) {
+    if (pending_ != nullptr &&
+        (!looks_like_option(word) ||
+         (pending_->allows_hyphen_values() && pending_taken_ < pending_->values().min))) {
       value(*pending_, {}, word, out);
       return out;
     }
@@ -180,7 +182,8 @@ class Walk {
     if (!allowed(arg, negated)) return false;
     give(arg, negated);
     if (!arg.takes_value()) return !attached;
-    if (!attached) {
+    // An optional value is only ever attached: the next word is not its.
+    if (!attached && !arg.has_optional_value()) {
       pending_ = &arg;
       pending_taken_ = 0;
     }
@@ -262,9 +265,18 @@ class Walk {
     }
   }
 
-  // A value of `arg` that begins with `typed`, written after `lead` in the word.
+  // A value of `arg` that begins with `typed`, written after `lead` in the
+  // word: after the last delimiter, for an argument that has one.
   static void value(const Arg& arg, std::string_view lead, std::string_view typed,
                     Completion& out) {
+    std::string joined;
+    if (const std::size_t last = arg.value_delimiter() == 0 ? std::string_view::npos
+                                                            : typed.rfind(arg.value_delimiter());
+        last != std::string_view::npos) {
+      joined = std::string(lead).append(typed.substr(0, last + 1));
+      lead = joined;
+      typed.remove_prefix(last + 1);
+    }
     if (arg.value_type() == ValueType::Path) {
       out.paths = true;
       out.path_prefix = lead;

@@ -487,7 +487,7 @@ constexpr Impact compatible = Impact::Compatible;
 // - `report`, the next free number, so that its changes are reported after
 //   the others of the argument, and its rule: FactChanges::switched for a
 //   mark, or a lambda that says what makes a change breaking.
-constexpr std::array<ArgFact, 19> arg_table{{
+constexpr std::array<ArgFact, 21> arg_table{{
     {.key = "kind",
      .words = "kind",
      .since = 1,
@@ -763,6 +763,42 @@ constexpr std::array<ArgFact, 19> arg_table{{
      .compare =
          [](FactChanges& c, const A& b, const A& a) {
            if (b.heading != a.heading) c.compatible(c.name() + ": heading changed");
+         }},
+    {.key = "hyphen_values",
+     .words = "hyphen values",
+     .since = 3,
+     .of = [](const Arg& t, A& m) { m.hyphen_values = t.allows_hyphen_values(); },
+     .codec = codec_of<&A::hyphen_values, Bool>(),
+     .report = 19,
+     .compare =
+         [](FactChanges& c, const A& b, const A& a) {
+           c.switched(b.hyphen_values, a.hyphen_values, compatible,
+                      ": now takes values that begin with '-'", breaking,
+                      ": no longer takes values that begin with '-'");
+         }},
+    {.key = "delimiter",
+     .words = "delimiter",
+     .since = 3,
+     .of =
+         [](const Arg& t, A& m) {
+           if (t.value_delimiter() != 0 && m.kind != ArgKind::Flag) {
+             m.delimiter = std::string{t.value_delimiter()};
+           }
+         },
+     .codec = codec_of<&A::delimiter, Name>(),
+     .report = 20,
+     // A word that read as one value reads as several, or the reverse.
+     .compare =
+         [](FactChanges& c, const A& b, const A& a) {
+           if (b.delimiter == a.delimiter) return;
+           if (b.delimiter.empty()) {
+             c.breaking(c.name() + ": values now separated by " + in_quotes(a.delimiter));
+           } else if (a.delimiter.empty()) {
+             c.breaking(c.name() + ": values no longer separated by " + in_quotes(b.delimiter));
+           } else {
+             c.breaking(c.name() + ": delimiter changed from " + in_quotes(b.delimiter) + " to " +
+                        in_quotes(a.delimiter));
+           }
          }},
 }};
 

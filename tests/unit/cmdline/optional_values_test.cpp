@@ -1,5 +1,6 @@
-// Options whose values may be none (num_args from 0): given bare, with an
-// attached value or with the next word, and what the matches hold each way.
+// Options whose values may be none (num_args from 0): given bare or with an
+// attached value (an optional value is never the next word), what the
+// matches hold each way, and what completion offers.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,9 @@
 
 #include "case_names.hpp"
 #include "cli_parse/cmdline/cmdline.hpp"
+#include "cli_parse/cmdline_readers/compat.hpp"
+#include "cli_parse/cmdline_readers/complete.hpp"
+#include "cli_parse/cmdline_readers/manifest.hpp"
 #include "pkg_cli.hpp"
 
 namespace {
@@ -26,8 +30,8 @@ using pkg::Words;
 
 // `--color[=<WHEN>]`, with a default or without, beside a flag and a positional.
 Command tool(bool with_default) {
-  Arg color =
-      Arg("color").long_name("color").value_name("WHEN").num_args(ValueRange::between(0, 1));
+  Arg color = Arg("color").long_name("color").short_name('c').value_name("WHEN").num_args(
+      ValueRange::between(0, 1));
   if (with_default) color = std::move(color).default_value("auto");
   return Command("tool")
       .arg(color)
@@ -72,15 +76,20 @@ INSTANTIATE_TEST_SUITE_P(
         BareCase{{"tool", "--color", "--", "-x"}, false, ValueSource::CommandLine, {}, "-x", false},
         BareCase{{"tool", "--color=always"}, false, ValueSource::CommandLine, "always", {}, false},
         BareCase{{"tool", "--color="}, false, ValueSource::CommandLine, "", {}, false},
-        BareCase{
-            {"tool", "--color", "never", "a"}, true, ValueSource::CommandLine, "never", "a", false},
+        // The next word is never the value, as with getopt's optional argument.
+        BareCase{{"tool", "--color", "never"}, true, ValueSource::CommandLine, {}, "never", false},
+        BareCase{{"tool", "-c", "never"}, false, ValueSource::CommandLine, {}, "never", false},
+        BareCase{{"tool", "-cnever", "a"}, false, ValueSource::CommandLine, "never", "a", false},
+        BareCase{{"tool", "-vc"}, false, ValueSource::CommandLine, {}, {}, true},
+        BareCase{{"tool", "-cv"}, false, ValueSource::CommandLine, "v", {}, false},
         BareCase{{"tool", "a"}, false, std::nullopt, {}, "a", false},
         BareCase{{"tool", "a"}, true, ValueSource::Default, "auto", "a", false}),
     case_names::printed);
 
 TEST(Bare, CountsAsAnOccurrence) {
   const Command command = tool(false);
-  cli_parse::cmdline::Result<Matches> twice = cli_parse::cmdline::parse(command, Words{"tool", "--color", "--color"});
+  cli_parse::cmdline::Result<Matches> twice =
+      cli_parse::cmdline::parse(command, Words{"tool", "--color", "--color"});
   ASSERT_FALSE(twice);
   EXPECT_EQ(twice.error().kind(), ErrorKind::ArgumentConflict) << twice.error().debug();
 
@@ -88,6 +97,47 @@ TEST(Bare, CountsAsAnOccurrence) {
       Arg("color").long_name("color").num_args(ValueRange::between(0, 1)).required());
   EXPECT_TRUE(cli_parse::cmdline::parse(required, Words{"tool", "--color"}));
   EXPECT_TRUE(cli_parse::cmdline::find_defects(required).empty());
+}
+
+// Values are offered only where one may stand: attached, after `=` or the letter.
+TEST(Bare, CompletionOffersValuesOnlyAttached) {
+  static constexpr cli_parse::cmdline::Choice whens[] = {{"always"}, {"never"}};
+  static constexpr cli_parse::cmdline::Choice files[] = {{"alpha"}, {"all"}};
+  const Command command = Command("tool")
+                              .arg(Arg("color")
+                                       .long_name("color")
+                                       .short_name('c')
+                                       .num_args(ValueRange::between(0, 1))
+                                       .choices(whens))
+                              .arg(Arg("file").choices(files));
+  const auto words = [&](Words line) {
+    std::vector<std::string> out;
+    for (const auto& c : cli_parse::cmdline::complete(command, line, line.size() - 1).candidates) {
+      out.push_back(c.word);
+    }
+    return out;
+  };
+  EXPECT_EQ(words({"tool", "--color", "al"}), (std::vector<std::string>{"alpha", "all"}));
+  EXPECT_EQ(words({"tool", "-c", "al"}), (std::vector<std::string>{"alpha", "all"}));
+  EXPECT_EQ(words({"tool", "--color=al"}), (std::vector<std::string>{"--color=always"}));
+  EXPECT_EQ(words({"tool", "-cn"}), (std::vector<std::string>{"-cnever"}));
+}
+
+// `--color=v` reads the same either way; a bare `--color` no longer does.
+TEST(Bare, MadeOptionalIsCompatibleMadeRequiredBreaking) {
+  const auto with = [](ValueRange range) {
+    return cli_parse::cmdline::manifest_of(
+        Command("tool").arg(Arg("color").long_name("color").num_args(range)));
+  };
+  const auto report = [](const auto& before, const auto& after) {
+    return cli_parse::cmdline::render_changes(cli_parse::cmdline::compare_manifests(before, after));
+  };
+  const auto required = with(ValueRange::exactly(1));
+  const auto optional = with(ValueRange::between(0, 1));
+  EXPECT_EQ(report(required, optional),
+            "compatible: tool: option '--color': number of values widened from 1 to 0 to 1\n");
+  EXPECT_EQ(report(optional, required),
+            "breaking: tool: option '--color': number of values narrowed from 0 to 1 to 1\n");
 }
 
 TEST(Bare, HelpShowsTheValueAsOptional) {
@@ -98,7 +148,7 @@ TEST(Bare, HelpShowsTheValueAsOptional) {
             "  [FILE]\n"
             "\n"
             "Options:\n"
-            "      --color[=<WHEN>]\n"
+            "  -c, --color[=<WHEN>]\n"
             "  -v\n"
             "  -h, --help            Print help\n");
 }

@@ -12,9 +12,18 @@
 //   - a value word that starts with '-' (`-x -v`, `-j --`): getopt_long takes
 //     any next word as the value; the library takes only a negative number,
 //     for an option of a signed or floating-point type (`-r -90`), and reads
-//     any other such word as an option (or `--`);
+//     any other such word as an option (or `--`), where the option does not
+//     allow hyphen values (none of thumbs's does);
 //   - a text value that is not UTF-8 (`-x $'\xff'`): getopt_long hands on
 //     any bytes; the library refuses them in a text value (paths take any).
+// A second, smaller table has the shape of GNU uniq's options, for optional
+// values (`--all-repeated[=METHOD]`, `--group[=METHOD]`, getopt_long's
+// optional_argument): bare or attached, and the next word never the value.
+// Its only difference is the dash value above. `-D` takes the optional value
+// too (getopt's "D::"), where uniq's own `-D` takes none. Beside them stands
+// GNU head's `-n, --lines=[-]NUM`, a value that may begin with '-'
+// (allow_hyphen_values): like getopt_long, the library then takes any next
+// word for it (`-n -5`, `-n -c`, `-n --`).
 // Both read in command-line order: the reference asks getopt_long for the
 // operands in place (a leading '-' in its option string), as the library
 // reads them between options, so that the first refused word, or a help or
@@ -23,12 +32,15 @@
 #include <getopt.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <random>
@@ -493,6 +505,197 @@ TEST(Differential, LibraryAndGetoptLongAgree) {
   EXPECT_GT(accepted, compared / 10);
   EXPECT_GT(compared - accepted - requests, compared / 10);
   EXPECT_GT(requests, 10);
+}
+
+// ---- optional values, on uniq's shape ---------------------------------------
+
+constexpr cli_parse::cmdline::Choice uniq_delimits[] = {{"none"}, {"prepend"}, {"separate"}};
+constexpr cli_parse::cmdline::Choice uniq_groups[] = {
+    {"separate"}, {"prepend"}, {"append"}, {"both"}};
+
+cli_parse::cmdline::Command uniq_command() {
+  using cli_parse::cmdline::Action;
+  using cli_parse::cmdline::Arg;
+  using cli_parse::cmdline::ValueRange;
+  using cli_parse::cmdline::ValueType;
+  return cli_parse::cmdline::Command("uniq")
+      .arg(Arg("count").short_name('c').long_name("count").action(Action::Count))
+      .arg(Arg("all_repeated")
+               .short_name('D')
+               .long_name("all-repeated")
+               .num_args(ValueRange::between(0, 1))
+               .choices(uniq_delimits))
+      .arg(Arg("group").long_name("group").num_args(ValueRange::between(0, 1)).choices(uniq_groups))
+      .arg(Arg("skip_fields").short_name('f').long_name("skip-fields").value_type(ValueType::U64))
+      .arg(Arg("lines").short_name('n').long_name("lines").allow_hyphen_values())
+      .arg(Arg("input"))
+      .arg(Arg("output"));
+}
+
+// uniq's values, one line each; an optional value reads "absent", "bare" or itself.
+Outcome uniq_by_library(const std::vector<std::string>& words) {
+  const std::vector<std::string_view> views(words.begin(), words.end());
+  cli_parse::cmdline::Result<cli_parse::cmdline::Matches> m =
+      cli_parse::cmdline::parse(uniq_command(), views);
+  if (!m) {
+    return {m.error().kind() == cli_parse::cmdline::ErrorKind::DisplayHelp ? Outcome::Help
+                                                                           : Outcome::Refused,
+            {}};
+  }
+  std::string out = "count=" + number(*m->take_one<std::uint64_t>("count")) + "\n";
+  for (const char* id : {"all_repeated", "group"}) {
+    const std::optional<std::string> value = m->take_one<std::string>(id);
+    out += std::string(id) + "=" + (value ? *value : m->source(id) ? "bare" : "absent") + "\n";
+  }
+  const std::optional<std::uint64_t> fields = m->take_one<std::uint64_t>("skip_fields");
+  out += "skip_fields=" + (fields ? number(*fields) : std::string("none")) + "\n";
+  out += "lines=" + m->take_one<std::string>("lines").value_or("none") + "\n";
+  for (const char* id : {"input", "output"}) {
+    out += std::string(id) + "=" + m->take_one<std::string>(id).value_or("none") + "\n";
+  }
+  return {Outcome::Accepted, out};
+}
+
+Outcome uniq_by_getopt(const std::vector<std::string>& words) {
+  std::vector<std::string> storage(words);
+  std::vector<char*> argv;
+  for (std::string& word : storage) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const ::option longs[] = {{"count", no_argument, nullptr, 'c'},
+                            {"all-repeated", optional_argument, nullptr, 'D'},
+                            {"group", optional_argument, nullptr, 'G'},
+                            {"skip-fields", required_argument, nullptr, 'f'},
+                            {"lines", required_argument, nullptr, 'n'},
+                            {"help", no_argument, nullptr, 'h'},
+                            {nullptr, 0, nullptr, 0}};
+  optind = 0;
+  opterr = 0;
+  const auto one_of = [](const std::string& word, std::initializer_list<std::string_view> words) {
+    return std::find(words.begin(), words.end(), word) != words.end();
+  };
+  std::uint64_t count = 0;
+  std::optional<std::string> delimit, group, fields, lines;
+  std::vector<std::string> operands;
+  const int argc = static_cast<int>(words.size());
+  for (int c; (c = getopt_long(argc, argv.data(), "-:cD::f:n:h", longs, nullptr)) != -1;) {
+    const std::optional<std::string> value =
+        optarg != nullptr ? std::optional<std::string>(optarg) : std::nullopt;
+    switch (c) {
+      case 'h':
+        return {Outcome::Help, {}};
+      case 1:
+        operands.push_back(*value);
+        break;
+      case 'c':
+        ++count;
+        break;
+      case 'D':
+        if (delimit || (value && !one_of(*value, {"none", "prepend", "separate"}))) return {};
+        delimit = value.value_or("bare");
+        break;
+      case 'G':
+        if (group || (value && !one_of(*value, {"separate", "prepend", "append", "both"}))) {
+          return {};
+        }
+        group = value.value_or("bare");
+        break;
+      case 'f':
+        if (fields || !whole(*value, 0, INT64_MAX, false)) return {};
+        fields = std::to_string(*whole(*value, 0, INT64_MAX, false));
+        break;
+      case 'n':
+        if (lines) return {};
+        lines = *value;
+        break;
+      default:
+        return {};
+    }
+  }
+  for (int i = optind; i < argc; ++i) operands.push_back(words[static_cast<std::size_t>(i)]);
+  if (operands.size() > 2) return {};
+  operands.resize(2, "none");
+  return {Outcome::Accepted,
+          "count=" + number(count) + "\nall_repeated=" + delimit.value_or("absent") +
+              "\ngroup=" + group.value_or("absent") + "\nskip_fields=" + fields.value_or("none") +
+              "\nlines=" + lines.value_or("none") + "\ninput=" + operands[0] +
+              "\noutput=" + operands[1] + "\n"};
+}
+
+TEST(Differential, OptionalAndHyphenValuesAgreeWithGetoptLong) {
+  // Bare, attached, refused, and a plain word right after: never the value.
+  const std::vector<std::string> optional_words = {"--all-repeated",
+                                                   "--all-repeated=prepend",
+                                                   "--all-repeated=bad",
+                                                   "--all-repeated=",
+                                                   "-D",
+                                                   "-Dseparate",
+                                                   "-cD",
+                                                   "-Dc",
+                                                   "--group",
+                                                   "--group=both",
+                                                   "--group=none",
+                                                   "--group="};
+  const std::vector<std::string> plain_words = {"a", "prepend", "both", "-", "-c", "--count"};
+  const std::vector<std::string> field_values = {"0", "3", "x", "", "-c", "--"};
+  const std::vector<std::string> line_values = {"5", "-5", "-c", "--", "-n", "--count", "x"};
+  std::mt19937 random(kSeed);
+  const auto pick = [&random](const std::vector<std::string>& items) {
+    return items[std::uniform_int_distribution<std::size_t>(0, items.size() - 1)(random)];
+  };
+  int compared = 0;
+  int accepted = 0;
+  int dash_values = 0;
+  int hyphen_values = 0;
+  for (int i = 0; i < kCases; ++i) {
+    std::vector<std::string> words{"uniq"};
+    bool dash_value = false;
+    const std::size_t count = std::uniform_int_distribution<std::size_t>(0, 5)(random);
+    for (std::size_t w = 0; w < count; ++w) {
+      switch (std::uniform_int_distribution<int>(0, 5)(random)) {
+        case 0:
+        case 1:
+          words.push_back(pick(optional_words));
+          break;
+        case 2:
+          words.push_back(pick(plain_words));
+          break;
+        case 3: {
+          const std::string value = pick(field_values);
+          words.push_back(random() % 2 == 0 ? "-f" : "--skip-fields");
+          words.push_back(value);
+          dash_value = dash_value || (value.size() > 1 && value[0] == '-');
+          break;
+        }
+        case 4:
+          words.push_back(random() % 2 == 0 ? "-n" : "--lines");
+          words.push_back(pick(line_values));
+          break;
+        default:
+          words.push_back(random() % 40 == 0 ? "--help" : "--skip-fields=" + pick(field_values));
+          break;
+      }
+    }
+    if (dash_value) {
+      ++dash_values;
+      continue;
+    }
+    ++compared;
+    for (std::size_t w = 1; w + 1 < words.size(); ++w) {
+      hyphen_values += (words[w] == "-n" || words[w] == "--lines") && words[w + 1][0] == '-';
+    }
+    const Outcome library = uniq_by_library(words);
+    accepted += library.kind == Outcome::Accepted;
+    ASSERT_EQ(shown(library), shown(uniq_by_getopt(words)))
+        << "case " << i << ": " << joined(words);
+  }
+  std::printf(
+      "%d cases from seed %u: %d compared (%d accepted, %d values of --lines that begin"
+      " with '-'), left out: %d with %s\n",
+      kCases, kSeed, compared, accepted, hyphen_values, dash_values, difference_names[DashValue]);
+  EXPECT_GT(compared, kCases / 2);
+  EXPECT_GT(accepted, compared / 10);
+  EXPECT_GT(compared - accepted, compared / 10);
+  EXPECT_GT(hyphen_values, compared / 20);
 }
 
 }  // namespace

@@ -206,8 +206,26 @@ class Arg {
   // ("--opt=v", "-ov"), else the next words that do not begin with '-' (but
   // negative numbers of a type that takes them), up to the most. With
   // a least of 0 the option may be given bare (matches.hpp says what it
-  // holds then); help shows `--opt[=<V>]` for 0 to 1.
-  constexpr Arg&& num_args(ValueRange range) && noexcept { return set(num_args_, range); }
+  // holds then). From 0 to 1 the value is optional, as getopt's optional
+  // argument: only an attached value is taken ("--opt=v", "-ov"), never the
+  // next word; help shows `--opt[=<V>]`.
+  constexpr Arg&& num_args(ValueRange range) && noexcept {
+    next_words_ = range == ValueRange::between(0, 1) ? 0 : range.max;
+    return set(num_args_, range);
+  }
+  // The option takes any word for a value it still needs (up to its least
+  // number), one that begins with '-' included: `-G -foo`, `--num -5` for a
+  // text, `-o --`, as getopt takes an option's required argument. Later
+  // values beyond the least end at a word that looks like an option.
+  constexpr Arg&& allow_hyphen_values(bool on = true) && noexcept {
+    return set(hyphen_values_, on);
+  }
+  // Each word given for the argument (on the command line, in its
+  // environment setting or as its default) holds values separated by
+  // `delimiter`: `--tags a,b,c` gives three, each read and checked as the
+  // value type; an empty piece is a value too. With appending, every
+  // occurrence adds its values. The number of values (num_args) counts words.
+  constexpr Arg&& value_delimiter(char delimiter) && noexcept { return set(delimiter_, delimiter); }
   // Once the first value of this positional is taken, every later word is a
   // further value of it, hyphens included.
   constexpr Arg&& trailing_var_arg(bool on = true) && noexcept { return set(trailing_, on); }
@@ -323,6 +341,22 @@ class Arg {
   constexpr ValueRange values() const noexcept {
     return takes_value() ? num_args_ : ValueRange::exactly(0);
   }
+  // Whether the next words are taken for values whatever they begin with
+  // (allow_hyphen_values): for an option whose value is not optional.
+  constexpr bool allows_hyphen_values() const noexcept {
+    return hyphen_values_ && takes_value() && !is_positional() && !has_optional_value();
+  }
+  constexpr bool hyphen_values_asked() const noexcept { return hyphen_values_; }
+  // The character that separates values in one word; 0 for none (a flag's
+  // is a defect, find_defects).
+  constexpr char value_delimiter() const noexcept { return delimiter_; }
+  // The most values an option takes from the words after it: none for an
+  // optional value, else its most (num_args).
+  constexpr std::uint32_t next_words() const noexcept { return next_words_; }
+  // An option whose one value is optional: taken only when attached (num_args).
+  constexpr bool has_optional_value() const noexcept {
+    return takes_value() && !is_positional() && num_args_ == ValueRange::between(0, 1);
+  }
   constexpr bool is_multiple() const noexcept {
     return action_ == Action::Append || num_args_.max > 1;
   }
@@ -415,7 +449,9 @@ class Arg {
   detail::Converter converter_{};
   BoundVariable bound_{};
   std::uint32_t choice_count_ = 0;
+  std::uint32_t next_words_ = 1;
   char short_ = 0;
+  char delimiter_ = 0;
   ValueType type_ = ValueType::Text;
   Action action_ = Action::Set;
   PathKind path_kind_ = PathKind::Any;
@@ -424,6 +460,7 @@ class Arg {
   bool trailing_ = false;
   bool has_long_help_ = false;
   bool negatable_ = false;
+  bool hyphen_values_ = false;
 };
 
 // A negatable flag also answers to its long name after this prefix.

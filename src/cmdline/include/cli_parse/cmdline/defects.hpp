@@ -23,7 +23,10 @@
 // anything but a whole number, or several values to a variable that holds
 // one (anything but a std::vector); an environment setting on a
 // flag or with a name that cannot be set; a negation on anything but a
-// set-true flag with a long name; a heading on a positional; a number of
+// set-true flag with a long name; hyphen values on anything but an option
+// whose value is not optional; a delimiter on a flag, on an argument that
+// holds one value, or that is not a visible ASCII character (nor '-', '=');
+// a heading on a positional; a number of
 // values that is empty or upside down; two subcommands answering to one name,
 // a subcommand or alias named like the built-in `help` or not typeable; a
 // required subcommand where there is none; a command name, alias, argument

@@ -12,12 +12,15 @@
 // counting; a trailing capture switched; a choice removed; a narrowed range;
 // a path that now must exist (or be another kind); an own check of the
 // program added; an environment setting removed or renamed; a negation
-// removed; a subcommand now required; help now answering a bare command
-// line; a removed --version; a group that now constrains more.
+// removed; hyphen values no longer taken; a delimiter added, changed or
+// removed; a subcommand now required; help
+// now answering a bare command line; a removed --version; a group that now
+// constrains more.
 // Compatible: a new subcommand, alias, optional argument, name, negation,
 // choice or environment setting; a widened value type, number of values or
-// range; an action that now repeats; a path or own check dropped; help,
-// about, heading and value name texts; hidden marks; the version.
+// range; an action that now repeats; hyphen values now taken; a path or own
+// check dropped; help, about, heading and value name texts; hidden marks;
+// the version.
 
 #include <cstdint>
 #include <span>
