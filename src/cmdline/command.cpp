@@ -53,6 +53,20 @@ Command&& Command::help_width(std::size_t columns) && noexcept {
   return std::move(*this);
 }
 
+Command&& Command::repeat_default(Repeat policy) && {
+  own_repeat_default_ = true;
+  spread_repeat_default(policy);
+  return std::move(*this);
+}
+
+void Command::spread_repeat_default(Repeat policy) {
+  repeat_default_ = policy;
+  for (Arg& arg : args_) arg.inherit_repeat(policy);
+  for (Command& sub : subcommands_) {
+    if (!sub.own_repeat_default_) sub.spread_repeat_default(policy);
+  }
+}
+
 Command&& Command::group(const ArgGroup& group) && {
   groups_.push_back(group);
   return std::move(*this);
@@ -63,6 +77,7 @@ Command&& Command::arg(const Arg& arg) && {
   // copying the ones before at each growth.
   if (args_.empty()) args_.reserve(16);
   args_.push_back(arg);
+  if (repeat_default_ != Repeat::Refuse) args_.back().inherit_repeat(repeat_default_);
   return std::move(*this);
 }
 
@@ -71,6 +86,9 @@ Command&& Command::subcommand(Command&& sub) && {
   // for one up front saves 2,500 to 4,000 of the 19,000 to 26,000
   // instructions a parse costs without it.
   if (subcommands_.empty()) subcommands_.reserve(32);
+  if (!sub.own_repeat_default_ && sub.repeat_default_ != repeat_default_) {
+    sub.spread_repeat_default(repeat_default_);
+  }
   subcommands_.push_back(std::move(sub));
   return std::move(*this);
 }

@@ -316,11 +316,16 @@ class detail::Matcher {
     return fail(level, ErrorKind::ValueValidation, std::move(context));
   }
 
-  // An option seen again where it takes a single occurrence.
+  // An option seen again where it takes a single occurrence; where the last
+  // one wins, the values of the one before are dropped.
   std::optional<Error> check_repeat(const Level& level, const Arg& arg,
-                                    const Matches::Entry& entry) const {
-    if (arg.is_repeatable()) return std::nullopt;
+                                    Matches::Entry& entry) const {
     if (!entry.given()) return std::nullopt;
+    if (arg.repeat() == Repeat::LastWins) {
+      entry.texts.clear();
+      entry.numbers = {};
+    }
+    if (arg.may_repeat()) return std::nullopt;
     return fail(
         level, ErrorKind::ArgumentConflict,
         {{ContextKind::InvalidArg, arg_display(arg)}, {ContextKind::PriorArg, arg_display(arg)}});
@@ -399,17 +404,7 @@ class detail::Matcher {
   std::optional<Error> set_flag(Level& level, const Arg& arg, bool negated = false) {
     Matches::Entry& entry = entry_of(level, arg);
     const bool first = !entry.given();
-    if (arg.is_negatable()) {
-      // Each spelling once; both given, the last one wins (see finish).
-      const std::uint64_t value = negated ? 0 : 1;
-      if (entry.numbers.contains(value)) {
-        const std::string shown = spelled(arg, negated);
-        return fail(level, ErrorKind::ArgumentConflict,
-                    {{ContextKind::InvalidArg, shown}, {ContextKind::PriorArg, shown}});
-      }
-    } else if (auto e = check_repeat(level, arg, entry)) {
-      return e;
-    }
+    if (auto e = check_repeat(level, arg, entry)) return e;
     if (first) {
       hold(check_group_conflict(level, arg));
     }
@@ -625,7 +620,6 @@ class detail::Matcher {
     }
     for (const Arg& arg : command.args()) {
       Matches::Entry& entry = entry_of(level, arg);
-      if (arg.is_negatable()) entry.numbers.keep_last();
       if (entry.count() != 0 || entry.given()) continue;  // given, or from the environment
       if (!arg.takes_value()) {
         entry.numbers.push_back(0);

@@ -150,9 +150,12 @@ class Walk {
   }
 
   // May the argument (its negation, for `negated`) be given (again) here:
-  // the matcher's repeat and group rules.
+  // the matcher's repeat and group rules. A flag given again changes
+  // nothing, so it is not offered again unless it counts.
   bool allowed(const Arg& arg, bool negated = false) const noexcept {
-    if (given(arg.id(), negated)) return arg.is_repeatable();
+    if (given(arg.id(), negated)) {
+      return arg.is_repeatable() || (arg.may_repeat() && arg.takes_value());
+    }
     if (arg.is_negatable() && given(arg.id(), !negated)) return true;
     return !ruled_out_by_group(arg);
   }

@@ -197,6 +197,8 @@ constexpr std::array<EnumName<Action>, 4> action_names{{{Action::Set, "set"},
                                                         {Action::Append, "append"},
                                                         {Action::SetTrue, "set_true"},
                                                         {Action::Count, "count", 2}}};
+constexpr std::array<EnumName<Repeat>, 3> repeat_names{
+    {{Repeat::Refuse, "refuse"}, {Repeat::LastWins, "last_wins"}, {Repeat::Append, "append"}}};
 constexpr std::array<EnumName<PathKind>, 3> path_kind_names{
     {{PathKind::Any, "any"}, {PathKind::File, "file"}, {PathKind::Folder, "folder"}}};
 
@@ -487,7 +489,7 @@ constexpr Impact compatible = Impact::Compatible;
 // - `report`, the next free number, so that its changes are reported after
 //   the others of the argument, and its rule: FactChanges::switched for a
 //   mark, or a lambda that says what makes a change breaking.
-constexpr std::array<ArgFact, 19> arg_table{{
+constexpr std::array<ArgFact, 20> arg_table{{
     {.key = "kind",
      .words = "kind",
      .since = 1,
@@ -763,6 +765,33 @@ constexpr std::array<ArgFact, 19> arg_table{{
      .compare =
          [](FactChanges& c, const A& b, const A& a) {
            if (b.heading != a.heading) c.compatible(c.name() + ": heading changed");
+         }},
+    // What an appending or counting action and a negation imply is theirs.
+    {.key = "repeat",
+     .words = "repeat",
+     .since = 3,
+     .of =
+         [](const Arg& t, A& m) {
+           if (m.kind != ArgKind::Positional && !is_repeatable(m.action) && !m.negatable) {
+             m.repeat = t.repeat();
+           }
+         },
+     .codec = codec_of<&A::repeat, Named<repeat_names>>(),
+     .report = 19,
+     .compare =
+         [](FactChanges& c, const A& b, const A& a) {
+           if (b.repeat == a.repeat || is_repeatable(b.action) || is_repeatable(a.action)) return;
+           if (a.repeat == Repeat::Refuse) {
+             c.breaking(c.name() + " may no longer be repeated");
+           } else if (b.repeat == Repeat::Refuse) {
+             c.compatible(c.name() + (a.repeat == Repeat::LastWins
+                                          ? " may now be repeated, the last one winning"
+                                          : " may now be repeated, every value kept"));
+           } else {
+             c.breaking(c.name() + (a.repeat == Repeat::LastWins
+                                        ? ": a repeat now replaces the values before"
+                                        : ": a repeat now keeps the values before"));
+           }
          }},
 }};
 

@@ -78,6 +78,15 @@ constexpr bool is_repeatable(Action action) noexcept {
   return action == Action::Append || action == Action::Count;
 }
 
+// What a further occurrence of an option does. Appending and counting
+// arguments always take every occurrence; for the others the argument's own
+// policy holds, else its command's (Command::repeat_default).
+enum class Repeat : std::uint8_t {
+  Refuse,    // a second occurrence is an error
+  LastWins,  // each occurrence replaces the values of the one before
+  Append,    // every occurrence adds its values, in command-line order
+};
+
 // Bounds on the number of values one occurrence takes.
 struct ValueRange {
   static constexpr std::uint32_t unbounded = std::numeric_limits<std::uint32_t>::max();
@@ -243,8 +252,16 @@ class Arg {
   // argument; an empty setting counts as unset. Help shows [env: NAME].
   constexpr Arg&& env(std::string_view name) && noexcept { return set(env_, name); }
   // A set-true flag with a long name also answers to --no-<long name>, which
-  // sets it false; each spelling may be given once, and the last one given wins.
+  // sets it false; both spellings may be given any number of times, and the
+  // last one given wins.
   constexpr Arg&& negatable(bool on = true) && noexcept { return set(negatable_, on); }
+  // What a further occurrence of this option does, whatever its command's
+  // default says. A flag that appends keeps the last one (a flag holds one
+  // value); a positional is never repeated, its list takes every word.
+  constexpr Arg&& repeat(Repeat policy) && noexcept {
+    has_repeat_ = true;
+    return set(repeat_, policy);
+  }
   // Help lists this option in a section of that name, after "Options".
   constexpr Arg&& help_heading(std::string_view heading) && noexcept {
     return set(heading_, heading);
@@ -324,10 +341,24 @@ class Arg {
     return takes_value() ? num_args_ : ValueRange::exactly(0);
   }
   constexpr bool is_multiple() const noexcept {
-    return action_ == Action::Append || num_args_.max > 1;
+    return num_args_.max > 1 || (takes_value() && repeat() == Repeat::Append);
   }
-  // May be given more than once (see the free is_repeatable).
-  constexpr bool is_repeatable() const noexcept { return cmdline::is_repeatable(action_); }
+  // What a further occurrence does: Append for an appending or counting
+  // argument; else the argument's own policy, or its command's default once
+  // it is added to one (Refuse before). A negatable flag refuses none: the
+  // last spelling given wins.
+  constexpr Repeat repeat() const noexcept {
+    if (cmdline::is_repeatable(action_)) return Repeat::Append;
+    if (is_positional()) return Repeat::Refuse;
+    if (action_ == Action::SetTrue && (repeat_ == Repeat::Append || is_negatable())) {
+      return Repeat::LastWins;
+    }
+    return repeat_;
+  }
+  // Gathers every occurrence, which help marks with "...": repeat() is Append.
+  constexpr bool is_repeatable() const noexcept { return repeat() == Repeat::Append; }
+  // May be given more than once: repeat() is not Refuse.
+  constexpr bool may_repeat() const noexcept { return repeat() != Repeat::Refuse; }
   constexpr std::span<const Choice> choices() const noexcept { return {choices_, choice_count_}; }
   constexpr NumberRange range() const noexcept { return range_; }
   constexpr PathKind path_kind() const noexcept { return path_kind_; }
@@ -359,6 +390,12 @@ class Arg {
   }
 
  private:
+  friend class Command;
+  // The policy of the argument's command, unless it has one of its own.
+  constexpr void inherit_repeat(Repeat policy) noexcept {
+    if (!has_repeat_) repeat_ = policy;
+  }
+
   template <class V>
   Arg&& bind_to(V& variable, bool converted) && noexcept {
     using T = detail::element_t<V>;
@@ -419,6 +456,8 @@ class Arg {
   ValueType type_ = ValueType::Text;
   Action action_ = Action::Set;
   PathKind path_kind_ = PathKind::Any;
+  Repeat repeat_ = Repeat::Refuse;
+  bool has_repeat_ = false;
   bool required_ = false;
   bool has_default_ = false;
   bool trailing_ = false;

@@ -108,6 +108,11 @@ class Command {
   // The parser renders the help texts it answers with at this width (0: no
   // wrapping; see help.hpp). Read on the command given to the parser.
   Command&& help_width(std::size_t columns) && noexcept;
+  // What a further occurrence of an option of this command, and of the
+  // subcommands that set no default of their own, does when the option sets
+  // no policy (Arg::repeat). Unset, a command takes its parent's; the root's
+  // is Refuse.
+  Command&& repeat_default(Repeat policy) &&;
   Command&& group(const ArgGroup& group) &&;
   Command&& arg(const Arg& arg) &&;
   Command&& subcommand(Command&& sub) &&;
@@ -140,6 +145,8 @@ class Command {
   bool is_subcommand_required() const noexcept { return subcommand_required_; }
   bool is_arg_required_else_help() const noexcept { return arg_required_else_help_; }
   std::size_t help_width() const noexcept { return help_width_; }
+  // The default in force here: this command's own, or the one it inherited.
+  Repeat repeat_default() const noexcept { return repeat_default_; }
   std::span<const Alias> aliases() const noexcept { return aliases_; }
   std::size_t group_count() const noexcept { return groups_.size(); }
   // Precondition: index < group_count().
@@ -162,6 +169,9 @@ class Command {
  private:
   // Runs the deferred body, if any, on this command.
   void apply_body();
+  // Makes `policy` the default of this command's arguments and of the
+  // subcommands that have none of their own.
+  void spread_repeat_default(Repeat policy);
 
   std::string_view name_;
   std::string_view about_;
@@ -174,6 +184,8 @@ class Command {
   std::vector<Command> subcommands_;
   Body body_ = nullptr;
   std::size_t help_width_ = 0;
+  Repeat repeat_default_ = Repeat::Refuse;
+  bool own_repeat_default_ = false;
   bool hidden_ = false;
   bool subcommand_required_ = false;
   bool arg_required_else_help_ = false;

@@ -4,7 +4,7 @@
 // command line answers with help; every argument with what decides how a
 // command line is read (kind, names, value name, value type, action,
 // required mark, default, number of values, trailing capture, choices,
-// range, path and own checks, environment setting, negation) and its help
+// range, path and own checks, environment setting, negation, repeat) and its help
 // and heading; every group. Written as a stable, versioned JSON document,
 // one argument per line, so a change of the grammar is a diff a person can
 // review; read back for the compatibility check (compat.hpp). The facts an
@@ -25,10 +25,11 @@ namespace cli_parse::cmdline {
 
 // The document's format versions. Version 2 added the members present only
 // when set (choices, range, ...) and the value types and actions after the
-// first five and three. A document is written in the oldest version that
+// first five and three; version 3 the policy for a repeated option. A
+// document is written in the oldest version that
 // holds it, so a tree without those facts keeps its version 1 document and
 // older readers still read it; readers refuse any other version.
-inline constexpr std::uint64_t manifest_version = 2;
+inline constexpr std::uint64_t manifest_version = 3;
 inline constexpr std::uint64_t manifest_oldest_version = 1;
 
 // The largest document read_manifest reads, in bytes, and the most JSON
@@ -67,6 +68,7 @@ struct ManifestArg {
   std::optional<std::string> env;
   bool negatable = false;
   std::optional<std::string> heading;
+  Repeat repeat = Repeat::Refuse;  // an option's further occurrence (Arg::repeat)
 
   friend bool operator==(const ManifestArg&, const ManifestArg&) = default;
 };
