@@ -233,7 +233,7 @@ class Walk {
       }
     };
     for (const Arg& arg : command_.args()) {
-      if (!arg.is_positional()) spellings(arg);
+      if (!arg.is_positional() && !arg.is_hidden()) spellings(arg);
     }
     for (const Arg& arg : builtin::options(command_)) spellings(arg);
   }

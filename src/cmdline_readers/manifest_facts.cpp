@@ -489,7 +489,7 @@ constexpr Impact compatible = Impact::Compatible;
 // - `report`, the next free number, so that its changes are reported after
 //   the others of the argument, and its rule: FactChanges::switched for a
 //   mark, or a lambda that says what makes a change breaking.
-constexpr std::array<ArgFact, 20> arg_table{{
+constexpr std::array<ArgFact, 21> arg_table{{
     {.key = "kind",
      .words = "kind",
      .since = 1,
@@ -765,6 +765,17 @@ constexpr std::array<ArgFact, 20> arg_table{{
      .compare =
          [](FactChanges& c, const A& b, const A& a) {
            if (b.heading != a.heading) c.compatible(c.name() + ": heading changed");
+         }},
+    {.key = "hidden",
+     .words = "hidden",
+     .since = 3,
+     .of = [](const Arg& t, A& m) { m.hidden = t.is_hidden(); },
+     .codec = codec_of<&A::hidden, Bool>(),
+     .report = 20,
+     .compare =
+         [](FactChanges& c, const A& b, const A& a) {
+           c.switched(b.hidden, a.hidden, compatible, ": now hidden", compatible,
+                      ": no longer hidden");
          }},
     // What an appending or counting action and a negation imply is theirs.
     {.key = "repeat",

@@ -262,6 +262,9 @@ class Arg {
     has_repeat_ = true;
     return set(repeat_, policy);
   }
+  // The option is matched as ever but never shown: not in help, man page,
+  // reference or completion. A positional stays shown, as usage needs it.
+  constexpr Arg&& hide(bool on = true) && noexcept { return set(hidden_, on); }
   // Help lists this option in a section of that name, after "Options".
   constexpr Arg&& help_heading(std::string_view heading) && noexcept {
     return set(heading_, heading);
@@ -377,6 +380,8 @@ class Arg {
   }
   constexpr bool negation_asked() const noexcept { return negatable_; }
   constexpr std::string_view help_heading() const noexcept { return heading_; }
+  // Left out of every text that lists options (hide); never a positional.
+  constexpr bool is_hidden() const noexcept { return hidden_ && !is_positional(); }
   // Binding: whether there is a variable, what it holds, and the conversion
   // of the program's own (empty when there is none).
   constexpr bool is_bound() const noexcept { return binding_.target != nullptr; }
@@ -458,6 +463,7 @@ class Arg {
   PathKind path_kind_ = PathKind::Any;
   Repeat repeat_ = Repeat::Refuse;
   bool has_repeat_ = false;
+  bool hidden_ = false;
   bool required_ = false;
   bool has_default_ = false;
   bool trailing_ = false;

@@ -4,7 +4,7 @@
 // command line answers with help; every argument with what decides how a
 // command line is read (kind, names, value name, value type, action,
 // required mark, default, number of values, trailing capture, choices,
-// range, path and own checks, environment setting, negation, repeat) and its help
+// range, path and own checks, environment setting, negation, repeat, hidden mark) and its help
 // and heading; every group. Written as a stable, versioned JSON document,
 // one argument per line, so a change of the grammar is a diff a person can
 // review; read back for the compatibility check (compat.hpp). The facts an
@@ -25,7 +25,7 @@ namespace cli_parse::cmdline {
 
 // The document's format versions. Version 2 added the members present only
 // when set (choices, range, ...) and the value types and actions after the
-// first five and three; version 3 the policy for a repeated option. A
+// first five and three; version 3 the policy for a repeated option and hidden options. A
 // document is written in the oldest version that
 // holds it, so a tree without those facts keeps its version 1 document and
 // older readers still read it; readers refuse any other version.
@@ -69,6 +69,7 @@ struct ManifestArg {
   bool negatable = false;
   std::optional<std::string> heading;
   Repeat repeat = Repeat::Refuse;  // an option's further occurrence (Arg::repeat)
+  bool hidden = false;             // an option left out of every listing (Arg::hide)
 
   friend bool operator==(const ManifestArg&, const ManifestArg&) = default;
 };
