@@ -133,6 +133,10 @@ const Arg* Command::find_long(std::string_view long_name) const noexcept {
   for (const Arg& arg : args_) {
     if (!arg.long_name().empty() && arg.long_name() == long_name) return &arg;
   }
+  // An option's own names first: an alias never hides another's name.
+  for (const Arg& arg : args_) {
+    if (!arg.aliases().empty() && arg.has_long_alias(long_name)) return &arg;
+  }
   return nullptr;
 }
 
@@ -145,6 +149,9 @@ const Arg* Command::find_negated(std::string_view long_name) const noexcept {
 const Arg* Command::find_short(char short_name) const noexcept {
   for (const Arg& arg : args_) {
     if (arg.short_name() != 0 && arg.short_name() == short_name) return &arg;
+  }
+  for (const Arg& arg : args_) {
+    if (!arg.aliases().empty() && arg.has_short_alias(short_name)) return &arg;
   }
   return nullptr;
 }

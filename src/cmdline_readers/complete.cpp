@@ -227,6 +227,9 @@ class Walk {
         if (arg.short_name() != 0) {
           offer(out, prefix, std::string{'-', arg.short_name()}, arg.help());
         }
+        for (const ArgAlias& alias : arg.aliases()) {
+          if (alias.visible) offer(out, prefix, std::string(alias.name), arg.help());
+        }
       }
       if (arg.is_negatable() && allowed(arg, true)) {
         offer(out, prefix, negation_name(arg.long_name()), arg.help());

@@ -450,24 +450,33 @@ void choices(FactChanges& c, const ManifestArg& b, const ManifestArg& a) {
   }
 }
 
-void aliases(FactChanges& c, const ManifestCommand& b, const ManifestCommand& a) {
+// Aliases of a command or an option, its changes starting with `who`: one
+// removed breaking, unless it became the item's name (`a_name`); one added,
+// shown or hidden compatible.
+void alias_changes(FactChanges& c, const std::vector<ManifestAlias>& b,
+                   const std::vector<ManifestAlias>& a, const std::string& who,
+                   std::string_view b_name, std::string_view a_name) {
   const auto name = [](const ManifestAlias& alias) -> std::string_view { return alias.name; };
-  const NameIndex before(b.aliases, name);
-  const NameIndex after(a.aliases, name);
-  for (const ManifestAlias& alias : b.aliases) {
+  const NameIndex before(b, name);
+  const NameIndex after(a, name);
+  for (const ManifestAlias& alias : b) {
     const std::size_t now = after.first(alias.name);
     if (now == NameIndex::none) {
-      if (a.name != alias.name) c.breaking("alias " + in_quotes(alias.name) + " removed");
-    } else if (a.aliases[now].visible != alias.visible) {
-      c.compatible("alias " + in_quotes(alias.name) +
-                   (a.aliases[now].visible ? " now shown" : " now hidden"));
+      if (a_name != alias.name) c.breaking(who + "alias " + in_quotes(alias.name) + " removed");
+    } else if (a[now].visible != alias.visible) {
+      c.compatible(who + "alias " + in_quotes(alias.name) +
+                   (a[now].visible ? " now shown" : " now hidden"));
     }
   }
-  for (const ManifestAlias& alias : a.aliases) {
-    if (b.name != alias.name && !before.has(alias.name)) {
-      c.compatible("new alias " + in_quotes(alias.name));
+  for (const ManifestAlias& alias : a) {
+    if (b_name != alias.name && !before.has(alias.name)) {
+      c.compatible(who + "new alias " + in_quotes(alias.name));
     }
   }
+}
+
+void aliases(FactChanges& c, const ManifestCommand& b, const ManifestCommand& a) {
+  alias_changes(c, b.aliases, a.aliases, {}, b.name, a.name);
 }
 
 using A = ManifestArg;
@@ -489,7 +498,7 @@ constexpr Impact compatible = Impact::Compatible;
 // - `report`, the next free number, so that its changes are reported after
 //   the others of the argument, and its rule: FactChanges::switched for a
 //   mark, or a lambda that says what makes a change breaking.
-constexpr std::array<ArgFact, 21> arg_table{{
+constexpr std::array<ArgFact, 22> arg_table{{
     {.key = "kind",
      .words = "kind",
      .since = 1,
@@ -776,6 +785,23 @@ constexpr std::array<ArgFact, 21> arg_table{{
          [](FactChanges& c, const A& b, const A& a) {
            c.switched(b.hidden, a.hidden, compatible, ": now hidden", compatible,
                       ": no longer hidden");
+         }},
+    {.key = "aliases",
+     .words = "alias",
+     .since = 3,
+     .of =
+         [](const Arg& t, A& m) {
+           if (m.kind == ArgKind::Positional) return;
+           for (const ArgAlias& alias : t.aliases()) {
+             m.aliases.push_back({std::string(alias.name), alias.visible});
+           }
+         },
+     .codec = codec_of<&A::aliases, Aliases>(),
+     .report = 21,
+     .compare =
+         [](FactChanges& c, const A& b, const A& a) {
+           if (b.aliases != a.aliases)
+             alias_changes(c, b.aliases, a.aliases, c.name() + ": ", {}, {});
          }},
     // What an appending or counting action and a negation imply is theirs.
     {.key = "repeat",

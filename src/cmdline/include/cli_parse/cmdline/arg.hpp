@@ -12,6 +12,8 @@
 // argument what it is, an argument of its value type: its values can still be
 // read by id from the matches.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -127,6 +129,24 @@ struct NumberRange {
   friend constexpr bool operator==(const NumberRange&, const NumberRange&) = default;
 };
 
+// Another name an option answers to, spelled as it is typed: "--silent" or
+// "-s". A visible one is shown after the option's own names wherever they are
+// (help, man page, reference, completion); a hidden one is only accepted.
+struct ArgAlias {
+  std::string_view name;
+  bool visible = false;
+
+  constexpr bool is_long() const noexcept { return name.size() > 2 && name.starts_with("--"); }
+  constexpr bool is_short() const noexcept {
+    return name.size() == 2 && name[0] == '-' && name[1] != '-';
+  }
+  // The name without its dashes: "silent", "s".
+  constexpr std::string_view bare() const noexcept {
+    return name.substr(is_long() ? 2 : std::min<std::size_t>(name.size(), 1));
+  }
+  friend constexpr bool operator==(const ArgAlias&, const ArgAlias&) = default;
+};
+
 // Where a path value must lead to exist, checked when the value is taken.
 enum class PathKind : std::uint8_t { Any, File, Folder };
 
@@ -203,6 +223,17 @@ class Arg {
   constexpr Arg&& required(bool on = true) && noexcept { return set(required_, on); }
   constexpr Arg&& long_name(std::string_view name) && noexcept { return set(long_, name); }
   constexpr Arg&& short_name(char name) && noexcept { return set(short_, name); }
+  // Further names of an option, long and short, each "--name" or "-c" (see
+  // ArgAlias), in a list the caller keeps alive. They take the option's
+  // values; a negation answers only to the option's own long name.
+  template <std::size_t N>
+  constexpr Arg&& aliases(const ArgAlias (&names)[N]) && noexcept {
+    return std::move(*this).aliases(std::span<const ArgAlias>(names));
+  }
+  constexpr Arg&& aliases(std::span<const ArgAlias> names) && noexcept {
+    aliases_ = names.data();
+    return set(alias_count_, static_cast<std::uint32_t>(names.size()));
+  }
   // The value used when neither the command line nor the environment gives
   // one; it is read and checked like a given value.
   constexpr Arg&& default_value(std::string_view value) && noexcept {
@@ -330,6 +361,21 @@ class Arg {
   constexpr bool is_required() const noexcept { return required_; }
   constexpr std::string_view long_name() const noexcept { return long_; }
   constexpr char short_name() const noexcept { return short_; }
+  constexpr std::span<const ArgAlias> aliases() const noexcept { return {aliases_, alias_count_}; }
+  // Whether one of the aliases is the long name `name` (without dashes), or
+  // the short name `letter`.
+  constexpr bool has_long_alias(std::string_view name) const noexcept {
+    for (const ArgAlias& alias : aliases()) {
+      if (alias.is_long() && alias.bare() == name) return true;
+    }
+    return false;
+  }
+  constexpr bool has_short_alias(char letter) const noexcept {
+    for (const ArgAlias& alias : aliases()) {
+      if (alias.is_short() && alias.name[1] == letter) return true;
+    }
+    return false;
+  }
   constexpr bool has_default() const noexcept { return has_default_; }
   constexpr std::string_view default_value() const noexcept { return default_; }
   constexpr Action action() const noexcept { return action_; }
@@ -449,6 +495,7 @@ class Arg {
   std::string_view env_;
   std::string_view heading_;
   const Choice* choices_ = nullptr;
+  const ArgAlias* aliases_ = nullptr;
   NumberRange range_{};
   ValueCheck check_{};
   ValueRange num_args_{};
@@ -457,6 +504,7 @@ class Arg {
   detail::Converter converter_{};
   BoundVariable bound_{};
   std::uint32_t choice_count_ = 0;
+  std::uint32_t alias_count_ = 0;
   char short_ = 0;
   ValueType type_ = ValueType::Text;
   Action action_ = Action::Set;

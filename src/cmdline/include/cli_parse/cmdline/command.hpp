@@ -155,7 +155,8 @@ class Command {
   std::span<const Command> subcommands() const noexcept { return subcommands_; }
   bool has_subcommands() const noexcept { return !subcommands_.empty(); }
 
-  // Lookups by exact, case-sensitive name.
+  // Lookups by exact, case-sensitive name; an option's aliases count after
+  // every option's own names.
   const Arg* find_arg(std::string_view id) const noexcept;
   const Arg* find_long(std::string_view long_name) const noexcept;
   const Arg* find_short(char short_name) const noexcept;

@@ -4,12 +4,11 @@
 // command line answers with help; every argument with what decides how a
 // command line is read (kind, names, value name, value type, action,
 // required mark, default, number of values, trailing capture, choices,
-// range, path and own checks, environment setting, negation, repeat, hidden mark) and its help
-// and heading; every group. Written as a stable, versioned JSON document,
-// one argument per line, so a change of the grammar is a diff a person can
-// review; read back for the compatibility check (compat.hpp). The facts an
-// argument mostly lacks (choices and the rest) are members of its line only
-// when it has them.
+// range, path and own checks, environment setting, negation, repeat, hidden mark, aliases) and its
+// help and heading; every group. Written as a stable, versioned JSON document, one argument per
+// line, so a change of the grammar is a diff a person can review; read back for the compatibility
+// check (compat.hpp). The facts an argument mostly lacks (choices and the rest) are members of its
+// line only when it has them.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -25,10 +24,9 @@ namespace cli_parse::cmdline {
 
 // The document's format versions. Version 2 added the members present only
 // when set (choices, range, ...) and the value types and actions after the
-// first five and three; version 3 the policy for a repeated option and hidden options. A
-// document is written in the oldest version that
-// holds it, so a tree without those facts keeps its version 1 document and
-// older readers still read it; readers refuse any other version.
+// first five and three; version 3 the policy for a repeated option, hidden options and option
+// aliases. A document is written in the oldest version that holds it, so a tree without those facts
+// keeps its version 1 document and older readers still read it; readers refuse any other version.
 inline constexpr std::uint64_t manifest_version = 3;
 inline constexpr std::uint64_t manifest_oldest_version = 1;
 
@@ -45,6 +43,13 @@ struct ManifestChoice {
   std::string help;
 
   friend bool operator==(const ManifestChoice&, const ManifestChoice&) = default;
+};
+
+struct ManifestAlias {
+  std::string name;
+  bool visible = false;
+
+  friend bool operator==(const ManifestAlias&, const ManifestAlias&) = default;
 };
 
 struct ManifestArg {
@@ -68,8 +73,9 @@ struct ManifestArg {
   std::optional<std::string> env;
   bool negatable = false;
   std::optional<std::string> heading;
-  Repeat repeat = Repeat::Refuse;  // an option's further occurrence (Arg::repeat)
-  bool hidden = false;             // an option left out of every listing (Arg::hide)
+  Repeat repeat = Repeat::Refuse;      // an option's further occurrence (Arg::repeat)
+  bool hidden = false;                 // an option left out of every listing (Arg::hide)
+  std::vector<ManifestAlias> aliases;  // an option's further names, "--silent" or "-s"
 
   friend bool operator==(const ManifestArg&, const ManifestArg&) = default;
 };
@@ -81,13 +87,6 @@ struct ManifestGroup {
   std::vector<std::string> members;
 
   friend bool operator==(const ManifestGroup&, const ManifestGroup&) = default;
-};
-
-struct ManifestAlias {
-  std::string name;
-  bool visible = false;
-
-  friend bool operator==(const ManifestAlias&, const ManifestAlias&) = default;
 };
 
 struct ManifestCommand {
