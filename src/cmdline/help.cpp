@@ -218,6 +218,11 @@ std::string render_help(const Command& command, std::string_view path, bool long
     }
     write_section(out, text::visible(section.heading, text::Breaks::Escape), options, width);
   }
+  if (!command.footer().empty()) {
+    out += '\n';
+    write_wrapped(out, text::visible(command.footer(), text::Breaks::Keep), width);
+    out += '\n';
+  }
   return out;
 }
 

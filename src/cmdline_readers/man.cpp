@@ -204,6 +204,10 @@ void subsection_body(std::string& out, const Command& command) {
       paragraphs(out, builtin::help_command_about);
     }
   }
+  if (!command.footer().empty()) {
+    out += ".PP\n";
+    paragraphs(out, command.footer());
+  }
 }
 
 }  // namespace

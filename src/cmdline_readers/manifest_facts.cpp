@@ -835,7 +835,7 @@ constexpr std::array<ArgFact, 22> arg_table{{
 // A command's facts, in the order of its object in the document, after its
 // name and before its groups, arguments and subcommands. A new fact is a
 // row as for an argument (above); a command's changes name no item.
-constexpr std::array<CommandFact, 7> command_table{{
+constexpr std::array<CommandFact, 8> command_table{{
     {.key = "about",
      .words = "about",
      .since = 1,
@@ -919,6 +919,16 @@ constexpr std::array<CommandFact, 7> command_table{{
            c.switched(b.help_when_bare, a.help_when_bare, breaking,
                       "a bare command line now answers with help", compatible,
                       "a bare command line no longer answers with help");
+         }},
+    {.key = "footer",
+     .words = "footer",
+     .since = 3,
+     .of = [](const Command& t, C& m) { m.footer = t.footer(); },
+     .codec = codec_of<&C::footer, Text>(),
+     .report = 7,
+     .compare =
+         [](FactChanges& c, const C& b, const C& a) {
+           if (b.footer != a.footer) c.compatible("footer changed");
          }},
 }};
 

@@ -137,6 +137,7 @@ void section_body(std::string& out, const Command& command, const std::string& p
              markdown_escape(builtin::help_command_about) + " |\n";
     }
   }
+  if (!command.footer().empty()) out += "\n" + markdown_escape(command.footer()) + "\n";
 }
 
 }  // namespace

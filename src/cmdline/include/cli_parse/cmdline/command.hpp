@@ -100,6 +100,9 @@ class Command {
   Command&& alias(std::string_view name) &&;          // hidden alias
   Command&& visible_alias(std::string_view name) &&;  // listed in help
   Command&& hide(bool on = true) && noexcept;
+  // A text shown after the options in help (short and long), and as the
+  // command's last paragraph in the man page and the reference.
+  Command&& footer(std::string_view text) && noexcept;
   // Matching fails with MissingSubcommand when no subcommand is given.
   Command&& subcommand_required(bool on = true) && noexcept;
   // A command line that gives neither a subcommand nor any argument of this
@@ -141,6 +144,7 @@ class Command {
     return display_name_.empty() ? name_ : display_name_;
   }
   bool is_hidden() const noexcept { return hidden_; }
+  std::string_view footer() const noexcept { return footer_; }
   bool is_deferred() const noexcept { return body_ != nullptr; }
   bool is_subcommand_required() const noexcept { return subcommand_required_; }
   bool is_arg_required_else_help() const noexcept { return arg_required_else_help_; }
@@ -179,6 +183,7 @@ class Command {
   std::optional<std::string_view> long_about_;
   std::string_view version_;
   std::string_view display_name_;
+  std::string_view footer_;
   std::vector<Alias> aliases_;
   std::vector<ArgGroup> groups_;
   std::vector<Arg> args_;
