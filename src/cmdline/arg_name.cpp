@@ -65,6 +65,13 @@ std::string arg_name(const Arg& arg, NameForm form) {
     out += "--";
     out += arg.long_name();
   }
+  if (form == NameForm::Help) {
+    for (const ArgAlias& alias : arg.aliases()) {
+      if (!alias.visible) continue;
+      out += ", ";
+      out += alias.name;
+    }
+  }
   if (form == NameForm::Help && arg.is_negatable()) {
     out += " / ";
     out += negation_name(arg.long_name());

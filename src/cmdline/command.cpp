@@ -38,6 +38,11 @@ Command&& Command::hide(bool on) && noexcept {
   return std::move(*this);
 }
 
+Command&& Command::footer(std::string_view text) && noexcept {
+  footer_ = text;
+  return std::move(*this);
+}
+
 Command&& Command::subcommand_required(bool on) && noexcept {
   subcommand_required_ = on;
   return std::move(*this);
@@ -53,6 +58,20 @@ Command&& Command::help_width(std::size_t columns) && noexcept {
   return std::move(*this);
 }
 
+Command&& Command::repeat_default(Repeat policy) && {
+  own_repeat_default_ = true;
+  spread_repeat_default(policy);
+  return std::move(*this);
+}
+
+void Command::spread_repeat_default(Repeat policy) {
+  repeat_default_ = policy;
+  for (Arg& arg : args_) arg.inherit_repeat(policy);
+  for (Command& sub : subcommands_) {
+    if (!sub.own_repeat_default_) sub.spread_repeat_default(policy);
+  }
+}
+
 Command&& Command::group(const ArgGroup& group) && {
   groups_.push_back(group);
   return std::move(*this);
@@ -63,6 +82,7 @@ Command&& Command::arg(const Arg& arg) && {
   // copying the ones before at each growth.
   if (args_.empty()) args_.reserve(16);
   args_.push_back(arg);
+  if (repeat_default_ != Repeat::Refuse) args_.back().inherit_repeat(repeat_default_);
   return std::move(*this);
 }
 
@@ -71,6 +91,9 @@ Command&& Command::subcommand(Command&& sub) && {
   // for one up front saves 2,500 to 4,000 of the 19,000 to 26,000
   // instructions a parse costs without it.
   if (subcommands_.empty()) subcommands_.reserve(32);
+  if (!sub.own_repeat_default_ && sub.repeat_default_ != repeat_default_) {
+    sub.spread_repeat_default(repeat_default_);
+  }
   subcommands_.push_back(std::move(sub));
   return std::move(*this);
 }
@@ -115,6 +138,10 @@ const Arg* Command::find_long(std::string_view long_name) const noexcept {
   for (const Arg& arg : args_) {
     if (!arg.long_name().empty() && arg.long_name() == long_name) return &arg;
   }
+  // An option's own names first: an alias never hides another's name.
+  for (const Arg& arg : args_) {
+    if (!arg.aliases().empty() && arg.has_long_alias(long_name)) return &arg;
+  }
   return nullptr;
 }
 
@@ -127,6 +154,9 @@ const Arg* Command::find_negated(std::string_view long_name) const noexcept {
 const Arg* Command::find_short(char short_name) const noexcept {
   for (const Arg& arg : args_) {
     if (arg.short_name() != 0 && arg.short_name() == short_name) return &arg;
+  }
+  for (const Arg& arg : args_) {
+    if (!arg.aliases().empty() && arg.has_short_alias(short_name)) return &arg;
   }
   return nullptr;
 }

@@ -83,6 +83,9 @@ class Check {
       if (!arg.long_name().empty()) longs.push_back("--" + std::string(arg.long_name()));
       if (arg.is_negatable()) longs.push_back(negation_name(arg.long_name()));
       if (arg.short_name() != 0) shorts.push_back(std::string{'-', arg.short_name()});
+      for (const ArgAlias& alias : arg.aliases()) {
+        (alias.is_short() ? shorts : longs).emplace_back(alias.name);
+      }
       arg_itself(arg);
     }
     once(std::move(ids), "arguments have the id");
@@ -116,6 +119,16 @@ class Check {
     }
     if (arg.short_name() != 0 && !typeable_short(arg.short_name())) {
       add(name + ": the short name cannot be typed");
+    }
+    for (const ArgAlias& alias : arg.aliases()) {
+      if (arg.is_positional()) {
+        add(name + ": a positional has no names, so no aliases");
+        break;
+      }
+      const bool typeable = alias.is_long()    ? typeable_long(alias.bare())
+                            : alias.is_short() ? typeable_short(alias.name[1])
+                                               : false;
+      if (!typeable) add(name + ": the alias " + quote(alias.name) + " is not --name or -c");
     }
     const ValueRange values = arg.values();
     if (arg.takes_value() && (values.max == 0 || values.min > values.max)) {

@@ -102,7 +102,7 @@ std::string description(const Arg& arg, bool long_form) {
 
 bool has_options(const Command& command) {
   for (const Arg& arg : command.args()) {
-    if (!arg.is_positional()) return true;
+    if (!arg.is_positional() && !arg.is_hidden()) return true;
   }
   return false;
 }
@@ -120,11 +120,12 @@ std::string own_path(const Command& command, std::string_view path) {
 std::vector<OptionSection> option_sections(const Command& command) {
   std::vector<OptionSection> out(1, OptionSection{"Options", {}});
   for (const Arg& arg : command.args()) {
+    if (arg.is_hidden()) continue;
     if (!arg.is_positional() && arg.help_heading().empty()) out[0].options.push_back(arg);
   }
   for (const Arg& arg : builtin::options(command)) out[0].options.push_back(arg);
   for (const Arg& arg : command.args()) {
-    if (arg.is_positional() || arg.help_heading().empty()) continue;
+    if (arg.is_positional() || arg.is_hidden() || arg.help_heading().empty()) continue;
     auto section = std::find_if(out.begin() + 1, out.end(), [&](const OptionSection& s) {
       return s.heading == arg.help_heading();
     });
@@ -221,6 +222,11 @@ std::string render_help(const Command& command, std::string_view path, bool long
       options.push_back({arg_name(arg, NameForm::Help), description(arg, long_form)});
     }
     write_section(out, text::visible(section.heading, text::Breaks::Escape), options, width);
+  }
+  if (!command.footer().empty()) {
+    out += '\n';
+    write_wrapped(out, text::visible(command.footer(), text::Breaks::Keep), width);
+    out += '\n';
   }
   return out;
 }

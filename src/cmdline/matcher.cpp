@@ -71,19 +71,18 @@ class NameCheck {
   void add(std::size_t i) {
     const Arg& arg = args_[i];
     const char letter = arg.short_name();
-    if (letter != 0 && seen(shorts_, static_cast<unsigned char>(letter))) {
-      clash(i, "answer to `-", std::string_view(&letter, 1),
-            [&](const Arg& other) { return other.short_name() == letter; });
-    }
+    if (letter != 0) short_name(i, letter);
     if (seen(ids_, bits_of(arg.id()))) {
       clash(i, "share the id `", arg.id(),
             [&](const Arg& other) { return other.id() == arg.id(); });
     }
+    for (const ArgAlias& alias : arg.aliases()) {
+      if (alias.is_short()) short_name(i, alias.name[1]);
+      if (alias.is_long()) long_name(i, alias.bare());
+    }
     const std::string_view name = arg.long_name();
     if (name.empty()) return;
-    if (seen(longs_, bits_of(name))) {
-      clash(i, "answer to `--", name, [&](const Arg& other) { return other.long_name() == name; });
-    }
+    long_name(i, name);
     // A negation against every other name, before and after: negatable flags are few.
     if (arg.is_negatable()) {
       clash(
@@ -94,6 +93,21 @@ class NameCheck {
 
  private:
   using Bits = std::array<std::uint64_t, 4>;
+
+  // Checks a name of argument `i`, its own or an alias, against the names
+  // of those before it.
+  void short_name(std::size_t i, char letter) {
+    if (!seen(shorts_, static_cast<unsigned char>(letter))) return;
+    clash(i, "answer to `-", std::string_view(&letter, 1), [&](const Arg& other) {
+      return other.short_name() == letter || other.has_short_alias(letter);
+    });
+  }
+  void long_name(std::size_t i, std::string_view name) {
+    if (!seen(longs_, bits_of(name))) return;
+    clash(i, "answer to `--", name, [&](const Arg& other) {
+      return other.long_name() == name || other.has_long_alias(name);
+    });
+  }
 
   static std::size_t bits_of(std::string_view name) noexcept {
     if (name.empty()) return 0;
@@ -331,11 +345,16 @@ class detail::Matcher {
     return fail(level, ErrorKind::ValueValidation, std::move(context));
   }
 
-  // An option seen again where it takes a single occurrence.
+  // An option seen again where it takes a single occurrence; where the last
+  // one wins, the values of the one before are dropped.
   std::optional<Error> check_repeat(const Level& level, const Arg& arg,
-                                    const Matches::Entry& entry) const {
-    if (arg.is_repeatable()) return std::nullopt;
+                                    Matches::Entry& entry) const {
     if (!entry.given()) return std::nullopt;
+    if (arg.repeat() == Repeat::LastWins) {
+      entry.texts.clear();
+      entry.numbers = {};
+    }
+    if (arg.may_repeat()) return std::nullopt;
     return fail(
         level, ErrorKind::ArgumentConflict,
         {{ContextKind::InvalidArg, arg_display(arg)}, {ContextKind::PriorArg, arg_display(arg)}});
@@ -414,17 +433,7 @@ class detail::Matcher {
   std::optional<Error> set_flag(Level& level, const Arg& arg, bool negated = false) {
     Matches::Entry& entry = entry_of(level, arg);
     const bool first = !entry.given();
-    if (arg.is_negatable()) {
-      // Each spelling once; both given, the last one wins (see finish).
-      const std::uint64_t value = negated ? 0 : 1;
-      if (entry.numbers.contains(value)) {
-        const std::string shown = spelled(arg, negated);
-        return fail(level, ErrorKind::ArgumentConflict,
-                    {{ContextKind::InvalidArg, shown}, {ContextKind::PriorArg, shown}});
-      }
-    } else if (auto e = check_repeat(level, arg, entry)) {
-      return e;
-    }
+    if (auto e = check_repeat(level, arg, entry)) return e;
     if (first) {
       hold(check_group_conflict(level, arg));
     }
@@ -640,7 +649,6 @@ class detail::Matcher {
     }
     for (const Arg& arg : command.args()) {
       Matches::Entry& entry = entry_of(level, arg);
-      if (arg.is_negatable()) entry.numbers.keep_last();
       if (entry.count() != 0 || entry.given()) continue;  // given, or from the environment
       if (!arg.takes_value()) {
         entry.numbers.push_back(0);

@@ -70,8 +70,11 @@ std::vector<std::string> arg_facts(const Arg& arg) {
   if (arg.is_negatable()) {
     facts.push_back(negation_name(arg.long_name()) + " turns it off; the last one given wins.");
   }
-  if (!arg.is_positional() && arg.action() == Action::Append) {
+  if (!arg.is_positional() && arg.takes_value() && arg.is_repeatable()) {
     facts.emplace_back("May be given more than once.");
+  }
+  if (!arg.is_negatable() && arg.repeat() == Repeat::LastWins) {
+    facts.emplace_back("May be given more than once; the last one given wins.");
   }
   if (arg.takes_value() && arg.values().max > 1) facts.emplace_back("Takes one or more values.");
   if (arg.is_trailing()) facts.emplace_back("Takes every remaining word, hyphens included.");

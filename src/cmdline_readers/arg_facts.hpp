@@ -19,7 +19,8 @@ namespace cli_parse::cmdline::detail {
 // value may begin with '-'.", "Several values may be given in one word,
 // separated by ','.", "Counts
 // how often it is given.", "--no-x turns it off; the last one given wins.",
-// "May be given more than once.", "Takes one or more values.", "Takes every
+// "May be given more than once.", "May be given more than once; the last one
+// given wins.", "Takes one or more values.", "Takes every
 // remaining word, hyphens included.", in that order, as they apply.
 std::vector<std::string> arg_facts(const Arg& arg);
 

@@ -152,9 +152,12 @@ class Walk {
   }
 
   // May the argument (its negation, for `negated`) be given (again) here:
-  // the matcher's repeat and group rules.
+  // the matcher's repeat and group rules. A flag given again changes
+  // nothing, so it is not offered again unless it counts.
   bool allowed(const Arg& arg, bool negated = false) const noexcept {
-    if (given(arg.id(), negated)) return arg.is_repeatable();
+    if (given(arg.id(), negated)) {
+      return arg.is_repeatable() || (arg.may_repeat() && arg.takes_value());
+    }
     if (arg.is_negatable() && given(arg.id(), !negated)) return true;
     return !ruled_out_by_group(arg);
   }
@@ -227,13 +230,16 @@ class Walk {
         if (arg.short_name() != 0) {
           offer(out, prefix, std::string{'-', arg.short_name()}, arg.help());
         }
+        for (const ArgAlias& alias : arg.aliases()) {
+          if (alias.visible) offer(out, prefix, std::string(alias.name), arg.help());
+        }
       }
       if (arg.is_negatable() && allowed(arg, true)) {
         offer(out, prefix, negation_name(arg.long_name()), arg.help());
       }
     };
     for (const Arg& arg : command_.args()) {
-      if (!arg.is_positional()) spellings(arg);
+      if (!arg.is_positional() && !arg.is_hidden()) spellings(arg);
     }
     for (const Arg& arg : builtin::options(command_)) spellings(arg);
   }

@@ -146,6 +146,9 @@ std::string entry_name(const Arg& arg) {
   if (arg.short_name() != 0) out += bold(std::string{'-', arg.short_name()});
   if (arg.short_name() != 0 && !arg.long_name().empty()) out += ", ";
   if (!arg.long_name().empty()) out += bold("--" + std::string(arg.long_name()));
+  for (const ArgAlias& alias : arg.aliases()) {
+    if (alias.visible) out += ", " + bold(std::string(alias.name));
+  }
   if (arg.is_negatable()) out += ", " + bold(negation_name(arg.long_name()));
   detail::append_values(out, arg, italic);
   if (arg.is_repeatable()) out += "...";
@@ -200,6 +203,10 @@ void subsection_body(std::string& out, const Command& command) {
       out += ".TP\n" + bold(builtin::help_command) + "\n";
       paragraphs(out, builtin::help_command_about);
     }
+  }
+  if (!command.footer().empty()) {
+    out += ".PP\n";
+    paragraphs(out, command.footer());
   }
 }
 

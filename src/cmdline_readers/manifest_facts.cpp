@@ -197,6 +197,8 @@ constexpr std::array<EnumName<Action>, 4> action_names{{{Action::Set, "set"},
                                                         {Action::Append, "append"},
                                                         {Action::SetTrue, "set_true"},
                                                         {Action::Count, "count", 2}}};
+constexpr std::array<EnumName<Repeat>, 3> repeat_names{
+    {{Repeat::Refuse, "refuse"}, {Repeat::LastWins, "last_wins"}, {Repeat::Append, "append"}}};
 constexpr std::array<EnumName<PathKind>, 3> path_kind_names{
     {{PathKind::Any, "any"}, {PathKind::File, "file"}, {PathKind::Folder, "folder"}}};
 
@@ -448,24 +450,33 @@ void choices(FactChanges& c, const ManifestArg& b, const ManifestArg& a) {
   }
 }
 
-void aliases(FactChanges& c, const ManifestCommand& b, const ManifestCommand& a) {
+// Aliases of a command or an option, its changes starting with `who`: one
+// removed breaking, unless it became the item's name (`a_name`); one added,
+// shown or hidden compatible.
+void alias_changes(FactChanges& c, const std::vector<ManifestAlias>& b,
+                   const std::vector<ManifestAlias>& a, const std::string& who,
+                   std::string_view b_name, std::string_view a_name) {
   const auto name = [](const ManifestAlias& alias) -> std::string_view { return alias.name; };
-  const NameIndex before(b.aliases, name);
-  const NameIndex after(a.aliases, name);
-  for (const ManifestAlias& alias : b.aliases) {
+  const NameIndex before(b, name);
+  const NameIndex after(a, name);
+  for (const ManifestAlias& alias : b) {
     const std::size_t now = after.first(alias.name);
     if (now == NameIndex::none) {
-      if (a.name != alias.name) c.breaking("alias " + in_quotes(alias.name) + " removed");
-    } else if (a.aliases[now].visible != alias.visible) {
-      c.compatible("alias " + in_quotes(alias.name) +
-                   (a.aliases[now].visible ? " now shown" : " now hidden"));
+      if (a_name != alias.name) c.breaking(who + "alias " + in_quotes(alias.name) + " removed");
+    } else if (a[now].visible != alias.visible) {
+      c.compatible(who + "alias " + in_quotes(alias.name) +
+                   (a[now].visible ? " now shown" : " now hidden"));
     }
   }
-  for (const ManifestAlias& alias : a.aliases) {
-    if (b.name != alias.name && !before.has(alias.name)) {
-      c.compatible("new alias " + in_quotes(alias.name));
+  for (const ManifestAlias& alias : a) {
+    if (b_name != alias.name && !before.has(alias.name)) {
+      c.compatible(who + "new alias " + in_quotes(alias.name));
     }
   }
+}
+
+void aliases(FactChanges& c, const ManifestCommand& b, const ManifestCommand& a) {
+  alias_changes(c, b.aliases, a.aliases, {}, b.name, a.name);
 }
 
 using A = ManifestArg;
@@ -487,7 +498,7 @@ constexpr Impact compatible = Impact::Compatible;
 // - `report`, the next free number, so that its changes are reported after
 //   the others of the argument, and its rule: FactChanges::switched for a
 //   mark, or a lambda that says what makes a change breaking.
-constexpr std::array<ArgFact, 21> arg_table{{
+constexpr std::array<ArgFact, 24> arg_table{{
     {.key = "kind",
      .words = "kind",
      .since = 1,
@@ -800,12 +811,67 @@ constexpr std::array<ArgFact, 21> arg_table{{
                         in_quotes(a.delimiter));
            }
          }},
+    {.key = "hidden",
+     .words = "hidden",
+     .since = 3,
+     .of = [](const Arg& t, A& m) { m.hidden = t.is_hidden(); },
+     .codec = codec_of<&A::hidden, Bool>(),
+     .report = 22,
+     .compare =
+         [](FactChanges& c, const A& b, const A& a) {
+           c.switched(b.hidden, a.hidden, compatible, ": now hidden", compatible,
+                      ": no longer hidden");
+         }},
+    {.key = "aliases",
+     .words = "alias",
+     .since = 3,
+     .of =
+         [](const Arg& t, A& m) {
+           if (m.kind == ArgKind::Positional) return;
+           for (const ArgAlias& alias : t.aliases()) {
+             m.aliases.push_back({std::string(alias.name), alias.visible});
+           }
+         },
+     .codec = codec_of<&A::aliases, Aliases>(),
+     .report = 23,
+     .compare =
+         [](FactChanges& c, const A& b, const A& a) {
+           if (b.aliases != a.aliases)
+             alias_changes(c, b.aliases, a.aliases, c.name() + ": ", {}, {});
+         }},
+    // What an appending or counting action and a negation imply is theirs.
+    {.key = "repeat",
+     .words = "repeat",
+     .since = 3,
+     .of =
+         [](const Arg& t, A& m) {
+           if (m.kind != ArgKind::Positional && !is_repeatable(m.action) && !m.negatable) {
+             m.repeat = t.repeat();
+           }
+         },
+     .codec = codec_of<&A::repeat, Named<repeat_names>>(),
+     .report = 21,
+     .compare =
+         [](FactChanges& c, const A& b, const A& a) {
+           if (b.repeat == a.repeat || is_repeatable(b.action) || is_repeatable(a.action)) return;
+           if (a.repeat == Repeat::Refuse) {
+             c.breaking(c.name() + " may no longer be repeated");
+           } else if (b.repeat == Repeat::Refuse) {
+             c.compatible(c.name() + (a.repeat == Repeat::LastWins
+                                          ? " may now be repeated, the last one winning"
+                                          : " may now be repeated, every value kept"));
+           } else {
+             c.breaking(c.name() + (a.repeat == Repeat::LastWins
+                                        ? ": a repeat now replaces the values before"
+                                        : ": a repeat now keeps the values before"));
+           }
+         }},
 }};
 
 // A command's facts, in the order of its object in the document, after its
 // name and before its groups, arguments and subcommands. A new fact is a
 // row as for an argument (above); a command's changes name no item.
-constexpr std::array<CommandFact, 7> command_table{{
+constexpr std::array<CommandFact, 8> command_table{{
     {.key = "about",
      .words = "about",
      .since = 1,
@@ -889,6 +955,16 @@ constexpr std::array<CommandFact, 7> command_table{{
            c.switched(b.help_when_bare, a.help_when_bare, breaking,
                       "a bare command line now answers with help", compatible,
                       "a bare command line no longer answers with help");
+         }},
+    {.key = "footer",
+     .words = "footer",
+     .since = 3,
+     .of = [](const Command& t, C& m) { m.footer = t.footer(); },
+     .codec = codec_of<&C::footer, Text>(),
+     .report = 7,
+     .compare =
+         [](FactChanges& c, const C& b, const C& a) {
+           if (b.footer != a.footer) c.compatible("footer changed");
          }},
 }};
 

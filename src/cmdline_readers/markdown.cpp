@@ -63,6 +63,9 @@ std::string spelling(const Arg& arg) {
   } else if (!values.empty()) {
     out += " " + code(values.starts_with(' ') ? values.substr(1) : values);
   }
+  for (const ArgAlias& alias : arg.aliases()) {
+    if (alias.visible) out += ", " + code(std::string(alias.name));
+  }
   if (arg.is_negatable()) out += ", " + code(negation_name(arg.long_name()));
   return out;
 }
@@ -134,6 +137,7 @@ void section_body(std::string& out, const Command& command, const std::string& p
              markdown_escape(builtin::help_command_about) + " |\n";
     }
   }
+  if (!command.footer().empty()) out += "\n" + markdown_escape(command.footer()) + "\n";
 }
 
 }  // namespace

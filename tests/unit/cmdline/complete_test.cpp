@@ -42,7 +42,8 @@ void PrintTo(const CompleteCase& c, std::ostream* os) {
 
 std::vector<std::string> words_of(const Completion& completion) {
   std::vector<std::string> out;
-  for (const cli_parse::cmdline::Candidate& candidate : completion.candidates) out.push_back(candidate.word);
+  for (const cli_parse::cmdline::Candidate& candidate : completion.candidates)
+    out.push_back(candidate.word);
   return out;
 }
 
@@ -50,7 +51,8 @@ std::vector<std::string> words_of(const Completion& completion) {
 void check_complete(const CompleteCase& c) {
   for (const bool deferred : {false, true}) {
     SCOPED_TRACE(deferred ? "deferred tree" : "eager tree");
-    const Completion got = cli_parse::cmdline::complete(pkg::command(deferred), c.words, c.words.size() - 1);
+    const Completion got =
+        cli_parse::cmdline::complete(pkg::command(deferred), c.words, c.words.size() - 1);
     EXPECT_EQ(words_of(got), c.expected.words);
     EXPECT_EQ(got.paths, c.expected.paths);
     EXPECT_EQ(got.path_prefix, c.expected.path_prefix);
@@ -166,7 +168,8 @@ TEST(Complete, NewFacts) {
       CompleteCase{{"img", "a", "-fn"}, {{"-fnearest"}}},
       CompleteCase{{"img", "a", "-vfn"}, {{"-vfnearest"}}},
       CompleteCase{{"img", "a", "--filter", "x"}, {}},
-      // Both names of a negatable flag, each until it is given.
+      // Both names of a negatable flag, each until it is given: a flag given
+      // again changes nothing.
       CompleteCase{{"img", "a", "--ov"}, {{"--overwrite"}}},
       CompleteCase{{"img", "a", "--no"}, {{"--no-overwrite"}}},
       CompleteCase{{"img", "a", "--overwrite", "--no"}, {{"--no-overwrite"}}},
@@ -191,7 +194,8 @@ TEST(Complete, NewFacts) {
 }
 
 TEST(Complete, ChoicesComeWithTheirHelp) {
-  const Completion got = cli_parse::cmdline::complete(img::command(), Words{"img", "a", "-f", ""}, 3);
+  const Completion got =
+      cli_parse::cmdline::complete(img::command(), Words{"img", "a", "-f", ""}, 3);
   ASSERT_EQ(got.candidates.size(), 3U);
   EXPECT_EQ(got.candidates[0], (cli_parse::cmdline::Candidate{"nearest", "Fastest"}));
   EXPECT_EQ(got.candidates[1], (cli_parse::cmdline::Candidate{"bilinear", ""}));
@@ -212,7 +216,8 @@ TEST(Complete, PathPositionalAndIndexBounds) {
 }
 
 TEST(Complete, HelpTextsComeWithTheCandidates) {
-  const Completion got = cli_parse::cmdline::complete(pkg::command(), Words{"pkg", "install", "--v"}, 2);
+  const Completion got =
+      cli_parse::cmdline::complete(pkg::command(), Words{"pkg", "install", "--v"}, 2);
   ASSERT_EQ(got.candidates.size(), 1U);
   EXPECT_EQ(got.candidates[0], (cli_parse::cmdline::Candidate{"--verify", "Check signatures"}));
   const Completion sub = cli_parse::cmdline::complete(pkg::command(), Words{"pkg", "ex"}, 1);
@@ -223,8 +228,10 @@ TEST(Complete, HelpTextsComeWithTheCandidates) {
 TEST(Complete, HostileWordsGetABoundedAnswer) {
   const std::string huge(1 << 20, 'x');
   EXPECT_EQ(cli_parse::cmdline::complete(pkg::command(), Words{"pkg", huge}, 1), Completion{});
-  EXPECT_EQ(cli_parse::cmdline::complete(pkg::command(), Words{"pkg", "\xff\xfe"}, 1), Completion{});
-  EXPECT_EQ(cli_parse::cmdline::complete(pkg::command(), Words{"pkg", "inst\xc0", ""}, 2), Completion{});
+  EXPECT_EQ(cli_parse::cmdline::complete(pkg::command(), Words{"pkg", "\xff\xfe"}, 1),
+            Completion{});
+  EXPECT_EQ(cli_parse::cmdline::complete(pkg::command(), Words{"pkg", "inst\xc0", ""}, 2),
+            Completion{});
   // Many repeats of a repeatable option: it is still offered once.
   Words many = {"pkg", "install"};
   for (int i = 0; i < 50000; ++i) {
@@ -296,17 +303,20 @@ TEST(ShellAdaptor, NamedShells) {
 }
 
 TEST(ShellAdaptor, AdaptorsRegisterTheProgramAndCallItBack) {
-  const std::string bash = cli_parse::cmdline::shell_adaptor(cli_parse::cmdline::Shell::Bash, "pkg", "PKG_COMPLETE");
+  const std::string bash =
+      cli_parse::cmdline::shell_adaptor(cli_parse::cmdline::Shell::Bash, "pkg", "PKG_COMPLETE");
   EXPECT_TRUE(bash.starts_with("# bash completion for pkg, written by pkg itself")) << bash;
   EXPECT_TRUE(bash.ends_with("\ncomplete -F _pkg_complete pkg\n")) << bash;
   EXPECT_NE(bash.find("PKG_COMPLETE=bash PKG_COMPLETE_INDEX=$cword"), std::string::npos);
 
-  const std::string zsh = cli_parse::cmdline::shell_adaptor(cli_parse::cmdline::Shell::Zsh, "pkg", "PKG_COMPLETE");
+  const std::string zsh =
+      cli_parse::cmdline::shell_adaptor(cli_parse::cmdline::Shell::Zsh, "pkg", "PKG_COMPLETE");
   EXPECT_TRUE(zsh.starts_with("#compdef pkg\n")) << zsh;
   EXPECT_NE(zsh.find("\n  compdef _pkg pkg\n"), std::string::npos) << zsh;
   EXPECT_NE(zsh.find("PKG_COMPLETE=zsh PKG_COMPLETE_INDEX=$((CURRENT - 1))"), std::string::npos);
 
-  const std::string fish = cli_parse::cmdline::shell_adaptor(cli_parse::cmdline::Shell::Fish, "pkg", "PKG_COMPLETE");
+  const std::string fish =
+      cli_parse::cmdline::shell_adaptor(cli_parse::cmdline::Shell::Fish, "pkg", "PKG_COMPLETE");
   EXPECT_TRUE(fish.ends_with("\ncomplete -c pkg -f -a '(__pkg_complete)'\n")) << fish;
   EXPECT_NE(fish.find("PKG_COMPLETE=fish PKG_COMPLETE_INDEX="), std::string::npos);
 
@@ -318,17 +328,18 @@ TEST(ShellAdaptor, AdaptorsRegisterTheProgramAndCallItBack) {
 }
 
 TEST(ShellAdaptor, NamesThatWouldBreakAScriptAreMadeHarmless) {
-  const std::string bash =
-      cli_parse::cmdline::shell_adaptor(cli_parse::cmdline::Shell::Bash, "my tool;rm -rf $HOME", "X; echo pwned");
+  const std::string bash = cli_parse::cmdline::shell_adaptor(
+      cli_parse::cmdline::Shell::Bash, "my tool;rm -rf $HOME", "X; echo pwned");
   EXPECT_NE(bash.find("\ncomplete -F _my_tool_rm__rf__HOME_complete my_tool_rm_-rf__HOME\n"),
             std::string::npos)
       << bash;
   EXPECT_NE(bash.find("X__echo_pwned=bash"), std::string::npos);
   EXPECT_EQ(bash.find(";rm"), std::string::npos);
-  EXPECT_NE(
-      cli_parse::cmdline::shell_adaptor(cli_parse::cmdline::Shell::Fish, "g++-12.x", "S").find("complete -c g++-12.x "),
-      std::string::npos);
-  EXPECT_NE(cli_parse::cmdline::shell_adaptor(cli_parse::cmdline::Shell::Zsh, "", "S").find("#compdef _\n"),
+  EXPECT_NE(cli_parse::cmdline::shell_adaptor(cli_parse::cmdline::Shell::Fish, "g++-12.x", "S")
+                .find("complete -c g++-12.x "),
+            std::string::npos);
+  EXPECT_NE(cli_parse::cmdline::shell_adaptor(cli_parse::cmdline::Shell::Zsh, "", "S")
+                .find("#compdef _\n"),
             std::string::npos);
 }
 

@@ -44,13 +44,17 @@ TEST_P(FlagTest, CountsAndTheLastOfAPairWins) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, FlagTest,
-    testing::Values(FlagCase{{"img", "a"}, 0, false}, FlagCase{{"img", "a", "-v"}, 1, false},
-                    FlagCase{{"img", "-vvv", "a"}, 3, false},
-                    FlagCase{{"img", "-v", "a", "--verbose", "-vw10"}, 3, false},
-                    FlagCase{{"img", "a", "--overwrite"}, 0, true},
-                    FlagCase{{"img", "a", "--no-overwrite"}, 0, false},
-                    FlagCase{{"img", "a", "--overwrite", "--no-overwrite"}, 0, false},
-                    FlagCase{{"img", "--no-overwrite", "a", "--overwrite"}, 0, true}),
+    testing::Values(
+        FlagCase{{"img", "a"}, 0, false}, FlagCase{{"img", "a", "-v"}, 1, false},
+        FlagCase{{"img", "-vvv", "a"}, 3, false},
+        FlagCase{{"img", "-v", "a", "--verbose", "-vw10"}, 3, false},
+        FlagCase{{"img", "a", "--overwrite"}, 0, true},
+        FlagCase{{"img", "a", "--no-overwrite"}, 0, false},
+        FlagCase{{"img", "a", "--overwrite", "--no-overwrite"}, 0, false},
+        FlagCase{{"img", "--no-overwrite", "a", "--overwrite"}, 0, true},
+        FlagCase{{"img", "a", "--no-overwrite", "--no-overwrite"}, 0, false},
+        FlagCase{
+            {"img", "a", "--overwrite", "--no-overwrite", "--overwrite", "--overwrite"}, 0, true}),
     case_names::printed);
 
 TEST(Flags, SourcesOfCountsAndNegations) {
@@ -88,11 +92,6 @@ TEST_P(RefusedFlagTest, NamesTheSpellingGiven) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, RefusedFlagTest,
     testing::Values(
-        RefusedCase{
-            {"img", "a", "--overwrite", "--overwrite"}, ErrorKind::ArgumentConflict, "--overwrite"},
-        RefusedCase{{"img", "a", "--no-overwrite", "--overwrite", "--no-overwrite"},
-                    ErrorKind::ArgumentConflict,
-                    "--no-overwrite"},
         RefusedCase{{"img", "a", "--no-overwrite=yes"}, ErrorKind::TooManyValues, "--no-overwrite"},
         // A count is named with its repeat marker, as help shows it.
         RefusedCase{{"img", "a", "--verbose=2"}, ErrorKind::TooManyValues, "--verbose..."},

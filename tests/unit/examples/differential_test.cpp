@@ -181,7 +181,8 @@ class Reference {
     return true;
   }
 
-  // Once each, but -x, -v and the pair --overwrite / --no-overwrite.
+  // Once each, but -x, -v and the pair --overwrite / --no-overwrite, the
+  // last of which wins.
   bool once(int c) { return seen_.insert({c, true}).second; }
 
   bool option(int c, const std::string& value) {
@@ -209,7 +210,7 @@ class Reference {
       case 'O':
       case 'N':
         overwrite_ = c == 'O';
-        return once(c);
+        return true;
       default:  // '?' an unknown option, ':' a missing value
         return false;
     }

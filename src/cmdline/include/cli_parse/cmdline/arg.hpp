@@ -12,6 +12,8 @@
 // argument what it is, an argument of its value type: its values can still be
 // read by id from the matches.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -78,6 +80,15 @@ constexpr bool is_repeatable(Action action) noexcept {
   return action == Action::Append || action == Action::Count;
 }
 
+// What a further occurrence of an option does. Appending and counting
+// arguments always take every occurrence; for the others the argument's own
+// policy holds, else its command's (Command::repeat_default).
+enum class Repeat : std::uint8_t {
+  Refuse,    // a second occurrence is an error
+  LastWins,  // each occurrence replaces the values of the one before
+  Append,    // every occurrence adds its values, in command-line order
+};
+
 // Bounds on the number of values one occurrence takes.
 struct ValueRange {
   static constexpr std::uint32_t unbounded = std::numeric_limits<std::uint32_t>::max();
@@ -116,6 +127,24 @@ struct NumberRange {
   // Both ends set and included: "from min to max".
   constexpr bool is_closed() const noexcept { return has_min && has_max && !min_open && !max_open; }
   friend constexpr bool operator==(const NumberRange&, const NumberRange&) = default;
+};
+
+// Another name an option answers to, spelled as it is typed: "--silent" or
+// "-s". A visible one is shown after the option's own names wherever they are
+// (help, man page, reference, completion); a hidden one is only accepted.
+struct ArgAlias {
+  std::string_view name;
+  bool visible = false;
+
+  constexpr bool is_long() const noexcept { return name.size() > 2 && name.starts_with("--"); }
+  constexpr bool is_short() const noexcept {
+    return name.size() == 2 && name[0] == '-' && name[1] != '-';
+  }
+  // The name without its dashes: "silent", "s".
+  constexpr std::string_view bare() const noexcept {
+    return name.substr(is_long() ? 2 : std::min<std::size_t>(name.size(), 1));
+  }
+  friend constexpr bool operator==(const ArgAlias&, const ArgAlias&) = default;
 };
 
 // Where a path value must lead to exist, checked when the value is taken.
@@ -194,6 +223,17 @@ class Arg {
   constexpr Arg&& required(bool on = true) && noexcept { return set(required_, on); }
   constexpr Arg&& long_name(std::string_view name) && noexcept { return set(long_, name); }
   constexpr Arg&& short_name(char name) && noexcept { return set(short_, name); }
+  // Further names of an option, long and short, each "--name" or "-c" (see
+  // ArgAlias), in a list the caller keeps alive. They take the option's
+  // values; a negation answers only to the option's own long name.
+  template <std::size_t N>
+  constexpr Arg&& aliases(const ArgAlias (&names)[N]) && noexcept {
+    return std::move(*this).aliases(std::span<const ArgAlias>(names));
+  }
+  constexpr Arg&& aliases(std::span<const ArgAlias> names) && noexcept {
+    aliases_ = names.data();
+    return set(alias_count_, static_cast<std::uint32_t>(names.size()));
+  }
   // The value used when neither the command line nor the environment gives
   // one; it is read and checked like a given value.
   constexpr Arg&& default_value(std::string_view value) && noexcept {
@@ -261,8 +301,19 @@ class Arg {
   // argument; an empty setting counts as unset. Help shows [env: NAME].
   constexpr Arg&& env(std::string_view name) && noexcept { return set(env_, name); }
   // A set-true flag with a long name also answers to --no-<long name>, which
-  // sets it false; each spelling may be given once, and the last one given wins.
+  // sets it false; both spellings may be given any number of times, and the
+  // last one given wins.
   constexpr Arg&& negatable(bool on = true) && noexcept { return set(negatable_, on); }
+  // What a further occurrence of this option does, whatever its command's
+  // default says. A flag that appends keeps the last one (a flag holds one
+  // value); a positional is never repeated, its list takes every word.
+  constexpr Arg&& repeat(Repeat policy) && noexcept {
+    has_repeat_ = true;
+    return set(repeat_, policy);
+  }
+  // The option is matched as ever but never shown: not in help, man page,
+  // reference or completion. A positional stays shown, as usage needs it.
+  constexpr Arg&& hide(bool on = true) && noexcept { return set(hidden_, on); }
   // Help lists this option in a section of that name, after "Options".
   constexpr Arg&& help_heading(std::string_view heading) && noexcept {
     return set(heading_, heading);
@@ -328,6 +379,21 @@ class Arg {
   constexpr bool is_required() const noexcept { return required_; }
   constexpr std::string_view long_name() const noexcept { return long_; }
   constexpr char short_name() const noexcept { return short_; }
+  constexpr std::span<const ArgAlias> aliases() const noexcept { return {aliases_, alias_count_}; }
+  // Whether one of the aliases is the long name `name` (without dashes), or
+  // the short name `letter`.
+  constexpr bool has_long_alias(std::string_view name) const noexcept {
+    for (const ArgAlias& alias : aliases()) {
+      if (alias.is_long() && alias.bare() == name) return true;
+    }
+    return false;
+  }
+  constexpr bool has_short_alias(char letter) const noexcept {
+    for (const ArgAlias& alias : aliases()) {
+      if (alias.is_short() && alias.name[1] == letter) return true;
+    }
+    return false;
+  }
   constexpr bool has_default() const noexcept { return has_default_; }
   constexpr std::string_view default_value() const noexcept { return default_; }
   constexpr Action action() const noexcept { return action_; }
@@ -358,10 +424,24 @@ class Arg {
     return takes_value() && !is_positional() && num_args_ == ValueRange::between(0, 1);
   }
   constexpr bool is_multiple() const noexcept {
-    return action_ == Action::Append || num_args_.max > 1;
+    return num_args_.max > 1 || (takes_value() && repeat() == Repeat::Append);
   }
-  // May be given more than once (see the free is_repeatable).
-  constexpr bool is_repeatable() const noexcept { return cmdline::is_repeatable(action_); }
+  // What a further occurrence does: Append for an appending or counting
+  // argument; else the argument's own policy, or its command's default once
+  // it is added to one (Refuse before). A negatable flag refuses none: the
+  // last spelling given wins.
+  constexpr Repeat repeat() const noexcept {
+    if (cmdline::is_repeatable(action_)) return Repeat::Append;
+    if (is_positional()) return Repeat::Refuse;
+    if (action_ == Action::SetTrue && (repeat_ == Repeat::Append || is_negatable())) {
+      return Repeat::LastWins;
+    }
+    return repeat_;
+  }
+  // Gathers every occurrence, which help marks with "...": repeat() is Append.
+  constexpr bool is_repeatable() const noexcept { return repeat() == Repeat::Append; }
+  // May be given more than once: repeat() is not Refuse.
+  constexpr bool may_repeat() const noexcept { return repeat() != Repeat::Refuse; }
   constexpr std::span<const Choice> choices() const noexcept { return {choices_, choice_count_}; }
   constexpr NumberRange range() const noexcept { return range_; }
   constexpr PathKind path_kind() const noexcept { return path_kind_; }
@@ -380,6 +460,8 @@ class Arg {
   }
   constexpr bool negation_asked() const noexcept { return negatable_; }
   constexpr std::string_view help_heading() const noexcept { return heading_; }
+  // Left out of every text that lists options (hide); never a positional.
+  constexpr bool is_hidden() const noexcept { return hidden_ && !is_positional(); }
   // Binding: whether there is a variable, what it holds, and the conversion
   // of the program's own (empty when there is none).
   constexpr bool is_bound() const noexcept { return binding_.target != nullptr; }
@@ -393,6 +475,12 @@ class Arg {
   }
 
  private:
+  friend class Command;
+  // The policy of the argument's command, unless it has one of its own.
+  constexpr void inherit_repeat(Repeat policy) noexcept {
+    if (!has_repeat_) repeat_ = policy;
+  }
+
   template <class V>
   Arg&& bind_to(V& variable, bool converted) && noexcept {
     using T = detail::element_t<V>;
@@ -441,6 +529,7 @@ class Arg {
   std::string_view env_;
   std::string_view heading_;
   const Choice* choices_ = nullptr;
+  const ArgAlias* aliases_ = nullptr;
   NumberRange range_{};
   ValueCheck check_{};
   ValueRange num_args_{};
@@ -450,11 +539,15 @@ class Arg {
   BoundVariable bound_{};
   std::uint32_t choice_count_ = 0;
   std::uint32_t next_words_ = 1;
+  std::uint32_t alias_count_ = 0;
   char short_ = 0;
   char delimiter_ = 0;
   ValueType type_ = ValueType::Text;
   Action action_ = Action::Set;
   PathKind path_kind_ = PathKind::Any;
+  Repeat repeat_ = Repeat::Refuse;
+  bool has_repeat_ = false;
+  bool hidden_ = false;
   bool required_ = false;
   bool has_default_ = false;
   bool trailing_ = false;

@@ -100,6 +100,9 @@ class Command {
   Command&& alias(std::string_view name) &&;          // hidden alias
   Command&& visible_alias(std::string_view name) &&;  // listed in help
   Command&& hide(bool on = true) && noexcept;
+  // A text shown after the options in help (short and long), and as the
+  // command's last paragraph in the man page and the reference.
+  Command&& footer(std::string_view text) && noexcept;
   // Matching fails with MissingSubcommand when no subcommand is given.
   Command&& subcommand_required(bool on = true) && noexcept;
   // A command line that gives neither a subcommand nor any argument of this
@@ -108,6 +111,11 @@ class Command {
   // The parser renders the help texts it answers with at this width (0: no
   // wrapping; see help.hpp). Read on the command given to the parser.
   Command&& help_width(std::size_t columns) && noexcept;
+  // What a further occurrence of an option of this command, and of the
+  // subcommands that set no default of their own, does when the option sets
+  // no policy (Arg::repeat). Unset, a command takes its parent's; the root's
+  // is Refuse.
+  Command&& repeat_default(Repeat policy) &&;
   Command&& group(const ArgGroup& group) &&;
   Command&& arg(const Arg& arg) &&;
   Command&& subcommand(Command&& sub) &&;
@@ -136,10 +144,13 @@ class Command {
     return display_name_.empty() ? name_ : display_name_;
   }
   bool is_hidden() const noexcept { return hidden_; }
+  std::string_view footer() const noexcept { return footer_; }
   bool is_deferred() const noexcept { return body_ != nullptr; }
   bool is_subcommand_required() const noexcept { return subcommand_required_; }
   bool is_arg_required_else_help() const noexcept { return arg_required_else_help_; }
   std::size_t help_width() const noexcept { return help_width_; }
+  // The default in force here: this command's own, or the one it inherited.
+  Repeat repeat_default() const noexcept { return repeat_default_; }
   std::span<const Alias> aliases() const noexcept { return aliases_; }
   std::size_t group_count() const noexcept { return groups_.size(); }
   // Precondition: index < group_count().
@@ -148,7 +159,8 @@ class Command {
   std::span<const Command> subcommands() const noexcept { return subcommands_; }
   bool has_subcommands() const noexcept { return !subcommands_.empty(); }
 
-  // Lookups by exact, case-sensitive name.
+  // Lookups by exact, case-sensitive name; an option's aliases count after
+  // every option's own names.
   const Arg* find_arg(std::string_view id) const noexcept;
   const Arg* find_long(std::string_view long_name) const noexcept;
   const Arg* find_short(char short_name) const noexcept;
@@ -162,18 +174,24 @@ class Command {
  private:
   // Runs the deferred body, if any, on this command.
   void apply_body();
+  // Makes `policy` the default of this command's arguments and of the
+  // subcommands that have none of their own.
+  void spread_repeat_default(Repeat policy);
 
   std::string_view name_;
   std::string_view about_;
   std::optional<std::string_view> long_about_;
   std::string_view version_;
   std::string_view display_name_;
+  std::string_view footer_;
   std::vector<Alias> aliases_;
   std::vector<ArgGroup> groups_;
   std::vector<Arg> args_;
   std::vector<Command> subcommands_;
   Body body_ = nullptr;
   std::size_t help_width_ = 0;
+  Repeat repeat_default_ = Repeat::Refuse;
+  bool own_repeat_default_ = false;
   bool hidden_ = false;
   bool subcommand_required_ = false;
   bool arg_required_else_help_ = false;

@@ -123,19 +123,6 @@ class Matches {
       }
       ++size_;
     }
-    bool contains(std::uint64_t value) const noexcept {
-      for (std::size_t i = 0; i < size_; ++i) {
-        if ((*this)[i] == value) return true;
-      }
-      return false;
-    }
-    // Only the last value stays.
-    void keep_last() {
-      if (size_ < 2) return;
-      first_ = more_.back();
-      more_.clear();
-      size_ = 1;
-    }
 
    private:
     std::uint64_t first_ = 0;
