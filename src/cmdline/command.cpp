@@ -38,6 +38,11 @@ Command&& Command::hide(bool on) && noexcept {
   return std::move(*this);
 }
 
+Command&& Command::external_subcommands(bool on) && noexcept {
+  external_subcommands_ = on;
+  return std::move(*this);
+}
+
 Command&& Command::subcommand_required(bool on) && noexcept {
   subcommand_required_ = on;
   return std::move(*this);

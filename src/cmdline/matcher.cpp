@@ -184,8 +184,11 @@ class detail::Matcher {
           if (auto error = short_options(level, word)) return error;
           continue;
         }
-        if (command.has_subcommands() && !level.positional_taken) {
-          if (word == builtin::help_command) return help_request(command, path);
+        if ((command.has_subcommands() || command.has_external_subcommands()) &&
+            !level.positional_taken) {
+          if (word == builtin::help_command && command.has_subcommands()) {
+            return help_request(command, path);
+          }
           if (const Command* sub = command.find_subcommand(word)) {
             hold(finish(level, /*has_subcommand=*/true));
             ++pos_;
@@ -200,7 +203,15 @@ class detail::Matcher {
             out.set_subcommand(sub->name(), std::move(sub_matches));
             return std::nullopt;
           }
-          if (next_positional(level) == nullptr) return invalid_subcommand(command, path, word);
+          if (next_positional(level) == nullptr) {
+            if (!command.has_external_subcommands()) return invalid_subcommand(command, path, word);
+            hold(finish(level, /*has_subcommand=*/true));
+            out.external_name_ = word;
+            out.external_.assign(words_.begin() + static_cast<std::ptrdiff_t>(pos_) + 1,
+                                 words_.end());
+            pos_ = words_.size();
+            return std::exchange(held_, std::nullopt);
+          }
         }
       }
       if (auto error = positional(level, word)) return error;

@@ -805,7 +805,7 @@ constexpr std::array<ArgFact, 21> arg_table{{
 // A command's facts, in the order of its object in the document, after its
 // name and before its groups, arguments and subcommands. A new fact is a
 // row as for an argument (above); a command's changes name no item.
-constexpr std::array<CommandFact, 7> command_table{{
+constexpr std::array<CommandFact, 8> command_table{{
     {.key = "about",
      .words = "about",
      .since = 1,
@@ -889,6 +889,19 @@ constexpr std::array<CommandFact, 7> command_table{{
            c.switched(b.help_when_bare, a.help_when_bare, breaking,
                       "a bare command line now answers with help", compatible,
                       "a bare command line no longer answers with help");
+         }},
+    {.key = "pass_through",
+     .words = "pass-through",
+     .since = 3,
+     .of = [](const Command& t, C& m) { m.pass_through = t.has_external_subcommands(); },
+     .codec = codec_of<&C::pass_through, Bool>(),
+     .report = 7,
+     // Off, an unknown subcommand word that was the program's fails.
+     .compare =
+         [](FactChanges& c, const C& b, const C& a) {
+           c.switched(b.pass_through, a.pass_through, compatible,
+                      "unknown subcommands now pass through", breaking,
+                      "unknown subcommands no longer pass through");
          }},
 }};
 

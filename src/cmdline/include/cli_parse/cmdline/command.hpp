@@ -105,6 +105,11 @@ class Command {
   // A command line that gives neither a subcommand nor any argument of this
   // command is answered with its help (DisplayHelpOnMissingArgumentOrSubcommand).
   Command&& arg_required_else_help(bool on = true) && noexcept;
+  // Pass-through: a word where a subcommand may stand that names none of
+  // this command's subcommands (and that no positional takes) is kept, with
+  // every word after it, unread, for the program to run as a command of its
+  // own (Matches::external). Help lists nothing for it.
+  Command&& external_subcommands(bool on = true) && noexcept;
   // The parser renders the help texts it answers with at this width (0: no
   // wrapping; see help.hpp). Read on the command given to the parser.
   Command&& help_width(std::size_t columns) && noexcept;
@@ -139,6 +144,7 @@ class Command {
   bool is_deferred() const noexcept { return body_ != nullptr; }
   bool is_subcommand_required() const noexcept { return subcommand_required_; }
   bool is_arg_required_else_help() const noexcept { return arg_required_else_help_; }
+  bool has_external_subcommands() const noexcept { return external_subcommands_; }
   std::size_t help_width() const noexcept { return help_width_; }
   std::span<const Alias> aliases() const noexcept { return aliases_; }
   std::size_t group_count() const noexcept { return groups_.size(); }
@@ -177,6 +183,7 @@ class Command {
   bool hidden_ = false;
   bool subcommand_required_ = false;
   bool arg_required_else_help_ = false;
+  bool external_subcommands_ = false;
 };
 
 }  // namespace cli_parse::cmdline

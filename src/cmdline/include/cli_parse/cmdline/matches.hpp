@@ -55,6 +55,11 @@ class Matches {
   std::optional<SubcommandMatch> take_subcommand() noexcept;
   // The matched subcommand's name without detaching it ("" when none).
   std::string_view subcommand_name() const noexcept { return sub_name_; }
+  // Pass-through (Command::external_subcommands): the unknown subcommand
+  // word the command line gave ("" when none) and the words after it, as
+  // given and unread.
+  std::string_view external_name() const noexcept { return external_name_; }
+  std::span<const std::string> external() const noexcept { return external_; }
 
   // Moves out the (first) value of `id` as T: std::string (Text, or a
   // Choice's word), std::filesystem::path, bool, std::uint32_t, std::uint64_t
@@ -284,6 +289,8 @@ class Matches {
   std::vector<Entry> entries_;
   std::string_view sub_name_;
   std::unique_ptr<Matches> sub_;
+  std::string external_name_;
+  std::vector<std::string> external_;
 };
 
 namespace detail {

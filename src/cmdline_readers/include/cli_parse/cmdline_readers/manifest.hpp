@@ -1,7 +1,8 @@
 #pragma once
 // The command tree as data: every command with its about texts, version,
-// hidden mark, aliases, and whether a subcommand is required or a bare
-// command line answers with help; every argument with what decides how a
+// hidden mark, aliases, and whether a subcommand is required, a bare
+// command line answers with help or unknown subcommands pass through
+// (pass-through); every argument with what decides how a
 // command line is read (kind, names, value name, value type, action,
 // required mark, default, number of values, trailing capture, choices,
 // range, path and own checks, environment setting, negation, hyphen values,
@@ -26,9 +27,9 @@ namespace cli_parse::cmdline {
 
 // The document's format versions. Version 2 added the members present only
 // when set (choices, range, ...) and the value types and actions after the
-// first five and three; version 3 the hyphen values and delimiter. A document is written in the
-// oldest version that holds it, so a tree without those facts keeps its version 1 document and
-// older readers still read it; readers refuse any other version.
+// first five and three; version 3 the hyphen values, delimiter and pass-through. A document is
+// written in the oldest version that holds it, so a tree without those facts keeps its version 1
+// document and older readers still read it; readers refuse any other version.
 inline constexpr std::uint64_t manifest_version = 3;
 inline constexpr std::uint64_t manifest_oldest_version = 1;
 
@@ -99,6 +100,7 @@ struct ManifestCommand {
   std::vector<ManifestAlias> aliases;
   bool subcommand_required = false;
   bool help_when_bare = false;  // Command::arg_required_else_help
+  bool pass_through = false;    // Command::external_subcommands
   std::vector<ManifestGroup> groups;
   std::vector<ManifestArg> args;
   std::vector<ManifestCommand> subcommands;
