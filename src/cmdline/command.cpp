@@ -68,6 +68,7 @@ Command&& Command::arg(const Arg& arg) && {
   // copying the ones before at each growth.
   if (args_.empty()) args_.reserve(16);
   args_.push_back(arg);
+  has_globals_ = has_globals_ || arg.is_global();
   return std::move(*this);
 }
 
@@ -95,6 +96,21 @@ void Command::apply_body() {
 Command Command::resolved() const {
   Command copy = *this;
   copy.apply_body();
+  return copy;
+}
+
+Command Command::entered_from(const Command& parent) const {
+  Command copy = resolved();
+  if (!parent.has_globals()) return copy;
+  for (const Arg& global : parent.args()) {
+    if (!global.is_global() || global.is_positional()) continue;
+    Arg inherited = global;
+    inherited.inherited_ = true;
+    inherited.required_ = false;
+    inherited.heading_ = global_options_heading;
+    copy.args_.push_back(inherited);
+  }
+  copy.has_globals_ = true;
   return copy;
 }
 

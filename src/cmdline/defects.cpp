@@ -51,7 +51,8 @@ class Check {
     subcommands(command);
     for (const Command& sub : command.subcommands()) {
       const std::string sub_path = path + " " + std::string(sub.name());
-      this->command(sub, sub_path);
+      // With the globals it inherits, so that its own arguments clash with them.
+      this->command(sub.entered_from(command), sub_path);
     }
   }
 
@@ -83,7 +84,7 @@ class Check {
       if (!arg.long_name().empty()) longs.push_back("--" + std::string(arg.long_name()));
       if (arg.is_negatable()) longs.push_back(negation_name(arg.long_name()));
       if (arg.short_name() != 0) shorts.push_back(std::string{'-', arg.short_name()});
-      arg_itself(arg);
+      if (!arg.is_inherited()) arg_itself(arg);
     }
     once(std::move(ids), "arguments have the id");
     once(std::move(longs), "arguments are named");
@@ -121,6 +122,9 @@ class Check {
     if (arg.takes_value() && (values.max == 0 || values.min > values.max)) {
       add(name + ": takes " + std::to_string(values.min) + " to " + std::to_string(values.max) +
           " values, which no occurrence can give");
+    }
+    if (arg.is_positional() && arg.is_global()) {
+      add(name + ": only an option or a flag can be global");
     }
     if (arg.is_positional() && !arg.takes_value()) {
       add(name + ": a flag without a name can never be given");

@@ -162,7 +162,7 @@ class detail::Matcher {
       entry.type = detail::stored_type(arg);
       if (arg.value_type() == ValueType::Choice) entry.choices = arg.choices();
       entry.converter = arg.converter();
-      if (arg.is_bound()) {
+      if (arg.is_bound() && !arg.is_inherited()) {
         if (bound_.empty()) bound_.reserve(command.args().size());
         bound_.push_back({depth_, arg.id(), arg.action(), arg.binding()});
       }
@@ -197,9 +197,12 @@ class detail::Matcher {
             sub_path += ' ';
             sub_path += sub->name();
             std::optional<Command> entered;
-            if (sub->is_deferred()) sub = &entered.emplace(sub->resolved());
+            if (sub->is_deferred() || command.has_globals()) {
+              sub = &entered.emplace(sub->entered_from(command));
+            }
             ++depth_;
             if (auto error = match(*sub, sub_path, sub_matches)) return error;
+            if (sub->has_globals()) take_globals(command, *sub, out, sub_matches);
             out.set_subcommand(sub->name(), std::move(sub_matches));
             return std::nullopt;
           }
@@ -280,6 +283,34 @@ class detail::Matcher {
       ++level.positional_index;
     }
     return std::nullopt;
+  }
+
+  // Moves the occurrences of the global options that `sub` inherited from
+  // `command` into the entries that `command` declares, after the ones given
+  // there: a count adds up, an appending option appends, and any other takes
+  // the last value given. `sub` keeps only its own entries.
+  static void take_globals(const Command& command, const Command& sub, Matches& out,
+                           Matches& sub_out) {
+    std::size_t own = sub.args().size();
+    while (own > 0 && sub.args()[own - 1].is_inherited()) --own;
+    for (std::size_t i = own; i < sub.args().size(); ++i) {
+      Matches::Entry& from = sub_out.entries_[i];
+      if (!from.given()) continue;
+      const Arg& arg = sub.args()[i];
+      Matches::Entry& to = out.entries_[static_cast<std::size_t>(command.find_arg(arg.id()) -
+                                                                 command.args().data())];
+      if (to.given() && arg.action() == Action::Count) {
+        to.numbers.front() += from.numbers[0];
+      } else if (to.given() && arg.action() == Action::Append) {
+        for (std::string& text : from.texts) to.texts.push_back(std::move(text));
+        for (std::size_t n = 0; n < from.numbers.size(); ++n) to.numbers.push_back(from.numbers[n]);
+      } else {
+        to.texts = std::move(from.texts);
+        to.numbers = std::move(from.numbers);
+      }
+      to.source = ValueSource::CommandLine;
+    }
+    sub_out.entries_.resize(own);
   }
 
   // The entry of `arg`, one of the level's arguments: at its position (see match).
@@ -581,8 +612,8 @@ class detail::Matcher {
                             .about(builtin::help_command_about)
                             .arg(builtin::help_command_list_arg()));
         sub = &*entered;
-      } else if (sub != nullptr && sub->is_deferred()) {
-        Command resolved = sub->resolved();  // `sub` may live in `entered`
+      } else if (sub != nullptr && (sub->is_deferred() || target->has_globals())) {
+        Command resolved = sub->entered_from(*target);  // `sub` may live in `entered`
         sub = &entered.emplace(std::move(resolved));
       }
       if (sub == nullptr) return invalid_subcommand(*target, target_path, name);

@@ -487,7 +487,7 @@ constexpr Impact compatible = Impact::Compatible;
 // - `report`, the next free number, so that its changes are reported after
 //   the others of the argument, and its rule: FactChanges::switched for a
 //   mark, or a lambda that says what makes a change breaking.
-constexpr std::array<ArgFact, 21> arg_table{{
+constexpr std::array<ArgFact, 22> arg_table{{
     {.key = "kind",
      .words = "kind",
      .since = 1,
@@ -799,6 +799,18 @@ constexpr std::array<ArgFact, 21> arg_table{{
              c.breaking(c.name() + ": delimiter changed from " + in_quotes(b.delimiter) + " to " +
                         in_quotes(a.delimiter));
            }
+         }},
+    {.key = "global",
+     .words = "global mark",
+     .since = 3,
+     .of = [](const Arg& t, A& m) { m.global = t.is_global() && m.kind != ArgKind::Positional; },
+     .codec = codec_of<&A::global, Bool>(),
+     .report = 21,
+     // Made local, the subcommands beneath no longer accept it.
+     .compare =
+         [](FactChanges& c, const A& b, const A& a) {
+           c.switched(b.global, a.global, compatible, ": now global", breaking,
+                      ": no longer global");
          }},
 }};
 

@@ -74,6 +74,9 @@ struct GroupInfo {
   std::span<const std::string_view> members;
 };
 
+// The help heading of the global options a subcommand inherits.
+inline constexpr std::string_view global_options_heading = "Global options";
+
 // Another name a subcommand answers to; hidden ones are left out of help.
 struct Alias {
   std::string_view name;
@@ -128,6 +131,13 @@ class Command {
   Command resolved() const;
   // Applies every deferred body in the tree, so the whole of it can be read.
   Command&& resolve_all() &&;
+  // This command, its deferred contents applied, with the global options of
+  // `parent` (its own and those it inherited) added after its own arguments
+  // as inherited copies: optional, under the heading "Global options". What
+  // the parser, help and completion read at a subcommand of `parent`.
+  Command entered_from(const Command& parent) const;
+  // Whether any argument of this command is global (own or inherited).
+  bool has_globals() const noexcept { return has_globals_; }
 
   // Accessors.
   std::string_view name() const noexcept { return name_; }
@@ -184,6 +194,7 @@ class Command {
   bool subcommand_required_ = false;
   bool arg_required_else_help_ = false;
   bool external_subcommands_ = false;
+  bool has_globals_ = false;
 };
 
 }  // namespace cli_parse::cmdline

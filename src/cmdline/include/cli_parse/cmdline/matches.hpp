@@ -9,6 +9,12 @@
 // its absence. Matches own their values; taking a value moves it out.
 // The variables of bound arguments (arg.hpp) are written with copies, so
 // their values can be taken by id as well.
+// A global option (Arg::global) is read through the matches of the command
+// that declares it, which hold its occurrences at every level beneath too:
+// `take_one<std::uint64_t>("verbose")` at the top of `vcs -v commit -v`
+// reads 2. A count counts them all, an appending option holds every value in
+// command-line order, any other the last one given; a subcommand's matches
+// do not hold it.
 
 #include <bit>
 #include <cstdint>

@@ -15,12 +15,12 @@
 // removed; hyphen values no longer taken; a delimiter added, changed or
 // removed; a subcommand now required; help
 // now answering a bare command line; pass-through of unknown subcommands
-// turned off; a removed --version; a group that now
+// turned off; a global mark removed (an option made local); a removed --version; a group that now
 // constrains more.
 // Compatible: a new subcommand, alias, optional argument, name, negation,
 // choice or environment setting; a widened value type, number of values or
 // range; an action that now repeats; hyphen values now taken; pass-through
-// turned on; a path or own
+// turned on; a global mark added; a path or own
 // check dropped; help, about, heading and value name texts; hidden marks;
 // the version.
 

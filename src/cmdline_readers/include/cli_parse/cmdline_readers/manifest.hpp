@@ -6,7 +6,7 @@
 // command line is read (kind, names, value name, value type, action,
 // required mark, default, number of values, trailing capture, choices,
 // range, path and own checks, environment setting, negation, hyphen values,
-// delimiter) and its help
+// delimiter, global mark) and its help
 // and heading; every group. Written as a stable, versioned JSON document,
 // one argument per line, so a change of the grammar is a diff a person can
 // review; read back for the compatibility check (compat.hpp). The facts an
@@ -27,9 +27,9 @@ namespace cli_parse::cmdline {
 
 // The document's format versions. Version 2 added the members present only
 // when set (choices, range, ...) and the value types and actions after the
-// first five and three; version 3 the hyphen values, delimiter and pass-through. A document is
-// written in the oldest version that holds it, so a tree without those facts keeps its version 1
-// document and older readers still read it; readers refuse any other version.
+// first five and three; version 3 the hyphen values, delimiter, global mark and pass-through. A
+// document is written in the oldest version that holds it, so a tree without those facts keeps its
+// version 1 document and older readers still read it; readers refuse any other version.
 inline constexpr std::uint64_t manifest_version = 3;
 inline constexpr std::uint64_t manifest_oldest_version = 1;
 
@@ -71,6 +71,7 @@ struct ManifestArg {
   std::optional<std::string> heading;
   bool hyphen_values = false;  // Arg::allow_hyphen_values
   std::string delimiter;       // one character, or empty: none
+  bool global = false;         // Arg::global
 
   friend bool operator==(const ManifestArg&, const ManifestArg&) = default;
 };
