@@ -68,7 +68,6 @@ Command&& Command::arg(const Arg& arg) && {
   // copying the ones before at each growth.
   if (args_.empty()) args_.reserve(16);
   args_.push_back(arg);
-  has_globals_ = has_globals_ || arg.is_global();
   return std::move(*this);
 }
 
@@ -101,17 +100,24 @@ Command Command::resolved() const {
 
 Command Command::entered_from(const Command& parent) const {
   Command copy = resolved();
-  if (!parent.has_globals()) return copy;
   for (const Arg& global : parent.args()) {
     if (!global.is_global() || global.is_positional()) continue;
     Arg inherited = global;
-    inherited.inherited_ = true;
+    inherited.reach_ = Arg::Reach::Inherited;
     inherited.required_ = false;
     inherited.heading_ = global_options_heading;
     copy.args_.push_back(inherited);
   }
-  copy.has_globals_ = true;
   return copy;
+}
+
+bool Command::has_globals() const noexcept {
+  // Not kept as a mark, so that building a tree, which a program may do per
+  // parse, costs nothing more.
+  for (const Arg& arg : args_) {
+    if (arg.is_global()) return true;
+  }
+  return false;
 }
 
 Command&& Command::resolve_all() && {

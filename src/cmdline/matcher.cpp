@@ -197,21 +197,22 @@ class detail::Matcher {
             sub_path += ' ';
             sub_path += sub->name();
             std::optional<Command> entered;
-            if (sub->is_deferred() || command.has_globals()) {
+            const bool globals = command.has_globals();
+            if (sub->is_deferred() || globals) {
               sub = &entered.emplace(sub->entered_from(command));
             }
             ++depth_;
             if (auto error = match(*sub, sub_path, sub_matches)) return error;
-            if (sub->has_globals()) take_globals(command, *sub, out, sub_matches);
+            if (globals) take_globals(command, *sub, out, sub_matches);
             out.set_subcommand(sub->name(), std::move(sub_matches));
             return std::nullopt;
           }
           if (next_positional(level) == nullptr) {
             if (!command.has_external_subcommands()) return invalid_subcommand(command, path, word);
             hold(finish(level, /*has_subcommand=*/true));
-            out.external_name_ = word;
-            out.external_.assign(words_.begin() + static_cast<std::ptrdiff_t>(pos_) + 1,
-                                 words_.end());
+            out.external_ = std::make_unique<Matches::External>(Matches::External{
+                std::string(word),
+                {words_.begin() + static_cast<std::ptrdiff_t>(pos_) + 1, words_.end()}});
             pos_ = words_.size();
             return std::exchange(held_, std::nullopt);
           }

@@ -137,7 +137,7 @@ class Command {
   // the parser, help and completion read at a subcommand of `parent`.
   Command entered_from(const Command& parent) const;
   // Whether any argument of this command is global (own or inherited).
-  bool has_globals() const noexcept { return has_globals_; }
+  bool has_globals() const noexcept;
 
   // Accessors.
   std::string_view name() const noexcept { return name_; }
@@ -194,7 +194,6 @@ class Command {
   bool subcommand_required_ = false;
   bool arg_required_else_help_ = false;
   bool external_subcommands_ = false;
-  bool has_globals_ = false;
 };
 
 }  // namespace cli_parse::cmdline

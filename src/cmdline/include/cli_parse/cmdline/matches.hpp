@@ -64,8 +64,13 @@ class Matches {
   // Pass-through (Command::external_subcommands): the unknown subcommand
   // word the command line gave ("" when none) and the words after it, as
   // given and unread.
-  std::string_view external_name() const noexcept { return external_name_; }
-  std::span<const std::string> external() const noexcept { return external_; }
+  std::string_view external_name() const noexcept {
+    return external_ ? std::string_view(external_->name) : std::string_view();
+  }
+  std::span<const std::string> external() const noexcept {
+    return external_ ? std::span<const std::string>(external_->words)
+                     : std::span<const std::string>();
+  }
 
   // Moves out the (first) value of `id` as T: std::string (Text, or a
   // Choice's word), std::filesystem::path, bool, std::uint32_t, std::uint64_t
@@ -295,8 +300,12 @@ class Matches {
   std::vector<Entry> entries_;
   std::string_view sub_name_;
   std::unique_ptr<Matches> sub_;
-  std::string external_name_;
-  std::vector<std::string> external_;
+  // Held apart, so that the matches of every level stay small.
+  struct External {
+    std::string name;
+    std::vector<std::string> words;
+  };
+  std::unique_ptr<External> external_;
 };
 
 namespace detail {
