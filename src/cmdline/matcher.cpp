@@ -190,7 +190,7 @@ class detail::Matcher {
             return help_request(command, path);
           }
           if (const Command* sub = command.find_subcommand(word)) {
-            hold(finish(level, /*has_subcommand=*/true));
+            hold(finish(level, /*has_subcommand=*/true, /*globals_later=*/true));
             ++pos_;
             Matches sub_matches;
             std::string sub_path = path;
@@ -203,7 +203,10 @@ class detail::Matcher {
             }
             ++depth_;
             if (auto error = match(*sub, sub_path, sub_matches)) return error;
-            if (globals) take_globals(command, *sub, out, sub_matches);
+            if (globals) {
+              take_globals(command, *sub, out, sub_matches);
+              if (auto error = missing_globals(level)) return error;
+            }
             out.set_subcommand(sub->name(), std::move(sub_matches));
             return std::nullopt;
           }
@@ -626,7 +629,26 @@ class detail::Matcher {
   }
 
   // The checks that follow matching a level, then defaults.
-  std::optional<Error> finish(Level& level, bool has_subcommand) {
+  // The required globals of the level that hold no value once the levels
+  // beneath gave theirs.
+  std::optional<Error> missing_globals(const Level& level) const {
+    std::vector<std::string> names;
+    for (const Arg& arg : level.command.args()) {
+      if (!arg.is_global()) continue;
+      const Matches::Entry& entry =
+          level.out.entries_[static_cast<std::size_t>(&arg - level.command.args().data())];
+      if (arg.is_required() && entry.count() == 0 && !entry.given()) {
+        names.push_back(arg_display(arg));
+      }
+    }
+    if (names.empty()) return std::nullopt;
+    return fail(level, ErrorKind::MissingRequiredArgument,
+                {{ContextKind::InvalidArg, std::move(names)}});
+  }
+
+  // `globals_later`: a subcommand follows, where a required global may still
+  // be given (see missing_globals).
+  std::optional<Error> finish(Level& level, bool has_subcommand, bool globals_later = false) {
     const Command& command = level.command;
     Matches& out = level.out;
     if (!has_subcommand) {
@@ -656,7 +678,8 @@ class detail::Matcher {
     std::vector<std::string> missing;
     for (const Arg& arg : command.args()) {
       const Matches::Entry& entry = entry_of(level, arg);
-      if (arg.is_required() && entry.count() == 0 && !entry.given()) {
+      if (arg.is_required() && entry.count() == 0 && !entry.given() &&
+          !(globals_later && arg.is_global())) {
         missing.push_back(arg_display(arg));
       }
     }

@@ -98,6 +98,23 @@ TEST(GlobalOptions, LocalOptionIsRefusedBeneath) {
   EXPECT_EQ(result.error().kind(), ErrorKind::UnknownArgument);
 }
 
+TEST(GlobalOptions, RequiredOneMayBeGivenBeneath) {
+  const Command command = Command("vcs")
+                              .arg(Arg("repo").long_name("repo").required().global())
+                              .subcommand(Command("commit").subcommand(Command("amend")));
+  for (const Words& words : {Words{"vcs", "--repo", "r", "commit", "amend"},
+                             Words{"vcs", "commit", "amend", "--repo=r"}}) {
+    auto result = cli_parse::cmdline::parse(command, words);
+    ASSERT_TRUE(result) << pkg::joined(words) << ": " << result.error().debug();
+    EXPECT_EQ(result->take_one<std::string>("repo"), "r");
+  }
+  for (const Words& words : {Words{"vcs", "commit", "amend"}, Words{"vcs"}}) {
+    auto result = cli_parse::cmdline::parse(command, words);
+    ASSERT_FALSE(result) << pkg::joined(words);
+    EXPECT_EQ(result.error().kind(), ErrorKind::MissingRequiredArgument) << pkg::joined(words);
+  }
+}
+
 // The help text a command line asks for.
 std::string help_of(const Command& command, Words words) {
   auto result = cli_parse::cmdline::parse(command, words);

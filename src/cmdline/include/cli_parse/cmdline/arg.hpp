@@ -223,7 +223,8 @@ class Arg {
   // A global option, declared once on a command, is accepted at every level
   // beneath it too, before or after the subcommand words. Its values are read
   // through the declaring command's matches (matches.hpp says how they add
-  // up); help shows it beneath under "Global options:". For options and flags:
+  // up), and a required one may be given at any level; help shows it beneath
+  // under "Global options:". For options and flags:
   // a global positional is a defect (find_defects), and so is an argument of a
   // subcommand with a global's id or name.
   constexpr Arg&& global(bool on = true) && noexcept {
