@@ -43,6 +43,11 @@ Command&& Command::footer(std::string_view text) && noexcept {
   return std::move(*this);
 }
 
+Command&& Command::external_subcommands(bool on) && noexcept {
+  external_subcommands_ = on;
+  return std::move(*this);
+}
+
 Command&& Command::subcommand_required(bool on) && noexcept {
   subcommand_required_ = on;
   return std::move(*this);
@@ -114,6 +119,28 @@ Command Command::resolved() const {
   Command copy = *this;
   copy.apply_body();
   return copy;
+}
+
+Command Command::entered_from(const Command& parent) const {
+  Command copy = resolved();
+  for (const Arg& global : parent.args()) {
+    if (!global.is_global() || global.is_positional()) continue;
+    Arg inherited = global;
+    inherited.reach_ = Arg::Reach::Inherited;
+    inherited.required_ = false;
+    inherited.heading_ = global_options_heading;
+    copy.args_.push_back(inherited);
+  }
+  return copy;
+}
+
+bool Command::has_globals() const noexcept {
+  // Not kept as a mark, so that building a tree, which a program may do per
+  // parse, costs nothing more.
+  for (const Arg& arg : args_) {
+    if (arg.is_global()) return true;
+  }
+  return false;
 }
 
 Command&& Command::resolve_all() && {

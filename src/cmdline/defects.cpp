@@ -51,7 +51,8 @@ class Check {
     subcommands(command);
     for (const Command& sub : command.subcommands()) {
       const std::string sub_path = path + " " + std::string(sub.name());
-      this->command(sub, sub_path);
+      // With the globals it inherits, so that its own arguments clash with them.
+      this->command(sub.entered_from(command), sub_path);
     }
   }
 
@@ -86,7 +87,7 @@ class Check {
       for (const ArgAlias& alias : arg.aliases()) {
         (alias.is_short() ? shorts : longs).emplace_back(alias.name);
       }
-      arg_itself(arg);
+      if (!arg.is_inherited()) arg_itself(arg);
     }
     once(std::move(ids), "arguments have the id");
     once(std::move(longs), "arguments are named");
@@ -134,6 +135,9 @@ class Check {
     if (arg.takes_value() && (values.max == 0 || values.min > values.max)) {
       add(name + ": takes " + std::to_string(values.min) + " to " + std::to_string(values.max) +
           " values, which no occurrence can give");
+    }
+    if (arg.is_positional() && arg.is_global()) {
+      add(name + ": only an option or a flag can be global");
     }
     if (arg.is_positional() && !arg.takes_value()) {
       add(name + ": a flag without a name can never be given");

@@ -176,7 +176,7 @@ class detail::Matcher {
       entry.type = detail::stored_type(arg);
       if (arg.value_type() == ValueType::Choice) entry.choices = arg.choices();
       entry.converter = arg.converter();
-      if (arg.is_bound()) {
+      if (arg.is_bound() && !arg.is_inherited()) {
         if (bound_.empty()) bound_.reserve(command.args().size());
         bound_.push_back({depth_, arg.id(), arg.action(), arg.binding()});
       }
@@ -198,23 +198,41 @@ class detail::Matcher {
           if (auto error = short_options(level, word)) return error;
           continue;
         }
-        if (command.has_subcommands() && !level.positional_taken) {
-          if (word == builtin::help_command) return help_request(command, path);
+        if ((command.has_subcommands() || command.has_external_subcommands()) &&
+            !level.positional_taken) {
+          if (word == builtin::help_command && command.has_subcommands()) {
+            return help_request(command, path);
+          }
           if (const Command* sub = command.find_subcommand(word)) {
-            hold(finish(level, /*has_subcommand=*/true));
+            hold(finish(level, /*has_subcommand=*/true, /*globals_later=*/true));
             ++pos_;
             Matches sub_matches;
             std::string sub_path = path;
             sub_path += ' ';
             sub_path += sub->name();
             std::optional<Command> entered;
-            if (sub->is_deferred()) sub = &entered.emplace(sub->resolved());
+            const bool globals = command.has_globals();
+            if (sub->is_deferred() || globals) {
+              sub = &entered.emplace(sub->entered_from(command));
+            }
             ++depth_;
             if (auto error = match(*sub, sub_path, sub_matches)) return error;
+            if (globals) {
+              take_globals(command, *sub, out, sub_matches);
+              if (auto error = missing_globals(level)) return error;
+            }
             out.set_subcommand(sub->name(), std::move(sub_matches));
             return std::nullopt;
           }
-          if (next_positional(level) == nullptr) return invalid_subcommand(command, path, word);
+          if (next_positional(level) == nullptr) {
+            if (!command.has_external_subcommands()) return invalid_subcommand(command, path, word);
+            hold(finish(level, /*has_subcommand=*/true));
+            out.external_ = std::make_unique<Matches::External>(Matches::External{
+                std::string(word),
+                {words_.begin() + static_cast<std::ptrdiff_t>(pos_) + 1, words_.end()}});
+            pos_ = words_.size();
+            return std::exchange(held_, std::nullopt);
+          }
         }
       }
       if (auto error = positional(level, word)) return error;
@@ -283,6 +301,34 @@ class detail::Matcher {
       ++level.positional_index;
     }
     return std::nullopt;
+  }
+
+  // Moves the occurrences of the global options that `sub` inherited from
+  // `command` into the entries that `command` declares, after the ones given
+  // there: a count adds up, an appending option appends, and any other takes
+  // the last value given. `sub` keeps only its own entries.
+  static void take_globals(const Command& command, const Command& sub, Matches& out,
+                           Matches& sub_out) {
+    std::size_t own = sub.args().size();
+    while (own > 0 && sub.args()[own - 1].is_inherited()) --own;
+    for (std::size_t i = own; i < sub.args().size(); ++i) {
+      Matches::Entry& from = sub_out.entries_[i];
+      if (!from.given()) continue;
+      const Arg& arg = sub.args()[i];
+      Matches::Entry& to = out.entries_[static_cast<std::size_t>(command.find_arg(arg.id()) -
+                                                                 command.args().data())];
+      if (to.given() && arg.action() == Action::Count) {
+        to.numbers.front() += from.numbers[0];
+      } else if (to.given() && arg.action() == Action::Append) {
+        for (std::string& text : from.texts) to.texts.push_back(std::move(text));
+        for (std::size_t n = 0; n < from.numbers.size(); ++n) to.numbers.push_back(from.numbers[n]);
+      } else {
+        to.texts = std::move(from.texts);
+        to.numbers = std::move(from.numbers);
+      }
+      to.source = ValueSource::CommandLine;
+    }
+    sub_out.entries_.resize(own);
   }
 
   // The entry of `arg`, one of the level's arguments: at its position (see match).
@@ -579,8 +625,8 @@ class detail::Matcher {
                             .about(builtin::help_command_about)
                             .arg(builtin::help_command_list_arg()));
         sub = &*entered;
-      } else if (sub != nullptr && sub->is_deferred()) {
-        Command resolved = sub->resolved();  // `sub` may live in `entered`
+      } else if (sub != nullptr && (sub->is_deferred() || target->has_globals())) {
+        Command resolved = sub->entered_from(*target);  // `sub` may live in `entered`
         sub = &entered.emplace(std::move(resolved));
       }
       if (sub == nullptr) return invalid_subcommand(*target, target_path, name);
@@ -592,7 +638,26 @@ class detail::Matcher {
   }
 
   // The checks that follow matching a level, then defaults.
-  std::optional<Error> finish(Level& level, bool has_subcommand) {
+  // The required globals of the level that hold no value once the levels
+  // beneath gave theirs.
+  std::optional<Error> missing_globals(const Level& level) const {
+    std::vector<std::string> names;
+    for (const Arg& arg : level.command.args()) {
+      if (!arg.is_global()) continue;
+      const Matches::Entry& entry =
+          level.out.entries_[static_cast<std::size_t>(&arg - level.command.args().data())];
+      if (arg.is_required() && entry.count() == 0 && !entry.given()) {
+        names.push_back(arg_display(arg));
+      }
+    }
+    if (names.empty()) return std::nullopt;
+    return fail(level, ErrorKind::MissingRequiredArgument,
+                {{ContextKind::InvalidArg, std::move(names)}});
+  }
+
+  // `globals_later`: a subcommand follows, where a required global may still
+  // be given (see missing_globals).
+  std::optional<Error> finish(Level& level, bool has_subcommand, bool globals_later = false) {
     const Command& command = level.command;
     Matches& out = level.out;
     if (!has_subcommand) {
@@ -622,7 +687,8 @@ class detail::Matcher {
     std::vector<std::string> missing;
     for (const Arg& arg : command.args()) {
       const Matches::Entry& entry = entry_of(level, arg);
-      if (arg.is_required() && entry.count() == 0 && !entry.given()) {
+      if (arg.is_required() && entry.count() == 0 && !entry.given() &&
+          !(globals_later && arg.is_global())) {
         missing.push_back(arg_display(arg));
       }
     }

@@ -78,6 +78,9 @@ std::vector<std::string> arg_facts(const Arg& arg) {
   }
   if (arg.takes_value() && arg.values().max > 1) facts.emplace_back("Takes one or more values.");
   if (arg.is_trailing()) facts.emplace_back("Takes every remaining word, hyphens included.");
+  if (arg.is_global() && !arg.is_positional()) {
+    facts.emplace_back("Global: accepted by every subcommand beneath too.");
+  }
   return facts;
 }
 

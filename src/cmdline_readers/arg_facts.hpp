@@ -20,8 +20,9 @@ namespace cli_parse::cmdline::detail {
 // separated by ','.", "Counts
 // how often it is given.", "--no-x turns it off; the last one given wins.",
 // "May be given more than once.", "May be given more than once; the last one
-// given wins.", "Takes one or more values.", "Takes every
-// remaining word, hyphens included.", in that order, as they apply.
+// given wins.", "Takes one or more values.", "Takes every remaining word,
+// hyphens included.", "Global: accepted by every subcommand beneath too.", in
+// that order, as they apply.
 std::vector<std::string> arg_facts(const Arg& arg);
 
 // The commands of the tree below `command`, depth first in declaration

@@ -29,7 +29,7 @@ class Walk {
     if (naming_help_) {
       const Command* sub = command_.find_subcommand(word);
       if (sub == nullptr) return false;
-      enter(*sub);
+      enter(sub->entered_from(command_));
       naming_help_ = true;
       return true;
     }
@@ -54,7 +54,7 @@ class Walk {
           return true;
         }
         if (const Command* sub = command_.find_subcommand(word)) {
-          enter(*sub);
+          enter(sub->entered_from(command_));
           return true;
         }
         if (next_positional() == nullptr) return false;
@@ -107,11 +107,10 @@ class Walk {
   }
 
  private:
-  // Moves to `command`, with its deferred contents applied. `command` may be
-  // a subcommand of the current one, so it is copied before it is replaced.
-  void enter(const Command& command) {
-    Command next = command.is_deferred() ? command.resolved() : command;
-    command_ = std::move(next);
+  // Moves to `command`, with its deferred contents applied and the globals
+  // of the level above it added (Command::entered_from).
+  void enter(Command command) {
+    command_ = command.is_deferred() ? command.resolved() : std::move(command);
     given_.clear();
     pending_ = nullptr;
     pending_taken_ = 0;

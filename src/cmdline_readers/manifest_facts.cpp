@@ -498,7 +498,7 @@ constexpr Impact compatible = Impact::Compatible;
 // - `report`, the next free number, so that its changes are reported after
 //   the others of the argument, and its rule: FactChanges::switched for a
 //   mark, or a lambda that says what makes a change breaking.
-constexpr std::array<ArgFact, 24> arg_table{{
+constexpr std::array<ArgFact, 25> arg_table{{
     {.key = "kind",
      .words = "kind",
      .since = 1,
@@ -866,12 +866,24 @@ constexpr std::array<ArgFact, 24> arg_table{{
                                         : ": a repeat now keeps the values before"));
            }
          }},
+    {.key = "global",
+     .words = "global mark",
+     .since = 3,
+     .of = [](const Arg& t, A& m) { m.global = t.is_global() && m.kind != ArgKind::Positional; },
+     .codec = codec_of<&A::global, Bool>(),
+     .report = 24,
+     // Made local, the subcommands beneath no longer accept it.
+     .compare =
+         [](FactChanges& c, const A& b, const A& a) {
+           c.switched(b.global, a.global, compatible, ": now global", breaking,
+                      ": no longer global");
+         }},
 }};
 
 // A command's facts, in the order of its object in the document, after its
 // name and before its groups, arguments and subcommands. A new fact is a
 // row as for an argument (above); a command's changes name no item.
-constexpr std::array<CommandFact, 8> command_table{{
+constexpr std::array<CommandFact, 9> command_table{{
     {.key = "about",
      .words = "about",
      .since = 1,
@@ -965,6 +977,19 @@ constexpr std::array<CommandFact, 8> command_table{{
      .compare =
          [](FactChanges& c, const C& b, const C& a) {
            if (b.footer != a.footer) c.compatible("footer changed");
+         }},
+    {.key = "pass_through",
+     .words = "pass-through",
+     .since = 3,
+     .of = [](const Command& t, C& m) { m.pass_through = t.has_external_subcommands(); },
+     .codec = codec_of<&C::pass_through, Bool>(),
+     .report = 8,
+     // Off, an unknown subcommand word that was the program's fails.
+     .compare =
+         [](FactChanges& c, const C& b, const C& a) {
+           c.switched(b.pass_through, a.pass_through, compatible,
+                      "unknown subcommands now pass through", breaking,
+                      "unknown subcommands no longer pass through");
          }},
 }};
 

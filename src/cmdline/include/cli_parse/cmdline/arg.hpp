@@ -260,6 +260,17 @@ class Arg {
   constexpr Arg&& allow_hyphen_values(bool on = true) && noexcept {
     return set(hyphen_values_, on);
   }
+  // A global option, declared once on a command, is accepted at every level
+  // beneath it too, before or after the subcommand words. Its values are read
+  // through the declaring command's matches (matches.hpp says how they add
+  // up), and a required one may be given at any level; help shows it beneath
+  // under "Global options:". For options and flags:
+  // a global positional is a defect (find_defects), and so is an argument of a
+  // subcommand with a global's id or name.
+  constexpr Arg&& global(bool on = true) && noexcept {
+    reach_ = on ? Reach::Global : Reach::Local;
+    return std::move(*this);
+  }
   // Each word given for the argument (on the command line, in its
   // environment setting or as its default) holds values separated by
   // `delimiter`: `--tags a,b,c` gives three, each read and checked as the
@@ -413,6 +424,10 @@ class Arg {
     return hyphen_values_ && takes_value() && !is_positional() && !has_optional_value();
   }
   constexpr bool hyphen_values_asked() const noexcept { return hyphen_values_; }
+  constexpr bool is_global() const noexcept { return reach_ != Reach::Local; }
+  // A copy of an ancestor's global option that a level beneath it holds
+  // (Command::with_globals); readers of the tree as declared never meet one.
+  constexpr bool is_inherited() const noexcept { return reach_ == Reach::Inherited; }
   // The character that separates values in one word; 0 for none (a flag's
   // is a defect, find_defects).
   constexpr char value_delimiter() const noexcept { return delimiter_; }
@@ -554,6 +569,9 @@ class Arg {
   bool has_long_help_ = false;
   bool negatable_ = false;
   bool hyphen_values_ = false;
+  // Where the argument is accepted: one byte, as the padding left allows.
+  enum class Reach : std::uint8_t { Local, Global, Inherited };
+  Reach reach_ = Reach::Local;
 };
 
 // A negatable flag also answers to its long name after this prefix.

@@ -74,6 +74,9 @@ struct GroupInfo {
   std::span<const std::string_view> members;
 };
 
+// The help heading of the global options a subcommand inherits.
+inline constexpr std::string_view global_options_heading = "Global options";
+
 // Another name a subcommand answers to; hidden ones are left out of help.
 struct Alias {
   std::string_view name;
@@ -108,6 +111,11 @@ class Command {
   // A command line that gives neither a subcommand nor any argument of this
   // command is answered with its help (DisplayHelpOnMissingArgumentOrSubcommand).
   Command&& arg_required_else_help(bool on = true) && noexcept;
+  // Pass-through: a word where a subcommand may stand that names none of
+  // this command's subcommands (and that no positional takes) is kept, with
+  // every word after it, unread, for the program to run as a command of its
+  // own (Matches::external). Help lists nothing for it.
+  Command&& external_subcommands(bool on = true) && noexcept;
   // The parser renders the help texts it answers with at this width (0: no
   // wrapping; see help.hpp). Read on the command given to the parser.
   Command&& help_width(std::size_t columns) && noexcept;
@@ -131,6 +139,13 @@ class Command {
   Command resolved() const;
   // Applies every deferred body in the tree, so the whole of it can be read.
   Command&& resolve_all() &&;
+  // This command, its deferred contents applied, with the global options of
+  // `parent` (its own and those it inherited) added after its own arguments
+  // as inherited copies: optional, under the heading "Global options". What
+  // the parser, help and completion read at a subcommand of `parent`.
+  Command entered_from(const Command& parent) const;
+  // Whether any argument of this command is global (own or inherited).
+  bool has_globals() const noexcept;
 
   // Accessors.
   std::string_view name() const noexcept { return name_; }
@@ -148,6 +163,7 @@ class Command {
   bool is_deferred() const noexcept { return body_ != nullptr; }
   bool is_subcommand_required() const noexcept { return subcommand_required_; }
   bool is_arg_required_else_help() const noexcept { return arg_required_else_help_; }
+  bool has_external_subcommands() const noexcept { return external_subcommands_; }
   std::size_t help_width() const noexcept { return help_width_; }
   // The default in force here: this command's own, or the one it inherited.
   Repeat repeat_default() const noexcept { return repeat_default_; }
@@ -195,6 +211,7 @@ class Command {
   bool hidden_ = false;
   bool subcommand_required_ = false;
   bool arg_required_else_help_ = false;
+  bool external_subcommands_ = false;
 };
 
 }  // namespace cli_parse::cmdline

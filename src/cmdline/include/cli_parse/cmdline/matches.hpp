@@ -9,6 +9,12 @@
 // its absence. Matches own their values; taking a value moves it out.
 // The variables of bound arguments (arg.hpp) are written with copies, so
 // their values can be taken by id as well.
+// A global option (Arg::global) is read through the matches of the command
+// that declares it, which hold its occurrences at every level beneath too:
+// `take_one<std::uint64_t>("verbose")` at the top of `vcs -v commit -v`
+// reads 2. A count counts them all, an appending option holds every value in
+// command-line order, any other the last one given; a subcommand's matches
+// do not hold it.
 
 #include <bit>
 #include <cstdint>
@@ -55,6 +61,16 @@ class Matches {
   std::optional<SubcommandMatch> take_subcommand() noexcept;
   // The matched subcommand's name without detaching it ("" when none).
   std::string_view subcommand_name() const noexcept { return sub_name_; }
+  // Pass-through (Command::external_subcommands): the unknown subcommand
+  // word the command line gave ("" when none) and the words after it, as
+  // given and unread.
+  std::string_view external_name() const noexcept {
+    return external_ ? std::string_view(external_->name) : std::string_view();
+  }
+  std::span<const std::string> external() const noexcept {
+    return external_ ? std::span<const std::string>(external_->words)
+                     : std::span<const std::string>();
+  }
 
   // Moves out the (first) value of `id` as T: std::string (Text, or a
   // Choice's word), std::filesystem::path, bool, std::uint32_t, std::uint64_t
@@ -271,6 +287,12 @@ class Matches {
   std::vector<Entry> entries_;
   std::string_view sub_name_;
   std::unique_ptr<Matches> sub_;
+  // Held apart, so that the matches of every level stay small.
+  struct External {
+    std::string name;
+    std::vector<std::string> words;
+  };
+  std::unique_ptr<External> external_;
 };
 
 namespace detail {

@@ -14,14 +14,15 @@
 // program added; an environment setting removed or renamed; a negation
 // removed; hyphen values no longer taken; a delimiter added, changed or
 // removed; a subcommand now required; help now answering a bare command
-// line; a removed --version; a group that now constrains more; an option's
-// repeat now refused or read otherwise.
+// line; pass-through of unknown subcommands turned off; a global mark removed
+// (an option made local); a removed --version; a group that now constrains
+// more; an option's repeat now refused or read otherwise.
 // Compatible: a new subcommand, alias, optional argument, name, negation,
 // choice or environment setting; a widened value type, number of values or
 // range; an action that now repeats; an option that may now be repeated;
-// hyphen values now taken; a path or own check dropped; help, about,
-// heading, value name and footer texts; hidden marks of commands, options
-// and aliases; the version.
+// hyphen values now taken; pass-through turned on; a global mark added; a
+// path or own check dropped; help, about, heading, value name and footer
+// texts; hidden marks of commands, options and aliases; the version.
 
 #include <cstdint>
 #include <span>

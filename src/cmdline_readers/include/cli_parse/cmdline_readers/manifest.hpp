@@ -1,15 +1,16 @@
 #pragma once
 // The command tree as data: every command with its about texts, version,
-// hidden mark, aliases, whether a subcommand is required or a bare command
-// line answers with help, and its footer; every argument with what decides
-// how a command line is read (kind, names, value name, value type, action,
-// required mark, default, number of values, trailing capture, choices,
-// range, path and own checks, environment setting, negation, hyphen values,
-// delimiter, repeat, hidden mark, aliases) and its help and heading; every
-// group. Written as a stable, versioned JSON document, one argument per line,
-// so a change of the grammar is a diff a person can review; read back for the
-// compatibility check (compat.hpp). The facts an argument mostly lacks
-// (choices and the rest) are members of its line only when it has them.
+// hidden mark, aliases, whether a subcommand is required, a bare command
+// line answers with help or unknown subcommands pass through (pass-through),
+// and its footer; every argument with what decides how a command line is read
+// (kind, names, value name, value type, action, required mark, default,
+// number of values, trailing capture, choices, range, path and own checks,
+// environment setting, negation, hyphen values, delimiter, repeat, hidden
+// mark, aliases, global mark) and its help and heading; every group. Written
+// as a stable, versioned JSON document, one argument per line, so a change of
+// the grammar is a diff a person can review; read back for the compatibility
+// check (compat.hpp). The facts an argument mostly lacks (choices and the
+// rest) are members of its line only when it has them.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -26,10 +27,10 @@ namespace cli_parse::cmdline {
 // The document's format versions. Version 2 added the members present only
 // when set (choices, range, ...) and the value types and actions after the
 // first five and three; version 3 the hyphen values, delimiter, repeat
-// policy, hidden marks and aliases of options and the footers of commands. A
-// document is written in the oldest version that holds it, so a tree without
-// those facts keeps its version 1 document and older readers still read it;
-// readers refuse any other version.
+// policy, hidden marks, aliases and global marks of options, and the footers
+// and pass-through of commands. A document is written in the oldest version
+// that holds it, so a tree without those facts keeps its version 1 document
+// and older readers still read it; readers refuse any other version.
 inline constexpr std::uint64_t manifest_version = 3;
 inline constexpr std::uint64_t manifest_oldest_version = 1;
 
@@ -81,6 +82,7 @@ struct ManifestArg {
   Repeat repeat = Repeat::Refuse;      // an option's further occurrence (Arg::repeat)
   bool hidden = false;                 // an option left out of every listing (Arg::hide)
   std::vector<ManifestAlias> aliases;  // an option's further names, "--silent" or "-s"
+  bool global = false;         // Arg::global
 
   friend bool operator==(const ManifestArg&, const ManifestArg&) = default;
 };
@@ -104,6 +106,7 @@ struct ManifestCommand {
   bool subcommand_required = false;
   bool help_when_bare = false;  // Command::arg_required_else_help
   std::string footer;           // empty: none
+  bool pass_through = false;    // Command::external_subcommands
   std::vector<ManifestGroup> groups;
   std::vector<ManifestArg> args;
   std::vector<ManifestCommand> subcommands;
