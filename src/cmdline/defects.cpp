@@ -242,7 +242,9 @@ class Check {
     const Arg* optional = nullptr;
     for (const Arg& arg : command.args()) {
       if (!arg.is_positional() || !arg.takes_value()) continue;
-      if (list != nullptr) {
+      // Required single positionals after a list take its last words; what
+      // else follows a list it would take.
+      if (list != nullptr && (arg.is_multiple() || !arg.is_required())) {
         add(named(*list) + " takes every later word of its own, so " + named(arg) +
             " can never be given");
       }

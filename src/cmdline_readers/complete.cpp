@@ -102,7 +102,16 @@ class Walk {
       return out;
     }
     if (command_.has_subcommands() && !positional_taken_) subcommands(word, out, true);
-    if (const Arg* arg = next_positional()) value(*arg, {}, word, out);
+    if (const Arg* arg = next_positional()) {
+      value(*arg, {}, word, out);
+      // The word may as well be one of the positionals that take a list's last words.
+      if (arg == open_list_) {
+        for (const Arg* next = arg + 1; next != command_.args().data() + command_.args().size();
+             ++next) {
+          if (next->is_positional()) value(*next, {}, word, out);
+        }
+      }
+    }
     return out;
   }
 

@@ -208,7 +208,9 @@ class Arg {
   // a least of 0 the option may be given bare (matches.hpp says what it
   // holds then). From 0 to 1 the value is optional, as getopt's optional
   // argument: only an attached value is taken ("--opt=v", "-ov"), never the
-  // next word; help shows `--opt[=<V>]`.
+  // next word; help shows `--opt[=<V>]`. A positional list (most above 1)
+  // may be followed by required single positionals, `<SRC>... <DEST>`: they
+  // take the last words, the list the rest but at least its least number.
   constexpr Arg&& num_args(ValueRange range) && noexcept {
     next_words_ = range == ValueRange::between(0, 1) ? 0 : range.max;
     return set(num_args_, range);

@@ -48,6 +48,8 @@ struct Completion {
 //     `true`/`false` for a boolean one, the choices (with their help) for a
 //     Choice, nothing for text and numbers, also in the forms "--opt=value"
 //     and "-ovalue";
+//   - inside a positional list, its values and those of the positionals
+//     that take its last words;
 //   - paths only, after "--" or inside a trailing list.
 // A command line that cannot match up to the cursor (an unknown option or
 // subcommand, a surplus word) and an index of 0 or past the end get nothing.
