@@ -63,6 +63,7 @@ Command&& Command::arg(const Arg& arg) && {
   // copying the ones before at each growth.
   if (args_.empty()) args_.reserve(16);
   args_.push_back(arg);
+  has_relations_ = has_relations_ || !arg.required_arg().empty() || !arg.conflicting_arg().empty();
   return std::move(*this);
 }
 

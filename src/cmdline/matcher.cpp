@@ -621,6 +621,32 @@ class detail::Matcher {
     return std::nullopt;
   }
 
+  // The relations of the arguments given on the line: a conflict ends the
+  // parse; an argument required by one given joins the `missing` ones.
+  std::optional<Error> relations(Level& level, std::vector<std::string>& missing) {
+    const Command& command = level.command;
+    for (const Arg& arg : command.args()) {
+      if (level.out.source(arg.id()) != ValueSource::CommandLine) continue;
+      const Arg* other =
+          arg.conflicting_arg().empty() ? nullptr : command.find_arg(arg.conflicting_arg());
+      if (other != nullptr && level.out.source(other->id()) == ValueSource::CommandLine) {
+        return fail(level, ErrorKind::ArgumentConflict,
+                    {{ContextKind::InvalidArg, arg_display(arg)},
+                     {ContextKind::PriorArg, arg_display(*other)}});
+      }
+      other = arg.required_arg().empty() ? nullptr : command.find_arg(arg.required_arg());
+      if (other != nullptr) {
+        const Matches::Entry& entry = entry_of(level, *other);
+        std::string shown = arg_display(*other);
+        if (entry.count() == 0 && !entry.given() &&
+            std::find(missing.begin(), missing.end(), shown) == missing.end()) {
+          missing.push_back(std::move(shown));
+        }
+      }
+    }
+    return std::nullopt;
+  }
+
   // The checks that follow matching a level, then defaults.
   std::optional<Error> finish(Level& level, bool has_subcommand) {
     const Command& command = level.command;
@@ -675,6 +701,9 @@ class detail::Matcher {
         names += '>';
         missing.push_back(std::move(names));
       }
+    }
+    if (command.has_relations()) [[unlikely]] {
+      if (auto e = relations(level, missing)) return e;
     }
     if (!missing.empty()) {
       return fail(level, ErrorKind::MissingRequiredArgument,

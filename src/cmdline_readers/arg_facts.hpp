@@ -20,8 +20,9 @@ namespace cli_parse::cmdline::detail {
 // separated by ','.", "Counts
 // how often it is given.", "--no-x turns it off; the last one given wins.",
 // "May be given more than once.", "Takes one or more values.", "Takes every
-// remaining word, hyphens included.", in that order, as they apply.
-std::vector<std::string> arg_facts(const Arg& arg);
+// remaining word, hyphens included.", "Requires --key.", "Cannot be used
+// with --amend.", in that order, as they apply; `command` holds the argument.
+std::vector<std::string> arg_facts(const Arg& arg, const Command& command);
 
 // The commands of the tree below `command`, depth first in declaration
 // order, hidden ones (and everything below them) left out, each with its

@@ -262,6 +262,14 @@ class Arg {
   // The environment setting read when the command line does not give this
   // argument; an empty setting counts as unset. Help shows [env: NAME].
   constexpr Arg&& env(std::string_view name) && noexcept { return set(env_, name); }
+  // Relations to another argument of the same command, by id, checked once
+  // the whole line is read (a help or version request wins): given on the
+  // command line, this argument needs `id` given too (on the line or by its
+  // environment setting), else the parse fails as if `id` were required;
+  // and it cannot be given with `id` on the line. One of each per argument;
+  // a group (command.hpp) relates several at once.
+  constexpr Arg&& requires_arg(std::string_view id) && noexcept { return set(requires_, id); }
+  constexpr Arg&& conflicts_with(std::string_view id) && noexcept { return set(conflicts_, id); }
   // A set-true flag with a long name also answers to --no-<long name>, which
   // sets it false; each spelling may be given once, and the last one given wins.
   constexpr Arg&& negatable(bool on = true) && noexcept { return set(negatable_, on); }
@@ -375,6 +383,9 @@ class Arg {
            check_.kind() != ValueCheck::Kind::None;
   }
   constexpr std::string_view env() const noexcept { return env_; }
+  // The ids of requires_arg and conflicts_with, empty when not set.
+  constexpr std::string_view required_arg() const noexcept { return requires_; }
+  constexpr std::string_view conflicting_arg() const noexcept { return conflicts_; }
   // True only for a set-true flag with a long name: the others cannot be
   // negated, though negatable() may have been asked (negation_asked()).
   constexpr bool is_negatable() const noexcept {
@@ -442,6 +453,8 @@ class Arg {
   std::string_view default_;
   std::string_view env_;
   std::string_view heading_;
+  std::string_view requires_;
+  std::string_view conflicts_;
   const Choice* choices_ = nullptr;
   NumberRange range_{};
   ValueCheck check_{};

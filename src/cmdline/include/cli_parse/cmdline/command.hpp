@@ -139,6 +139,8 @@ class Command {
   bool is_deferred() const noexcept { return body_ != nullptr; }
   bool is_subcommand_required() const noexcept { return subcommand_required_; }
   bool is_arg_required_else_help() const noexcept { return arg_required_else_help_; }
+  // Whether an argument declares a relation (Arg::requires_arg, conflicts_with).
+  bool has_relations() const noexcept { return has_relations_; }
   std::size_t help_width() const noexcept { return help_width_; }
   std::span<const Alias> aliases() const noexcept { return aliases_; }
   std::size_t group_count() const noexcept { return groups_.size(); }
@@ -177,6 +179,7 @@ class Command {
   bool hidden_ = false;
   bool subcommand_required_ = false;
   bool arg_required_else_help_ = false;
+  bool has_relations_ = false;
 };
 
 }  // namespace cli_parse::cmdline
