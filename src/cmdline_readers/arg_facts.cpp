@@ -3,22 +3,10 @@
 
 #include <string>
 
+#include "arg_name.hpp"
 #include "value.hpp"
 
 namespace cli_parse::cmdline::detail {
-
-namespace {
-
-// How a relation names the other argument: "--key", "-k" or "<FILE>".
-std::string relation_name(const Command& command, std::string_view id) {
-  const Arg* arg = command.find_arg(id);
-  if (arg == nullptr) return std::string(id);
-  if (!arg->long_name().empty()) return "--" + std::string(arg->long_name());
-  if (arg->short_name() != 0) return std::string{'-', arg->short_name()};
-  return "<" + std::string(arg->value_name()) + ">";
-}
-
-}  // namespace
 
 std::vector<std::string> arg_facts(const Arg& arg, const Command& command) {
   std::vector<std::string> facts;
@@ -89,10 +77,11 @@ std::vector<std::string> arg_facts(const Arg& arg, const Command& command) {
   if (arg.takes_value() && arg.values().max > 1) facts.emplace_back("Takes one or more values.");
   if (arg.is_trailing()) facts.emplace_back("Takes every remaining word, hyphens included.");
   if (!arg.required_arg().empty()) {
-    facts.push_back("Requires " + relation_name(command, arg.required_arg()) + ".");
+    facts.push_back("Requires " + detail::relation_name(command, arg.required_arg()) + ".");
   }
   if (!arg.conflicting_arg().empty()) {
-    facts.push_back("Cannot be used with " + relation_name(command, arg.conflicting_arg()) + ".");
+    facts.push_back("Cannot be used with " + detail::relation_name(command, arg.conflicting_arg()) +
+                    ".");
   }
   return facts;
 }

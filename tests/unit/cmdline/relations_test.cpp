@@ -74,6 +74,9 @@ TEST(Relations, ReferencesStateThemInWords) {
   const std::string man = cli_parse::cmdline::render_man(commit_tree(), {});
   EXPECT_NE(man.find("Cannot be used with \\-\\-amend."), std::string::npos) << man;
   EXPECT_NE(man.find("Requires \\-\\-key."), std::string::npos) << man;
+  const std::string help = cli_parse::cmdline::render_help(commit_tree());
+  EXPECT_NE(help.find("--fixup <COMMIT>  [conflicts with: --amend]"), std::string::npos) << help;
+  EXPECT_NE(help.find("-S, --sign            [requires: --key]"), std::string::npos) << help;
   const std::string md = cli_parse::cmdline::render_markdown(commit_tree(), "test");
   EXPECT_NE(md.find("Cannot be used with --amend."), std::string::npos) << md;
   EXPECT_NE(md.find("Requires --key."), std::string::npos) << md;
