@@ -468,6 +468,17 @@ void aliases(FactChanges& c, const ManifestCommand& b, const ManifestCommand& a)
   }
 }
 
+// A relation to another argument: added or changed, it may refuse a line
+// that was read; removed, it refuses none.
+void relation(FactChanges& c, const std::string& b, const std::string& a, std::string_view what) {
+  if (b == a) return;
+  if (a.empty()) {
+    c.compatible(c.name() + ": no longer " + std::string(what) + in_quotes(b));
+  } else {
+    c.breaking(c.name() + ": now " + std::string(what) + in_quotes(a));
+  }
+}
+
 using A = ManifestArg;
 using C = ManifestCommand;
 constexpr Impact breaking = Impact::Breaking;
@@ -487,7 +498,7 @@ constexpr Impact compatible = Impact::Compatible;
 // - `report`, the next free number, so that its changes are reported after
 //   the others of the argument, and its rule: FactChanges::switched for a
 //   mark, or a lambda that says what makes a change breaking.
-constexpr std::array<ArgFact, 21> arg_table{{
+constexpr std::array<ArgFact, 23> arg_table{{
     {.key = "kind",
      .words = "kind",
      .since = 1,
@@ -799,6 +810,25 @@ constexpr std::array<ArgFact, 21> arg_table{{
              c.breaking(c.name() + ": delimiter changed from " + in_quotes(b.delimiter) + " to " +
                         in_quotes(a.delimiter));
            }
+         }},
+    {.key = "requires",
+     .words = "requires",
+     .since = 3,
+     .of = [](const Arg& t, A& m) { m.requires_arg = t.required_arg(); },
+     .codec = codec_of<&A::requires_arg, Name>(),
+     .report = 21,
+     // A line that was read may now miss the argument required.
+     .compare = [](FactChanges& c, const A& b,
+                   const A& a) { relation(c, b.requires_arg, a.requires_arg, "requires "); }},
+    {.key = "conflicts_with",
+     .words = "conflicts with",
+     .since = 3,
+     .of = [](const Arg& t, A& m) { m.conflicts_with = t.conflicting_arg(); },
+     .codec = codec_of<&A::conflicts_with, Name>(),
+     .report = 22,
+     .compare =
+         [](FactChanges& c, const A& b, const A& a) {
+           relation(c, b.conflicts_with, a.conflicts_with, "conflicts with ");
          }},
 }};
 

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "cli_parse/cmdline/cmdline.hpp"
+#include "cli_parse/cmdline_readers/compat.hpp"
 #include "cli_parse/cmdline_readers/man.hpp"
+#include "cli_parse/cmdline_readers/manifest.hpp"
 #include "cli_parse/cmdline_readers/markdown.hpp"
 
 namespace {
@@ -80,6 +82,35 @@ TEST(Relations, ReferencesStateThemInWords) {
   const std::string md = cli_parse::cmdline::render_markdown(commit_tree(), "test");
   EXPECT_NE(md.find("Cannot be used with --amend."), std::string::npos) << md;
   EXPECT_NE(md.find("Requires --key."), std::string::npos) << md;
+}
+
+TEST(Relations, TheManifestHoldsThemAndTheCheckRulesOnThem) {
+  using cli_parse::cmdline::manifest_of;
+  const std::string json = cli_parse::cmdline::manifest_json(manifest_of(commit_tree()), "test");
+  EXPECT_NE(json.find("\"manifest_version\": 3"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"requires\": \"key\""), std::string::npos) << json;
+  EXPECT_NE(json.find("\"conflicts_with\": \"amend\""), std::string::npos) << json;
+  auto read = cli_parse::cmdline::read_manifest(json);
+  ASSERT_TRUE(read) << read.error();
+  EXPECT_EQ(cli_parse::cmdline::compare_manifests(*read, manifest_of(commit_tree())).size(), 0U);
+
+  const Command bare =
+      Command("commit")
+          .arg(Arg("amend").long_name("amend").action(Action::SetTrue))
+          .arg(Arg("fixup").long_name("fixup").value_name("COMMIT"))
+          .arg(Arg("key").long_name("key").value_name("KEY").env("COMMIT_KEY"))
+          .arg(Arg("sign").long_name("sign").short_name('S').action(Action::SetTrue));
+  // Without relations the document stays in the oldest version that holds it.
+  EXPECT_EQ(cli_parse::cmdline::manifest_json(manifest_of(bare), "test").find("requires"),
+            std::string::npos);
+  EXPECT_EQ(cli_parse::cmdline::render_changes(cli_parse::cmdline::compare_manifests(
+                manifest_of(bare), manifest_of(commit_tree()))),
+            "breaking: commit: option '--fixup': now conflicts with 'amend'\n"
+            "breaking: commit: flag '--sign': now requires 'key'\n");
+  EXPECT_EQ(cli_parse::cmdline::render_changes(cli_parse::cmdline::compare_manifests(
+                manifest_of(commit_tree()), manifest_of(bare))),
+            "compatible: commit: option '--fixup': no longer conflicts with 'amend'\n"
+            "compatible: commit: flag '--sign': no longer requires 'key'\n");
 }
 
 TEST(Relations, ARelationToNoArgumentIsADefect) {

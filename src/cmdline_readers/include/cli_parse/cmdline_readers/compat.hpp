@@ -13,14 +13,15 @@
 // a path that now must exist (or be another kind); an own check of the
 // program added; an environment setting removed or renamed; a negation
 // removed; hyphen values no longer taken; a delimiter added, changed or
-// removed; a subcommand now required; help
+// removed; a requires or conflicts with relation added or changed; a
+// subcommand now required; help
 // now answering a bare command line; a removed --version; a group that now
 // constrains more.
 // Compatible: a new subcommand, alias, optional argument, name, negation,
 // choice or environment setting; a widened value type, number of values or
 // range; an action that now repeats; hyphen values now taken; a path or own
-// check dropped; help, about, heading and value name texts; hidden marks;
-// the version.
+// check dropped; a requires or conflicts with relation removed; help, about, heading and value name
+// texts; hidden marks; the version.
 
 #include <cstdint>
 #include <span>

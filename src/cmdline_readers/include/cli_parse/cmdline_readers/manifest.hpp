@@ -5,7 +5,7 @@
 // command line is read (kind, names, value name, value type, action,
 // required mark, default, number of values, trailing capture, choices,
 // range, path and own checks, environment setting, negation, hyphen values,
-// delimiter) and its help
+// delimiter, the argument it requires and the one it conflicts with) and its help
 // and heading; every group. Written as a stable, versioned JSON document,
 // one argument per line, so a change of the grammar is a diff a person can
 // review; read back for the compatibility check (compat.hpp). The facts an
@@ -26,9 +26,9 @@ namespace cli_parse::cmdline {
 
 // The document's format versions. Version 2 added the members present only
 // when set (choices, range, ...) and the value types and actions after the
-// first five and three; version 3 the hyphen values and delimiter. A document is written in the
-// oldest version that holds it, so a tree without those facts keeps its version 1 document and
-// older readers still read it; readers refuse any other version.
+// first five and three; version 3 the hyphen values, delimiter, requires and conflicts with. A
+// document is written in the oldest version that holds it, so a tree without those facts keeps its
+// version 1 document and older readers still read it; readers refuse any other version.
 inline constexpr std::uint64_t manifest_version = 3;
 inline constexpr std::uint64_t manifest_oldest_version = 1;
 
@@ -70,6 +70,8 @@ struct ManifestArg {
   std::optional<std::string> heading;
   bool hyphen_values = false;  // Arg::allow_hyphen_values
   std::string delimiter;       // one character, or empty: none
+  std::string requires_arg;    // the id of Arg::requires_arg, or empty: none
+  std::string conflicts_with;  // the id of Arg::conflicts_with, or empty: none
 
   friend bool operator==(const ManifestArg&, const ManifestArg&) = default;
 };
