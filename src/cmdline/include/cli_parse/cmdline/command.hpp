@@ -34,6 +34,8 @@ namespace cli_parse::cmdline {
 // A named set of arguments. The parser enforces `required` (at least one
 // member present) and, without `multiple`, that at most one member is
 // present; a group with `multiple` and without `required` only names them.
+// So `required()` alone asks for exactly one member, `required().multiple()`
+// for at least one.
 class ArgGroup {
  public:
   explicit ArgGroup(std::string_view id) noexcept : id_(id) {}
