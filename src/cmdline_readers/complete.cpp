@@ -160,12 +160,22 @@ class Walk {
     return false;
   }
 
+  // An argument given already conflicts with `arg`, or `arg` with it.
+  bool ruled_out_by_conflict(const Arg& arg) const noexcept {
+    if (!command_.has_relations()) return false;
+    if (!arg.conflicting_arg().empty() && given(arg.conflicting_arg())) return true;
+    return std::any_of(given_.begin(), given_.end(), [&](const Given& g) {
+      const Arg* other = command_.find_arg(g.id);
+      return other != nullptr && other->conflicting_arg() == arg.id();
+    });
+  }
+
   // May the argument (its negation, for `negated`) be given (again) here:
   // the matcher's repeat and group rules.
   bool allowed(const Arg& arg, bool negated = false) const noexcept {
     if (given(arg.id(), negated)) return arg.is_repeatable();
     if (arg.is_negatable() && given(arg.id(), !negated)) return true;
-    return !ruled_out_by_group(arg);
+    return !ruled_out_by_group(arg) && !ruled_out_by_conflict(arg);
   }
 
   void give(const Arg& arg, bool negated = false) {

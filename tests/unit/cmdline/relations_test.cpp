@@ -9,6 +9,7 @@
 
 #include "cli_parse/cmdline/cmdline.hpp"
 #include "cli_parse/cmdline_readers/compat.hpp"
+#include "cli_parse/cmdline_readers/complete.hpp"
 #include "cli_parse/cmdline_readers/man.hpp"
 #include "cli_parse/cmdline_readers/manifest.hpp"
 #include "cli_parse/cmdline_readers/markdown.hpp"
@@ -70,6 +71,20 @@ TEST(Relations, ConflictsAndRequirementsAreErrors) {
 TEST(Relations, AHelpRequestWins) {
   EXPECT_EQ(plain({"commit", "--amend", "--fixup", "c1", "--help"}), "help");
   EXPECT_EQ(plain({"commit", "-S", "--help"}), "help");
+}
+
+TEST(Relations, CompletionLeavesOutWhatConflicts) {
+  const auto offered = [](std::vector<std::string_view> words) {
+    std::string out;
+    for (const auto& c :
+         cli_parse::cmdline::complete(commit_tree(), words, words.size() - 1).candidates) {
+      out += c.word + " ";
+    }
+    return out;
+  };
+  EXPECT_EQ(offered({"commit", "--amend", "--f"}), "");
+  EXPECT_EQ(offered({"commit", "--fixup", "c", "--am"}), "");
+  EXPECT_EQ(offered({"commit", "--f"}), "--fixup ");
 }
 
 TEST(Relations, ReferencesStateThemInWords) {
