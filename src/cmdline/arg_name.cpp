@@ -81,4 +81,12 @@ std::string arg_name(const Arg& arg, NameForm form) {
   return out;
 }
 
+std::string relation_name(const Command& command, std::string_view id) {
+  const Arg* arg = command.find_arg(id);
+  if (arg == nullptr) return std::string(id);
+  if (!arg->long_name().empty()) return "--" + std::string(arg->long_name());
+  if (arg->short_name() != 0) return std::string{'-', arg->short_name()};
+  return angled(arg->value_name());
+}
+
 }  // namespace cli_parse::cmdline::detail

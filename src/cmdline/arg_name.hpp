@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cli_parse/cmdline/arg.hpp"
+#include "cli_parse/cmdline/command.hpp"
 
 namespace cli_parse::cmdline::detail {
 
@@ -32,5 +33,9 @@ std::string angled(std::string_view value_name);
 // the readers name options in their own markup by the same rule.
 void append_values(std::string& out, const Arg& arg,
                    std::string (*written)(std::string_view value_name) = angled);
+
+// How a relation (Arg::requires_arg, conflicts_with) names the argument `id`
+// of `command`: "--key", "-k" or "<FILE>"; the id itself when there is none.
+std::string relation_name(const Command& command, std::string_view id);
 
 }  // namespace cli_parse::cmdline::detail

@@ -88,6 +88,7 @@ Command&& Command::arg(const Arg& arg) && {
   if (args_.empty()) args_.reserve(16);
   args_.push_back(arg);
   if (repeat_default_ != Repeat::Refuse) args_.back().inherit_repeat(repeat_default_);
+  has_relations_ = has_relations_ || !arg.required_arg().empty() || !arg.conflicting_arg().empty();
   return std::move(*this);
 }
 

@@ -92,9 +92,22 @@ class Check {
     once(std::move(ids), "arguments have the id");
     once(std::move(longs), "arguments are named");
     once(std::move(shorts), "arguments are named");
+    for (const Arg& arg : command.args()) relations(command, arg);
     built_in_left(command, builtin::help_arg());
     if (command.has_version()) built_in_left(command, builtin::version_arg());
     positionals(command);
+  }
+
+  void relations(const Command& command, const Arg& arg) {
+    for (const auto& [what, id] : {std::pair{"requires", arg.required_arg()},
+                                   std::pair{"cannot be used with", arg.conflicting_arg()}}) {
+      if (id.empty()) continue;
+      if (command.find_arg(id) == nullptr) {
+        add(named(arg) + ": " + what + " " + quote(id) + ", which is no argument of this command");
+      } else if (id == arg.id()) {
+        add(named(arg) + ": " + what + " itself");
+      }
+    }
   }
 
   void built_in_left(const Command& command, const Arg& built_in) {
@@ -259,7 +272,9 @@ class Check {
     const Arg* optional = nullptr;
     for (const Arg& arg : command.args()) {
       if (!arg.is_positional() || !arg.takes_value()) continue;
-      if (list != nullptr) {
+      // Required single positionals after a list take its last words; what
+      // else follows a list it would take.
+      if (list != nullptr && (arg.is_multiple() || !arg.is_required())) {
         add(named(*list) + " takes every later word of its own, so " + named(arg) +
             " can never be given");
       }

@@ -70,7 +70,7 @@ void write_wrapped(std::string& out, std::string_view text, std::size_t width) {
 }
 
 // The help text, then what the tree says of the value, each in brackets.
-std::string description(const Arg& arg, bool long_form) {
+std::string description(const Arg& arg, bool long_form, const Command& command) {
   std::string out(long_form && arg.long_help() ? *arg.long_help() : arg.help());
   const auto fact = [&out](std::string_view label, std::string_view text) {
     if (!out.empty()) out += ' ';
@@ -80,6 +80,12 @@ std::string description(const Arg& arg, bool long_form) {
     out += text;
     out += ']';
   };
+  if (!arg.required_arg().empty()) {
+    fact("requires", detail::relation_name(command, arg.required_arg()));
+  }
+  if (!arg.conflicting_arg().empty()) {
+    fact("conflicts with", detail::relation_name(command, arg.conflicting_arg()));
+  }
   if (!arg.takes_value()) return text::visible(out, text::Breaks::Keep);
   if (arg.has_default()) fact("default", arg.default_value());
   if (!arg.env().empty()) fact("env", arg.env());
@@ -212,14 +218,14 @@ std::string render_help(const Command& command, std::string_view path, bool long
   std::vector<Entry> positionals;
   for (const Arg& arg : command.args()) {
     if (arg.is_positional()) {
-      positionals.push_back({arg_name(arg, NameForm::Help), description(arg, long_form)});
+      positionals.push_back({arg_name(arg, NameForm::Help), description(arg, long_form, command)});
     }
   }
   write_section(out, "Arguments", positionals, width);
   for (const OptionSection& section : option_sections(command)) {
     std::vector<Entry> options;
     for (const Arg& arg : section.options) {
-      options.push_back({arg_name(arg, NameForm::Help), description(arg, long_form)});
+      options.push_back({arg_name(arg, NameForm::Help), description(arg, long_form, command)});
     }
     write_section(out, text::visible(section.heading, text::Breaks::Escape), options, width);
   }

@@ -250,6 +250,7 @@ class detail::Matcher {
     bool positional_taken = false;
     std::size_t positional_index = 0;  // among the positionals, the next to fill
     const Arg* open_list = nullptr;    // a multi-value positional still collecting
+    std::size_t followers = 0;         // the single positionals after the open list
   };
 
   // A request answered with a whole text: help or version.
@@ -286,6 +287,21 @@ class detail::Matcher {
     if (arg == nullptr) {
       return fail(level, ErrorKind::UnknownArgument,
                   {{ContextKind::InvalidArg, std::string(word)}});
+    }
+    if (level.open_list == nullptr && arg->is_multiple()) [[unlikely]] {
+      level.followers = static_cast<std::size_t>(
+          std::count_if(arg + 1, level.command.args().data() + level.command.args().size(),
+                        [](const Arg& a) { return a.is_positional(); }));
+    }
+    if (level.followers != 0) [[unlikely]] {
+      // Which words the list takes is known only at the end of the line: the
+      // last ones go to the positionals that follow it (see share_list).
+      list_words_.push_back(word);
+      ++pos_;
+      level.positional_taken = true;
+      level.open_list = arg;
+      if (arg->is_trailing()) level.only_values = true;
+      return std::nullopt;
     }
     Matches::Entry& entry = entry_of(level, *arg);
     if (entry.count() == 0) {
@@ -637,6 +653,55 @@ class detail::Matcher {
     return display_help(*target, target_path, true);
   }
 
+  // The words of a list followed by single positionals, shared out: each
+  // follower takes one of the last words, the list the rest but never fewer
+  // than its least number, so that too few words leave a follower missing.
+  std::optional<Error> share_list(Level& level) {
+    const Arg& list = *level.open_list;
+    const std::size_t words = list_words_.size();
+    const std::size_t least = std::max<std::size_t>(list.values().min, 1);
+    const std::size_t to_list =
+        words >= level.followers + least ? words - level.followers : std::min(words, least);
+    const Arg* arg = &list;
+    for (std::size_t i = 0; i < words; ++i) {
+      if (i >= to_list) {
+        do ++arg;
+        while (!arg->is_positional());
+      }
+      Matches::Entry& entry = entry_of(level, *arg);
+      if (entry.count() == 0) hold(check_group_conflict(level, *arg));
+      if (auto e = store(level, *arg, entry, list_words_[i], ValueSource::CommandLine)) return e;
+    }
+    list_words_.clear();
+    return std::nullopt;
+  }
+
+  // The relations of the arguments given on the line: a conflict ends the
+  // parse; an argument required by one given joins the `missing` ones.
+  std::optional<Error> relations(Level& level, std::vector<std::string>& missing) {
+    const Command& command = level.command;
+    for (const Arg& arg : command.args()) {
+      if (level.out.source(arg.id()) != ValueSource::CommandLine) continue;
+      const Arg* other =
+          arg.conflicting_arg().empty() ? nullptr : command.find_arg(arg.conflicting_arg());
+      if (other != nullptr && level.out.source(other->id()) == ValueSource::CommandLine) {
+        return fail(level, ErrorKind::ArgumentConflict,
+                    {{ContextKind::InvalidArg, arg_display(arg)},
+                     {ContextKind::PriorArg, arg_display(*other)}});
+      }
+      other = arg.required_arg().empty() ? nullptr : command.find_arg(arg.required_arg());
+      if (other != nullptr) {
+        const Matches::Entry& entry = entry_of(level, *other);
+        std::string shown = arg_display(*other);
+        if (entry.count() == 0 && !entry.given() &&
+            std::find(missing.begin(), missing.end(), shown) == missing.end()) {
+          missing.push_back(std::move(shown));
+        }
+      }
+    }
+    return std::nullopt;
+  }
+
   // The checks that follow matching a level, then defaults.
   // The required globals of the level that hold no value once the levels
   // beneath gave theirs.
@@ -660,6 +725,9 @@ class detail::Matcher {
   std::optional<Error> finish(Level& level, bool has_subcommand, bool globals_later = false) {
     const Command& command = level.command;
     Matches& out = level.out;
+    if (level.followers != 0) [[unlikely]] {
+      if (auto e = share_list(level)) return e;
+    }
     if (!has_subcommand) {
       if (command.is_arg_required_else_help() && !out.any_given()) {
         return answer(ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand,
@@ -708,6 +776,9 @@ class detail::Matcher {
         names += '>';
         missing.push_back(std::move(names));
       }
+    }
+    if (command.has_relations()) [[unlikely]] {
+      if (auto e = relations(level, missing)) return e;
     }
     if (!missing.empty()) {
       return fail(level, ErrorKind::MissingRequiredArgument,
@@ -758,6 +829,7 @@ class detail::Matcher {
   };
 
   std::vector<Bound> bound_;
+  std::vector<std::string_view> list_words_;  // see share_list
   std::size_t depth_ = 0;
   std::span<const std::string_view> words_;
   std::size_t help_width_;

@@ -3,11 +3,12 @@
 
 #include <string>
 
+#include "arg_name.hpp"
 #include "value.hpp"
 
 namespace cli_parse::cmdline::detail {
 
-std::vector<std::string> arg_facts(const Arg& arg) {
+std::vector<std::string> arg_facts(const Arg& arg, const Command& command) {
   std::vector<std::string> facts;
   if (arg.is_required()) facts.emplace_back("Required.");
   if (arg.has_default() && arg.takes_value()) {
@@ -80,6 +81,13 @@ std::vector<std::string> arg_facts(const Arg& arg) {
   if (arg.is_trailing()) facts.emplace_back("Takes every remaining word, hyphens included.");
   if (arg.is_global() && !arg.is_positional()) {
     facts.emplace_back("Global: accepted by every subcommand beneath too.");
+  }
+  if (!arg.required_arg().empty()) {
+    facts.push_back("Requires " + detail::relation_name(command, arg.required_arg()) + ".");
+  }
+  if (!arg.conflicting_arg().empty()) {
+    facts.push_back("Cannot be used with " + detail::relation_name(command, arg.conflicting_arg()) +
+                    ".");
   }
   return facts;
 }

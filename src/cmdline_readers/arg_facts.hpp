@@ -21,9 +21,10 @@ namespace cli_parse::cmdline::detail {
 // how often it is given.", "--no-x turns it off; the last one given wins.",
 // "May be given more than once.", "May be given more than once; the last one
 // given wins.", "Takes one or more values.", "Takes every remaining word,
-// hyphens included.", "Global: accepted by every subcommand beneath too.", in
-// that order, as they apply.
-std::vector<std::string> arg_facts(const Arg& arg);
+// hyphens included.", "Global: accepted by every subcommand beneath too.",
+// "Requires --key.", "Cannot be used with --amend.", in that order, as they
+// apply; `command` holds the argument.
+std::vector<std::string> arg_facts(const Arg& arg, const Command& command);
 
 // The commands of the tree below `command`, depth first in declaration
 // order, hidden ones (and everything below them) left out, each with its

@@ -102,7 +102,16 @@ class Walk {
       return out;
     }
     if (command_.has_subcommands() && !positional_taken_) subcommands(word, out, true);
-    if (const Arg* arg = next_positional()) value(*arg, {}, word, out);
+    if (const Arg* arg = next_positional()) {
+      value(*arg, {}, word, out);
+      // The word may as well be one of the positionals that take a list's last words.
+      if (arg == open_list_) {
+        for (const Arg* next = arg + 1; next != command_.args().data() + command_.args().size();
+             ++next) {
+          if (next->is_positional()) value(*next, {}, word, out);
+        }
+      }
+    }
     return out;
   }
 
@@ -150,6 +159,16 @@ class Walk {
     return false;
   }
 
+  // An argument given already conflicts with `arg`, or `arg` with it.
+  bool ruled_out_by_conflict(const Arg& arg) const noexcept {
+    if (!command_.has_relations()) return false;
+    if (!arg.conflicting_arg().empty() && given(arg.conflicting_arg())) return true;
+    return std::any_of(given_.begin(), given_.end(), [&](const Given& g) {
+      const Arg* other = command_.find_arg(g.id);
+      return other != nullptr && other->conflicting_arg() == arg.id();
+    });
+  }
+
   // May the argument (its negation, for `negated`) be given (again) here:
   // the matcher's repeat and group rules. A flag given again changes
   // nothing, so it is not offered again unless it counts.
@@ -158,7 +177,7 @@ class Walk {
       return arg.is_repeatable() || (arg.may_repeat() && arg.takes_value());
     }
     if (arg.is_negatable() && given(arg.id(), !negated)) return true;
-    return !ruled_out_by_group(arg);
+    return !ruled_out_by_group(arg) && !ruled_out_by_conflict(arg);
   }
 
   void give(const Arg& arg, bool negated = false) {

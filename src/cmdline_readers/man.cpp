@@ -155,14 +155,14 @@ std::string entry_name(const Arg& arg) {
   return out;
 }
 
-void arg_entry(std::string& out, const Arg& arg) {
+void arg_entry(std::string& out, const Arg& arg, const Command& command) {
   out += ".TP\n";
   out += entry_name(arg);
   out += '\n';
   std::vector<std::string> lines;
   const std::string_view help = arg.long_help() ? *arg.long_help() : arg.help();
   if (!help.empty()) lines.emplace_back(help);
-  for (std::string& fact : detail::arg_facts(arg)) lines.push_back(std::move(fact));
+  for (std::string& fact : detail::arg_facts(arg, command)) lines.push_back(std::move(fact));
   if (lines.empty()) lines.emplace_back(arg.is_positional() ? "Optional." : "A flag.");
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i != 0) out += ".br\n";
@@ -183,12 +183,12 @@ void subsection_body(std::string& out, const Command& command) {
   if (any_positional) {
     out += ".PP\nArguments:\n";
     for (const Arg& arg : command.args()) {
-      if (arg.is_positional()) arg_entry(out, arg);
+      if (arg.is_positional()) arg_entry(out, arg, command);
     }
   }
   for (const OptionSection& section : option_sections(command)) {
     out += ".PP\n" + escape_line(section.heading) + ":\n";
-    for (const Arg& arg : section.options) arg_entry(out, arg);
+    for (const Arg& arg : section.options) arg_entry(out, arg, command);
   }
   const std::string aliases = listed_aliases(command, bold);
   if (!aliases.empty()) out += ".PP\nAliases: " + aliases + "\n";

@@ -479,6 +479,17 @@ void aliases(FactChanges& c, const ManifestCommand& b, const ManifestCommand& a)
   alias_changes(c, b.aliases, a.aliases, {}, b.name, a.name);
 }
 
+// A relation to another argument: added or changed, it may refuse a line
+// that was read; removed, it refuses none.
+void relation(FactChanges& c, const std::string& b, const std::string& a, std::string_view what) {
+  if (b == a) return;
+  if (a.empty()) {
+    c.compatible(c.name() + ": no longer " + std::string(what) + in_quotes(b));
+  } else {
+    c.breaking(c.name() + ": now " + std::string(what) + in_quotes(a));
+  }
+}
+
 using A = ManifestArg;
 using C = ManifestCommand;
 constexpr Impact breaking = Impact::Breaking;
@@ -498,7 +509,7 @@ constexpr Impact compatible = Impact::Compatible;
 // - `report`, the next free number, so that its changes are reported after
 //   the others of the argument, and its rule: FactChanges::switched for a
 //   mark, or a lambda that says what makes a change breaking.
-constexpr std::array<ArgFact, 25> arg_table{{
+constexpr std::array<ArgFact, 27> arg_table{{
     {.key = "kind",
      .words = "kind",
      .since = 1,
@@ -877,6 +888,25 @@ constexpr std::array<ArgFact, 25> arg_table{{
          [](FactChanges& c, const A& b, const A& a) {
            c.switched(b.global, a.global, compatible, ": now global", breaking,
                       ": no longer global");
+         }},
+    {.key = "requires",
+     .words = "requires",
+     .since = 3,
+     .of = [](const Arg& t, A& m) { m.requires_arg = t.required_arg(); },
+     .codec = codec_of<&A::requires_arg, Name>(),
+     .report = 25,
+     // A line that was read may now miss the argument required.
+     .compare = [](FactChanges& c, const A& b,
+                   const A& a) { relation(c, b.requires_arg, a.requires_arg, "requires "); }},
+    {.key = "conflicts_with",
+     .words = "conflicts with",
+     .since = 3,
+     .of = [](const Arg& t, A& m) { m.conflicts_with = t.conflicting_arg(); },
+     .codec = codec_of<&A::conflicts_with, Name>(),
+     .report = 26,
+     .compare =
+         [](FactChanges& c, const A& b, const A& a) {
+           relation(c, b.conflicts_with, a.conflicts_with, "conflicts with ");
          }},
 }};
 

@@ -70,13 +70,13 @@ std::string spelling(const Arg& arg) {
   return out;
 }
 
-std::string arg_description(const Arg& arg) {
+std::string arg_description(const Arg& arg, const Command& command) {
   std::string out;
   const std::string_view help = arg.long_help() ? *arg.long_help() : arg.help();
   if (!help.empty()) out += markdown_escape(help);
   // The facts read apart from the help text, on a line of their own.
   std::string facts;
-  for (const std::string& fact : detail::arg_facts(arg)) {
+  for (const std::string& fact : detail::arg_facts(arg, command)) {
     if (!facts.empty()) facts += ' ';
     facts += markdown_escape(fact);
   }
@@ -85,10 +85,12 @@ std::string arg_description(const Arg& arg) {
   return out;
 }
 
-void table(std::string& out, const std::string& heading, const std::vector<Arg>& args) {
+void table(std::string& out, const std::string& heading, const std::vector<Arg>& args,
+           const Command& command) {
   if (args.empty()) return;
   out += "\n| " + heading + " | Description |\n|---|---|\n";
-  for (const Arg& arg : args) out += "| " + spelling(arg) + " | " + arg_description(arg) + " |\n";
+  for (const Arg& arg : args)
+    out += "| " + spelling(arg) + " | " + arg_description(arg, command) + " |\n";
 }
 
 // A fenced code block of one line: a line break or control in `text` is
@@ -117,12 +119,12 @@ void section_body(std::string& out, const Command& command, const std::string& p
   for (const Arg& arg : command.args()) {
     if (arg.is_positional()) positionals.push_back(arg);
   }
-  table(out, "Argument", positionals);
+  table(out, "Argument", positionals, command);
   const std::vector<OptionSection> sections = option_sections(command);
   for (std::size_t i = 0; i < sections.size(); ++i) {
     // The first section is help's "Options", a table of one option per row.
     table(out, i == 0 ? std::string("Option") : markdown_escape(sections[i].heading),
-          sections[i].options);
+          sections[i].options, command);
   }
   const std::string aliases = listed_aliases(command, code);
   if (!aliases.empty()) out += "\nAliases: " + aliases + ".\n";

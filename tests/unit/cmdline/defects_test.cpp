@@ -141,6 +141,13 @@ TEST(Defects, EachFoundAndNamed) {
              .arg(Arg("b"));
        },
        "t: '[a]...' takes every later word of its own, so '[b]' can never be given\n"},
+      {"ListAfterAList",
+       [] {
+         return Command("t")
+             .arg(Arg("a").num_args(ValueRange::at_least(1)).required())
+             .arg(Arg("b").num_args(ValueRange::at_least(1)).required());
+       },
+       "t: '<a>...' takes every later word of its own, so '<b>...' can never be given\n"},
       {"RequiredAfterOptional", [] { return Command("t").arg(Arg("a")).arg(Arg("b").required()); },
        "t: the required '<b>' follows the optional '[a]'\n"},
       {"PositionalFlag", [] { return Command("t").arg(Arg("f").action(Action::Count)); },

@@ -248,7 +248,9 @@ class Arg {
   // a least of 0 the option may be given bare (matches.hpp says what it
   // holds then). From 0 to 1 the value is optional, as getopt's optional
   // argument: only an attached value is taken ("--opt=v", "-ov"), never the
-  // next word; help shows `--opt[=<V>]`.
+  // next word; help shows `--opt[=<V>]`. A positional list (most above 1)
+  // may be followed by required single positionals, `<SRC>... <DEST>`: they
+  // take the last words, the list the rest but at least its least number.
   constexpr Arg&& num_args(ValueRange range) && noexcept {
     next_words_ = range == ValueRange::between(0, 1) ? 0 : range.max;
     return set(num_args_, range);
@@ -311,6 +313,14 @@ class Arg {
   // The environment setting read when the command line does not give this
   // argument; an empty setting counts as unset. Help shows [env: NAME].
   constexpr Arg&& env(std::string_view name) && noexcept { return set(env_, name); }
+  // Relations to another argument of the same command, by id, checked once
+  // the whole line is read (a help or version request wins): given on the
+  // command line, this argument needs `id` given too (on the line or by its
+  // environment setting), else the parse fails as if `id` were required;
+  // and it cannot be given with `id` on the line. One of each per argument;
+  // a group (command.hpp) relates several at once.
+  constexpr Arg&& requires_arg(std::string_view id) && noexcept { return set(requires_, id); }
+  constexpr Arg&& conflicts_with(std::string_view id) && noexcept { return set(conflicts_, id); }
   // A set-true flag with a long name also answers to --no-<long name>, which
   // sets it false; both spellings may be given any number of times, and the
   // last one given wins.
@@ -468,6 +478,9 @@ class Arg {
            check_.kind() != ValueCheck::Kind::None;
   }
   constexpr std::string_view env() const noexcept { return env_; }
+  // The ids of requires_arg and conflicts_with, empty when not set.
+  constexpr std::string_view required_arg() const noexcept { return requires_; }
+  constexpr std::string_view conflicting_arg() const noexcept { return conflicts_; }
   // True only for a set-true flag with a long name: the others cannot be
   // negated, though negatable() may have been asked (negation_asked()).
   constexpr bool is_negatable() const noexcept {
@@ -543,6 +556,8 @@ class Arg {
   std::string_view default_;
   std::string_view env_;
   std::string_view heading_;
+  std::string_view requires_;
+  std::string_view conflicts_;
   const Choice* choices_ = nullptr;
   const ArgAlias* aliases_ = nullptr;
   NumberRange range_{};

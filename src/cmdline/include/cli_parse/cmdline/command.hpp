@@ -34,6 +34,8 @@ namespace cli_parse::cmdline {
 // A named set of arguments. The parser enforces `required` (at least one
 // member present) and, without `multiple`, that at most one member is
 // present; a group with `multiple` and without `required` only names them.
+// So `required()` alone asks for exactly one member, `required().multiple()`
+// for at least one.
 class ArgGroup {
  public:
   explicit ArgGroup(std::string_view id) noexcept : id_(id) {}
@@ -164,6 +166,8 @@ class Command {
   bool is_subcommand_required() const noexcept { return subcommand_required_; }
   bool is_arg_required_else_help() const noexcept { return arg_required_else_help_; }
   bool has_external_subcommands() const noexcept { return external_subcommands_; }
+  // Whether an argument declares a relation (Arg::requires_arg, conflicts_with).
+  bool has_relations() const noexcept { return has_relations_; }
   std::size_t help_width() const noexcept { return help_width_; }
   // The default in force here: this command's own, or the one it inherited.
   Repeat repeat_default() const noexcept { return repeat_default_; }
@@ -212,6 +216,7 @@ class Command {
   bool subcommand_required_ = false;
   bool arg_required_else_help_ = false;
   bool external_subcommands_ = false;
+  bool has_relations_ = false;
 };
 
 }  // namespace cli_parse::cmdline

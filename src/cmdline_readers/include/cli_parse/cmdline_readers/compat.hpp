@@ -13,16 +13,18 @@
 // a path that now must exist (or be another kind); an own check of the
 // program added; an environment setting removed or renamed; a negation
 // removed; hyphen values no longer taken; a delimiter added, changed or
-// removed; a subcommand now required; help now answering a bare command
-// line; pass-through of unknown subcommands turned off; a global mark removed
-// (an option made local); a removed --version; a group that now constrains
-// more; an option's repeat now refused or read otherwise.
+// removed; a requires or conflicts with relation added or changed; a
+// subcommand now required; help now answering a bare command line;
+// pass-through of unknown subcommands turned off; a global mark removed (an
+// option made local); a removed --version; a group that now constrains more;
+// an option's repeat now refused or read otherwise.
 // Compatible: a new subcommand, alias, optional argument, name, negation,
 // choice or environment setting; a widened value type, number of values or
 // range; an action that now repeats; an option that may now be repeated;
 // hyphen values now taken; pass-through turned on; a global mark added; a
-// path or own check dropped; help, about, heading, value name and footer
-// texts; hidden marks of commands, options and aliases; the version.
+// path or own check dropped; a requires or conflicts with relation removed;
+// help, about, heading, value name and footer texts; hidden marks of
+// commands, options and aliases; the version.
 
 #include <cstdint>
 #include <span>

@@ -43,11 +43,13 @@ struct Completion {
 //   - for a word that begins with '-', the options of the command reached
 //     that are not given yet (repeatable ones and counts always; a
 //     negatable flag's --no-<name> until that spelling is given) and that no
-//     group rules out, long and short, with the built-in help and version;
+//     group or conflict rules out, long and short, with the built-in help and version;
 //   - for the value of an option or positional: paths for a path value,
 //     `true`/`false` for a boolean one, the choices (with their help) for a
 //     Choice, nothing for text and numbers, also in the forms "--opt=value"
 //     and "-ovalue";
+//   - inside a positional list, its values and those of the positionals
+//     that take its last words;
 //   - paths only, after "--" or inside a trailing list.
 // A command line that cannot match up to the cursor (an unknown option or
 // subcommand, a surplus word) and an index of 0 or past the end get nothing.

@@ -6,7 +6,8 @@
 // (kind, names, value name, value type, action, required mark, default,
 // number of values, trailing capture, choices, range, path and own checks,
 // environment setting, negation, hyphen values, delimiter, repeat, hidden
-// mark, aliases, global mark) and its help and heading; every group. Written
+// mark, aliases, global mark, the argument it requires and the one it conflicts
+// with) and its help and heading; every group. Written
 // as a stable, versioned JSON document, one argument per line, so a change of
 // the grammar is a diff a person can review; read back for the compatibility
 // check (compat.hpp). The facts an argument mostly lacks (choices and the
@@ -27,10 +28,11 @@ namespace cli_parse::cmdline {
 // The document's format versions. Version 2 added the members present only
 // when set (choices, range, ...) and the value types and actions after the
 // first five and three; version 3 the hyphen values, delimiter, repeat
-// policy, hidden marks, aliases and global marks of options, and the footers
-// and pass-through of commands. A document is written in the oldest version
-// that holds it, so a tree without those facts keeps its version 1 document
-// and older readers still read it; readers refuse any other version.
+// policy, hidden marks, aliases, global marks, requires and conflicts with of
+// options, and the footers and pass-through of commands. A document is
+// written in the oldest version that holds it, so a tree without those facts
+// keeps its version 1 document and older readers still read it; readers
+// refuse any other version.
 inline constexpr std::uint64_t manifest_version = 3;
 inline constexpr std::uint64_t manifest_oldest_version = 1;
 
@@ -83,6 +85,8 @@ struct ManifestArg {
   bool hidden = false;                 // an option left out of every listing (Arg::hide)
   std::vector<ManifestAlias> aliases;  // an option's further names, "--silent" or "-s"
   bool global = false;         // Arg::global
+  std::string requires_arg;    // the id of Arg::requires_arg, or empty: none
+  std::string conflicts_with;  // the id of Arg::conflicts_with, or empty: none
 
   friend bool operator==(const ManifestArg&, const ManifestArg&) = default;
 };
