@@ -7,6 +7,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 
 #include "cli_parse/text/json_string.hpp"
@@ -420,17 +421,32 @@ bool choice_help_changed(const ManifestArg& before, const ManifestArg& after) {
   return false;
 }
 
+// Whether `name` is one of `names`.
+bool is_one_of(std::string_view name, std::initializer_list<std::string_view> names) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Whether `name` (dashes and all) is one of `aliases`.
+bool has_alias(const std::vector<ManifestAlias>& aliases, std::string_view name) {
+  return std::any_of(aliases.begin(), aliases.end(),
+                     [name](const ManifestAlias& alias) { return alias.name == name; });
+}
+
 // A long or short name, `dashes` before it: a new one compatible, a removed
-// or renamed one breaking.
+// or renamed one breaking, unless the argument keeps it as an alias.
 void names(FactChanges& c, const std::string& before, const std::string& after,
-           std::string_view dashes) {
+           std::string_view dashes, const ManifestArg& a) {
   if (before == after) return;
   const std::string was = in_quotes(std::string(dashes) + before);
   const std::string now = in_quotes(std::string(dashes) + after);
+  const bool kept = !before.empty() && has_alias(a.aliases, std::string(dashes) + before);
   if (before.empty()) {
     c.compatible(c.name() + ": new name " + now);
   } else if (after.empty()) {
-    c.breaking(c.was() + ": name " + was + " removed");
+    c.report(kept ? Impact::Compatible : Impact::Breaking,
+             c.was() + ": name " + was + (kept ? " now an alias" : " removed"));
+  } else if (kept) {
+    c.compatible(c.was() + " renamed to " + now + ", the old name kept as an alias");
   } else {
     c.breaking(c.was() + " renamed to " + now);
   }
@@ -451,32 +467,69 @@ void choices(FactChanges& c, const ManifestArg& b, const ManifestArg& a) {
 }
 
 // Aliases of a command or an option, its changes starting with `who`: one
-// removed breaking, unless it became the item's name (`a_name`); one added,
-// shown or hidden compatible.
+// removed breaking, unless it became one of the item's own names (`a_names`);
+// one added, shown or hidden compatible, and not reported when it was one of
+// the own names (`b_names`): the change of that name says it.
 void alias_changes(FactChanges& c, const std::vector<ManifestAlias>& b,
                    const std::vector<ManifestAlias>& a, const std::string& who,
-                   std::string_view b_name, std::string_view a_name) {
+                   std::initializer_list<std::string_view> b_names,
+                   std::initializer_list<std::string_view> a_names) {
   const auto name = [](const ManifestAlias& alias) -> std::string_view { return alias.name; };
   const NameIndex before(b, name);
   const NameIndex after(a, name);
   for (const ManifestAlias& alias : b) {
     const std::size_t now = after.first(alias.name);
     if (now == NameIndex::none) {
-      if (a_name != alias.name) c.breaking(who + "alias " + in_quotes(alias.name) + " removed");
+      if (!is_one_of(alias.name, a_names)) {
+        c.breaking(who + "alias " + in_quotes(alias.name) + " removed");
+      }
     } else if (a[now].visible != alias.visible) {
       c.compatible(who + "alias " + in_quotes(alias.name) +
                    (a[now].visible ? " now shown" : " now hidden"));
     }
   }
   for (const ManifestAlias& alias : a) {
-    if (b_name != alias.name && !before.has(alias.name)) {
+    if (!is_one_of(alias.name, b_names) && !before.has(alias.name)) {
       c.compatible(who + "new alias " + in_quotes(alias.name));
     }
   }
 }
 
 void aliases(FactChanges& c, const ManifestCommand& b, const ManifestCommand& a) {
-  alias_changes(c, b.aliases, a.aliases, {}, b.name, a.name);
+  alias_changes(c, b.aliases, a.aliases, {}, {b.name}, {a.name});
+}
+
+// An appending or counting action on one side: its repeats against the
+// other side's policy (the "repeat" row compares two policies). Appending
+// and a policy that appends read a repeated option alike.
+void repeats_by_action(FactChanges& c, const ManifestArg& b, const ManifestArg& a) {
+  const bool counts_b = b.action == Action::Count;
+  const bool counts_a = a.action == Action::Count;
+  const auto counting = [&] {
+    if (counts_b != counts_a) {
+      c.breaking(c.name() +
+                 (counts_a ? " now counts its occurrences" : " no longer counts its occurrences"));
+    }
+  };
+  if (is_repeatable(b.action) && is_repeatable(a.action)) {
+    counting();
+  } else if (is_repeatable(b.action) && !is_repeatable(a.action)) {
+    if (a.repeat == Repeat::Refuse) {
+      c.breaking(c.name() + " may no longer be repeated");
+    } else if (a.repeat == Repeat::LastWins) {
+      c.breaking(c.name() + ": a repeat now replaces the values before");
+    } else {
+      counting();
+    }
+  } else if (is_repeatable(a.action) && !is_repeatable(b.action)) {
+    if (b.repeat == Repeat::Refuse) {
+      c.compatible(c.name() + " may now be repeated");
+    } else if (b.repeat == Repeat::LastWins) {
+      c.breaking(c.name() + ": a repeat now keeps the values before");
+    } else {
+      counting();
+    }
+  }
 }
 
 // A relation to another argument: added or changed, it may refuse a line
@@ -534,7 +587,7 @@ constexpr std::array<ArgFact, 27> arg_table{{
      .codec = codec_of<&A::long_name, Name>(),
      .report = 1,
      .compare = [](FactChanges& c, const A& b,
-                   const A& a) { names(c, b.long_name, a.long_name, "--"); }},
+                   const A& a) { names(c, b.long_name, a.long_name, "--", a); }},
     {.key = "short",
      .words = "name",
      .since = 1,
@@ -545,7 +598,7 @@ constexpr std::array<ArgFact, 27> arg_table{{
      .codec = codec_of<&A::short_name, Name>(),
      .report = 2,
      .compare = [](FactChanges& c, const A& b,
-                   const A& a) { names(c, b.short_name, a.short_name, "-"); }},
+                   const A& a) { names(c, b.short_name, a.short_name, "-", a); }},
     {.key = "value_name",
      .words = "value name",
      .since = 1,
@@ -581,16 +634,7 @@ constexpr std::array<ArgFact, 27> arg_table{{
      .of = [](const Arg& t, A& m) { m.action = t.action(); },
      .codec = codec_of<&A::action, Named<action_names>>(),
      .report = 7,
-     .compare =
-         [](FactChanges& c, const A& b, const A& a) {
-           c.switched(is_repeatable(b.action), is_repeatable(a.action), compatible,
-                      " may now be repeated", breaking, " may no longer be repeated");
-           if (is_repeatable(b.action) == is_repeatable(a.action) && b.action != a.action) {
-             c.breaking(c.name() + (a.action == Action::Count
-                                        ? " now counts its occurrences"
-                                        : " no longer counts its occurrences"));
-           }
-         }},
+     .compare = repeats_by_action},
     {.key = "required",
      .words = "required",
      .since = 1,
@@ -628,7 +672,16 @@ constexpr std::array<ArgFact, 27> arg_table{{
          [](FactChanges& c, const A& b, const A& a) {
            if (b.values == a.values) return;
            const std::string change = count_range(b.values) + " to " + count_range(a.values);
-           if (fewer_values(b.values, a.values)) {
+           // An option's optional value is never the next word; any other
+           // value it takes is.
+           const bool optional_b = b.values == ValueRange::between(0, 1);
+           const bool optional_a = a.values == ValueRange::between(0, 1);
+           if (b.kind == ArgKind::Option && optional_a) {
+             c.breaking(c.name() + ": value now optional, never the next word");
+           } else if (b.kind == ArgKind::Option && optional_b &&
+                      !fewer_values(b.values, a.values)) {
+             c.breaking(c.name() + ": value no longer optional, the next word taken");
+           } else if (fewer_values(b.values, a.values)) {
              c.breaking(c.name() + ": number of values narrowed from " + change);
            } else {
              c.compatible(c.name() + ": number of values widened from " + change);
@@ -847,8 +900,14 @@ constexpr std::array<ArgFact, 27> arg_table{{
      .report = 23,
      .compare =
          [](FactChanges& c, const A& b, const A& a) {
-           if (b.aliases != a.aliases)
-             alias_changes(c, b.aliases, a.aliases, c.name() + ": ", {}, {});
+           if (b.aliases == a.aliases) return;
+           const auto own = [](std::string_view dashes, const std::string& name) {
+             return name.empty() ? std::string() : std::string(dashes) + name;
+           };
+           const std::string b_long = own("--", b.long_name), b_short = own("-", b.short_name);
+           const std::string a_long = own("--", a.long_name), a_short = own("-", a.short_name);
+           alias_changes(c, b.aliases, a.aliases, c.name() + ": ", {b_long, b_short},
+                         {a_long, a_short});
          }},
     // What an appending or counting action and a negation imply is theirs.
     {.key = "repeat",

@@ -123,8 +123,9 @@ TEST(Bare, CompletionOffersValuesOnlyAttached) {
   EXPECT_EQ(words({"tool", "-cn"}), (std::vector<std::string>{"-cnever"}));
 }
 
-// `--color=v` reads the same either way; a bare `--color` no longer does.
-TEST(Bare, MadeOptionalIsCompatibleMadeRequiredBreaking) {
+// `--color=v` reads the same either way; but `--color v` made optional
+// leaves v to the file, and a bare `--color` made required is refused.
+TEST(Bare, MadeOptionalOrRequiredIsBreaking) {
   const auto with = [](ValueRange range) {
     return cli_parse::cmdline::manifest_of(
         Command("tool").arg(Arg("color").long_name("color").num_args(range)));
@@ -135,7 +136,7 @@ TEST(Bare, MadeOptionalIsCompatibleMadeRequiredBreaking) {
   const auto required = with(ValueRange::exactly(1));
   const auto optional = with(ValueRange::between(0, 1));
   EXPECT_EQ(report(required, optional),
-            "compatible: tool: option '--color': number of values widened from 1 to 0 to 1\n");
+            "breaking: tool: option '--color': value now optional, never the next word\n");
   EXPECT_EQ(report(optional, required),
             "breaking: tool: option '--color': number of values narrowed from 0 to 1 to 1\n");
 }

@@ -7,7 +7,8 @@
 // Breaking: a removed or renamed command, alias, option or argument; a
 // narrowed value type; a new required argument, or one now required; a
 // changed default; a changed kind (an option turned positional or the
-// reverse, or a flag that now takes a value); a narrowed number of values; a
+// reverse, or a flag that now takes a value); a narrowed number of values; an
+// option's value made optional (never the next word) or no longer optional; a
 // positional moved; an action that no longer repeats, or starts or stops
 // counting; a trailing capture switched; a choice removed; a narrowed range;
 // a path that now must exist (or be another kind); an own check of the
@@ -17,8 +18,10 @@
 // subcommand now required; help now answering a bare command line;
 // pass-through of unknown subcommands turned off; a global mark removed (an
 // option made local); a removed --version; a group that now constrains more;
-// an option's repeat now refused or read otherwise.
-// Compatible: a new subcommand, alias, optional argument, name, negation,
+// an option's repeat now refused or read otherwise (the last value kept in
+// place of every one, or the reverse).
+// Compatible: a name renamed with the old one kept as an alias; a new
+// subcommand, alias, optional argument, name, negation,
 // choice or environment setting; a widened value type, number of values or
 // range; an action that now repeats; an option that may now be repeated;
 // hyphen values now taken; pass-through turned on; a global mark added; a
