@@ -89,4 +89,25 @@ std::string relation_name(const Command& command, std::string_view id) {
   return angled(arg->value_name());
 }
 
+std::vector<std::string> group_rules(const Command& command) {
+  std::vector<std::string> out;
+  for (std::size_t g = 0; g < command.group_count(); ++g) {
+    const GroupInfo group = command.group(g);
+    if (group.multiple && !group.required) continue;
+    std::string names;
+    std::size_t shown = 0;
+    for (const std::string_view id : group.members) {
+      const Arg* arg = command.find_arg(id);
+      if (arg != nullptr && arg->is_hidden()) continue;
+      names += (shown++ == 0 ? "" : ", ") + relation_name(command, id);
+    }
+    if (shown == 0 || (!group.required && shown < 2)) continue;
+    const char* const ask = !group.required  ? "at most one"
+                            : group.multiple ? "at least one"
+                                             : "exactly one";
+    out.push_back("Give " + std::string(ask) + " of " + names + ".");
+  }
+  return out;
+}
+
 }  // namespace cli_parse::cmdline::detail

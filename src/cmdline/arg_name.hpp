@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli_parse/cmdline/arg.hpp"
 #include "cli_parse/cmdline/command.hpp"
@@ -37,5 +38,13 @@ void append_values(std::string& out, const Arg& arg,
 // How a relation (Arg::requires_arg, conflicts_with) names the argument `id`
 // of `command`: "--key", "-k" or "<FILE>"; the id itself when there is none.
 std::string relation_name(const Command& command, std::string_view id);
+
+// What each group of `command` asks of its members, one sentence a group in
+// declaration order, members named as relations are: "Give exactly one of
+// --get, --set, --list.", "Give at least one of --message, --fixup.", "Give
+// at most one of --json, --csv.". Hidden members are left out; a group that
+// only names its members (multiple, not required) says nothing, nor does one
+// left with nothing to ask.
+std::vector<std::string> group_rules(const Command& command);
 
 }  // namespace cli_parse::cmdline::detail

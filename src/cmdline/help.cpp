@@ -229,6 +229,12 @@ std::string render_help(const Command& command, std::string_view path, bool long
     }
     write_section(out, text::visible(section.heading, text::Breaks::Escape), options, width);
   }
+  const std::vector<std::string> rules = detail::group_rules(command);
+  if (!rules.empty()) out += '\n';
+  for (const std::string& rule : rules) {
+    write_wrapped(out, text::visible(rule, text::Breaks::Escape), width);
+    out += '\n';
+  }
   if (!command.footer().empty()) {
     out += '\n';
     write_wrapped(out, text::visible(command.footer(), text::Breaks::Keep), width);

@@ -190,6 +190,10 @@ void subsection_body(std::string& out, const Command& command) {
     out += ".PP\n" + escape_line(section.heading) + ":\n";
     for (const Arg& arg : section.options) arg_entry(out, arg, command);
   }
+  for (const std::string& rule : detail::group_rules(command)) {
+    out += ".PP\n";
+    paragraphs(out, rule);
+  }
   const std::string aliases = listed_aliases(command, bold);
   if (!aliases.empty()) out += ".PP\nAliases: " + aliases + "\n";
   if (command.has_subcommands()) {

@@ -126,6 +126,9 @@ void section_body(std::string& out, const Command& command, const std::string& p
     table(out, i == 0 ? std::string("Option") : markdown_escape(sections[i].heading),
           sections[i].options, command);
   }
+  for (const std::string& rule : detail::group_rules(command)) {
+    out += "\n" + markdown_escape(rule) + "\n";
+  }
   const std::string aliases = listed_aliases(command, code);
   if (!aliases.empty()) out += "\nAliases: " + aliases + ".\n";
   if (command.has_subcommands()) {
