@@ -26,8 +26,10 @@ constexpr ArgAlias old_long_kept[] = {{"--opt"}};
 constexpr ArgAlias old_short_kept[] = {{"-o"}};
 
 // `tool [--other] [OPTION] [FILE] [run]`, the option under test `opt`.
-Command tool(Arg option, bool pass_through = false, Repeat fallback = Repeat::Refuse) {
+Command tool(Arg option, bool pass_through = false, Repeat fallback = Repeat::Refuse,
+             ArgGroup group = ArgGroup("pair").multiple()) {
   return Command("tool")
+      .group(std::move(group).args({"opt", "other"}))
       .external_subcommands(pass_through)
       .repeat_default(fallback)
       .arg(Arg("other").long_name("other").action(Action::SetTrue))
@@ -110,6 +112,17 @@ TEST(CompatRules, EachNewFactChangedReportsItsImpact) {
       {"OptionalValueNowTakesTheNextWord", tool(opt().num_args(ValueRange::between(0, 1))),
        tool(opt().num_args(ValueRange::between(0, 2))),
        "breaking: tool: option '--opt': value no longer optional, the next word taken\n"},
+      // Groups: the manifest holds them, the check compares them by id.
+      {"GroupMadeRequired", tool(opt()),
+       tool(opt(), false, Repeat::Refuse, ArgGroup("pair").multiple().required()),
+       "breaking: tool: group 'pair' now constrains more\n"},
+      {"AtLeastOneNowExactlyOne",
+       tool(opt(), false, Repeat::Refuse, ArgGroup("pair").multiple().required()),
+       tool(opt(), false, Repeat::Refuse, ArgGroup("pair").required()),
+       "breaking: tool: group 'pair' now constrains more\n"},
+      {"ExactlyOneNowAtLeastOne", tool(opt(), false, Repeat::Refuse, ArgGroup("pair").required()),
+       tool(opt(), false, Repeat::Refuse, ArgGroup("pair").multiple().required()),
+       "compatible: tool: group 'pair' changed\n"},
   };
   for (const RuleCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c));
