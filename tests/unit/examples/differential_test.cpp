@@ -24,6 +24,15 @@
 // GNU head's `-n, --lines=[-]NUM`, a value that may begin with '-'
 // (allow_hyphen_values): like getopt_long, the library then takes any next
 // word for it (`-n -5`, `-n -c`, `-n --`).
+// A third table has the shape of grep's options, for what was added to the
+// parser since: several long and short names for one option (`-o`, `-O`,
+// `--output`, `--out`), repeats that keep the last value (getopt_long's own
+// way, as the program reading it writes) or every one, hyphen values,
+// optional values repeated. It is compared whole; its only difference is
+// the dash value above, where the option does not allow hyphen values, and
+// the lines that hold it are counted rather than left out.
+// Each table states how many lines hold each difference: a generator or a
+// reading that changes them shows in the count.
 // Both read in command-line order: the reference asks getopt_long for the
 // operands in place (a leading '-' in its option string), as the library
 // reads them between options, so that the first refused word, or a help or
@@ -501,6 +510,11 @@ TEST(Differential, LibraryAndGetoptLongAgree) {
   for (int d = 0; d < kDifferences; ++d)
     std::printf(" %d with %s;", left_out[d], difference_names[d]);
   std::printf("\n");
+  // Each difference left out as often as when last looked at.
+  const int expected_left_out[kDifferences] = {530, 272, 431, 49};
+  for (int d = 0; d < kDifferences; ++d) {
+    EXPECT_EQ(left_out[d], expected_left_out[d]) << difference_names[d];
+  }
   // Enough of each outcome that agreeing means something.
   EXPECT_GT(compared, kCases / 2);
   EXPECT_GT(accepted, compared / 10);
@@ -693,10 +707,260 @@ TEST(Differential, OptionalAndHyphenValuesAgreeWithGetoptLong) {
       "%d cases from seed %u: %d compared (%d accepted, %d values of --lines that begin"
       " with '-'), left out: %d with %s\n",
       kCases, kSeed, compared, accepted, hyphen_values, dash_values, difference_names[DashValue]);
+  EXPECT_EQ(dash_values, 532);
   EXPECT_GT(compared, kCases / 2);
   EXPECT_GT(accepted, compared / 10);
   EXPECT_GT(compared - accepted, compared / 10);
   EXPECT_GT(hyphen_values, compared / 20);
+}
+
+// ---- repeats, several names, hyphen and optional values, on grep's shape -----
+
+enum SiftDifference { SiftDashValue, kSiftDifferences };
+
+constexpr cli_parse::cmdline::ArgAlias sift_output_names[] = {{"--out", true}, {"-O"}};
+constexpr cli_parse::cmdline::ArgAlias sift_include_names[] = {{"--inc", true}};
+constexpr cli_parse::cmdline::ArgAlias sift_pattern_names[] = {{"--pattern", true}, {"-P"}};
+constexpr cli_parse::cmdline::ArgAlias sift_color_names[] = {{"--colour"}};
+constexpr cli_parse::cmdline::ArgAlias sift_verbose_names[] = {{"--loud"}};
+constexpr cli_parse::cmdline::Choice sift_whens[] = {{"always"}, {"never"}, {"auto"}};
+
+cli_parse::cmdline::Command sift_command() {
+  using cli_parse::cmdline::Action;
+  using cli_parse::cmdline::Arg;
+  using cli_parse::cmdline::Repeat;
+  using cli_parse::cmdline::ValueRange;
+  return cli_parse::cmdline::Command("sift")
+      .arg(Arg("output")
+               .short_name('o')
+               .long_name("output")
+               .aliases(sift_output_names)
+               .repeat(Repeat::LastWins))
+      .arg(Arg("include")
+               .short_name('I')
+               .long_name("include")
+               .aliases(sift_include_names)
+               .repeat(Repeat::Append))
+      .arg(Arg("pattern")
+               .short_name('e')
+               .long_name("regexp")
+               .aliases(sift_pattern_names)
+               .allow_hyphen_values()
+               .action(Action::Append))
+      .arg(Arg("color")
+               .short_name('c')
+               .long_name("color")
+               .aliases(sift_color_names)
+               .num_args(ValueRange::between(0, 1))
+               .choices(sift_whens)
+               .repeat(Repeat::LastWins))
+      .arg(Arg("verbose")
+               .short_name('v')
+               .long_name("verbose")
+               .aliases(sift_verbose_names)
+               .action(Action::SetTrue)
+               .repeat(Repeat::LastWins))
+      .arg(Arg("file").num_args(ValueRange::at_least(0)));
+}
+
+std::string sift_lines(const std::optional<std::string>& output,
+                       const std::vector<std::string>& includes,
+                       const std::vector<std::string>& patterns, const std::string& color,
+                       bool verbose, const std::vector<std::string>& files) {
+  std::string out = "output=" + output.value_or("none") + "\n";
+  for (const std::string& include : includes) out += "include=" + include + "\n";
+  for (const std::string& pattern : patterns) out += "pattern=" + pattern + "\n";
+  out += "color=" + color + "\nverbose=" + (verbose ? "true" : "false") + "\n";
+  for (const std::string& file : files) out += "file=" + file + "\n";
+  return out;
+}
+
+Outcome sift_by_library(const std::vector<std::string>& words) {
+  const std::vector<std::string_view> views(words.begin(), words.end());
+  cli_parse::cmdline::Result<cli_parse::cmdline::Matches> m =
+      cli_parse::cmdline::parse(sift_command(), views);
+  if (!m) {
+    return {m.error().kind() == cli_parse::cmdline::ErrorKind::DisplayHelp ? Outcome::Help
+                                                                           : Outcome::Refused,
+            {}};
+  }
+  const auto all = [&m](const char* id) {
+    return m->take_all<std::string>(id).value_or(std::vector<std::string>{});
+  };
+  const std::optional<std::string> color = m->take_one<std::string>("color");
+  const std::string color_read = color ? *color : m->source("color") ? "bare" : "absent";
+  const std::optional<std::string> output = m->take_one<std::string>("output");
+  const std::vector<std::string> includes = all("include");
+  const std::vector<std::string> patterns = all("pattern");
+  const bool verbose = m->take_one<bool>("verbose").value_or(false);
+  return {Outcome::Accepted,
+          sift_lines(output, includes, patterns, color_read, verbose, all("file"))};
+}
+
+Outcome sift_by_getopt(const std::vector<std::string>& words) {
+  std::vector<std::string> storage(words);
+  std::vector<char*> argv;
+  for (std::string& word : storage) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const ::option longs[] = {
+      {"output", required_argument, nullptr, 'o'},  {"out", required_argument, nullptr, 'o'},
+      {"include", required_argument, nullptr, 'I'}, {"inc", required_argument, nullptr, 'I'},
+      {"regexp", required_argument, nullptr, 'e'},  {"pattern", required_argument, nullptr, 'e'},
+      {"color", optional_argument, nullptr, 'c'},   {"colour", optional_argument, nullptr, 'c'},
+      {"verbose", no_argument, nullptr, 'v'},       {"loud", no_argument, nullptr, 'v'},
+      {"help", no_argument, nullptr, 'h'},          {nullptr, 0, nullptr, 0}};
+  optind = 0;
+  opterr = 0;
+  std::optional<std::string> output;
+  std::vector<std::string> includes, patterns, files;
+  std::string color = "absent";
+  bool verbose = false;
+  const int argc = static_cast<int>(words.size());
+  for (int c; (c = getopt_long(argc, argv.data(), "-:o:O:I:e:P:c::vh", longs, nullptr)) != -1;) {
+    const std::string value = optarg != nullptr ? optarg : "";
+    switch (c) {
+      case 'h':
+        return {Outcome::Help, {}};
+      case 1:
+        files.push_back(value);
+        break;
+      case 'o':
+      case 'O':
+        output = value;
+        break;
+      case 'I':
+        includes.push_back(value);
+        break;
+      case 'e':
+      case 'P':
+        patterns.push_back(value);
+        break;
+      case 'c':
+        if (optarg != nullptr && value != "always" && value != "never" && value != "auto") {
+          return {};
+        }
+        color = optarg != nullptr ? value : "bare";
+        break;
+      case 'v':
+        verbose = true;
+        break;
+      default:
+        return {};
+    }
+  }
+  for (int i = optind; i < argc; ++i) files.push_back(words[static_cast<std::size_t>(i)]);
+  return {Outcome::Accepted, sift_lines(output, includes, patterns, color, verbose, files)};
+}
+
+TEST(Differential, RepeatsNamesAndValuesAgreeWithGetoptLong) {
+  struct Named {
+    std::vector<std::string> shorts, longs;  // every name of the option
+    bool hyphen_values;                      // takes a next word that begins with '-'
+  };
+  const std::vector<Named> valued = {{{"o", "O"}, {"output", "out"}, false},
+                                     {{"I"}, {"include", "inc"}, false},
+                                     {{"e", "P"}, {"regexp", "pattern"}, true}};
+  const std::vector<std::string> values = {"a", "b c", "", "-", "-x", "--", "-v", "always", "x"};
+  const std::vector<std::string> colors = {
+      "--color",  "--colour=never", "--color=auto", "--color=", "--colour=bad", "-c",
+      "-calways", "-cbad",          "-vc",          "-cv",      "--color=-x",   "-c-"};
+  const std::vector<std::string> plain = {"f1", "f2", "-", "-v", "--verbose", "--loud", "-vv"};
+  std::mt19937 random(kSeed);
+  const auto pick = [&random](const auto& items) {
+    return items[std::uniform_int_distribution<std::size_t>(0, items.size() - 1)(random)];
+  };
+  const auto chance = [&random](int one_in) {
+    return std::uniform_int_distribution<int>(0, one_in - 1)(random) == 0;
+  };
+  int compared = 0;
+  int accepted = 0;
+  int repeated = 0;
+  int marked[kSiftDifferences] = {};
+  int differing[kSiftDifferences] = {};
+  for (int i = 0; i < kCases; ++i) {
+    std::vector<std::string> words{"sift"};
+    bool differs[kSiftDifferences] = {};
+    const std::size_t count = std::uniform_int_distribution<std::size_t>(0, 6)(random);
+    for (std::size_t w = 0; w < count; ++w) {
+      switch (std::uniform_int_distribution<int>(0, 7)(random)) {
+        case 0:
+          words.push_back(pick(plain));
+          break;
+        case 1:
+          words.push_back(pick(colors));
+          break;
+        case 2:
+          words.push_back(chance(30) ? "--help" : chance(4) ? "--bogus" : "--");
+          break;
+        default: {
+          const Named& option = pick(valued);
+          std::string value = pick(values);
+          switch (std::uniform_int_distribution<int>(0, 3)(random)) {
+            case 0:  // --out=v
+              words.push_back("--" + pick(option.longs) + "=" + value);
+              continue;
+            case 1:  // -ov or -vov; an empty value would take the next word
+              if (value.empty()) value = "a";
+              words.push_back((chance(2) ? "-v" : "-") + pick(option.shorts) + value);
+              continue;
+            case 2:
+              words.push_back("-" + pick(option.shorts));
+              break;
+            default:
+              words.push_back("--" + pick(option.longs));
+              break;
+          }
+          if (chance(20)) continue;  // whatever comes next is the value
+          words.push_back(value);
+          differs[SiftDashValue] = differs[SiftDashValue] ||
+                                   (!option.hyphen_values && value.size() > 1 && value[0] == '-');
+          break;
+        }
+      }
+    }
+    // A value-taking name last, or followed by a word the generator did not
+    // choose as its value: the dash rule may apply there too.
+    for (std::size_t w = 1; w + 1 < words.size(); ++w) {
+      const std::string& next = words[w + 1];
+      const bool takes_next = words[w] == "-o" || words[w] == "-O" || words[w] == "-I" ||
+                              words[w] == "--output" || words[w] == "--out" ||
+                              words[w] == "--include" || words[w] == "--inc";
+      if (takes_next && next.size() > 1 && next[0] == '-') differs[SiftDashValue] = true;
+    }
+    const Outcome library = sift_by_library(words);
+    const Outcome reference = sift_by_getopt(words);
+    bool documented = false;
+    for (int d = 0; d < kSiftDifferences; ++d) {
+      marked[d] += differs[d];
+      documented = documented || differs[d];
+    }
+    if (shown(library) != shown(reference)) {
+      ASSERT_TRUE(documented) << "case " << i << ": " << joined(words)
+                              << "\nlibrary: " << shown(library)
+                              << "\ngetopt_long: " << shown(reference);
+      for (int d = 0; d < kSiftDifferences; ++d) differing[d] += differs[d];
+      continue;
+    }
+    ++compared;
+    accepted += library.kind == Outcome::Accepted;
+    for (const char* twice : {"output=", "include=", "pattern="}) {
+      const std::string& lines = library.lines;
+      repeated += lines.find(twice) != lines.rfind(twice);
+    }
+  }
+  std::printf(
+      "%d cases from seed %u: %d agree (%d accepted, %d with an option repeated); %d marked"
+      " with %s, of which %d differ\n",
+      kCases, kSeed, compared, accepted, repeated, marked[SiftDashValue],
+      difference_names[DashValue], differing[SiftDashValue]);
+  // Each documented difference as often as it was when last looked at: a
+  // new one, or one gone, shows here.
+  EXPECT_EQ(marked[SiftDashValue], 773);
+  EXPECT_EQ(differing[SiftDashValue], 482);
+  EXPECT_GT(compared, kCases / 2);
+  EXPECT_GT(accepted, compared / 10);
+  EXPECT_GT(compared - accepted, compared / 10);
+  EXPECT_GT(repeated, compared / 20);
 }
 
 }  // namespace
