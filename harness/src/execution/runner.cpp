@@ -547,15 +547,24 @@ void on_process_end() {
 
 int run_tests(std::span<const TestEntry> registry, const RunOptions& options,
               const RunSettings& settings) {
-  Run run(options, settings, select_tests(registry, options));
+  Selection selection = select_tests(registry, options);
+  if (const auto error = empty_selection_error(selection, options)) {
+    *settings.err << *error << std::flush;
+    return 101;
+  }
+  Run run(options, settings, std::move(selection));
   return run.execute();
 }
 
 int list_tests(std::span<const TestEntry> registry, const RunOptions& options,
                const RunSettings& settings) {
+  const Selection selection = select_tests(registry, options);
+  if (const auto error = empty_selection_error(selection, options)) {
+    *settings.err << *error << std::flush;
+    return 101;
+  }
   ReportStream out(*settings.out);
-  make_formatter(options.format, FormatterConfig{}, out)
-      ->tests_listed(select_tests(registry, options).tests);
+  make_formatter(options.format, FormatterConfig{}, out)->tests_listed(selection.tests);
   out.flush();
   if (!out.error()) return 0;
   *settings.err << io_error_line(*out.error()) << std::flush;

@@ -148,6 +148,8 @@ const std::array kSettings = {
               out.shuffle = true;
               return std::nullopt;
             }},
+    Setting{"HARNESS_FAIL_IF_NO_TESTS", Rule::AnyButZero, "1",
+            "any value but 0 acts as --fail-if-no-tests", set_field<&RunOptions::fail_if_no_tests>},
     Setting{"HARNESS_TIME_UNIT", Rule::Text, "W,C",
             "warning and critical run time in ms of unit\ntests (default {default})",
             apply_threshold, &TimeThresholds::unit},

@@ -16,10 +16,15 @@ need -Z unstable-options.
 
 Filters:
   Every argument that is not an option is a filter. Without filters every test
-  is selected; with filters, the tests whose names contain at least one of them.
-  Then tests whose names contain a --skip filter are left out. With --exact a
-  filter or skip filter must equal the whole name instead. Every word after
-  "--" is a filter, even one that starts with '-'.
+  is selected; with filters, the tests at least one of them matches. A filter
+  matches the names that contain it; one holding * or ? is a pattern over the
+  whole name instead, * standing for any text and ? for any one byte
+  ('Math.*', '*_send?'). Then the tests a --skip filter matches, read the same
+  way, are left out. With --exact a filter or skip filter must equal the whole
+  name instead, * and ? included. Every word after "--" is a filter, even one
+  that starts with '-'. With --fail-if-no-tests (or HARNESS_FAIL_IF_NO_TESTS)
+  a run or listing whose filters select no test fails with status 101, so
+  that a mistyped filter in CI does not pass unnoticed.
 
 Parallelism:
   Each test runs on a thread of its own, named after the test. The number of

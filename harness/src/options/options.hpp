@@ -59,6 +59,8 @@ struct RunOptions {
   std::vector<std::string> filters;  // free arguments, and TESTBRIDGE_TEST_ONLY
   std::vector<std::string> skip;     // --skip, repeatable
   bool exact = false;
+  // A run or listing whose filters select no test fails (a mistyped filter in CI).
+  bool fail_if_no_tests = false;  // --fail-if-no-tests, or HARNESS_FAIL_IF_NO_TESTS
   bool list = false;
   bool help = false;
   bool bench = false;  // --bench: run benchmarks (there are none) instead of tests

@@ -186,6 +186,12 @@ std::vector<Case> cases() {
       {"filter_none", {"nothing_matches"}},
       {"exact", {"--test-threads=1", "--exact", "pass_one", "pass"}},
       {"skip", {"--test-threads=1", "--skip", "fail", "--skip", "throws"}},
+      // `*` and `?` make a filter a pattern over the whole name; plain ones stay substrings.
+      {"pattern", {"--test-threads=1", "pass_*", "*_unw?ap", "capture", "--skip", "*two"}},
+      // A mistyped filter fails the run, or the listing, before anything is written.
+      {"fail_if_no_tests", {"--fail-if-no-tests", "pass_*_"}},
+      {"fail_if_no_tests_list", {"--list", "nothing_matches"}, {"HARNESS_FAIL_IF_NO_TESTS=1"}},
+      {"fail_if_no_tests_off", {"--list", "nothing_matches"}, {"HARNESS_FAIL_IF_NO_TESTS=0"}},
       {"ignored", {"--test-threads=1", "--ignored"}},
       {"include_ignored", {"--test-threads=1", "--include-ignored"}},
       {"list", {"--list"}},

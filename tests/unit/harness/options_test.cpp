@@ -633,6 +633,7 @@ TEST(UsageText, ListsEveryOptionOnceWithADescription) {
                                             "--skip FILTER",
                                             "--quiet",
                                             "--exact",
+                                            "--fail-if-no-tests",
                                             "--color WHEN",
                                             "--format FORMAT",
                                             "--show-output",
