@@ -33,6 +33,7 @@ enum class Opt : std::size_t {
   ShowOutput,
   Timeout,
   Repeat,
+  Retries,
   JunitPath,
   JsonPath,
   Unstable,
@@ -122,6 +123,13 @@ std::optional<OptionsError> apply_repeat(const Given& given, RunOptions& out) {
   }
   out.repeat = rounds;
   return std::nullopt;
+}
+
+std::optional<OptionsError> apply_retries(const Given& given, RunOptions& out) {
+  const std::string& text = given.value_of(Opt::Retries);
+  if (read_retries(text, out.retries)) return std::nullopt;
+  return error("argument for --retries must be a number from 0 to " + std::to_string(kMaxRetries) +
+               " (was " + text + ")");
 }
 
 std::optional<OptionsError> apply_color(const Given& given, RunOptions& out) {
@@ -228,6 +236,8 @@ constexpr std::array kOptions = {
               "A test running longer fails and ends the run", "", apply_timeout},
     OptionRow{Opt::Repeat, "", "--repeat", "N", false,
               "Run the selected tests N times, in N rounds", "", apply_repeat},
+    OptionRow{Opt::Retries, "", "--retries", "N", false,
+              "Run a failing test up to N more times (flaky)", "", apply_retries},
     OptionRow{Opt::JunitPath, "", "--junit-path", "PATH", false,
               "Also write a JUnit XML report to PATH", "",
               keep<&RunOptions::junit_path, Opt::JunitPath>},

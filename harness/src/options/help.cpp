@@ -77,6 +77,15 @@ Repeating:
   rounds ran. Only the report files, and --show-output, keep every round's
   results; otherwise a long run uses no more memory than a short one.
 
+Retries:
+  --retries N (or HARNESS_RETRIES) runs a failing test up to N more times
+  (N up to 100), on a fresh thread each time. A test that passes on a retry
+  is reported flaky: "ok, flaky" and the try it passed on, f in terse, a
+  flaky field in JSON, Maven Surefire's flakyFailure in JUnit. Its failed
+  tries are shown in a section of their own, and it counts as passed: a run
+  whose only failures passed on a retry ends with status 0. A test that
+  fails every try fails, with the failure and output of each try.
+
 Formats:
   pretty  one line per test, the failures with their output, and a summary
   terse   one character per test, then the failures and the summary

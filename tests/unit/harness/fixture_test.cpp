@@ -368,6 +368,49 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"skip_only", {"--test-threads=1", "--exact", "e_skips"}}),
     [](const auto& info) { return info.param.name; });
 
+// Tests that fail some tries (tests/fixtures/harness_fixture_retries.cpp):
+// with --retries a test that passes on a retry is flaky in every format and
+// the run passes; one that fails every try fails with each try's failure.
+class RetriesFixtureGolden : public ::testing::TestWithParam<Case> {};
+
+TEST_P(RetriesFixtureGolden, MatchesGoldenFile) {
+  FixtureRun run;
+  expect_golden(GetParam(), run, run.run(GetParam(), HARNESS_RETRIES_FIXTURE_PATH),
+                "harness_retries_");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Harness, RetriesFixtureGolden,
+    ::testing::Values(
+        // Only flaky tests failed: the run passes.
+        Case{"flaky_pass", {"--test-threads=1", "--retries", "2", "a_", "b_", "c_"}},
+        Case{"pretty", {"--test-threads=1", "--retries=2"}},
+        Case{"terse", {"--test-threads=1", "-q"}, {"HARNESS_RETRIES=2"}},
+        // Too few retries: the flaky test fails with each try's failure.
+        Case{"too_few", {"--test-threads=1", "--retries", "1", "b_"}},
+        Case{"json",
+             {"--test-threads=1", "--retries=2", "-Zunstable-options", "--format=json"},
+             {"HARNESS_UNSTABLE=1"}},
+        Case{"junit",
+             {"--test-threads=1", "--retries=2", "-Zunstable-options", "--format=junit"},
+             {"HARNESS_UNSTABLE=1"}},
+        Case{"logfile",
+             {"--test-threads=1", "--retries=2", "--logfile", "{dir}/log.txt"},
+             {},
+             false,
+             false,
+             true},
+        // Several at once: each retry is queued beside the other tests.
+        Case{"parallel", {"--test-threads=4", "--retries=2"}, {}, true},
+        // A failure counts for --fail-fast only once its tries are over.
+        Case{"fail_fast",
+             {"--test-threads=1", "--retries=1", "-Zunstable-options", "--fail-fast"},
+             {"HARNESS_UNSTABLE=1"}},
+        // Without --retries a failure is final, as before.
+        Case{"none", {"--test-threads=1"}}, Case{"bad_count", {"--retries=101"}},
+        Case{"bad_setting", {}, {"HARNESS_RETRIES=x"}}),
+    [](const auto& info) { return info.param.name; });
+
 // Tests that declare themselves (tests/fixtures/harness_fixture_declared.cpp):
 // listed and run in source order, marks taken, and each table row a test of its
 // own, selected, sharded and reported alone.

@@ -639,6 +639,7 @@ TEST(UsageText, ListsEveryOptionOnceWithADescription) {
                                             "--show-output",
                                             "--timeout SECONDS",
                                             "--repeat N",
+                                            "--retries N",
                                             "--junit-path PATH",
                                             "--json-path PATH",
                                             "-Z unstable-options",
