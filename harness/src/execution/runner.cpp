@@ -314,6 +314,7 @@ class Run {
       if (!result) {
         if (end_overdue_tests()) break;
         report_slow_tests();
+        outputs_.tick();
         continue;
       }
       collect(std::move(*result));
@@ -421,7 +422,7 @@ class Run {
   }
 
   // The next moment something is due: a slow-test line (only while several
-  // tests run at once) or the end of a time limit.
+  // tests run at once), the end of a time limit, or the progress line's clock.
   std::optional<Clock::time_point> next_deadline() const {
     std::optional<Clock::time_point> earliest;
     const auto consider = [&earliest](Clock::time_point at) {
@@ -432,6 +433,7 @@ class Run {
         consider(running.started + settings_.slow_after);
       if (options_.timeout) consider(running.started + *options_.timeout);
     }
+    if (const auto tick = outputs_.next_tick()) consider(*tick);
     return earliest;
   }
 

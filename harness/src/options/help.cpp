@@ -86,6 +86,14 @@ Retries:
   whose only failures passed on a retry ends with status 0. A test that
   fails every try fails, with the failure and output of each try.
 
+Progress:
+  When standard output is a terminal (not a pipe or a file), the pretty and
+  terse reports show a progress line while tests run: the tests of the round
+  done and their number, the seconds since the start and the names of the
+  tests running, cut to the terminal's width. It is erased before the report
+  writes anything else and at the end, so that the report stays as a pipe
+  gets it. Not with --no-capture or the json and junit formats.
+
 Formats:
   pretty  one line per test, the failures with their output, and a summary
   terse   one character per test, then the failures and the summary
