@@ -71,7 +71,7 @@ ProcessResult run_fixture(const std::vector<std::string>& args, bool terminal) {
   command.kill_after = std::chrono::seconds(60);
   command.argv.push_back("harness_fixture");
   command.argv.insert(command.argv.end(), args.begin(), args.end());
-  command.env.push_back("PATH=/usr/bin:/bin");
+  command.env = {"PATH=/usr/bin:/bin", "HARNESS_UNSTABLE=1"};
   command.stdout_to_terminal = terminal;
   return run_process(command);
 }
@@ -111,14 +111,7 @@ TEST(ProgressOnTerminal, NotForDocumentsOrUncapturedTests) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--no-capture", "pass"},
         std::vector<std::string>{"-Zunstable-options", "--format=json", "pass"}}) {
-    Command command;
-    command.path = HARNESS_FIXTURE_PATH;
-    command.kill_after = std::chrono::seconds(60);
-    command.argv = {"harness_fixture"};
-    command.argv.insert(command.argv.end(), args.begin(), args.end());
-    command.env = {"PATH=/usr/bin:/bin", "HARNESS_UNSTABLE=1"};
-    command.stdout_to_terminal = true;
-    const ProcessResult shown = run_process(command);
+    const ProcessResult shown = run_fixture(args, true);
     EXPECT_EQ(shown.out.find('\b'), std::string::npos) << shown.out;
   }
 }
