@@ -16,7 +16,9 @@
 #                          [DISCOVERY_TIMEOUT <seconds>])
 #
 # adds the test `<prefix><name>` (default prefix: "<target>.") running
-# `<program> --exact <extra args> -- <name>` for each listed test, with
+# `<program> --exact --fail-if-no-tests <extra args> -- <name>` for each
+# listed test (so that extra args that leave the test out fail it rather than
+# pass it with nothing run), with
 #  - DEF_SOURCE_LINE "<file>:<line>" of the test's name, for IDEs that jump to
 #    a test from CTest's list (a relative file is taken from SOURCE_ROOT, by
 #    default the calling project's source folder; a relative SOURCE_ROOT is
@@ -125,7 +127,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
   # of the harness's command line, which this script is entitled to use.
   set(ENV{HARNESS_UNSTABLE} 1)
   execute_process(
-    COMMAND "${TEST_EXECUTABLE}" -Z unstable-options --format json --list
+    COMMAND "${TEST_EXECUTABLE}" -Z unstable-options --format json --list --fail-if-no-tests
     RESULT_VARIABLE status
     OUTPUT_VARIABLE listing
     ERROR_VARIABLE errors
@@ -388,7 +390,7 @@ listed: build the target ${target}, whose build lists them." line)
     "    if(NOT IS_ABSOLUTE \"\${_harness_source}\")\n"
     "      set(_harness_source \"\${_harness_SOURCE_ROOT}/\${_harness_source}\")\n"
     "    endif()\n"
-    "    add_test(\"\${_harness_test}\" \"\${_harness_program}\" --exact${extra_args} --\n"
+    "    add_test(\"\${_harness_test}\" \"\${_harness_program}\" --exact --fail-if-no-tests${extra_args} --\n"
     "      \"\${_harness_name}\")\n"
     "    set_tests_properties(\"\${_harness_test}\" PROPERTIES\n"
     "      DEF_SOURCE_LINE \"\${_harness_source}:\${_harness_line_\${_harness_i}}\"\n"

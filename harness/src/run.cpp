@@ -36,6 +36,7 @@
 #include "system/backtrace.hpp"
 #include "system/thread_setup.hpp"
 #include "terminal/palette.hpp"
+#include "terminal/progress_setting.hpp"
 
 namespace cli_parse::harness {
 namespace {
@@ -180,7 +181,9 @@ void run(std::span<const TestEntry> registry) {
   if (!touch_status_files(options)) exit_failed();
   PrematureExitFile premature_exit;
   if (!premature_exit.create(options)) exit_failed();
-  settings.palette = console_palette(options, ::isatty(STDOUT_FILENO) == 1);
+  const bool stdout_is_terminal = ::isatty(STDOUT_FILENO) == 1;
+  settings.palette = console_palette(options, stdout_is_terminal);
+  settings.progress_width = progress_line_width(options, stdout_is_terminal, STDOUT_FILENO);
   if (const std::string_view name = text::last_path_component(program); !name.empty()) {
     settings.suite_name = name;
   }

@@ -4,7 +4,8 @@
 # runs each as written, the failing one failing; nothing a name says runs;
 # a configure with other arguments takes effect without a build; a listing
 # with a line that cannot be used (cut short, or naming a test with NUL)
-# fails the build, naming the program and the line.
+# fails the build, naming the program and the line, and so does a program
+# with no test.
 # Variables: WORK, SOURCE_ROOT, PREFIX, GENERATOR, COMPILER, CTEST.
 
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
@@ -81,17 +82,18 @@ foreach(i RANGE ${last})
   # The words one by one: a CMake list would split or join some of them.
   set(word_0 "${build}/hostile_names")
   set(word_1 --exact)
-  set(word_2 --skip)
-  set(word_3 "no;such[test")
-  set(word_4 --test-threads)
-  set(word_5 1)
-  set(word_6 --)
-  set(word_7 "${name_${i}}")
+  set(word_2 --fail-if-no-tests)
+  set(word_3 --skip)
+  set(word_4 "no;such[test")
+  set(word_5 --test-threads)
+  set(word_6 1)
+  set(word_7 --)
+  set(word_8 "${name_${i}}")
   string(JSON words LENGTH "${test}" command)
-  if(NOT words EQUAL 8)
-    message(FATAL_ERROR "test '${name}' runs ${words} words, expected 8:\n${test}")
+  if(NOT words EQUAL 9)
+    message(FATAL_ERROR "test '${name}' runs ${words} words, expected 9:\n${test}")
   endif()
-  foreach(word RANGE 7)
+  foreach(word RANGE 8)
     string(JSON got GET "${test}" command ${word})
     if(NOT got STREQUAL word_${word})
       message(FATAL_ERROR "test '${name}' runs '${got}' as word ${word}, "
@@ -170,3 +172,12 @@ endif()
 string(REGEX REPLACE "[ \n]+" " " said "${out}${err}")
 expect_in("${said}" "Listing the tests of ${build}/nul_listing: line 3 of its listing holds a NUL \
 character, which CTest cannot pass on:")
+# A program with no test at all fails its listing, as a filter that selects
+# nothing fails a run.
+build(no_tests)
+if(status EQUAL 0)
+  message(FATAL_ERROR "the build succeeded although the program has no tests:\n${out}${err}")
+endif()
+string(REGEX REPLACE "[ \n]+" " " said "${out}${err}")
+expect_in("${said}" "Listing the tests of ${build}/no_tests failed (101)")
+expect_in("${said}" "error: no test selected (--fail-if-no-tests): the program has no tests")

@@ -18,6 +18,25 @@ void ReportStream::write(std::string_view text) {
   errno = 0;
   out_->write(text.data(), static_cast<std::streamsize>(text.size()));
   check(errno);
+  advance(text);
+}
+
+void ReportStream::advance(std::string_view text) noexcept {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (in_escape_) {
+      // The final byte of a control sequence; '[' opens one.
+      if (byte >= 0x40 && byte <= 0x7e && c != '[') in_escape_ = false;
+    } else if (c == '\x1b') {
+      in_escape_ = true;
+    } else if (c == '\n' || c == '\r') {
+      column_ = 0;
+    } else if (c == '\b') {
+      if (column_ != 0) --column_;
+    } else if (byte >= 0x20 && (byte & 0xc0) != 0x80) {
+      ++column_;
+    }
+  }
 }
 
 void ReportStream::flush() {

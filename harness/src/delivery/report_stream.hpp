@@ -1,6 +1,7 @@
 #pragma once
 // The stream a report is written to, remembering the first write error.
 
+#include <cstddef>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -24,8 +25,18 @@ class ReportStream {
   // stream gave no reason.
   const std::optional<std::string>& error() const noexcept { return error_; }
 
+  // Where a terminal showing the stream has its cursor: the characters
+  // written since the last line break ('\b' moving back one), escape
+  // sequences (ESC [ ... final byte) not counted, a character of several
+  // bytes counted once.
+  std::size_t column() const noexcept { return column_; }
+
  private:
   void check(int saved_errno);
+  void advance(std::string_view text) noexcept;
+
+  std::size_t column_ = 0;
+  bool in_escape_ = false;  // between ESC and the final byte of its sequence
 
   std::ostream* out_;
   std::optional<std::string> error_;

@@ -19,6 +19,7 @@
 #include "delivery/temporary_file.hpp"
 #include "execution/capture.hpp"
 #include "execution/execute.hpp"
+#include "execution/retries.hpp"
 #include "options/selection.hpp"
 #include "reports/formatter.hpp"
 #include "reports/report_text.hpp"
@@ -290,9 +291,16 @@ class Run {
     const std::size_t first_id = round * selection_.size();
     next_ = 0;
     while (true) {
-      while (!stopping() && next_ < round_tests_.size() && running_.size() < concurrency_) {
-        const std::size_t index = next_++;
-        start(first_id + index, round_tests_[index]);
+      while (!stopping() && running_.size() < concurrency_) {
+        std::size_t id = 0;
+        if (std::optional<TestEntry> again = retries_.next(id)) {
+          launch(id, *again);
+        } else if (next_ < round_tests_.size()) {
+          const std::size_t index = next_++;
+          start(first_id + index, round_tests_[index]);
+        } else {
+          break;
+        }
       }
       if (running_.empty()) break;
       // Read while the run's state is held: a test ending the process may
@@ -306,10 +314,13 @@ class Run {
       if (!result) {
         if (end_overdue_tests()) break;
         report_slow_tests();
+        outputs_.tick();
         continue;
       }
       collect(std::move(*result));
     }
+    // Stopped with retries still to run: each test failed its last try.
+    for (CompletedTest& result : retries_.give_up()) record(std::move(result));
   }
 
   bool stopping() const {
@@ -346,6 +357,11 @@ class Run {
       finish(std::move(result));
       return;
     }
+    launch(id, test);
+  }
+
+  // Runs a try of `test` on a thread of its own.
+  void launch(std::size_t id, const TestEntry& test) {
     if (options_.capture && !capture_) capture_ = std::make_unique<OutputCapture>();
 
     const std::size_t slot = take_slot();
@@ -406,7 +422,7 @@ class Run {
   }
 
   // The next moment something is due: a slow-test line (only while several
-  // tests run at once) or the end of a time limit.
+  // tests run at once), the end of a time limit, or the progress line's clock.
   std::optional<Clock::time_point> next_deadline() const {
     std::optional<Clock::time_point> earliest;
     const auto consider = [&earliest](Clock::time_point at) {
@@ -417,6 +433,7 @@ class Run {
         consider(running.started + settings_.slow_after);
       if (options_.timeout) consider(running.started + *options_.timeout);
     }
+    if (const auto tick = outputs_.next_tick()) consider(*tick);
     return earliest;
   }
 
@@ -468,6 +485,7 @@ class Run {
   void abandon(std::vector<CompletedTest> ended) {
     abandoned_ = true;
     summary_.not_finished += running_.size() - ended.size();
+    for (CompletedTest& result : retries_.give_up()) ended.push_back(std::move(result));
     // Cannot wrap: see first_id.
     summary_.not_finished +=
         (round_tests_.size() - next_) + (options_.repeat - round_ - 1) * selection_.size();
@@ -489,11 +507,22 @@ class Run {
                                    report::seconds(limits.critical, 3) + "s");
       }
     }
+    if (!abandoned_ && retries_.try_again(result)) return;
+    record(std::move(result));
+  }
+
+  // A test is done, after its last try.
+  void record(CompletedTest result) {
     outputs_.test_finished(result);
     switch (result.outcome) {
       case Outcome::Ok:
         ++summary_.passed;
         // Kept only for the successes section, so that rounds cost no memory.
+        if (is_flaky(result)) {
+          summary_.flaky.push_back(result);
+          // Only its failed tries are shown: the pass is kept without them.
+          if (options_.show_output) result.failed_tries.clear();
+        }
         if (options_.show_output) summary_.successes.push_back(std::move(result));
         break;
       case Outcome::Failed:
@@ -522,6 +551,7 @@ class Run {
   std::uint64_t round_ = 0;
   std::vector<TestEntry> round_tests_;
   std::size_t next_ = 0;
+  Retries retries_{options_.retries};
   std::vector<RunningTest> running_;
   std::vector<bool> slot_used_;
   std::optional<CrashReport> crash_report_;
@@ -547,15 +577,24 @@ void on_process_end() {
 
 int run_tests(std::span<const TestEntry> registry, const RunOptions& options,
               const RunSettings& settings) {
-  Run run(options, settings, select_tests(registry, options));
+  Selection selection = select_tests(registry, options);
+  if (const auto error = empty_selection_error(selection, options)) {
+    *settings.err << *error << std::flush;
+    return 101;
+  }
+  Run run(options, settings, std::move(selection));
   return run.execute();
 }
 
 int list_tests(std::span<const TestEntry> registry, const RunOptions& options,
                const RunSettings& settings) {
+  const Selection selection = select_tests(registry, options);
+  if (const auto error = empty_selection_error(selection, options)) {
+    *settings.err << *error << std::flush;
+    return 101;
+  }
   ReportStream out(*settings.out);
-  make_formatter(options.format, FormatterConfig{}, out)
-      ->tests_listed(select_tests(registry, options).tests);
+  make_formatter(options.format, FormatterConfig{}, out)->tests_listed(selection.tests);
   out.flush();
   if (!out.error()) return 0;
   *settings.err << io_error_line(*out.error()) << std::flush;

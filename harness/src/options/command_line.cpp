@@ -27,11 +27,13 @@ enum class Opt : std::size_t {
   Skip,
   Quiet,
   Exact,
+  FailIfNoTests,
   Color,
   Format,
   ShowOutput,
   Timeout,
   Repeat,
+  Retries,
   JunitPath,
   JsonPath,
   Unstable,
@@ -123,6 +125,13 @@ std::optional<OptionsError> apply_repeat(const Given& given, RunOptions& out) {
   return std::nullopt;
 }
 
+std::optional<OptionsError> apply_retries(const Given& given, RunOptions& out) {
+  const std::string& text = given.value_of(Opt::Retries);
+  if (read_retries(text, out.retries)) return std::nullopt;
+  return error("argument for --retries must be a number from 0 to " + std::to_string(kMaxRetries) +
+               " (was " + text + ")");
+}
+
 std::optional<OptionsError> apply_color(const Given& given, RunOptions& out) {
   const std::string& color = given.value_of(Opt::Color);
   if (color == "auto") {
@@ -208,12 +217,15 @@ constexpr std::array kOptions = {
               set<&RunOptions::capture, false>},
     OptionRow{Opt::TestThreads, "", "--test-threads", "N", false,
               "Run up to N tests at the same time (N > 0)", "", apply_test_threads},
-    OptionRow{Opt::Skip, "", "--skip", "FILTER", false,
-              "Skip tests whose names contain FILTER; repeatable", "", nothing},
+    OptionRow{Opt::Skip, "", "--skip", "FILTER", false, "Skip tests FILTER matches; repeatable", "",
+              nothing},
     OptionRow{Opt::Quiet, "-q", "--quiet", "", false, "One character per test (--format terse)", "",
               set<&RunOptions::format, Format::Terse>},
     OptionRow{Opt::Exact, "", "--exact", "", false, "Filters must equal the whole test name", "",
               set<&RunOptions::exact>},
+    OptionRow{Opt::FailIfNoTests, "", "--fail-if-no-tests", "", false,
+              "Fail (status 101) when the filters select no test", "",
+              set<&RunOptions::fail_if_no_tests>},
     OptionRow{Opt::Color, "", "--color", "WHEN", false,
               "Colour: auto, always or never (default auto)", "", apply_color},
     OptionRow{Opt::Format, "", "--format", "FORMAT", false,
@@ -224,6 +236,8 @@ constexpr std::array kOptions = {
               "A test running longer fails and ends the run", "", apply_timeout},
     OptionRow{Opt::Repeat, "", "--repeat", "N", false,
               "Run the selected tests N times, in N rounds", "", apply_repeat},
+    OptionRow{Opt::Retries, "", "--retries", "N", false,
+              "Run a failing test up to N more times (flaky)", "", apply_retries},
     OptionRow{Opt::JunitPath, "", "--junit-path", "PATH", false,
               "Also write a JUnit XML report to PATH", "",
               keep<&RunOptions::junit_path, Opt::JunitPath>},

@@ -148,6 +148,15 @@ const std::array kSettings = {
               out.shuffle = true;
               return std::nullopt;
             }},
+    Setting{"HARNESS_RETRIES", Rule::Text, "N", "as --retries when it is absent (0 to 100)",
+            [](const Setting& setting, const std::string& value, const EnvLookup&,
+               RunOptions& out) -> std::optional<OptionsError> {
+              if (out.retries != 0) return std::nullopt;
+              if (read_retries(value, out.retries)) return std::nullopt;
+              return bad_setting(setting.name, "a number from 0 to 100", value, "");
+            }},
+    Setting{"HARNESS_FAIL_IF_NO_TESTS", Rule::AnyButZero, "1",
+            "any value but 0 acts as --fail-if-no-tests", set_field<&RunOptions::fail_if_no_tests>},
     Setting{"HARNESS_TIME_UNIT", Rule::Text, "W,C",
             "warning and critical run time in ms of unit\ntests (default {default})",
             apply_threshold, &TimeThresholds::unit},

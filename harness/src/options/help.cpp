@@ -16,10 +16,15 @@ need -Z unstable-options.
 
 Filters:
   Every argument that is not an option is a filter. Without filters every test
-  is selected; with filters, the tests whose names contain at least one of them.
-  Then tests whose names contain a --skip filter are left out. With --exact a
-  filter or skip filter must equal the whole name instead. Every word after
-  "--" is a filter, even one that starts with '-'.
+  is selected; with filters, the tests at least one of them matches. A filter
+  matches the names that contain it; one holding * or ? is a pattern over the
+  whole name instead, * standing for any text and ? for any one byte
+  ('Math.*', '*_send?'). Then the tests a --skip filter matches, read the same
+  way, are left out. With --exact a filter or skip filter must equal the whole
+  name instead, * and ? included. Every word after "--" is a filter, even one
+  that starts with '-'. With --fail-if-no-tests (or HARNESS_FAIL_IF_NO_TESTS)
+  a run or listing whose filters select no test fails with status 101, so
+  that a mistyped filter in CI does not pass unnoticed.
 
 Parallelism:
   Each test runs on a thread of its own, named after the test. The number of
@@ -71,6 +76,23 @@ Repeating:
   with --fail-fast no round starts after a failure. The summary says how many
   rounds ran. Only the report files, and --show-output, keep every round's
   results; otherwise a long run uses no more memory than a short one.
+
+Retries:
+  --retries N (or HARNESS_RETRIES) runs a failing test up to N more times
+  (N up to 100), on a fresh thread each time. A test that passes on a retry
+  is reported flaky: "ok, flaky" and the try it passed on, f in terse, a
+  flaky field in JSON, Maven Surefire's flakyFailure in JUnit. Its failed
+  tries are shown in a section of their own, and it counts as passed: a run
+  whose only failures passed on a retry ends with status 0. A test that
+  fails every try fails, with the failure and output of each try.
+
+Progress:
+  When standard output is a terminal (not a pipe or a file), the pretty and
+  terse reports show a progress line while tests run: the tests of the round
+  done and their number, the seconds since the start and the names of the
+  tests running, cut to the terminal's width. It is erased before the report
+  writes anything else and at the end, so that the report stays as a pipe
+  gets it. Not with --no-capture or the json and junit formats.
 
 Formats:
   pretty  one line per test, the failures with their output, and a summary

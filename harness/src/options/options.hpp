@@ -51,6 +51,10 @@ struct TimeThresholds {
 // 1 ms rounds), and small enough that no count of tests over all rounds wraps.
 inline constexpr std::uint64_t kMaxRepeat = 1'000'000'000;
 
+// The most a failing test is run again: every try's result is kept until the
+// test is done, so that each can be reported.
+inline constexpr std::uint64_t kMaxRetries = 100;
+
 // The bytes of a test's output that capture keeps unless told otherwise:
 // past them, the first and the last half of them stay (4 MiB in all).
 inline constexpr std::size_t kDefaultCaptureLimit = std::size_t{4} << 20;
@@ -59,6 +63,8 @@ struct RunOptions {
   std::vector<std::string> filters;  // free arguments, and TESTBRIDGE_TEST_ONLY
   std::vector<std::string> skip;     // --skip, repeatable
   bool exact = false;
+  // A run or listing whose filters select no test fails (a mistyped filter in CI).
+  bool fail_if_no_tests = false;  // --fail-if-no-tests, or HARNESS_FAIL_IF_NO_TESTS
   bool list = false;
   bool help = false;
   bool bench = false;  // --bench: run benchmarks (there are none) instead of tests
@@ -74,6 +80,9 @@ struct RunOptions {
   // A test still running this long fails, and the run ends without it.
   std::optional<std::chrono::milliseconds> timeout;  // --timeout, else HARNESS_TIMEOUT
   std::uint64_t repeat = 1;  // --repeat: rounds of the selection, at most kMaxRepeat
+  // A failing test runs again up to this many more times (--retries, else
+  // HARNESS_RETRIES); passing on a retry, it is flaky.
+  std::uint64_t retries = 0;
   // Report files written beside the console report (stable, no -Z).
   std::optional<std::string> junit_path;
   std::optional<std::string> json_path;

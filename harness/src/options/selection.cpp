@@ -9,16 +9,15 @@
 #include <string_view>
 #include <utility>
 
+#include "options/name_pattern.hpp"
+
 namespace cli_parse::harness {
 namespace {
 
-bool matches(std::string_view name, const std::string& filter, bool exact) {
-  return exact ? name == filter : name.find(filter) != std::string_view::npos;
-}
-
 bool matches_any(std::string_view name, const std::vector<std::string>& filters, bool exact) {
-  return std::any_of(filters.begin(), filters.end(),
-                     [&](const std::string& filter) { return matches(name, filter, exact); });
+  return std::any_of(filters.begin(), filters.end(), [&](const std::string& filter) {
+    return filter_matches(filter, name, exact);
+  });
 }
 
 // splitmix64: tiny, and fully specified, unlike the standard distributions.
@@ -41,6 +40,7 @@ Selection select_tests(std::span<const TestEntry> registry, const RunOptions& op
       }
       if (matches_any(entry.name, options.skip, options.exact)) continue;
       if (options.run_ignored == RunIgnored::Only && !entry.ignore) continue;
+      ++selection.matched;
       if (options.shard && position++ % options.shard->total != options.shard->index) continue;
       TestEntry copy = entry;
       if (options.run_ignored != RunIgnored::No) copy.ignore = false;
@@ -49,6 +49,20 @@ Selection select_tests(std::span<const TestEntry> registry, const RunOptions& op
   }
   selection.filtered_out = registry.size() - selection.tests.size();
   return selection;
+}
+
+std::optional<std::string> empty_selection_error(const Selection& selection,
+                                                 const RunOptions& options) {
+  if (!options.fail_if_no_tests || selection.matched != 0) return std::nullopt;
+  // The filters are not repeated: they are the user's text, and may hold anything.
+  std::string line = "error: no test selected (--fail-if-no-tests): ";
+  if (selection.filtered_out == 0) {
+    line += "the program has no tests";
+  } else {
+    line += "the filters leave out all " + std::to_string(selection.filtered_out) +
+            (selection.filtered_out == 1 ? " test" : " tests");
+  }
+  return line + "\n";
 }
 
 void shuffle_tests(std::vector<TestEntry>& tests, std::uint64_t seed) {

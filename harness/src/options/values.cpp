@@ -63,6 +63,13 @@ std::variant<TimeThreshold, std::string> read_threshold(std::string_view text) {
   return TimeThreshold{times[0], times[1]};
 }
 
+bool read_retries(std::string_view text, std::uint64_t& out) {
+  std::uint64_t count = 0;
+  if (text::read_decimal(text, count, kMaxRetries) != text::DecimalError::None) return false;
+  out = count;
+  return true;
+}
+
 OptionsError bad_setting(std::string_view name, std::string_view expected, std::string_view text,
                          std::string_view why) {
   std::string message =

@@ -3,6 +3,7 @@
 // say why one cannot be.
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,10 @@ std::optional<std::string_view> read_seconds(std::string_view text, std::chrono:
 // "<warn_ms>,<critical_ms>", the warning time not above the critical time;
 // why not.
 std::variant<TimeThreshold, std::string> read_threshold(std::string_view text);
+
+// A count of retries, 0 to kMaxRetries, into `out`; false (and `out` as it
+// was) when the text is none.
+bool read_retries(std::string_view text, std::uint64_t& out);
 
 // A setting whose text is not what it must be: "<name> must be <expected>
 // (was '<text>'[, error: <why>])".

@@ -81,6 +81,8 @@ class JsonFormatter final : public Formatter {
         line = test_event("ok", result.test.name);
         add_time(line, result);
         if (config_.show_output && !result.output.empty()) line.text("stdout", result.output);
+        if (is_flaky(result)) line.boolean("flaky", true);
+        add_failed_tries(line, result);
         break;
       case Outcome::Failed:
         line = test_event("failed", result.test.name);
@@ -90,6 +92,7 @@ class JsonFormatter final : public Formatter {
             .number("line", result.failure_line)
             .number("column", result.failure_column);
         add_time(line, result);
+        add_failed_tries(line, result);
         break;
       case Outcome::Ignored:
         line = test_event("ignored", result.test.name);
@@ -113,6 +116,7 @@ class JsonFormatter final : public Formatter {
         .number("failed", summary.failed)
         .number("ignored", summary.ignored);
     if (summary.skipped != 0) line.number("skipped", summary.skipped);
+    if (!summary.flaky.empty()) line.number("flaky", summary.flaky.size());
     line.number("measured", summary.measured).number("filtered_out", summary.filtered_out);
     if (summary.not_finished != 0) line.number("not_finished", summary.not_finished);
     if (summary.rounds != 0) line.number("rounds", summary.rounds);
@@ -130,6 +134,25 @@ class JsonFormatter final : public Formatter {
 
   void add_time(JsonLine& line, const CompletedTest& result) const {
     if (config_.report_time) line.raw("exec_time", report::seconds(result.duration, 3));
+  }
+
+  // The tries that failed before the last, each as a failed event says it.
+  static void add_failed_tries(JsonLine& line, const CompletedTest& result) {
+    if (result.failed_tries.empty()) return;
+    std::string tries = "[";
+    for (const CompletedTest& failed : result.failed_tries) {
+      if (tries.size() > 1) tries += ',';
+      JsonLine one;
+      one.text("stdout", failed.output)
+          .text("message", failed.failure_report)
+          .text("file", failed.failure_file)
+          .number("line", failed.failure_line)
+          .number("column", failed.failure_column);
+      std::string object = one.line();
+      object.pop_back();  // its line break
+      tries += object;
+    }
+    line.raw("failed_tries", tries + "]");
   }
 
   void emit(const JsonLine& line) {

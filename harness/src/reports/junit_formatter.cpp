@@ -85,7 +85,10 @@ class JunitFormatter final : public Formatter {
     if (result.outcome == Outcome::Ignored || result.outcome == Outcome::Skipped) {
       ++counts_.skipped;
     }
-    if (result.outcome == Outcome::Failed) ++(result.errored ? counts_.errors : counts_.failures);
+    // A case's kind is its first try's, as Maven Surefire writes reruns.
+    if (result.outcome == Outcome::Failed) {
+      ++(first_try(result).errored ? counts_.errors : counts_.failures);
+    }
     std::string text;
     write_case(text, result);
     cases_.emplace_back(result.id, std::move(text));
@@ -132,9 +135,10 @@ class JunitFormatter final : public Formatter {
       case_name = name.substr(split + 2);
     }
     // A failure points at the check that failed, anything else at the test.
-    const bool failed = result.outcome == Outcome::Failed && !result.failure_file.empty();
-    const std::string_view file = failed ? result.failure_file : result.test.source_file;
-    const std::uint32_t line = failed ? result.failure_line : result.test.start_line;
+    const CompletedTest& reported = first_try(result);
+    const bool failed = result.outcome == Outcome::Failed && !reported.failure_file.empty();
+    const std::string_view file = failed ? reported.failure_file : result.test.source_file;
+    const std::uint32_t line = failed ? reported.failure_line : result.test.start_line;
 
     doc += "    <testcase";
     add_attribute(doc, "classname", class_name);
@@ -146,7 +150,7 @@ class JunitFormatter final : public Formatter {
         "\"";
     if (!file.empty()) add_attribute(doc, "file", file);
     if (line != 0) doc += " line=\"" + std::to_string(line) + "\"";
-    if (result.outcome == Outcome::Ok && result.output.empty()) {
+    if (result.outcome == Outcome::Ok && result.output.empty() && result.failed_tries.empty()) {
       doc += "/>\n";
       return;
     }
@@ -162,25 +166,69 @@ class JunitFormatter final : public Formatter {
     } else if (result.outcome == Outcome::Failed) {
       // One element per failure, in order; a case holds failures or errors,
       // so a test that ended by throwing lists all of its failures as errors.
-      const std::string_view element = result.errored ? "error" : "failure";
-      for (const TestFailure& failure : result.failures) {
+      // Tried again, the first try's failures are the case's, and each later
+      // try's are <rerunFailure> or <rerunError> (Maven Surefire's reruns).
+      const CompletedTest& first = first_try(result);
+      const std::string_view element = first.errored ? "error" : "failure";
+      for (const TestFailure& failure : first.failures) {
         doc += "      <";
         doc += element;
-        add_attribute(doc, "message", first_line(failure.message));
-        add_attribute(doc, "type", failure.errored ? thrown_type(failure.message) : "assertion");
+        add_problem_attributes(doc, failure);
         doc += '>';
         write_xml_escaped(doc, failure.report, false);
         doc += "</";
         doc += element;
         doc += ">\n";
       }
+      for (std::size_t i = 1; i < result.failed_tries.size(); ++i) {
+        write_try(doc, result.failed_tries[i], "rerun");
+      }
+      if (!result.failed_tries.empty()) write_try(doc, result, "rerun");
+    } else {
+      // Passed on a retry: each failed try a <flakyFailure> or <flakyError>.
+      for (const CompletedTest& failed : result.failed_tries) write_try(doc, failed, "flaky");
     }
-    if (!result.output.empty()) {
+    const std::string& output = first_try(result).output;
+    if (!output.empty()) {
       doc += "      <system-out>";
-      write_xml_escaped(doc, result.output, false);
+      write_xml_escaped(doc, output, false);
       doc += "</system-out>\n";
     }
     doc += "    </testcase>\n";
+  }
+
+  // The try a case reports as its own: the first of a failed test.
+  static const CompletedTest& first_try(const CompletedTest& result) {
+    return result.outcome == Outcome::Failed && !result.failed_tries.empty()
+               ? result.failed_tries.front()
+               : result;
+  }
+
+  static void add_problem_attributes(std::string& doc, const TestFailure& failure) {
+    add_attribute(doc, "message", first_line(failure.message));
+    add_attribute(doc, "type", failure.errored ? thrown_type(failure.message) : "assertion");
+  }
+
+  // A try that failed, as Surefire writes one: an element per failure,
+  // `<kind>Failure` or `<kind>Error`, the report as its stack trace; the
+  // try's output goes with its first.
+  static void write_try(std::string& doc, const CompletedTest& failed, std::string_view kind) {
+    const std::string element = std::string(kind) + (failed.errored ? "Error" : "Failure");
+    bool first = true;
+    for (const TestFailure& failure : failed.failures) {
+      doc += "      <" + element;
+      add_problem_attributes(doc, failure);
+      doc += ">\n        <stackTrace>";
+      write_xml_escaped(doc, failure.report, false);
+      doc += "</stackTrace>\n";
+      if (first && !failed.output.empty()) {
+        doc += "        <system-out>";
+        write_xml_escaped(doc, failed.output, false);
+        doc += "</system-out>\n";
+      }
+      first = false;
+      doc += "      </" + element + ">\n";
+    }
   }
 
   FormatterConfig config_;

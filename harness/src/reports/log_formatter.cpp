@@ -21,6 +21,14 @@ std::string_view log_word(Outcome outcome) {
   return "ignored";
 }
 
+void add_failure_lines(std::string& text, const CompletedTest& result) {
+  for (const TestFailure& failure : result.failures) {
+    text += "  " + std::string(failure.file) + ':' + std::to_string(failure.line) + ':' +
+            std::to_string(failure.column) + ": " +
+            failure.message.substr(0, failure.message.find('\n')) + '\n';
+  }
+}
+
 class LogFormatter final : public Formatter {
  public:
   explicit LogFormatter(ReportStream& out) : out_(out) {}
@@ -31,17 +39,18 @@ class LogFormatter final : public Formatter {
   void test_slow(const TestEntry&, std::chrono::milliseconds) override {}
 
   void test_finished(const CompletedTest& result) override {
-    std::string text = std::string(log_word(result.outcome)) + ' ' + std::string(result.test.name);
+    std::string text = std::string(is_flaky(result) ? "flaky" : log_word(result.outcome)) + ' ' +
+                       std::string(result.test.name);
     if (result.outcome == Outcome::Skipped) text += ": " + result.skip_reason;
-    text += '\n';
-    // Each failure on a line of its own: where, and the first line of what.
-    if (result.outcome == Outcome::Failed) {
-      for (const TestFailure& failure : result.failures) {
-        text += "  " + std::string(failure.file) + ':' + std::to_string(failure.line) + ':' +
-                std::to_string(failure.column) + ": " +
-                failure.message.substr(0, failure.message.find('\n')) + '\n';
-      }
+    if (!result.failed_tries.empty()) {
+      const std::string tries = std::to_string(result.failed_tries.size() + 1);
+      text += is_flaky(result) ? ": passed on try " + tries : ": failed all " + tries + " tries";
     }
+    text += '\n';
+    // Each failure on a line of its own: where, and the first line of what;
+    // of every try that failed.
+    for (const CompletedTest& failed : result.failed_tries) add_failure_lines(text, failed);
+    if (result.outcome == Outcome::Failed) add_failure_lines(text, result);
     out_.write(text);
     out_.flush();
   }

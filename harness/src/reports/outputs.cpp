@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <string_view>
 
+#include "cli_parse/text/os_text.hpp"
 #include "reports/log_formatter.hpp"
 #include "reports/workflow_command.hpp"
-#include "cli_parse/text/os_text.hpp"
 
 namespace cli_parse::harness {
 namespace {
@@ -44,6 +44,16 @@ Outputs::Outputs(const RunOptions& options, const ReportSettings& settings, bool
   if (options.workflow_commands && textual(options.format)) {
     formats_.push_back(make_workflow_formatter(console_stream_));
   }
+  // The progress line stands around everything the console shows.
+  if (settings.progress_width != 0 && textual(options.format)) {
+    std::vector<Formatter*> console;
+    for (const auto& format : formats_) console.push_back(format.get());
+    auto progress = std::make_unique<ProgressLine>(make_fan_out(std::move(console)),
+                                                   console_stream_, settings.progress_width);
+    progress_ = progress.get();
+    formats_.push_back(std::move(progress));
+  }
+  const std::size_t console_formats = progress_ != nullptr ? formats_.size() - 1 : 0;
   const auto add_file = [&](Format format, const std::string& path, std::string title) {
     files_.push_back(std::make_unique<ReportFile>(path, std::move(title)));
     formats_.push_back(make_formatter(format, file_config, files_.back()->stream()));
@@ -52,7 +62,7 @@ Outputs::Outputs(const RunOptions& options, const ReportSettings& settings, bool
   if (options.json_path) add_file(Format::Json, *options.json_path, "JSON report");
   if (options.logfile) formats_.push_back(make_log_formatter(log_stream_));
   std::vector<Formatter*> all;
-  for (const auto& format : formats_) all.push_back(format.get());
+  for (std::size_t i = console_formats; i < formats_.size(); ++i) all.push_back(formats_[i].get());
   all_ = make_fan_out(std::move(all));
 }
 
@@ -108,6 +118,7 @@ bool Outputs::failed() const {
 }
 
 void Outputs::flush() {
+  if (progress_ != nullptr) progress_->erase();
   console_stream_.flush();
 }
 
@@ -125,6 +136,15 @@ void Outputs::test_slow(const TestEntry& test, std::chrono::milliseconds limit) 
 
 void Outputs::test_finished(const CompletedTest& result) {
   all_->test_finished(result);
+}
+
+std::optional<std::chrono::steady_clock::time_point> Outputs::next_tick() const {
+  if (progress_ == nullptr) return std::nullopt;
+  return std::chrono::steady_clock::now() + std::chrono::seconds(1);
+}
+
+void Outputs::tick() {
+  if (progress_ != nullptr) progress_->tick();
 }
 
 int Outputs::finish(const RunSummary& summary) {

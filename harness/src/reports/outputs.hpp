@@ -17,6 +17,7 @@
 #include "delivery/report_stream.hpp"
 #include "options/options.hpp"
 #include "reports/formatter.hpp"
+#include "reports/progress_line.hpp"
 #include "terminal/palette.hpp"
 
 namespace cli_parse::harness {
@@ -26,6 +27,7 @@ struct ReportSettings {
   std::ostream* out = &std::cout;    // the report
   std::ostream* err = &std::cerr;    // error lines
   Palette palette;                   // the console report's colours; empty: none
+  std::size_t progress_width = 0;    // the progress line's terminal width; 0: none
   std::string suite_name = "tests";  // names the JUnit suite
 };
 
@@ -48,6 +50,10 @@ class Outputs {
   void test_started(const TestEntry& test);
   void test_slow(const TestEntry& test, std::chrono::milliseconds limit);
   void test_finished(const CompletedTest& result);
+  // When the progress line wants drawing again, for its clock; nullopt
+  // without one. tick() draws it.
+  std::optional<std::chrono::steady_clock::time_point> next_tick() const;
+  void tick();
   // Ends every format (the console report's closing sections and, on GitHub
   // Actions, the workflow commands), then delivers the report files and
   // writes an error line for each output that failed. Returns 101 when one
@@ -64,6 +70,8 @@ class Outputs {
   // Over the streams above, in the order they hear of each event: the
   // console report, the workflow commands, the report files, the log.
   std::vector<std::unique_ptr<Formatter>> formats_;
+  // Around the console formats, on a terminal; one of formats_.
+  ProgressLine* progress_ = nullptr;
   std::unique_ptr<Formatter> all_;  // passes each event on to formats_
 };
 

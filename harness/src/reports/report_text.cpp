@@ -59,6 +59,11 @@ std::string slow_line(const TestEntry& test, std::chrono::milliseconds limit) {
 std::string result_word(const CompletedTest& result, const Palette& palette) {
   switch (result.outcome) {
     case Outcome::Ok:
+      if (is_flaky(result)) {
+        return palette.paint(
+            palette.yellow,
+            "ok, flaky (passed on try " + std::to_string(result.failed_tries.size() + 1) + ")");
+      }
       return palette.paint(palette.green, "ok");
     case Outcome::Failed:
       return palette.paint(palette.red,
@@ -91,28 +96,49 @@ std::string time_text(const CompletedTest& result, const FormatterConfig& config
   return " " + painted;
 }
 
+namespace {
+
+bool shows_output(const CompletedTest& test) {
+  return !test.output.empty() || !test.harness_note.empty();
+}
+
+// One block of a section: a try's output and note; `try_number` 0 for a test
+// tried once.
+void add_output_block(std::string& text, std::string_view name, const CompletedTest& test,
+                      std::size_t try_number) {
+  if (!shows_output(test)) return;
+  text += "---- ";
+  text += name;
+  text += " stdout";
+  if (try_number != 0) text += " (try " + std::to_string(try_number) + ")";
+  text += " ----\n";
+  text += to_valid_utf8(test.output);
+  if (!test.harness_note.empty()) {
+    if (!test.output.empty() && test.output.back() != '\n') text += '\n';
+    text += "note: " + test.harness_note + "\n";
+  }
+  text += '\n';
+}
+
+}  // namespace
+
 void write_outputs_section(ReportStream& out, std::string_view title,
-                           const std::vector<CompletedTest>& tests) {
+                           const std::vector<CompletedTest>& tests, bool failed_tries_only) {
+  std::string blocks;
+  for (const CompletedTest& test : tests) {
+    std::size_t try_number = 0;
+    for (const CompletedTest& failed : test.failed_tries) {
+      add_output_block(blocks, test.test.name, failed, ++try_number);
+    }
+    if (!failed_tries_only)
+      add_output_block(blocks, test.test.name, test, try_number + (try_number != 0));
+  }
   std::string text = "\n";
   text += title;
   text += ":\n";
-  const bool any_output = std::any_of(tests.begin(), tests.end(), [](const CompletedTest& t) {
-    return !t.output.empty() || !t.harness_note.empty();
-  });
-  if (any_output) {
+  if (!blocks.empty()) {
     text += '\n';
-    for (const CompletedTest& test : tests) {
-      if (test.output.empty() && test.harness_note.empty()) continue;
-      text += "---- ";
-      text += test.test.name;
-      text += " stdout ----\n";
-      text += to_valid_utf8(test.output);
-      if (!test.harness_note.empty()) {
-        if (!test.output.empty() && test.output.back() != '\n') text += '\n';
-        text += "note: " + test.harness_note + "\n";
-      }
-      text += '\n';
-    }
+    text += blocks;
   }
   text += '\n';
   text += title;
@@ -133,11 +159,14 @@ void write_summary(ReportStream& out, const RunSummary& summary, const Palette& 
   std::string text = "\ntest result: ";
   text += summary.failed == 0 ? palette.paint(palette.green, "ok")
                               : palette.paint(palette.red, "FAILED");
-  text += ". " + std::to_string(summary.passed) + " passed; " + std::to_string(summary.failed) +
-          " failed; " + std::to_string(summary.ignored) + " ignored; " +
-          (summary.skipped != 0 ? std::to_string(summary.skipped) + " skipped; " : std::string()) +
-          std::to_string(summary.measured) + " measured; " + std::to_string(summary.filtered_out) +
-          " filtered out; ";
+  text +=
+      ". " + std::to_string(summary.passed) + " passed; " + std::to_string(summary.failed) +
+      " failed; " +
+      (summary.flaky.empty() ? std::string() : std::to_string(summary.flaky.size()) + " flaky; ") +
+      std::to_string(summary.ignored) + " ignored; " +
+      (summary.skipped != 0 ? std::to_string(summary.skipped) + " skipped; " : std::string()) +
+      std::to_string(summary.measured) + " measured; " + std::to_string(summary.filtered_out) +
+      " filtered out; ";
   if (summary.not_finished != 0) text += std::to_string(summary.not_finished) + " not finished; ";
   if (summary.rounds != 0) {
     text += std::to_string(summary.rounds) + (summary.rounds == 1 ? " round; " : " rounds; ");
@@ -150,6 +179,8 @@ void write_closing(ReportStream& out, const RunSummary& summary, const Formatter
   if (config.show_output && !summary.successes.empty()) {
     write_outputs_section(out, "successes", summary.successes);
   }
+  // Passed on a retry: the tries that failed, for the fault they may hide.
+  if (!summary.flaky.empty()) write_outputs_section(out, "flaky", summary.flaky, true);
   if (!summary.failures.empty()) write_outputs_section(out, "failures", summary.failures);
   write_summary(out, summary, config.palette);
 }

@@ -42,7 +42,8 @@ class TerseFormatter final : public Formatter {
     std::string text;
     switch (result.outcome) {
       case Outcome::Ok:
-        text = palette.paint(palette.green, ".");
+        text = is_flaky(result) ? palette.paint(palette.yellow, "f")
+                                : palette.paint(palette.green, ".");
         break;
       case Outcome::Failed:
         text = palette.paint(palette.red, "F");

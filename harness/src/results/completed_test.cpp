@@ -18,4 +18,8 @@ void fail_with_note(CompletedTest& result, std::string note) {
                                  result.failure_line, result.failure_column, false}};
 }
 
+bool is_flaky(const CompletedTest& result) noexcept {
+  return result.outcome == Outcome::Ok && !result.failed_tries.empty();
+}
+
 }  // namespace cli_parse::harness

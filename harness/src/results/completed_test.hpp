@@ -58,7 +58,13 @@ struct CompletedTest {
   // Why a skipped test skipped itself.
   std::string skip_reason;
   std::chrono::nanoseconds duration{};
+  // With --retries: the tries of this test that failed before this one, in
+  // order, each a result of its own. Passed after them: flaky.
+  std::vector<CompletedTest> failed_tries;
 };
+
+// A test that passed on a retry, after failing.
+bool is_flaky(const CompletedTest& result) noexcept;
 
 // Fails `result` for a reason the harness found rather than a check (an
 // unmet expected failure, a time limit, a critical time): the note is the

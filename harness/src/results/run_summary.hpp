@@ -29,6 +29,8 @@ struct RunSummary {
   std::optional<std::uint64_t> shuffle_seed;
   std::vector<CompletedTest> failures;   // completion order
   std::vector<CompletedTest> successes;  // completion order; kept only with --show-output
+  // Tests that passed on a retry (counted in `passed` too), completion order.
+  std::vector<CompletedTest> flaky;
   std::chrono::nanoseconds elapsed{};
 };
 

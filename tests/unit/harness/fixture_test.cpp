@@ -186,6 +186,12 @@ std::vector<Case> cases() {
       {"filter_none", {"nothing_matches"}},
       {"exact", {"--test-threads=1", "--exact", "pass_one", "pass"}},
       {"skip", {"--test-threads=1", "--skip", "fail", "--skip", "throws"}},
+      // `*` and `?` make a filter a pattern over the whole name; plain ones stay substrings.
+      {"pattern", {"--test-threads=1", "pass_*", "*_unw?ap", "capture", "--skip", "*two"}},
+      // A mistyped filter fails the run, or the listing, before anything is written.
+      {"fail_if_no_tests", {"--fail-if-no-tests", "pass_*_"}},
+      {"fail_if_no_tests_list", {"--list", "nothing_matches"}, {"HARNESS_FAIL_IF_NO_TESTS=1"}},
+      {"fail_if_no_tests_off", {"--list", "nothing_matches"}, {"HARNESS_FAIL_IF_NO_TESTS=0"}},
       {"ignored", {"--test-threads=1", "--ignored"}},
       {"include_ignored", {"--test-threads=1", "--include-ignored"}},
       {"list", {"--list"}},
@@ -360,6 +366,49 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"github_actions", {"--test-threads=1"}, {"GITHUB_ACTIONS=true"}},
         // A run in which every test skips ends with the status CTest reads as skipped.
         Case{"skip_only", {"--test-threads=1", "--exact", "e_skips"}}),
+    [](const auto& info) { return info.param.name; });
+
+// Tests that fail some tries (tests/fixtures/harness_fixture_retries.cpp):
+// with --retries a test that passes on a retry is flaky in every format and
+// the run passes; one that fails every try fails with each try's failure.
+class RetriesFixtureGolden : public ::testing::TestWithParam<Case> {};
+
+TEST_P(RetriesFixtureGolden, MatchesGoldenFile) {
+  FixtureRun run;
+  expect_golden(GetParam(), run, run.run(GetParam(), HARNESS_RETRIES_FIXTURE_PATH),
+                "harness_retries_");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Harness, RetriesFixtureGolden,
+    ::testing::Values(
+        // Only flaky tests failed: the run passes.
+        Case{"flaky_pass", {"--test-threads=1", "--retries", "2", "a_", "b_", "c_"}},
+        Case{"pretty", {"--test-threads=1", "--retries=2"}},
+        Case{"terse", {"--test-threads=1", "-q"}, {"HARNESS_RETRIES=2"}},
+        // Too few retries: the flaky test fails with each try's failure.
+        Case{"too_few", {"--test-threads=1", "--retries", "1", "b_"}},
+        Case{"json",
+             {"--test-threads=1", "--retries=2", "-Zunstable-options", "--format=json"},
+             {"HARNESS_UNSTABLE=1"}},
+        Case{"junit",
+             {"--test-threads=1", "--retries=2", "-Zunstable-options", "--format=junit"},
+             {"HARNESS_UNSTABLE=1"}},
+        Case{"logfile",
+             {"--test-threads=1", "--retries=2", "--logfile", "{dir}/log.txt"},
+             {},
+             false,
+             false,
+             true},
+        // Several at once: each retry is queued beside the other tests.
+        Case{"parallel", {"--test-threads=4", "--retries=2"}, {}, true},
+        // A failure counts for --fail-fast only once its tries are over.
+        Case{"fail_fast",
+             {"--test-threads=1", "--retries=1", "-Zunstable-options", "--fail-fast"},
+             {"HARNESS_UNSTABLE=1"}},
+        // Without --retries a failure is final, as before.
+        Case{"none", {"--test-threads=1"}}, Case{"bad_count", {"--retries=101"}},
+        Case{"bad_setting", {}, {"HARNESS_RETRIES=x"}}),
     [](const auto& info) { return info.param.name; });
 
 // Tests that declare themselves (tests/fixtures/harness_fixture_declared.cpp):

@@ -328,7 +328,18 @@ INSTANTIATE_TEST_SUITE_P(
                                  0,
                                  1,
                                  {},
-                                 HARNESS_RESULTS_FIXTURE_PATH}),
+                                 HARNESS_RESULTS_FIXTURE_PATH},
+                      // Tried again: a flaky case's failed tries, and the reruns of a
+                      // case that failed each try, in Maven Surefire's elements.
+                      SchemaCase{"retried",
+                                 {"--test-threads=1", "--retries=2"},
+                                 101,
+                                 4,
+                                 1,
+                                 0,
+                                 0,
+                                 {},
+                                 HARNESS_RETRIES_FIXTURE_PATH}),
     [](const auto& info) { return info.param.name; });
 
 // The environment names the files when the options do not.

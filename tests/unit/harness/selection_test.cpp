@@ -1,4 +1,4 @@
-// Test selection: filters, --exact, --skip, ignored tests, filtered-out count.
+// Test selection: filters and patterns, --exact, --skip, ignored tests, filtered-out count.
 
 #include "options/selection.hpp"
 
@@ -45,7 +45,8 @@ TEST_P(Selection, KeepsRegistryOrder) {
   options.skip = c.skip;
   options.exact = c.exact;
   options.run_ignored = c.run_ignored;
-  const cli_parse::harness::Selection selection = cli_parse::harness::select_tests(kRegistry, options);
+  const cli_parse::harness::Selection selection =
+      cli_parse::harness::select_tests(kRegistry, options);
   std::vector<std::string> names;
   std::vector<bool> ignored;
   for (const cli_parse::harness::TestEntry& test : selection.tests) {
@@ -108,6 +109,30 @@ INSTANTIATE_TEST_SUITE_P(
                       {"parse_live_stop", "parse_poll"},
                       {false, false}},
         SelectionCase{"nothing_matches", {"zzz"}, {}, false, RunIgnored::No, {}, {}},
+        // A filter with `*` or `?` is a pattern over the whole name, in
+        // filters and skips alike; --exact reads every filter as a name.
+        SelectionCase{"pattern_whole_name",
+                      {"parse_*_stop", "*_p?ll"},
+                      {},
+                      false,
+                      RunIgnored::No,
+                      {"parse_live_stop", "parse_poll"},
+                      {false, false}},
+        SelectionCase{"pattern_beside_substring",
+                      {"reject", "*stop*"},
+                      {},
+                      false,
+                      RunIgnored::No,
+                      {"parse_live_stop", "parse_live_stop_all", "reject_unknown"},
+                      {false, false, false}},
+        SelectionCase{"skip_pattern",
+                      {"parse"},
+                      {"*_stop*"},
+                      false,
+                      RunIgnored::No,
+                      {"parse_poll", "parse_send"},
+                      {false, true}},
+        SelectionCase{"exact_takes_stars_literally", {"parse_*"}, {}, true, RunIgnored::No, {}, {}},
         SelectionCase{"only_ignored", {}, {}, false, RunIgnored::Only, {"parse_send"}, {false}},
         SelectionCase{"include_ignored",
                       {"send", "poll"},
@@ -121,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Selection, BenchSelectsNothing) {
   cli_parse::harness::RunOptions options;
   options.bench = true;
-  const cli_parse::harness::Selection selection = cli_parse::harness::select_tests(kRegistry, options);
+  const cli_parse::harness::Selection selection =
+      cli_parse::harness::select_tests(kRegistry, options);
   EXPECT_TRUE(selection.tests.empty());
   EXPECT_EQ(selection.filtered_out, kRegistry.size());
 }
