@@ -477,6 +477,10 @@ int run_all_tests() {
   g_xml_path = flags.xml_path;
   g_xml_written = false;
   if (g_xml_path) std::atexit(&write_xml);  // a run with failures ends the process
+  // GoogleTest's --gtest_shuffle and --gtest_fail_fast are stable flags; the
+  // harness's options that they become are unstable ones, which it takes
+  // only when told.
+  if (flags.shuffle || flags.fail_fast) ::setenv("HARNESS_UNSTABLE", "1", 1);
   std::vector<std::string> harness_arguments = harness_command_line(flags, rest);
   std::vector<char*> argv;
   for (std::string& argument : harness_arguments) argv.push_back(argument.data());

@@ -466,18 +466,31 @@ bool add_test(TestSpec spec);
 // value-parameterized suite's instances): called as the run starts.
 bool add_expansion(std::function<void()> expand);
 
-// A fixture's suite set-up: SetUpTestCase when it declares one, else SetUpTestSuite.
+// A fixture's suite set-up and tear-down: the older names when it declares
+// them, else SetUpTestSuite and TearDownTestSuite; null when it declares
+// neither. Derived from the fixture, so that protected ones are reached.
+template <class Fixture>
+struct SuiteApi : Fixture {
+  static SuiteFunction set_up() {
+    if (&SuiteApi::SetUpTestCase != &Test::SetUpTestCase) return &SuiteApi::SetUpTestCase;
+    if (&SuiteApi::SetUpTestSuite != &Test::SetUpTestSuite) return &SuiteApi::SetUpTestSuite;
+    return nullptr;
+  }
+  static SuiteFunction tear_down() {
+    if (&SuiteApi::TearDownTestCase != &Test::TearDownTestCase) return &SuiteApi::TearDownTestCase;
+    if (&SuiteApi::TearDownTestSuite != &Test::TearDownTestSuite) {
+      return &SuiteApi::TearDownTestSuite;
+    }
+    return nullptr;
+  }
+};
 template <class Fixture>
 SuiteFunction set_up_suite_of() {
-  if (&Fixture::SetUpTestCase != &Test::SetUpTestCase) return &Fixture::SetUpTestCase;
-  if (&Fixture::SetUpTestSuite != &Test::SetUpTestSuite) return &Fixture::SetUpTestSuite;
-  return nullptr;
+  return SuiteApi<Fixture>::set_up();
 }
 template <class Fixture>
 SuiteFunction tear_down_suite_of() {
-  if (&Fixture::TearDownTestCase != &Test::TearDownTestCase) return &Fixture::TearDownTestCase;
-  if (&Fixture::TearDownTestSuite != &Test::TearDownTestSuite) return &Fixture::TearDownTestSuite;
-  return nullptr;
+  return SuiteApi<Fixture>::tear_down();
 }
 
 template <class Case, class Fixture>
