@@ -80,6 +80,10 @@ struct Selected {
   const TestSpec* spec;
   std::string full_name;
   cli_parse::harness::detail::SuiteState* suite = nullptr;
+  // Held while the test runs, when its suite's tests run in turn: its
+  // serial_group says so to the harness, and until the harness schedules by
+  // it this keeps two tests of one suite from running at once.
+  std::mutex* turn = nullptr;
   Outcome outcome;
 };
 std::deque<Selected> g_selected;
@@ -148,6 +152,8 @@ cli_parse::harness::TestResult run_test(const void* row) {
   running.outcome.ran = true;
   running.outcome.timestamp = timestamp_now();
   const auto started = std::chrono::steady_clock::now();
+  std::unique_lock<std::mutex> turn;
+  if (selected.turn != nullptr) turn = std::unique_lock<std::mutex>(*selected.turn);
   t_running = &running;
   t_param = spec.param.get();
   t_traces.clear();
@@ -443,10 +449,15 @@ int run_all_tests() {
   g_selected.clear();
   g_entries.clear();
   std::map<std::string, cli_parse::harness::detail::SuiteState*> suites;
+  // Never destroyed, as the suites' states: a test left running at its time
+  // limit may still hold one while the process exits.
+  static auto* turns = new std::map<std::string, std::mutex>;
   for (const TestSpec* spec : tests) {
     std::string full_name = spec->suite + "." + spec->name;
     if (!matches_filter(full_name, flags.filter)) continue;
-    Selected& selected = g_selected.emplace_back(Selected{spec, std::move(full_name), nullptr, {}});
+    Selected& selected =
+        g_selected.emplace_back(Selected{spec, std::move(full_name), nullptr, nullptr, {}});
+    if (!flags.parallel_tests) selected.turn = &(*turns)[spec->suite];
     if (spec->set_up_suite != nullptr || spec->tear_down_suite != nullptr) {
       auto [it, added] = suites.try_emplace(spec->suite, nullptr);
       if (added) it->second = &cli_parse::harness::detail::new_suite_state();
