@@ -338,6 +338,27 @@ void write_xml() {
   }
 }
 
+// The order the harness is given the tests. When a suite's tests run in
+// turn, the first test of each suite, then the second of each, and so on:
+// each suite's own order is kept, and the harness, starting tests in the
+// order given, starts tests of as many suites at once as it can rather
+// than several of one suite that would wait for each other.
+std::vector<Selected*> in_turns(std::deque<Selected>& selected, bool by_suite) {
+  std::vector<Selected*> out;
+  if (!by_suite) {
+    for (Selected& each : selected) out.push_back(&each);
+    return out;
+  }
+  std::map<std::string_view, std::size_t> rank;           // of a test within its suite
+  std::vector<std::pair<std::size_t, std::size_t>> keys;  // rank, then position
+  for (std::size_t i = 0; i < selected.size(); ++i) {
+    keys.emplace_back(rank[selected[i].spec->suite]++, i);
+  }
+  std::sort(keys.begin(), keys.end());
+  for (const auto& [in_suite, position] : keys) out.push_back(&selected[position]);
+  return out;
+}
+
 void run_selected() {
   cli_parse::harness::run(g_entries);
 }
@@ -467,7 +488,8 @@ int run_all_tests() {
   if (!s.environments.empty() && g_environment_suite == nullptr) {
     g_environment_suite = &cli_parse::harness::detail::new_suite_state();
   }
-  for (Selected& selected : g_selected) {
+  for (Selected* chosen : in_turns(g_selected, !flags.parallel_tests)) {
+    Selected& selected = *chosen;
     cli_parse::harness::TestEntry entry;
     entry.name = selected.full_name;
     entry.source_file = selected.spec->file;
