@@ -55,6 +55,7 @@ struct Running {
   bool nonfatal = false;
   bool skipped = false;
   std::string skip_reason;  // the harness's report shows the message alone
+  const TestSpec* spec = nullptr;
   Outcome outcome;
 };
 thread_local Running* t_running = nullptr;
@@ -149,6 +150,7 @@ cli_parse::harness::TestResult run_test(const void* row) {
   Selected& selected = *static_cast<Selected*>(const_cast<void*>(row));
   const TestSpec& spec = *selected.spec;
   Running running;
+  running.spec = &spec;
   running.outcome.ran = true;
   running.outcome.timestamp = timestamp_now();
   const auto started = std::chrono::steady_clock::now();
@@ -431,8 +433,12 @@ void report(Severity severity, const char* file, int line, const std::string& me
     running->outcome.failures.push_back(location_text(file, line) + "\n" + text);
   }
   const std::string shown = location_text(file, line) + ": Failure\n" + text;
-  const cli_parse::failure::Location where{line < 0 ? "unknown file" : file,
-                                           static_cast<std::uint32_t>(line < 0 ? 0 : line), 1};
+  // A failure of no position of its own (what a test threw) stands at the
+  // test's name in the harness's report.
+  cli_parse::failure::Location where{file, static_cast<std::uint32_t>(std::max(line, 0)), 1};
+  if (line < 0 && running != nullptr) {
+    where = {running->spec->file, static_cast<std::uint32_t>(std::max(running->spec->line, 0)), 1};
+  }
   cli_parse::harness::detail::report_failure(shown, where,
                                              cli_parse::harness::detail::Severity::NonFatal);
 }
