@@ -973,15 +973,19 @@ int run_all_tests();
 #define GTEST_TEST_CLASS_NAME_(suite, name) suite##_##name##_Test
 #define FRIEND_TEST(suite, name) friend class GTEST_TEST_CLASS_NAME_(suite, name)
 
+// The class of a test: the fixture's, with the body the macro's block.
+#define GTEST_DETAIL_TEST_CLASS(suite, name, Fixture)          \
+  class GTEST_TEST_CLASS_NAME_(suite, name) : public Fixture { \
+   public:                                                     \
+    GTEST_TEST_CLASS_NAME_(suite, name)() = default;           \
+                                                               \
+   private:                                                    \
+    void TestBody() override;                                  \
+  }
+
 #define GTEST_DETAIL_TEST(suite, name, Fixture)                                              \
   static_assert(sizeof(#suite) > 1 && sizeof(#name) > 1, "a test needs a suite and a name"); \
-  class GTEST_TEST_CLASS_NAME_(suite, name) : public Fixture {                               \
-   public:                                                                                   \
-    GTEST_TEST_CLASS_NAME_(suite, name)() = default;                                         \
-                                                                                             \
-   private:                                                                                  \
-    void TestBody() override;                                                                \
-  };                                                                                         \
+  GTEST_DETAIL_TEST_CLASS(suite, name, Fixture);                                             \
   [[maybe_unused]] static const bool GTEST_DETAIL_CAT(gtest_registered_,                     \
                                                       GTEST_TEST_CLASS_NAME_(suite, name)) = \
       ::testing::internal::add_plain_test<GTEST_TEST_CLASS_NAME_(suite, name), Fixture>(     \
@@ -993,13 +997,7 @@ int run_all_tests();
 #define TEST_F(fixture, name) GTEST_DETAIL_TEST(fixture, name, fixture)
 
 #define TEST_P(fixture, name)                                                                  \
-  class GTEST_TEST_CLASS_NAME_(fixture, name) : public fixture {                               \
-   public:                                                                                     \
-    GTEST_TEST_CLASS_NAME_(fixture, name)() = default;                                         \
-                                                                                               \
-   private:                                                                                    \
-    void TestBody() override;                                                                  \
-  };                                                                                           \
+  GTEST_DETAIL_TEST_CLASS(fixture, name, fixture);                                             \
   [[maybe_unused]] static const bool GTEST_DETAIL_CAT(gtest_registered_,                       \
                                                       GTEST_TEST_CLASS_NAME_(fixture, name)) = \
       ::testing::internal::ParamSuite<fixture>::instance().add_test(                           \
@@ -1024,16 +1022,20 @@ int run_all_tests();
 #define GTEST_DETAIL_NAMER_PICK(first, ...) first
 #define TYPED_TEST_CASE TYPED_TEST_SUITE
 
+// The class template of a typed test, over the fixture template `suite`.
+#define GTEST_DETAIL_TYPED_CLASS(class_name, suite)   \
+  template <class gtest_TypeParam_>                   \
+  class class_name : public suite<gtest_TypeParam_> { \
+   public:                                            \
+    using TestFixture = suite<gtest_TypeParam_>;      \
+    using TypeParam = gtest_TypeParam_;               \
+                                                      \
+   private:                                           \
+    void TestBody() override;                         \
+  }
+
 #define TYPED_TEST(suite, name)                                                                  \
-  template <class gtest_TypeParam_>                                                              \
-  class GTEST_TEST_CLASS_NAME_(suite, name) : public suite<gtest_TypeParam_> {                   \
-   public:                                                                                       \
-    using TestFixture = suite<gtest_TypeParam_>;                                                 \
-    using TypeParam = gtest_TypeParam_;                                                          \
-                                                                                                 \
-   private:                                                                                      \
-    void TestBody() override;                                                                    \
-  };                                                                                             \
+  GTEST_DETAIL_TYPED_CLASS(GTEST_TEST_CLASS_NAME_(suite, name), suite);                          \
   [[maybe_unused]] static const bool GTEST_DETAIL_CAT(gtest_registered_,                         \
                                                       GTEST_TEST_CLASS_NAME_(suite, name)) =     \
       ::testing::internal::add_typed_test<GTEST_TEST_CLASS_NAME_(suite, name),                   \
@@ -1049,15 +1051,7 @@ int run_all_tests();
 
 #define TYPED_TEST_P(suite, name)                                                   \
   namespace GTEST_DETAIL_SUITE_P(suite) {                                           \
-    template <class gtest_TypeParam_>                                               \
-    class name : public suite<gtest_TypeParam_> {                                   \
-     public:                                                                        \
-      using TestFixture = suite<gtest_TypeParam_>;                                  \
-      using TypeParam = gtest_TypeParam_;                                           \
-                                                                                    \
-     private:                                                                       \
-      void TestBody() override;                                                     \
-    };                                                                              \
+    GTEST_DETAIL_TYPED_CLASS(name, suite);                                          \
     [[maybe_unused]] static const bool gtest_##name##_position =                    \
         ::testing::internal::add_typed_position(#suite, #name, __FILE__, __LINE__); \
   }                                                                                 \
