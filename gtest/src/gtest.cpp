@@ -475,9 +475,9 @@ int run_all_tests() {
   }
   g_selected.clear();
   g_entries.clear();
-  std::map<std::string, cli_parse::harness::detail::SuiteState*> suites;
-  // Never destroyed, as the suites' states: a test left running at its time
-  // limit may still hold one while the process exits.
+  // Never destroyed, as the harness's suite states are: a test left running
+  // at its time limit may still use one while the process exits.
+  static auto* suites = new std::map<std::string, cli_parse::harness::detail::SuiteState*>;
   static auto* turns = new std::map<std::string, std::mutex>;
   for (const TestSpec* spec : tests) {
     std::string full_name = spec->suite + "." + spec->name;
@@ -486,7 +486,7 @@ int run_all_tests() {
         g_selected.emplace_back(Selected{spec, std::move(full_name), nullptr, nullptr, {}});
     if (!flags.parallel_tests) selected.turn = &(*turns)[spec->suite];
     if (spec->set_up_suite != nullptr || spec->tear_down_suite != nullptr) {
-      auto [it, added] = suites.try_emplace(spec->suite, nullptr);
+      auto [it, added] = suites->try_emplace(spec->suite, nullptr);
       if (added) it->second = &cli_parse::harness::detail::new_suite_state();
       selected.suite = it->second;
     }
