@@ -52,3 +52,20 @@ for row in "${frameworks[@]}"; do
   printf '%-11s %8s %8s\n' "$name" "$(median_seconds -O0 "$file" "${extra[@]}")" \
     "$(median_seconds -O2 "$file" "${extra[@]}")"
 done
+
+# GoogleTest's own samples 1 to 8, read where Debian installs them, each
+# compiled against GoogleTest's header and against the front end's
+# <gtest/gtest.h> (gtest/include).
+samples=/usr/src/googletest/googletest/samples
+if [[ -f $samples/sample1_unittest.cc ]]; then
+  echo
+  printf '%-8s %14s %14s %14s %14s\n' sample "GoogleTest -O0" "front end -O0" "GoogleTest -O2" \
+    "front end -O2"
+  front_end=(-Igtest/include "${harness_includes[@]}" -I"$samples")
+  for n in 1 2 3 4 5 6 7 8; do
+    file=$samples/sample${n}_unittest.cc
+    printf '%-8s %14s %14s %14s %14s\n' "$n" "$(median_seconds -O0 "$file" -I"$samples")" \
+      "$(median_seconds -O0 "$file" "${front_end[@]}")" "$(median_seconds -O2 "$file" -I"$samples")" \
+      "$(median_seconds -O2 "$file" "${front_end[@]}")"
+  done
+fi

@@ -4,7 +4,7 @@
 #   subdirectory  add_subdirectory of this source tree
 #   fetch         FetchContent cloning this repository at its current commit
 # - the build compiles, of cli_parse, only the layers the examples link
-#   (failure, text, cmdline, harness): no program, test or benchmark, not the
+#   (failure, text, cmdline, harness, gtest): no program, test or benchmark, not the
 #   grammar; none at all from the package;
 # - none of cli_parse's own build flags (-Werror, -Wpedantic, its prefix map)
 #   reaches the examples' compile lines, even with CI set;
@@ -18,6 +18,8 @@
 # - the inventory example, which uses each form of test the harness has:
 #   every case, fixture test, type and combination a CTest test, each run as
 #   itself and passing, the one that skips itself shown as skipped;
+# - the GoogleTest suite (scores), linked with cli_parse::gtest_main: each
+#   test discovered, run as itself and passing;
 # - the to-do program: defaults, typed values, help and a typed error;
 # - the thumbnail maker: a negative number, a count, a choice refused with a
 #   tip, a setting from the environment (every case it promises is
@@ -64,21 +66,21 @@ string(REGEX MATCHALL "Building CXX object [^\n]+" compiled "${out}")
 set(layers_compiled "")
 foreach(line IN LISTS compiled)
   string(REGEX REPLACE "^Building CXX object " "" object "${line}")
-  if(object MATCHES "^(todo|thumbs|initials|inventory)/")
+  if(object MATCHES "^(todo|thumbs|initials|inventory|scores)/")
     continue()
   endif()
   if(cli_parse_build STREQUAL "")
     message(FATAL_ERROR "built against the package, the build compiled ${object}")
   endif()
   string(FIND "${WORK}/${object}" "${cli_parse_build}" at)
-  if(NOT at EQUAL 0 OR NOT object MATCHES "/(src/failure|src/text|src/cmdline|harness)/CMakeFiles/")
+  if(NOT at EQUAL 0 OR NOT object MATCHES "/(src/failure|src/text|src/cmdline|harness|gtest)/CMakeFiles/")
     message(FATAL_ERROR "the build compiled ${object}, which the examples do not need")
   endif()
   string(REGEX MATCH "cli_parse_[a-z]+\\.dir" layer "${object}")
   list(APPEND layers_compiled ${layer})
 endforeach()
 if(NOT cli_parse_build STREQUAL "")
-  foreach(layer failure text cmdline harness)
+  foreach(layer failure text cmdline harness gtest)
     if(NOT "cli_parse_${layer}.dir" IN_LIST layers_compiled)
       message(FATAL_ERROR "the ${WAY} build did not compile cli_parse's ${layer}:\n${out}")
     endif()
@@ -243,6 +245,15 @@ foreach(name IN LISTS inventory_tests)
   endif()
 endforeach()
 expect_single_runs(20)
+
+# The GoogleTest suite on the front end: each test a CTest test, all passing.
+run("${CTEST}" --test-dir "${WORK}" -V -L scores)
+expect_status(0 "ctest -L scores (${WAY})")
+expect_in("${out}" "100% tests passed, 0 tests failed out of 6")
+foreach(name Mean.OfNoneThrows Scores.MeanIsTheMiddle Scores.MeanMovesWithAScore
+    Some/MeanOfOne.IsTheScore/0 Some/MeanOfOne.IsTheScore/1 Some/MeanOfOne.IsTheScore/2)
+  expect_in("${out}" "test ${name} ... ok\n")
+endforeach()
 
 # The to-do program.
 function(todo_case expected_status stream expected)

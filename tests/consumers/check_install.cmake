@@ -16,7 +16,7 @@ file(REMOVE_RECURSE "${PREFIX}")
 run("${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${PREFIX}")
 expect_status(0 "cmake --install")
 
-set(layers failure text cmdline cmdline_readers cli harness)
+set(layers failure text cmdline cmdline_readers cli harness gtest)
 set(package "${PREFIX}/${LIBDIR}/cmake/cli_parse")
 set(expected
   "${PREFIX}/${BINDIR}/quib"
@@ -39,7 +39,7 @@ endforeach()
 # The installed headers are exactly the layers' public ones, each layer's in an
 # include folder of its own, and the version.
 set(public "cli_parse/version.hpp")
-foreach(folder src/failure src/text src/cmdline src/cmdline_readers src/cli harness)
+foreach(folder src/failure src/text src/cmdline src/cmdline_readers src/cli harness gtest)
   get_filename_component(layer "${folder}" NAME)
   file(GLOB_RECURSE headers RELATIVE "${SOURCE_ROOT}/${folder}/include"
     "${SOURCE_ROOT}/${folder}/include/*")

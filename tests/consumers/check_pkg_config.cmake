@@ -13,7 +13,9 @@ set(cases
   "cmdline_readers|cmdline_readers;cmdline;failure;text"
   "cli|cli;cmdline;failure;text"
   "harness|harness;failure;text"
-  "harness_main|harness_main;harness;failure;text")
+  "harness_main|harness_main;harness;failure;text"
+  "gtest|gtest;harness;failure;text"
+  "gtest_main|gtest_main;gtest;harness;failure;text")
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" case "${case}")
   list(POP_FRONT case layer)
@@ -21,7 +23,7 @@ foreach(case IN LISTS cases)
   expect_status(0 "pkg-config cli_parse_${layer}")
   foreach(needed IN LISTS case)
     expect_in("${out} " "-lcli_parse_${needed} ")
-    if(NOT needed STREQUAL "harness_main")  # a library without headers
+    if(NOT needed MATCHES "_main$")  # a library without headers
       expect_in("${out} " "/include/cli_parse/${needed} ")
     endif()
   endforeach()

@@ -850,7 +850,7 @@ TEST_P(ReportFileLateFailure, IsAnIoErrorWithStatus101) {
                                     .compile_fail = false,
                                     .no_run = false,
                                     .kind = cli_parse::harness::TestKind::Unit,
-                                    .function = GetParam().sabotage}};
+                                    .function = GetParam().sabotage, .serial_group = {}}};
   cli_parse::harness::RunOptions options;
   options.test_threads = 1;
   options.junit_path = g_report_path.string();
@@ -911,7 +911,7 @@ TEST(ReportFiles, StayWhereGivenWhenATestChangesFolder) {
                                     .compile_fail = false,
                                     .no_run = false,
                                     .kind = cli_parse::harness::TestKind::Unit,
-                                    .function = changes_the_working_folder}};
+                                    .function = changes_the_working_folder, .serial_group = {}}};
   cli_parse::harness::RunOptions options;
   options.test_threads = 1;
   options.junit_path = "r.xml";

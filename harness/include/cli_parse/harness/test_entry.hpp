@@ -67,6 +67,7 @@ struct TestEntry {
   // With row_function, the test is row_function(row), and function is unused.
   RowFn row_function = nullptr;
   const void* row = nullptr;
+  std::string_view serial_group;  // non-empty: the tests of one group run one after another, in registry order
 };
 
 template <std::size_t N>
