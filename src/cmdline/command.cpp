@@ -3,6 +3,10 @@
 
 namespace cli_parse::cmdline {
 
+// Out of line: a tree is destroyed a level at a time, each level's loop
+// over its arguments and subcommands kept apart from the others.
+Command::~Command() = default;
+
 Command&& Command::about(std::string_view text) && noexcept {
   about_ = text;
   return std::move(*this);
@@ -78,17 +82,25 @@ void Command::spread_repeat_default(Repeat policy) {
 }
 
 Command&& Command::group(const ArgGroup& group) && {
-  groups_.push_back(group);
+  return std::move(*this).group(ArgGroup(group));
+}
+
+Command&& Command::group(ArgGroup&& group) && {
+  groups_.push_back(std::move(group));
   return std::move(*this);
 }
 
 Command&& Command::arg(const Arg& arg) && {
+  return std::move(*this).arg(Arg(arg));
+}
+
+Command&& Command::arg(Arg&& arg) && {
   // Most commands declare a few arguments: room for them up front spares
   // copying the ones before at each growth.
   if (args_.empty()) args_.reserve(16);
-  args_.push_back(arg);
+  has_relations_ = has_relations_ || arg.has_relations();
+  args_.push_back(std::move(arg));
   if (repeat_default_ != Repeat::Refuse) args_.back().inherit_repeat(repeat_default_);
-  has_relations_ = has_relations_ || !arg.required_arg().empty() || !arg.conflicting_arg().empty();
   return std::move(*this);
 }
 
@@ -129,7 +141,7 @@ Command Command::entered_from(const Command& parent) const {
     Arg inherited = global;
     inherited.reach_ = Arg::Reach::Inherited;
     inherited.required_ = false;
-    inherited.heading_ = global_options_heading;
+    inherited.extras_.edit().heading = global_options_heading;
     copy.args_.push_back(inherited);
   }
   return copy;

@@ -47,6 +47,11 @@ class ArgGroup {
     multiple_ = on;
     return std::move(*this);
   }
+  // Room for `count` members, for a group built one member at a time.
+  ArgGroup&& reserve(std::size_t count) && {
+    members_.reserve(count);
+    return std::move(*this);
+  }
   ArgGroup&& args(std::initializer_list<std::string_view> ids) && {
     members_.insert(members_.end(), ids.begin(), ids.end());
     return std::move(*this);
@@ -88,6 +93,11 @@ struct Alias {
 class Command {
  public:
   explicit Command(std::string_view name) noexcept : name_(name) {}
+  Command(const Command&) = default;
+  Command(Command&&) noexcept = default;
+  Command& operator=(const Command&) = default;
+  Command& operator=(Command&&) noexcept = default;
+  ~Command();
 
   // Builder. Each step changes this command and hands it on, so a chain
   // starts at a temporary or at `std::move(command)`, which then holds the
@@ -127,7 +137,9 @@ class Command {
   // is Refuse.
   Command&& repeat_default(Repeat policy) &&;
   Command&& group(const ArgGroup& group) &&;
+  Command&& group(ArgGroup&& group) &&;
   Command&& arg(const Arg& arg) &&;
+  Command&& arg(Arg&& arg) &&;
   Command&& subcommand(Command&& sub) &&;
   // Defers this command's arguments, groups and subcommands to `fill`, which
   // receives the command as declared so far and returns it completed. Until

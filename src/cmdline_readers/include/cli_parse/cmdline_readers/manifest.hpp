@@ -79,14 +79,14 @@ struct ManifestArg {
   std::optional<std::string> env;
   bool negatable = false;
   std::optional<std::string> heading;
-  bool hyphen_values = false;  // Arg::allow_hyphen_values
-  std::string delimiter;       // one character, or empty: none
-  Repeat repeat = Repeat::Refuse;      // an option's further occurrence (Arg::repeat)
-  bool hidden = false;                 // an option left out of every listing (Arg::hide)
-  std::vector<ManifestAlias> aliases;  // an option's further names, "--silent" or "-s"
-  bool global = false;         // Arg::global
-  std::string requires_arg;    // the id of Arg::requires_arg, or empty: none
-  std::string conflicts_with;  // the id of Arg::conflicts_with, or empty: none
+  bool hyphen_values = false;               // Arg::allow_hyphen_values
+  std::string delimiter;                    // one character, or empty: none
+  Repeat repeat = Repeat::Refuse;           // an option's further occurrence (Arg::repeat)
+  bool hidden = false;                      // an option left out of every listing (Arg::hide)
+  std::vector<ManifestAlias> aliases;       // an option's further names, "--silent" or "-s"
+  bool global = false;                      // Arg::global
+  std::vector<std::string> requires_arg;    // the ids of Arg::requires_arg, in order
+  std::vector<std::string> conflicts_with;  // the ids of Arg::conflicts_with, in order
 
   friend bool operator==(const ManifestArg&, const ManifestArg&) = default;
 };
