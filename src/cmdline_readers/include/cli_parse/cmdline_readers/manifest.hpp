@@ -6,8 +6,9 @@
 // (kind, names, value name, value type, action, required mark, default,
 // number of values, trailing capture, choices, range, path and own checks,
 // environment setting, negation, hyphen values, delimiter, repeat, hidden
-// mark, aliases, global mark, the argument it requires and the one it conflicts
-// with) and its help and heading; every group. Written
+// mark, aliases, global mark, the arguments it requires and those it
+// conflicts with: one a name, several a list) and its help and heading; every
+// group. Written
 // as a stable, versioned JSON document, one argument per line, so a change of
 // the grammar is a diff a person can review; read back for the compatibility
 // check (compat.hpp). The facts an argument mostly lacks (choices and the
