@@ -12,28 +12,28 @@ Command&& Command::about(std::string_view text) && noexcept {
   return std::move(*this);
 }
 
-Command&& Command::long_about(std::optional<std::string_view> text) && noexcept {
-  long_about_ = text;
+Command&& Command::long_about(std::optional<std::string_view> text) && {
+  if (text || extras_.get() != nullptr) extras_.edit().long_about = text;
   return std::move(*this);
 }
 
-Command&& Command::version(std::string_view text) && noexcept {
-  version_ = text;
+Command&& Command::version(std::string_view text) && {
+  extras_.edit().version = text;
   return std::move(*this);
 }
 
-Command&& Command::display_name(std::string_view name) && noexcept {
-  display_name_ = name;
+Command&& Command::display_name(std::string_view name) && {
+  extras_.edit().display_name = name;
   return std::move(*this);
 }
 
 Command&& Command::alias(std::string_view name) && {
-  aliases_.push_back(Alias{name, false});
+  extras_.edit().aliases.push_back(Alias{name, false});
   return std::move(*this);
 }
 
 Command&& Command::visible_alias(std::string_view name) && {
-  aliases_.push_back(Alias{name, true});
+  extras_.edit().aliases.push_back(Alias{name, true});
   return std::move(*this);
 }
 
@@ -42,8 +42,8 @@ Command&& Command::hide(bool on) && noexcept {
   return std::move(*this);
 }
 
-Command&& Command::footer(std::string_view text) && noexcept {
-  footer_ = text;
+Command&& Command::footer(std::string_view text) && {
+  extras_.edit().footer = text;
   return std::move(*this);
 }
 
@@ -62,8 +62,8 @@ Command&& Command::arg_required_else_help(bool on) && noexcept {
   return std::move(*this);
 }
 
-Command&& Command::help_width(std::size_t columns) && noexcept {
-  help_width_ = columns;
+Command&& Command::help_width(std::size_t columns) && {
+  extras_.edit().help_width = columns;
   return std::move(*this);
 }
 
@@ -203,7 +203,7 @@ const Arg* Command::find_short(char short_name) const noexcept {
 
 bool Command::answers_to(std::string_view name_or_alias) const noexcept {
   if (name_ == name_or_alias) return true;
-  for (const Alias& alias : aliases_) {
+  for (const Alias& alias : aliases()) {
     if (alias.name == name_or_alias) return true;
   }
   return false;

@@ -208,39 +208,38 @@ struct ArgExtras {
   std::vector<std::string_view> conflicts_ids;
   std::span<const ArgAlias> aliases;
   ValueCheck check{};
-  Binding binding{};
-  std::string (*unfit)(std::uint64_t stored) = nullptr;
   Converter converter{};
-  BoundVariable bound{};
   bool has_long_help = false;
 };
 
-// Owns an argument's extras, copied with it; holds none until one is set.
-class ArgExtrasHolder {
+// Owns the extras T of an argument or a command, copied with it; holds none
+// until one is set, so that copying and destroying what sets none stays a
+// pointer's work.
+template <class T>
+class Extras {
  public:
-  constexpr ArgExtrasHolder() noexcept = default;
-  constexpr ArgExtrasHolder(const ArgExtrasHolder& other)
-      : extras_(other.extras_ != nullptr ? new ArgExtras(*other.extras_) : nullptr) {}
-  constexpr ArgExtrasHolder(ArgExtrasHolder&& other) noexcept
-      : extras_(std::exchange(other.extras_, nullptr)) {}
-  constexpr ArgExtrasHolder& operator=(ArgExtrasHolder other) noexcept {
+  constexpr Extras() noexcept = default;
+  constexpr Extras(const Extras& other)
+      : extras_(other.extras_ != nullptr ? new T(*other.extras_) : nullptr) {}
+  constexpr Extras(Extras&& other) noexcept : extras_(std::exchange(other.extras_, nullptr)) {}
+  constexpr Extras& operator=(Extras other) noexcept {
     std::swap(extras_, other.extras_);
     return *this;
   }
-  constexpr ~ArgExtrasHolder() {
+  constexpr ~Extras() {
     if (extras_ != nullptr) delete extras_;
   }
 
   // The extras, or nullptr when none is set.
-  constexpr const ArgExtras* get() const noexcept { return extras_; }
+  constexpr const T* get() const noexcept { return extras_; }
   // The extras to change, made when there are none yet.
-  constexpr ArgExtras& edit() {
-    if (extras_ == nullptr) extras_ = new ArgExtras();
+  constexpr T& edit() {
+    if (extras_ == nullptr) extras_ = new T();
     return *extras_;
   }
 
  private:
-  ArgExtras* extras_ = nullptr;
+  T* extras_ = nullptr;
 };
 
 // What the parser reads of most arguments, in one block that copies as
@@ -252,9 +251,14 @@ struct ArgCore {
   std::string_view long_;
   std::string_view default_;
   const Choice* choices_ = nullptr;
+  // Binding is how a program of CLI11's kind declares every argument: kept
+  // here, a bound argument allocates nothing.
+  Binding binding_{};
+  std::string (*unfit_)(std::uint64_t stored) = nullptr;
   NumberRange range_{};
   ValueRange num_args_{};
   std::uint32_t choice_count_ = 0;
+  BoundVariable bound_{};
   char short_ = 0;
   char delimiter_ = 0;
   ValueType type_ = ValueType::Text;
@@ -602,21 +606,16 @@ class Arg : private detail::ArgCore {
   constexpr bool is_hidden() const noexcept { return hidden_ && !is_positional(); }
   // Binding: whether there is a variable, what it holds, and the conversion
   // of the program's own (empty when there is none).
-  constexpr bool is_bound() const noexcept { return binding().target != nullptr; }
-  constexpr detail::Binding binding() const noexcept {
-    return extras_.get() != nullptr ? extras_.get()->binding : detail::Binding();
-  }
-  constexpr BoundVariable bound() const noexcept {
-    return extras_.get() != nullptr ? extras_.get()->bound : BoundVariable();
-  }
+  constexpr bool is_bound() const noexcept { return binding_.target != nullptr; }
+  constexpr detail::Binding binding() const noexcept { return binding_; }
+  constexpr BoundVariable bound() const noexcept { return bound_; }
   constexpr detail::Converter converter() const noexcept {
     return extras_.get() != nullptr ? extras_.get()->converter : detail::Converter();
   }
   // The reason a stored number does not fit a narrower variable (bind.hpp);
   // empty when it fits or nothing narrows it.
   std::string refuse_unfit(std::uint64_t stored) const {
-    const detail::ArgExtras* extras = extras_.get();
-    return extras != nullptr && extras->unfit != nullptr ? extras->unfit(stored) : std::string();
+    return unfit_ != nullptr ? unfit_(stored) : std::string();
   }
 
  private:
@@ -627,28 +626,27 @@ class Arg : private detail::ArgCore {
   }
 
   template <class V>
-  Arg&& bind_to(V& variable, bool converted) && {
+  Arg&& bind_to(V& variable, bool converted) && noexcept {
     using T = detail::element_t<V>;
     constexpr bool list = detail::Element<V>::list;
     constexpr ValueType type = detail::value_type_of<T>();
-    detail::ArgExtras& extras = extras_.edit();
     // A string keeps the choices it was given.
     if (converted || type != ValueType::Text || type_ != ValueType::Choice) type_ = type;
-    if (!converted) extras.converter = {};
+    if (!converted && extras_.get() != nullptr) extras_.edit().converter = {};
     if constexpr (std::is_same_v<T, bool> && !list && !detail::Element<V>::optional) {
       action_ = Action::SetTrue;
     }
     if constexpr (list) action_ = Action::Append;
-    if constexpr (detail::is_narrow<T>) extras.unfit = &detail::refuse_unfit<T>;
-    extras.binding = {&variable, &detail::write_bound<V>};
-    extras.bound.type = type;
-    extras.bound.list = list;
+    if constexpr (detail::is_narrow<T>) unfit_ = &detail::refuse_unfit<T>;
+    binding_ = {&variable, &detail::write_bound<V>};
+    bound_.type = type;
+    bound_.list = list;
     if constexpr (std::is_same_v<T, bool>) {
-      extras.bound.element = BoundVariable::Element::Bool;
+      bound_.element = BoundVariable::Element::Bool;
     } else if constexpr (detail::BoundInteger<T>) {
-      extras.bound.element = BoundVariable::Element::Integer;
+      bound_.element = BoundVariable::Element::Integer;
     } else if constexpr (std::is_same_v<T, std::string>) {
-      extras.bound.element = BoundVariable::Element::Text;
+      bound_.element = BoundVariable::Element::Text;
     }
     return std::move(*this);
   }
@@ -666,7 +664,7 @@ class Arg : private detail::ArgCore {
     return std::move(*this);
   }
 
-  detail::ArgExtrasHolder extras_;
+  detail::Extras<detail::ArgExtras> extras_;
 };
 
 // A negatable flag also answers to its long name after this prefix.
