@@ -73,18 +73,20 @@ TEST(Relations, AHelpRequestWins) {
   EXPECT_EQ(plain({"commit", "-S", "--help"}), "help");
 }
 
+// The words completion offers for the last of `words`, each followed by a space.
+std::string offered(const Command& tree, std::vector<std::string_view> words) {
+  std::string out;
+  for (const auto& c : cli_parse::cmdline::complete(tree, words, words.size() - 1).candidates) {
+    out += c.word + " ";
+  }
+  return out;
+}
+
 TEST(Relations, CompletionLeavesOutWhatConflicts) {
-  const auto offered = [](std::vector<std::string_view> words) {
-    std::string out;
-    for (const auto& c :
-         cli_parse::cmdline::complete(commit_tree(), words, words.size() - 1).candidates) {
-      out += c.word + " ";
-    }
-    return out;
-  };
-  EXPECT_EQ(offered({"commit", "--amend", "--f"}), "");
-  EXPECT_EQ(offered({"commit", "--fixup", "c", "--am"}), "");
-  EXPECT_EQ(offered({"commit", "--f"}), "--fixup ");
+  const Command tree = commit_tree();
+  EXPECT_EQ(offered(tree, {"commit", "--amend", "--f"}), "");
+  EXPECT_EQ(offered(tree, {"commit", "--fixup", "c", "--am"}), "");
+  EXPECT_EQ(offered(tree, {"commit", "--f"}), "--fixup ");
 }
 
 TEST(Relations, ReferencesStateThemInWords) {
@@ -197,19 +199,12 @@ TEST(Relations, SeveralAreStatedByEveryReader) {
   EXPECT_NE(md.find("Requires --tag, --key."), std::string::npos) << md;
   EXPECT_NE(md.find("Cannot be used with --sign, --tag."), std::string::npos) << md;
 
-  const auto offered = [](std::vector<std::string_view> words) {
-    std::string out;
-    for (const auto& c :
-         cli_parse::cmdline::complete(release_tree(), words, words.size() - 1).candidates) {
-      out += c.word + " ";
-    }
-    return out;
-  };
-  EXPECT_EQ(offered({"release", "--draft", "--s"}), "");
-  EXPECT_EQ(offered({"release", "--draft", "--t"}), "");
-  EXPECT_EQ(offered({"release", "--tag", "v1", "--d"}), "");
-  EXPECT_EQ(offered({"release", "--sign", "--d"}), "");
-  EXPECT_EQ(offered({"release", "--key", "k", "--d"}), "--draft ");
+  const Command tree = release_tree();
+  EXPECT_EQ(offered(tree, {"release", "--draft", "--s"}), "");
+  EXPECT_EQ(offered(tree, {"release", "--draft", "--t"}), "");
+  EXPECT_EQ(offered(tree, {"release", "--tag", "v1", "--d"}), "");
+  EXPECT_EQ(offered(tree, {"release", "--sign", "--d"}), "");
+  EXPECT_EQ(offered(tree, {"release", "--key", "k", "--d"}), "--draft ");
 }
 
 TEST(Relations, TheManifestListsSeveralAndTheCheckRulesOnEach) {
