@@ -4,8 +4,10 @@
 // parsing again with the declaration kept. Both bind every value to a
 // variable of the program's own, and
 // both check the ranges, the choice, the existing inputs and folder and the
-// environment setting the line leaves to it. The goal: this parser at least
-// 30 times faster than CLI11.
+// environment setting the line leaves to it. Each benchmark runs with the
+// file checks (argument 1: three stat calls each side, which on a virtual
+// machine can outweigh the parse) and without them (argument 0: the inputs
+// and the folder taken as paths alone), the figure that compares the parsers.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -100,27 +102,29 @@ bool parse_once(benchmark::State& state, const cli_parse::cmdline::Command& tree
 
 void thumbs_cmdline(benchmark::State& state) {
   const std::vector<std::string> words = command_line();
+  const bool check_files = state.range(0) != 0;
   for (auto _ : state) {
     thumbs::Options options;
-    if (!parse_once(state, thumbs::command(options), words, options)) return;
+    if (!parse_once(state, thumbs::command(options, check_files), words, options)) return;
   }
 }
-BENCHMARK(thumbs_cmdline);
+BENCHMARK(thumbs_cmdline)->Arg(1)->Arg(0);
 
 void thumbs_cmdline_parse_only(benchmark::State& state) {
   const std::vector<std::string> words = command_line();
   thumbs::Options options;
-  const cli_parse::cmdline::Command tree = thumbs::command(options);
+  const cli_parse::cmdline::Command tree = thumbs::command(options, state.range(0) != 0);
   for (auto _ : state) {
     if (!parse_once(state, tree, words, options)) return;
   }
 }
-BENCHMARK(thumbs_cmdline_parse_only);
+BENCHMARK(thumbs_cmdline_parse_only)->Arg(1)->Arg(0);
 
 // ---- CLI11 ------------------------------------------------------------------
 
-// The same option set declared with CLI11, bound to `v`.
-void declare(CLI::App& app, Values& v) {
+// The same option set declared with CLI11, bound to `v`; the inputs and the
+// folder checked to exist when `check_files`.
+void declare(CLI::App& app, Values& v, bool check_files) {
   app.set_version_flag("-V,--version", "1.0");
   app.add_option("-w,--width", v.width, "Width of a thumbnail")
       ->default_val(256)
@@ -142,7 +146,6 @@ void declare(CLI::App& app, Values& v) {
       ->envname("THUMBS_FILTER");
   app.add_option("-o,--out-dir", v.out_dir, "An existing folder for the thumbnails")
       ->default_val(".")
-      ->check(CLI::ExistingDirectory)
       ->envname("THUMBS_OUT_DIR");
   app.add_option("-j,--jobs", v.jobs, "Images to work on at once")
       ->default_val(4)
@@ -151,9 +154,11 @@ void declare(CLI::App& app, Values& v) {
   app.add_option("-x,--exclude", v.exclude, "Leave out inputs that match");
   app.add_flag("-v,--verbose", v.verbose, "Say more");
   app.add_flag("--overwrite,!--no-overwrite", v.overwrite, "Replace thumbnails that exist");
-  app.add_option("input", v.input, "Images to make thumbnails of")
-      ->required()
-      ->check(CLI::ExistingFile);
+  CLI::Option* input = app.add_option("input", v.input, "Images to make thumbnails of")->required();
+  if (check_files) {
+    app.get_option("--out-dir")->check(CLI::ExistingDirectory);
+    input->check(CLI::ExistingFile);
+  }
 }
 
 // CLI11 takes main's vector.
@@ -180,21 +185,22 @@ bool parse_once(benchmark::State& state, CLI::App& app, const std::vector<char*>
 void thumbs_cli11(benchmark::State& state) {
   std::vector<std::string> words = command_line();
   const std::vector<char*> argv = argv_of(words);
+  const bool check_files = state.range(0) != 0;
   for (auto _ : state) {
     Values values;
     CLI::App app("Makes thumbnails of images", "thumbs");
-    declare(app, values);
+    declare(app, values, check_files);
     if (!parse_once(state, app, argv, values)) return;
   }
 }
-BENCHMARK(thumbs_cli11);
+BENCHMARK(thumbs_cli11)->Arg(1)->Arg(0);
 
 void thumbs_cli11_parse_only(benchmark::State& state) {
   std::vector<std::string> words = command_line();
   const std::vector<char*> argv = argv_of(words);
   Values values;
   CLI::App app("Makes thumbnails of images", "thumbs");
-  declare(app, values);
+  declare(app, values, state.range(0) != 0);
   for (auto _ : state) {
     app.clear();
     values.exclude.clear();
@@ -202,7 +208,7 @@ void thumbs_cli11_parse_only(benchmark::State& state) {
     if (!parse_once(state, app, argv, values)) return;
   }
 }
-BENCHMARK(thumbs_cli11_parse_only);
+BENCHMARK(thumbs_cli11_parse_only)->Arg(1)->Arg(0);
 
 }  // namespace
 

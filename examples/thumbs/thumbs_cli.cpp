@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstddef>
 #include <string_view>
+#include <utility>
 
 namespace thumbs {
 
@@ -26,17 +27,29 @@ std::string number(T value) {
 
 }  // namespace
 
-Command command(Options& o) {
+Command command(Options& o, bool check_files) {
+  Arg input = Arg("input")
+                  .value_name("INPUT")
+                  .help("Images to make thumbnails of: one or more existing regular files")
+                  .bind(o.inputs)
+                  .required()
+                  .num_args(cli_parse::cmdline::ValueRange::at_least(1));
+  Arg out_dir = Arg("out_dir")
+                    .long_name("out-dir")
+                    .short_name('o')
+                    .value_name("DIR")
+                    .help("An existing folder for the thumbnails")
+                    .bind(o.out_dir)
+                    .default_value(".")
+                    .env("THUMBS_OUT_DIR");
+  if (check_files) {
+    std::move(input).existing_file();
+    std::move(out_dir).existing_folder();
+  }
   return Command("thumbs")
       .about("Makes thumbnails of images")
       .version("1.0")
-      .arg(Arg("input")
-               .value_name("INPUT")
-               .help("Images to make thumbnails of: one or more existing regular files")
-               .bind(o.inputs)
-               .existing_file()
-               .required()
-               .num_args(cli_parse::cmdline::ValueRange::at_least(1)))
+      .arg(std::move(input))
       .arg(Arg("width")
                .long_name("width")
                .short_name('w')
@@ -78,15 +91,7 @@ Command command(Options& o) {
                .choices(filters)
                .default_value("lanczos")
                .env("THUMBS_FILTER"))
-      .arg(Arg("out_dir")
-               .long_name("out-dir")
-               .short_name('o')
-               .value_name("DIR")
-               .help("An existing folder for the thumbnails")
-               .bind(o.out_dir)
-               .existing_folder()
-               .default_value(".")
-               .env("THUMBS_OUT_DIR"))
+      .arg(std::move(out_dir))
       .arg(Arg("jobs")
                .long_name("jobs")
                .short_name('j')

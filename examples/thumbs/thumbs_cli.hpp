@@ -31,8 +31,10 @@ struct Options {
 };
 
 // Usage: thumbs [OPTIONS] <INPUT>...; every argument bound to `options`,
-// which must outlive the parses with it.
-cli_parse::cmdline::Command command(Options& options);
+// which must outlive the parses with it. Without `check_files` the inputs
+// and the folder are taken as paths alone, for a benchmark of the parse
+// without the file system.
+cli_parse::cmdline::Command command(Options& options, bool check_files = true);
 
 // One line "id=value" per argument, in declaration order: a number in its
 // shortest form, `scale=none` when there is no scale, `overwrite=true` or

@@ -128,7 +128,7 @@ constexpr cmdline::Arg trailing_list() noexcept {
 // member, in order.
 template <Record R>
 cmdline::ArgGroup record_group() {
-  cmdline::ArgGroup group(R::name);
+  cmdline::ArgGroup group = cmdline::ArgGroup(R::name).reserve(field_count<R>);
   R::fields([&group](const auto& f) { std::move(group).arg(f.name); });
   return std::move(group).multiple(true);
 }

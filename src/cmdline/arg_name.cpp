@@ -81,12 +81,24 @@ std::string arg_name(const Arg& arg, NameForm form) {
   return out;
 }
 
-std::string relation_name(const Command& command, std::string_view id) {
-  const Arg* arg = command.find_arg(id);
-  if (arg == nullptr) return std::string(id);
-  if (!arg->long_name().empty()) return "--" + std::string(arg->long_name());
-  if (arg->short_name() != 0) return std::string{'-', arg->short_name()};
-  return angled(arg->value_name());
+std::string relation_names(const Command& command, std::span<const std::string_view> ids) {
+  std::string out;
+  for (std::string_view id : ids) {
+    if (!out.empty()) out += ", ";
+    const Arg* arg = command.find_arg(id);
+    if (arg == nullptr) {
+      out += id;
+    } else if (!arg->long_name().empty()) {
+      out += "--";
+      out += arg->long_name();
+    } else if (arg->short_name() != 0) {
+      out += '-';
+      out += arg->short_name();
+    } else {
+      out += angled(arg->value_name());
+    }
+  }
+  return out;
 }
 
 std::vector<std::string> group_rules(const Command& command) {

@@ -35,9 +35,10 @@ std::string angled(std::string_view value_name);
 void append_values(std::string& out, const Arg& arg,
                    std::string (*written)(std::string_view value_name) = angled);
 
-// How a relation (Arg::requires_arg, conflicts_with) names the argument `id`
-// of `command`: "--key", "-k" or "<FILE>"; the id itself when there is none.
-std::string relation_name(const Command& command, std::string_view id);
+// How a relation (Arg::requires_arg, conflicts_with) names the arguments
+// `ids` of `command`, in their order and separated by ", ": each "--key",
+// "-k" or "<FILE>"; the id itself when there is none.
+std::string relation_names(const Command& command, std::span<const std::string_view> ids);
 
 // What each group of `command` asks of its members, one sentence a group in
 // declaration order, members named as relations are: "Give exactly one of

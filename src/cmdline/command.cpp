@@ -3,33 +3,37 @@
 
 namespace cli_parse::cmdline {
 
+// Out of line: a tree is destroyed a level at a time, each level's loop
+// over its arguments and subcommands kept apart from the others.
+Command::~Command() = default;
+
 Command&& Command::about(std::string_view text) && noexcept {
   about_ = text;
   return std::move(*this);
 }
 
-Command&& Command::long_about(std::optional<std::string_view> text) && noexcept {
-  long_about_ = text;
+Command&& Command::long_about(std::optional<std::string_view> text) && {
+  if (text || extras_.get() != nullptr) extras_.edit().long_about = text;
   return std::move(*this);
 }
 
-Command&& Command::version(std::string_view text) && noexcept {
-  version_ = text;
+Command&& Command::version(std::string_view text) && {
+  extras_.edit().version = text;
   return std::move(*this);
 }
 
-Command&& Command::display_name(std::string_view name) && noexcept {
-  display_name_ = name;
+Command&& Command::display_name(std::string_view name) && {
+  extras_.edit().display_name = name;
   return std::move(*this);
 }
 
 Command&& Command::alias(std::string_view name) && {
-  aliases_.push_back(Alias{name, false});
+  extras_.edit().aliases.push_back(Alias{name, false});
   return std::move(*this);
 }
 
 Command&& Command::visible_alias(std::string_view name) && {
-  aliases_.push_back(Alias{name, true});
+  extras_.edit().aliases.push_back(Alias{name, true});
   return std::move(*this);
 }
 
@@ -38,8 +42,8 @@ Command&& Command::hide(bool on) && noexcept {
   return std::move(*this);
 }
 
-Command&& Command::footer(std::string_view text) && noexcept {
-  footer_ = text;
+Command&& Command::footer(std::string_view text) && {
+  extras_.edit().footer = text;
   return std::move(*this);
 }
 
@@ -58,8 +62,8 @@ Command&& Command::arg_required_else_help(bool on) && noexcept {
   return std::move(*this);
 }
 
-Command&& Command::help_width(std::size_t columns) && noexcept {
-  help_width_ = columns;
+Command&& Command::help_width(std::size_t columns) && {
+  extras_.edit().help_width = columns;
   return std::move(*this);
 }
 
@@ -78,17 +82,25 @@ void Command::spread_repeat_default(Repeat policy) {
 }
 
 Command&& Command::group(const ArgGroup& group) && {
-  groups_.push_back(group);
+  return std::move(*this).group(ArgGroup(group));
+}
+
+Command&& Command::group(ArgGroup&& group) && {
+  groups_.push_back(std::move(group));
   return std::move(*this);
 }
 
 Command&& Command::arg(const Arg& arg) && {
+  return std::move(*this).arg(Arg(arg));
+}
+
+Command&& Command::arg(Arg&& arg) && {
   // Most commands declare a few arguments: room for them up front spares
   // copying the ones before at each growth.
   if (args_.empty()) args_.reserve(16);
-  args_.push_back(arg);
+  has_relations_ = has_relations_ || arg.has_relations();
+  args_.push_back(std::move(arg));
   if (repeat_default_ != Repeat::Refuse) args_.back().inherit_repeat(repeat_default_);
-  has_relations_ = has_relations_ || !arg.required_arg().empty() || !arg.conflicting_arg().empty();
   return std::move(*this);
 }
 
@@ -129,7 +141,7 @@ Command Command::entered_from(const Command& parent) const {
     Arg inherited = global;
     inherited.reach_ = Arg::Reach::Inherited;
     inherited.required_ = false;
-    inherited.heading_ = global_options_heading;
+    inherited.extras_.edit().heading = global_options_heading;
     copy.args_.push_back(inherited);
   }
   return copy;
@@ -191,7 +203,7 @@ const Arg* Command::find_short(char short_name) const noexcept {
 
 bool Command::answers_to(std::string_view name_or_alias) const noexcept {
   if (name_ == name_or_alias) return true;
-  for (const Alias& alias : aliases_) {
+  for (const Alias& alias : aliases()) {
     if (alias.name == name_or_alias) return true;
   }
   return false;

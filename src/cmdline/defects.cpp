@@ -99,13 +99,15 @@ class Check {
   }
 
   void relations(const Command& command, const Arg& arg) {
-    for (const auto& [what, id] : {std::pair{"requires", arg.required_arg()},
-                                   std::pair{"cannot be used with", arg.conflicting_arg()}}) {
-      if (id.empty()) continue;
-      if (command.find_arg(id) == nullptr) {
-        add(named(arg) + ": " + what + " " + quote(id) + ", which is no argument of this command");
-      } else if (id == arg.id()) {
-        add(named(arg) + ": " + what + " itself");
+    for (const auto& [what, ids] : {std::pair{"requires", arg.required_args()},
+                                    std::pair{"cannot be used with", arg.conflicting_args()}}) {
+      for (std::string_view id : ids) {
+        if (command.find_arg(id) == nullptr) {
+          add(named(arg) + ": " + what + " " + quote(id) +
+              ", which is no argument of this command");
+        } else if (id == arg.id()) {
+          add(named(arg) + ": " + what + " itself");
+        }
       }
     }
   }

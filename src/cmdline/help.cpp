@@ -80,11 +80,11 @@ std::string description(const Arg& arg, bool long_form, const Command& command) 
     out += text;
     out += ']';
   };
-  if (!arg.required_arg().empty()) {
-    fact("requires", detail::relation_name(command, arg.required_arg()));
+  if (!arg.required_args().empty()) {
+    fact("requires", detail::relation_names(command, arg.required_args()));
   }
-  if (!arg.conflicting_arg().empty()) {
-    fact("conflicts with", detail::relation_name(command, arg.conflicting_arg()));
+  if (!arg.conflicting_args().empty()) {
+    fact("conflicts with", detail::relation_names(command, arg.conflicting_args()));
   }
   if (!arg.takes_value()) return text::visible(out, text::Breaks::Keep);
   if (arg.has_default()) fact("default", arg.default_value());

@@ -682,15 +682,17 @@ class detail::Matcher {
     const Command& command = level.command;
     for (const Arg& arg : command.args()) {
       if (level.out.source(arg.id()) != ValueSource::CommandLine) continue;
-      const Arg* other =
-          arg.conflicting_arg().empty() ? nullptr : command.find_arg(arg.conflicting_arg());
-      if (other != nullptr && level.out.source(other->id()) == ValueSource::CommandLine) {
-        return fail(level, ErrorKind::ArgumentConflict,
-                    {{ContextKind::InvalidArg, arg_display(arg)},
-                     {ContextKind::PriorArg, arg_display(*other)}});
+      for (std::string_view id : arg.conflicting_args()) {
+        const Arg* other = command.find_arg(id);
+        if (other != nullptr && level.out.source(other->id()) == ValueSource::CommandLine) {
+          return fail(level, ErrorKind::ArgumentConflict,
+                      {{ContextKind::InvalidArg, arg_display(arg)},
+                       {ContextKind::PriorArg, arg_display(*other)}});
+        }
       }
-      other = arg.required_arg().empty() ? nullptr : command.find_arg(arg.required_arg());
-      if (other != nullptr) {
+      for (std::string_view id : arg.required_args()) {
+        const Arg* other = command.find_arg(id);
+        if (other == nullptr) continue;
         const Matches::Entry& entry = entry_of(level, *other);
         std::string shown = arg_display(*other);
         if (entry.count() == 0 && !entry.given() &&

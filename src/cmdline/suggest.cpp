@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "cli_parse/text/utf8.hpp"
 
@@ -29,17 +30,21 @@ std::vector<char32_t> code_points(std::string_view s) {
   return out;
 }
 
-}  // namespace
+bool is_ascii(std::string_view s) noexcept {
+  return std::all_of(s.begin(), s.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
 
-double jaro(std::string_view a_text, std::string_view b_text) {
-  if (a_text == b_text) return 1.0;
-  const std::vector<char32_t> a = code_points(a_text);
-  const std::vector<char32_t> b = code_points(b_text);
+// Jaro similarity of two sequences of characters.
+template <class Char>
+double jaro_of(std::span<const Char> a, std::span<const Char> b) {
   if (a.empty() || b.empty()) return 0.0;
   const std::size_t longest = std::max(a.size(), b.size());
   const std::size_t window = longest / 2 == 0 ? 0 : longest / 2 - 1;
-  std::vector<char> a_matched(a.size());
-  std::vector<char> b_matched(b.size());
+  // One allocation for both marks: a's first, then b's.
+  std::vector<char> matched(a.size() + b.size());
+  char* const a_matched = matched.data();
+  char* const b_matched = matched.data() + a.size();
   std::size_t matches = 0;
   for (std::size_t i = 0; i < a.size(); ++i) {
     const std::size_t lo = i > window ? i - window : 0;
@@ -66,6 +71,19 @@ double jaro(std::string_view a_text, std::string_view b_text) {
   const double t = static_cast<double>(transpositions) / 2.0;
   return (m / static_cast<double>(a.size()) + m / static_cast<double>(b.size()) + (m - t) / m) /
          3.0;
+}
+
+}  // namespace
+
+double jaro(std::string_view a_text, std::string_view b_text) {
+  if (a_text == b_text) return 1.0;
+  // ASCII bytes are their own code points: no decoding needed.
+  if (is_ascii(a_text) && is_ascii(b_text)) {
+    return jaro_of(std::span<const char>(a_text), std::span<const char>(b_text));
+  }
+  const std::vector<char32_t> a = code_points(a_text);
+  const std::vector<char32_t> b = code_points(b_text);
+  return jaro_of(std::span<const char32_t>(a), std::span<const char32_t>(b));
 }
 
 namespace {

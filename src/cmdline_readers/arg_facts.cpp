@@ -82,12 +82,12 @@ std::vector<std::string> arg_facts(const Arg& arg, const Command& command) {
   if (arg.is_global() && !arg.is_positional()) {
     facts.emplace_back("Global: accepted by every subcommand beneath too.");
   }
-  if (!arg.required_arg().empty()) {
-    facts.push_back("Requires " + detail::relation_name(command, arg.required_arg()) + ".");
+  if (!arg.required_args().empty()) {
+    facts.push_back("Requires " + detail::relation_names(command, arg.required_args()) + ".");
   }
-  if (!arg.conflicting_arg().empty()) {
-    facts.push_back("Cannot be used with " + detail::relation_name(command, arg.conflicting_arg()) +
-                    ".");
+  if (!arg.conflicting_args().empty()) {
+    facts.push_back("Cannot be used with " +
+                    detail::relation_names(command, arg.conflicting_args()) + ".");
   }
   return facts;
 }

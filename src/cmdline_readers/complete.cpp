@@ -162,10 +162,15 @@ class Walk {
   // An argument given already conflicts with `arg`, or `arg` with it.
   bool ruled_out_by_conflict(const Arg& arg) const noexcept {
     if (!command_.has_relations()) return false;
-    if (!arg.conflicting_arg().empty() && given(arg.conflicting_arg())) return true;
+    const std::span<const std::string_view> own = arg.conflicting_args();
+    if (std::any_of(own.begin(), own.end(), [&](std::string_view id) { return given(id); })) {
+      return true;
+    }
     return std::any_of(given_.begin(), given_.end(), [&](const Given& g) {
       const Arg* other = command_.find_arg(g.id);
-      return other != nullptr && other->conflicting_arg() == arg.id();
+      if (other == nullptr) return false;
+      const std::span<const std::string_view> theirs = other->conflicting_args();
+      return std::find(theirs.begin(), theirs.end(), arg.id()) != theirs.end();
     });
   }
 

@@ -176,6 +176,46 @@ struct Name : Plain {
   static bool is_set(const std::string& value) { return !value.empty(); }
 };
 
+// Ids of other arguments, in the order declared: none null, one a name
+// ("key") as a single relation has always been written, several a list.
+struct Names : Plain {
+  static void write(std::string& out, const std::vector<std::string>& names) {
+    if (names.size() == 1) {
+      out += json_quote(names.front());
+      return;
+    }
+    if (names.empty()) {
+      out += "null";
+      return;
+    }
+    out += "[";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (i != 0) out += ", ";
+      out += json_quote(names[i]);
+    }
+    out += "]";
+  }
+  static void read(FieldReader& r, const Json& j, std::string_view key, const Place& where,
+                   std::vector<std::string>& out) {
+    const Json* value = r.field(j, key, where);
+    if (value == nullptr || std::holds_alternative<std::nullptr_t>(value->value)) return;
+    const JsonArray* names = std::get_if<JsonArray>(&value->value);
+    if (names == nullptr) {
+      out.push_back(r.text(j, key, where));
+      return;
+    }
+    for (const Json& name : *names) {
+      const std::string* text = std::get_if<std::string>(&name.value);
+      if (text == nullptr) {
+        r.wrong(where, key, "holds a name that is not a string");
+        return;
+      }
+      out.push_back(*text);
+    }
+  }
+  static bool is_set(const std::vector<std::string>& names) { return !names.empty(); }
+};
+
 template <class E>
 struct EnumName {
   E value;
@@ -532,14 +572,18 @@ void repeats_by_action(FactChanges& c, const ManifestArg& b, const ManifestArg& 
   }
 }
 
-// A relation to another argument: added or changed, it may refuse a line
-// that was read; removed, it refuses none.
-void relation(FactChanges& c, const std::string& b, const std::string& a, std::string_view what) {
-  if (b == a) return;
-  if (a.empty()) {
-    c.compatible(c.name() + ": no longer " + std::string(what) + in_quotes(b));
-  } else {
-    c.breaking(c.name() + ": now " + std::string(what) + in_quotes(a));
+// Relations to other arguments, one id at a time: one added may refuse a
+// line that was read; one removed refuses none.
+void relation(FactChanges& c, const std::vector<std::string>& b, const std::vector<std::string>& a,
+              std::string_view what) {
+  const auto has = [](const std::vector<std::string>& ids, const std::string& id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+  };
+  for (const std::string& id : b) {
+    if (!has(a, id)) c.compatible(c.name() + ": no longer " + std::string(what) + in_quotes(id));
+  }
+  for (const std::string& id : a) {
+    if (!has(b, id)) c.breaking(c.name() + ": now " + std::string(what) + in_quotes(id));
   }
 }
 
@@ -557,8 +601,8 @@ constexpr Impact compatible = Impact::Compatible;
 //   later fact than version 1's is a member only of the lines that have it
 //   set, so documents without it keep their version and bytes;
 // - `of`, how it is taken from the tree (rows above it are taken already);
-// - a codec (Bool, Text, Name, OptionalText, Named<names>, Counts, Bounds,
-//   Choices), or a new one beside them for a new shape of value;
+// - a codec (Bool, Text, Name, Names, OptionalText, Named<names>, Counts,
+//   Bounds, Choices), or a new one beside them for a new shape of value;
 // - `report`, the next free number, so that its changes are reported after
 //   the others of the argument, and its rule: FactChanges::switched for a
 //   mark, or a lambda that says what makes a change breaking.
@@ -951,8 +995,9 @@ constexpr std::array<ArgFact, 27> arg_table{{
     {.key = "requires",
      .words = "requires",
      .since = 3,
-     .of = [](const Arg& t, A& m) { m.requires_arg = t.required_arg(); },
-     .codec = codec_of<&A::requires_arg, Name>(),
+     .of = [](const Arg& t,
+              A& m) { m.requires_arg.assign(t.required_args().begin(), t.required_args().end()); },
+     .codec = codec_of<&A::requires_arg, Names>(),
      .report = 25,
      // A line that was read may now miss the argument required.
      .compare = [](FactChanges& c, const A& b,
@@ -960,8 +1005,11 @@ constexpr std::array<ArgFact, 27> arg_table{{
     {.key = "conflicts_with",
      .words = "conflicts with",
      .since = 3,
-     .of = [](const Arg& t, A& m) { m.conflicts_with = t.conflicting_arg(); },
-     .codec = codec_of<&A::conflicts_with, Name>(),
+     .of =
+         [](const Arg& t, A& m) {
+           m.conflicts_with.assign(t.conflicting_args().begin(), t.conflicting_args().end());
+         },
+     .codec = codec_of<&A::conflicts_with, Names>(),
      .report = 26,
      .compare =
          [](FactChanges& c, const A& b, const A& a) {

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "cli_parse/cmdline/bind.hpp"
 
@@ -194,7 +195,91 @@ struct BoundVariable {
   bool list = false;  // a std::vector, which holds every value
 };
 
-class Arg {
+namespace detail {
+
+// The facts of an argument that most arguments never set. They live apart
+// from the rest, allocated only once one of them is set, so that an argument
+// stays small to copy: trees are built per parse, their arguments copied in.
+struct ArgExtras {
+  std::string_view long_help;
+  std::string_view env;
+  std::string_view heading;
+  std::vector<std::string_view> requires_ids;
+  std::vector<std::string_view> conflicts_ids;
+  std::span<const ArgAlias> aliases;
+  ValueCheck check{};
+  Converter converter{};
+  bool has_long_help = false;
+};
+
+// Owns the extras T of an argument or a command, copied with it; holds none
+// until one is set, so that copying and destroying what sets none stays a
+// pointer's work.
+template <class T>
+class Extras {
+ public:
+  constexpr Extras() noexcept = default;
+  constexpr Extras(const Extras& other)
+      : extras_(other.extras_ != nullptr ? new T(*other.extras_) : nullptr) {}
+  constexpr Extras(Extras&& other) noexcept : extras_(std::exchange(other.extras_, nullptr)) {}
+  constexpr Extras& operator=(Extras other) noexcept {
+    std::swap(extras_, other.extras_);
+    return *this;
+  }
+  constexpr ~Extras() {
+    if (extras_ != nullptr) delete extras_;
+  }
+
+  // The extras, or nullptr when none is set.
+  constexpr const T* get() const noexcept { return extras_; }
+  // The extras to change, made when there are none yet.
+  constexpr T& edit() {
+    if (extras_ == nullptr) extras_ = new T();
+    return *extras_;
+  }
+
+ private:
+  T* extras_ = nullptr;
+};
+
+// What the parser reads of most arguments, in one block that copies as
+// one: an argument is this and its extras.
+struct ArgCore {
+  std::string_view id_;
+  std::string_view value_name_;
+  std::string_view help_;
+  std::string_view long_;
+  std::string_view default_;
+  const Choice* choices_ = nullptr;
+  // Binding is how a program of CLI11's kind declares every argument: kept
+  // here, a bound argument allocates nothing.
+  Binding binding_{};
+  std::string (*unfit_)(std::uint64_t stored) = nullptr;
+  NumberRange range_{};
+  ValueRange num_args_{};
+  std::uint32_t choice_count_ = 0;
+  BoundVariable bound_{};
+  char short_ = 0;
+  char delimiter_ = 0;
+  ValueType type_ = ValueType::Text;
+  Action action_ = Action::Set;
+  PathKind path_kind_ = PathKind::Any;
+  Repeat repeat_ = Repeat::Refuse;
+  bool has_repeat_ = false;
+  bool hidden_ = false;
+  bool required_ = false;
+  bool has_default_ = false;
+  bool trailing_ = false;
+  bool negatable_ = false;
+  bool hyphen_values_ = false;
+  // Where the argument is accepted: one byte, as the padding left allows.
+  enum class Reach : std::uint8_t { Local, Global, Inherited };
+  Reach reach_ = Reach::Local;
+};
+
+}  // namespace detail
+
+class Arg : private detail::ArgCore {
   // Ahead of the builders that use it, so that clang can evaluate them at
   // compile time.
   template <class F, class V>
@@ -204,20 +289,22 @@ class Arg {
   }
 
  public:
-  constexpr explicit Arg(std::string_view id) noexcept : id_(id) {}
+  constexpr explicit Arg(std::string_view id) noexcept { id_ = id; }
 
   // Builder. Each setter returns the argument for chaining.
   constexpr Arg&& value_name(std::string_view name) && noexcept { return set(value_name_, name); }
   constexpr Arg&& help(std::string_view text) && noexcept { return set(help_, text); }
   // Clears the separate long help, so --help shows `help` too.
   constexpr Arg&& long_help(std::nullopt_t) && noexcept {
-    has_long_help_ = false;
-    long_help_ = {};
+    if (extras_.get() != nullptr) {
+      extras_.edit().has_long_help = false;
+      extras_.edit().long_help = {};
+    }
     return std::move(*this);
   }
-  constexpr Arg&& long_help(std::string_view text) && noexcept {
-    has_long_help_ = true;
-    long_help_ = text;
+  constexpr Arg&& long_help(std::string_view text) && {
+    extras_.edit().has_long_help = true;
+    extras_.edit().long_help = text;
     return std::move(*this);
   }
   constexpr Arg&& required(bool on = true) && noexcept { return set(required_, on); }
@@ -227,12 +314,11 @@ class Arg {
   // ArgAlias), in a list the caller keeps alive. They take the option's
   // values; a negation answers only to the option's own long name.
   template <std::size_t N>
-  constexpr Arg&& aliases(const ArgAlias (&names)[N]) && noexcept {
+  constexpr Arg&& aliases(const ArgAlias (&names)[N]) && {
     return std::move(*this).aliases(std::span<const ArgAlias>(names));
   }
-  constexpr Arg&& aliases(std::span<const ArgAlias> names) && noexcept {
-    aliases_ = names.data();
-    return set(alias_count_, static_cast<std::uint32_t>(names.size()));
+  constexpr Arg&& aliases(std::span<const ArgAlias> names) && {
+    return set(extras_.edit().aliases, names);
   }
   // The value used when neither the command line nor the environment gives
   // one; it is read and checked like a given value.
@@ -251,10 +337,7 @@ class Arg {
   // next word; help shows `--opt[=<V>]`. A positional list (most above 1)
   // may be followed by required single positionals, `<SRC>... <DEST>`: they
   // take the last words, the list the rest but at least its least number.
-  constexpr Arg&& num_args(ValueRange range) && noexcept {
-    next_words_ = range == ValueRange::between(0, 1) ? 0 : range.max;
-    return set(num_args_, range);
-  }
+  constexpr Arg&& num_args(ValueRange range) && noexcept { return set(num_args_, range); }
   // The option takes any word for a value it still needs (up to its least
   // number), one that begins with '-' included: `-G -foo`, `--num -5` for a
   // text, `-o --`, as getopt takes an option's required argument. Later
@@ -309,18 +392,25 @@ class Arg {
   constexpr Arg&& existing_file() && noexcept { return set(path_kind_, PathKind::File); }
   constexpr Arg&& existing_folder() && noexcept { return set(path_kind_, PathKind::Folder); }
   // A check of the program's own, run after every other (see ValueCheck).
-  constexpr Arg&& check(ValueCheck check) && noexcept { return set(check_, check); }
+  constexpr Arg&& check(ValueCheck check) && { return set(extras_.edit().check, check); }
   // The environment setting read when the command line does not give this
   // argument; an empty setting counts as unset. Help shows [env: NAME].
-  constexpr Arg&& env(std::string_view name) && noexcept { return set(env_, name); }
+  constexpr Arg&& env(std::string_view name) && { return set(extras_.edit().env, name); }
   // Relations to another argument of the same command, by id, checked once
   // the whole line is read (a help or version request wins): given on the
   // command line, this argument needs `id` given too (on the line or by its
   // environment setting), else the parse fails as if `id` were required;
-  // and it cannot be given with `id` on the line. One of each per argument;
-  // a group (command.hpp) relates several at once.
-  constexpr Arg&& requires_arg(std::string_view id) && noexcept { return set(requires_, id); }
-  constexpr Arg&& conflicts_with(std::string_view id) && noexcept { return set(conflicts_, id); }
+  // and it cannot be given with `id` on the line. Each may be called several
+  // times, adding one id a call; a group (command.hpp) relates several
+  // arguments at once.
+  constexpr Arg&& requires_arg(std::string_view id) && {
+    extras_.edit().requires_ids.push_back(id);
+    return std::move(*this);
+  }
+  constexpr Arg&& conflicts_with(std::string_view id) && {
+    extras_.edit().conflicts_ids.push_back(id);
+    return std::move(*this);
+  }
   // A set-true flag with a long name also answers to --no-<long name>, which
   // sets it false; both spellings may be given any number of times, and the
   // last one given wins.
@@ -336,8 +426,8 @@ class Arg {
   // reference or completion. A positional stays shown, as usage needs it.
   constexpr Arg&& hide(bool on = true) && noexcept { return set(hidden_, on); }
   // Help lists this option in a section of that name, after "Options".
-  constexpr Arg&& help_heading(std::string_view heading) && noexcept {
-    return set(heading_, heading);
+  constexpr Arg&& help_heading(std::string_view heading) && {
+    return set(extras_.edit().heading, heading);
   }
 
   // Binds the argument to `variable`, which must outlive every parse with
@@ -351,7 +441,7 @@ class Arg {
   // program's own needs a conversion: `convert`, else a parse_value found
   // by argument-dependent lookup (bind.hpp).
   template <class V>
-  Arg&& bind(V& variable) && noexcept {
+  Arg&& bind(V& variable) && {
     using T = detail::element_t<V>;
     if constexpr (detail::BuiltIn<T>) {
       return std::move(*this).bind_to(variable, false);
@@ -363,26 +453,26 @@ class Arg {
     }
   }
   template <class V>
-  Arg&& bind(V& variable, Conversion<detail::element_t<V>> convert) && noexcept {
+  Arg&& bind(V& variable, Conversion<detail::element_t<V>> convert) && {
     static_assert(!detail::BuiltIn<detail::element_t<V>>,
                   "Arg::bind: the parser reads this type itself; a check adds rules of your own");
-    converter_ = detail::Converter::of(convert);
+    extras_.edit().converter = detail::Converter::of(convert);
     return std::move(*this).bind_to(variable, true);
   }
   // Reads the value, Text, with a conversion of the program's own: a word it
   // refuses is an invalid value with its reason, and Matches::take_one<T>
   // returns the converted value.
   template <class T>
-  Arg&& convert(Conversion<T> convert) && noexcept {
+  Arg&& convert(Conversion<T> convert) && {
     static_assert(
         !detail::BuiltIn<T>,
         "Arg::convert: the parser reads this type itself; a check adds rules of your own");
-    converter_ = detail::Converter::of(convert);
+    extras_.edit().converter = detail::Converter::of(convert);
     return set(type_, ValueType::Text);
   }
   // The same with the parse_value found for T (bind.hpp).
   template <class T>
-  Arg&& convert() && noexcept {
+  Arg&& convert() && {
     static_assert(detail::HasParseValue<T>,
                   "Arg::convert<T>: no parse_value(std::string_view, cmdline::As<T>) found");
     return std::move(*this).convert(&detail::found_conversion<T>);
@@ -395,12 +485,17 @@ class Arg {
   }
   constexpr std::string_view help() const noexcept { return help_; }
   constexpr std::optional<std::string_view> long_help() const noexcept {
-    return has_long_help_ ? std::optional<std::string_view>(long_help_) : std::nullopt;
+    const detail::ArgExtras* extras = extras_.get();
+    return extras != nullptr && extras->has_long_help
+               ? std::optional<std::string_view>(extras->long_help)
+               : std::nullopt;
   }
   constexpr bool is_required() const noexcept { return required_; }
   constexpr std::string_view long_name() const noexcept { return long_; }
   constexpr char short_name() const noexcept { return short_; }
-  constexpr std::span<const ArgAlias> aliases() const noexcept { return {aliases_, alias_count_}; }
+  constexpr std::span<const ArgAlias> aliases() const noexcept {
+    return extras_.get() != nullptr ? extras_.get()->aliases : std::span<const ArgAlias>();
+  }
   // Whether one of the aliases is the long name `name` (without dashes), or
   // the short name `letter`.
   constexpr bool has_long_alias(std::string_view name) const noexcept {
@@ -443,7 +538,9 @@ class Arg {
   constexpr char value_delimiter() const noexcept { return delimiter_; }
   // The most values an option takes from the words after it: none for an
   // optional value, else its most (num_args).
-  constexpr std::uint32_t next_words() const noexcept { return next_words_; }
+  constexpr std::uint32_t next_words() const noexcept {
+    return num_args_ == ValueRange::between(0, 1) ? 0 : num_args_.max;
+  }
   // An option whose one value is optional: taken only when attached (num_args).
   constexpr bool has_optional_value() const noexcept {
     return takes_value() && !is_positional() && num_args_ == ValueRange::between(0, 1);
@@ -470,32 +567,51 @@ class Arg {
   constexpr std::span<const Choice> choices() const noexcept { return {choices_, choice_count_}; }
   constexpr NumberRange range() const noexcept { return range_; }
   constexpr PathKind path_kind() const noexcept { return path_kind_; }
-  constexpr ValueCheck check() const noexcept { return check_; }
+  constexpr ValueCheck check() const noexcept {
+    return extras_.get() != nullptr ? extras_.get()->check : ValueCheck();
+  }
   // Whether a value meets more than its type: a range, a kind of path or a
   // check of the program's own (choices are the type itself).
   constexpr bool has_checks() const noexcept {
     return range_.is_bounded() || path_kind_ != PathKind::Any ||
-           check_.kind() != ValueCheck::Kind::None;
+           check().kind() != ValueCheck::Kind::None;
   }
-  constexpr std::string_view env() const noexcept { return env_; }
-  // The ids of requires_arg and conflicts_with, empty when not set.
-  constexpr std::string_view required_arg() const noexcept { return requires_; }
-  constexpr std::string_view conflicting_arg() const noexcept { return conflicts_; }
+  constexpr std::string_view env() const noexcept {
+    return extras_.get() != nullptr ? extras_.get()->env : std::string_view();
+  }
+  // The ids of requires_arg and conflicts_with in the order given; empty
+  // when none is.
+  constexpr std::span<const std::string_view> required_args() const noexcept {
+    return extras_.get() != nullptr ? std::span<const std::string_view>(extras_.get()->requires_ids)
+                                    : std::span<const std::string_view>();
+  }
+  constexpr std::span<const std::string_view> conflicting_args() const noexcept {
+    return extras_.get() != nullptr
+               ? std::span<const std::string_view>(extras_.get()->conflicts_ids)
+               : std::span<const std::string_view>();
+  }
+  constexpr bool has_relations() const noexcept {
+    return !required_args().empty() || !conflicting_args().empty();
+  }
   // True only for a set-true flag with a long name: the others cannot be
   // negated, though negatable() may have been asked (negation_asked()).
   constexpr bool is_negatable() const noexcept {
     return negatable_ && action_ == Action::SetTrue && !long_.empty();
   }
   constexpr bool negation_asked() const noexcept { return negatable_; }
-  constexpr std::string_view help_heading() const noexcept { return heading_; }
+  constexpr std::string_view help_heading() const noexcept {
+    return extras_.get() != nullptr ? extras_.get()->heading : std::string_view();
+  }
   // Left out of every text that lists options (hide); never a positional.
   constexpr bool is_hidden() const noexcept { return hidden_ && !is_positional(); }
   // Binding: whether there is a variable, what it holds, and the conversion
   // of the program's own (empty when there is none).
   constexpr bool is_bound() const noexcept { return binding_.target != nullptr; }
-  constexpr const detail::Binding& binding() const noexcept { return binding_; }
+  constexpr detail::Binding binding() const noexcept { return binding_; }
   constexpr BoundVariable bound() const noexcept { return bound_; }
-  constexpr const detail::Converter& converter() const noexcept { return converter_; }
+  constexpr detail::Converter converter() const noexcept {
+    return extras_.get() != nullptr ? extras_.get()->converter : detail::Converter();
+  }
   // The reason a stored number does not fit a narrower variable (bind.hpp);
   // empty when it fits or nothing narrows it.
   std::string refuse_unfit(std::uint64_t stored) const {
@@ -516,7 +632,7 @@ class Arg {
     constexpr ValueType type = detail::value_type_of<T>();
     // A string keeps the choices it was given.
     if (converted || type != ValueType::Text || type_ != ValueType::Choice) type_ = type;
-    if (!converted) converter_ = {};
+    if (!converted && extras_.get() != nullptr) extras_.edit().converter = {};
     if constexpr (std::is_same_v<T, bool> && !list && !detail::Element<V>::optional) {
       action_ = Action::SetTrue;
     }
@@ -548,45 +664,7 @@ class Arg {
     return std::move(*this);
   }
 
-  std::string_view id_;
-  std::string_view value_name_;
-  std::string_view help_;
-  std::string_view long_help_;
-  std::string_view long_;
-  std::string_view default_;
-  std::string_view env_;
-  std::string_view heading_;
-  std::string_view requires_;
-  std::string_view conflicts_;
-  const Choice* choices_ = nullptr;
-  const ArgAlias* aliases_ = nullptr;
-  NumberRange range_{};
-  ValueCheck check_{};
-  ValueRange num_args_{};
-  detail::Binding binding_{};
-  std::string (*unfit_)(std::uint64_t stored) = nullptr;
-  detail::Converter converter_{};
-  BoundVariable bound_{};
-  std::uint32_t choice_count_ = 0;
-  std::uint32_t next_words_ = 1;
-  std::uint32_t alias_count_ = 0;
-  char short_ = 0;
-  char delimiter_ = 0;
-  ValueType type_ = ValueType::Text;
-  Action action_ = Action::Set;
-  PathKind path_kind_ = PathKind::Any;
-  Repeat repeat_ = Repeat::Refuse;
-  bool has_repeat_ = false;
-  bool hidden_ = false;
-  bool required_ = false;
-  bool has_default_ = false;
-  bool trailing_ = false;
-  bool has_long_help_ = false;
-  bool negatable_ = false;
-  bool hyphen_values_ = false;
-  // Where the argument is accepted: one byte, as the padding left allows.
-  enum class Reach : std::uint8_t { Local, Global, Inherited };
-  Reach reach_ = Reach::Local;
+  detail::Extras<detail::ArgExtras> extras_;
 };
 
 // A negatable flag also answers to its long name after this prefix.

@@ -47,6 +47,11 @@ class ArgGroup {
     multiple_ = on;
     return std::move(*this);
   }
+  // Room for `count` members, for a group built one member at a time.
+  ArgGroup&& reserve(std::size_t count) && {
+    members_.reserve(count);
+    return std::move(*this);
+  }
   ArgGroup&& args(std::initializer_list<std::string_view> ids) && {
     members_.insert(members_.end(), ids.begin(), ids.end());
     return std::move(*this);
@@ -85,9 +90,29 @@ struct Alias {
   bool visible = false;
 };
 
+namespace detail {
+
+// What few commands set, kept apart so that moving a command while a tree is
+// built, a whole command list per parse, stays cheap.
+struct CommandExtras {
+  std::optional<std::string_view> long_about;
+  std::string_view version;
+  std::string_view display_name;
+  std::string_view footer;
+  std::vector<Alias> aliases;
+  std::size_t help_width = 0;
+};
+
+}  // namespace detail
+
 class Command {
  public:
   explicit Command(std::string_view name) noexcept : name_(name) {}
+  Command(const Command&) = default;
+  Command(Command&&) noexcept = default;
+  Command& operator=(const Command&) = default;
+  Command& operator=(Command&&) noexcept = default;
+  ~Command();
 
   // Builder. Each step changes this command and hands it on, so a chain
   // starts at a temporary or at `std::move(command)`, which then holds the
@@ -97,17 +122,17 @@ class Command {
   Command&& about(std::string_view text) && noexcept;
   // Sets or (with std::nullopt) explicitly clears the text --help shows in
   // place of the about text.
-  Command&& long_about(std::optional<std::string_view> text) && noexcept;
-  Command&& version(std::string_view text) && noexcept;
+  Command&& long_about(std::optional<std::string_view> text) &&;
+  Command&& version(std::string_view text) &&;
   // The program name that usage and version texts show; when unset the parser
   // takes the last path component of the first word of the vector.
-  Command&& display_name(std::string_view name) && noexcept;
+  Command&& display_name(std::string_view name) &&;
   Command&& alias(std::string_view name) &&;          // hidden alias
   Command&& visible_alias(std::string_view name) &&;  // listed in help
   Command&& hide(bool on = true) && noexcept;
   // A text shown after the options in help (short and long), and as the
   // command's last paragraph in the man page and the reference.
-  Command&& footer(std::string_view text) && noexcept;
+  Command&& footer(std::string_view text) &&;
   // Matching fails with MissingSubcommand when no subcommand is given.
   Command&& subcommand_required(bool on = true) && noexcept;
   // A command line that gives neither a subcommand nor any argument of this
@@ -120,14 +145,16 @@ class Command {
   Command&& external_subcommands(bool on = true) && noexcept;
   // The parser renders the help texts it answers with at this width (0: no
   // wrapping; see help.hpp). Read on the command given to the parser.
-  Command&& help_width(std::size_t columns) && noexcept;
+  Command&& help_width(std::size_t columns) &&;
   // What a further occurrence of an option of this command, and of the
   // subcommands that set no default of their own, does when the option sets
   // no policy (Arg::repeat). Unset, a command takes its parent's; the root's
   // is Refuse.
   Command&& repeat_default(Repeat policy) &&;
   Command&& group(const ArgGroup& group) &&;
+  Command&& group(ArgGroup&& group) &&;
   Command&& arg(const Arg& arg) &&;
+  Command&& arg(Arg&& arg) &&;
   Command&& subcommand(Command&& sub) &&;
   // Defers this command's arguments, groups and subcommands to `fill`, which
   // receives the command as declared so far and returns it completed. Until
@@ -152,26 +179,39 @@ class Command {
   // Accessors.
   std::string_view name() const noexcept { return name_; }
   std::string_view about() const noexcept { return about_; }
-  std::optional<std::string_view> long_about() const noexcept { return long_about_; }
-  std::string_view version() const noexcept { return version_; }
-  bool has_version() const noexcept { return !version_.empty(); }
+  std::optional<std::string_view> long_about() const noexcept {
+    return extras_.get() != nullptr ? extras_.get()->long_about : std::nullopt;
+  }
+  std::string_view version() const noexcept {
+    return extras_.get() != nullptr ? extras_.get()->version : std::string_view();
+  }
+  bool has_version() const noexcept { return !version().empty(); }
   // The name usage texts show for this command on its own: the display name
   // when set, else the command's name.
   std::string_view display_name() const noexcept {
-    return display_name_.empty() ? name_ : display_name_;
+    const std::string_view own =
+        extras_.get() != nullptr ? extras_.get()->display_name : std::string_view();
+    return own.empty() ? name_ : own;
   }
   bool is_hidden() const noexcept { return hidden_; }
-  std::string_view footer() const noexcept { return footer_; }
+  std::string_view footer() const noexcept {
+    return extras_.get() != nullptr ? extras_.get()->footer : std::string_view();
+  }
   bool is_deferred() const noexcept { return body_ != nullptr; }
   bool is_subcommand_required() const noexcept { return subcommand_required_; }
   bool is_arg_required_else_help() const noexcept { return arg_required_else_help_; }
   bool has_external_subcommands() const noexcept { return external_subcommands_; }
   // Whether an argument declares a relation (Arg::requires_arg, conflicts_with).
   bool has_relations() const noexcept { return has_relations_; }
-  std::size_t help_width() const noexcept { return help_width_; }
+  std::size_t help_width() const noexcept {
+    return extras_.get() != nullptr ? extras_.get()->help_width : 0;
+  }
   // The default in force here: this command's own, or the one it inherited.
   Repeat repeat_default() const noexcept { return repeat_default_; }
-  std::span<const Alias> aliases() const noexcept { return aliases_; }
+  std::span<const Alias> aliases() const noexcept {
+    return extras_.get() != nullptr ? std::span<const Alias>(extras_.get()->aliases)
+                                    : std::span<const Alias>();
+  }
   std::size_t group_count() const noexcept { return groups_.size(); }
   // Precondition: index < group_count().
   GroupInfo group(std::size_t index) const noexcept;
@@ -200,16 +240,11 @@ class Command {
 
   std::string_view name_;
   std::string_view about_;
-  std::optional<std::string_view> long_about_;
-  std::string_view version_;
-  std::string_view display_name_;
-  std::string_view footer_;
-  std::vector<Alias> aliases_;
+  detail::Extras<detail::CommandExtras> extras_;
   std::vector<ArgGroup> groups_;
   std::vector<Arg> args_;
   std::vector<Command> subcommands_;
   Body body_ = nullptr;
-  std::size_t help_width_ = 0;
   Repeat repeat_default_ = Repeat::Refuse;
   bool own_repeat_default_ = false;
   bool hidden_ = false;

@@ -330,6 +330,7 @@ void write_bound(Matches& matches, std::string_view id, Action action, void* tar
   if constexpr (Element::list) {
     if (entry == nullptr) return;
     variable.clear();
+    variable.reserve(entry->count());
     for (std::size_t i = 0; i < entry->count(); ++i) {
       variable.push_back(fitted<T>(Matches::value_at<R>(*entry, i, false, where)));
     }

@@ -6,8 +6,9 @@
 // (kind, names, value name, value type, action, required mark, default,
 // number of values, trailing capture, choices, range, path and own checks,
 // environment setting, negation, hyphen values, delimiter, repeat, hidden
-// mark, aliases, global mark, the argument it requires and the one it conflicts
-// with) and its help and heading; every group. Written
+// mark, aliases, global mark, the arguments it requires and those it
+// conflicts with: one a name, several a list) and its help and heading; every
+// group. Written
 // as a stable, versioned JSON document, one argument per line, so a change of
 // the grammar is a diff a person can review; read back for the compatibility
 // check (compat.hpp). The facts an argument mostly lacks (choices and the
@@ -79,14 +80,14 @@ struct ManifestArg {
   std::optional<std::string> env;
   bool negatable = false;
   std::optional<std::string> heading;
-  bool hyphen_values = false;  // Arg::allow_hyphen_values
-  std::string delimiter;       // one character, or empty: none
-  Repeat repeat = Repeat::Refuse;      // an option's further occurrence (Arg::repeat)
-  bool hidden = false;                 // an option left out of every listing (Arg::hide)
-  std::vector<ManifestAlias> aliases;  // an option's further names, "--silent" or "-s"
-  bool global = false;         // Arg::global
-  std::string requires_arg;    // the id of Arg::requires_arg, or empty: none
-  std::string conflicts_with;  // the id of Arg::conflicts_with, or empty: none
+  bool hyphen_values = false;               // Arg::allow_hyphen_values
+  std::string delimiter;                    // one character, or empty: none
+  Repeat repeat = Repeat::Refuse;           // an option's further occurrence (Arg::repeat)
+  bool hidden = false;                      // an option left out of every listing (Arg::hide)
+  std::vector<ManifestAlias> aliases;       // an option's further names, "--silent" or "-s"
+  bool global = false;                      // Arg::global
+  std::vector<std::string> requires_arg;    // the ids of Arg::requires_arg, in order
+  std::vector<std::string> conflicts_with;  // the ids of Arg::conflicts_with, in order
 
   friend bool operator==(const ManifestArg&, const ManifestArg&) = default;
 };
