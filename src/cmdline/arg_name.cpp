@@ -111,7 +111,7 @@ std::vector<std::string> group_rules(const Command& command) {
     for (const std::string_view id : group.members) {
       const Arg* arg = command.find_arg(id);
       if (arg != nullptr && arg->is_hidden()) continue;
-      names += (shown++ == 0 ? "" : ", ") + relation_name(command, id);
+      names += (shown++ == 0 ? "" : ", ") + relation_names(command, std::span(&id, 1));
     }
     if (shown == 0 || (!group.required && shown < 2)) continue;
     const char* const ask = !group.required  ? "at most one"
