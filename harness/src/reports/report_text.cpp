@@ -124,8 +124,20 @@ void add_output_block(std::string& text, std::string_view name, const CompletedT
 
 void write_outputs_section(ReportStream& out, std::string_view title,
                            const std::vector<CompletedTest>& tests, bool failed_tries_only) {
+  // Flaky tests end at any time in a parallel run; their blocks go by name so
+  // that two runs of one program read alike. Other sections keep the order
+  // in which their tests ended.
+  std::vector<const CompletedTest*> order;
+  order.reserve(tests.size());
+  for (const CompletedTest& test : tests) order.push_back(&test);
+  if (failed_tries_only) {
+    std::stable_sort(
+        order.begin(), order.end(),
+        [](const CompletedTest* a, const CompletedTest* b) { return a->test.name < b->test.name; });
+  }
   std::string blocks;
-  for (const CompletedTest& test : tests) {
+  for (const CompletedTest* listed : order) {
+    const CompletedTest& test = *listed;
     std::size_t try_number = 0;
     for (const CompletedTest& failed : test.failed_tries) {
       add_output_block(blocks, test.test.name, failed, ++try_number);
