@@ -274,7 +274,9 @@ class Check {
       if (!arg.is_positional() || !arg.takes_value()) continue;
       // Required single positionals after a list take its last words; what
       // else follows a list it would take.
-      if (list != nullptr && (arg.is_multiple() || !arg.is_required())) {
+      // A list right after a list takes the words after "--" (list_after_dashes).
+      if (list != nullptr && (arg.is_multiple() || !arg.is_required()) &&
+          !(!arg.is_required() && detail::list_after_dashes(command, *list) == &arg)) {
         add(named(*list) + " takes every later word of its own, so " + named(arg) +
             " can never be given");
       }

@@ -10,6 +10,7 @@
 #include "cli_parse/text/display_width.hpp"
 #include "cli_parse/text/escape.hpp"
 #include "value.hpp"
+#include "words.hpp"
 
 namespace cli_parse::cmdline {
 
@@ -163,10 +164,16 @@ std::string render_usage(const Command& command, std::string_view path) {
   if (command.is_deferred()) return render_usage(command.resolved(), path);
   std::string out = own_path(command, path);
   if (has_options(command)) out += " [OPTIONS]";
+  const Arg* list = nullptr;
   for (const Arg& arg : command.args()) {
     if (!arg.is_positional()) continue;
     out += ' ';
-    out += arg_name(arg, NameForm::Help);
+    if (list != nullptr && detail::list_after_dashes(command, *list) == &arg) {
+      out += "[-- " + detail::angled(arg.value_name()) + "...]";
+    } else {
+      out += arg_name(arg, NameForm::Help);
+    }
+    if (arg.is_multiple()) list = &arg;
   }
   if (command.has_subcommands()) {
     out += command.is_subcommand_required() ? " <COMMAND>" : " [COMMAND]";

@@ -188,6 +188,7 @@ class detail::Matcher {
         if (word == detail::end_of_options) {
           level.only_values = true;
           ++pos_;
+          end_list_at_dashes(level);
           continue;
         }
         if (detail::is_long_option(word)) {
@@ -282,13 +283,26 @@ class detail::Matcher {
     return nullptr;
   }
 
+  // A "--" while a list is the next positional to fill hands the later
+  // words to the list after it, when there is one (list_after_dashes).
+  void end_list_at_dashes(Level& level) const noexcept {
+    const Arg* list = next_positional(level);
+    if (list == nullptr || level.followers != 0 ||
+        detail::list_after_dashes(level.command, *list) == nullptr) {
+      return;
+    }
+    level.open_list = nullptr;
+    ++level.positional_index;
+  }
+
   std::optional<Error> positional(Level& level, std::string_view word) {
     const Arg* arg = next_positional(level);
     if (arg == nullptr) {
       return fail(level, ErrorKind::UnknownArgument,
                   {{ContextKind::InvalidArg, std::string(word)}});
     }
-    if (level.open_list == nullptr && arg->is_multiple()) [[unlikely]] {
+    if (level.open_list == nullptr && arg->is_multiple() &&
+        detail::list_after_dashes(level.command, *arg) == nullptr) [[unlikely]] {
       level.followers = static_cast<std::size_t>(
           std::count_if(arg + 1, level.command.args().data() + level.command.args().size(),
                         [](const Arg& a) { return a.is_positional(); }));

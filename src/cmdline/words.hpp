@@ -25,6 +25,19 @@ constexpr bool is_long_option(std::string_view word) noexcept {
   return word.size() > 2 && word.starts_with("--");
 }
 
+// The positional list that takes the words after "--" when `list`, a list
+// that does not take every remaining word, is still the next to fill: the
+// positional right after it, when that is a list too (`[REV]... [-- <PATH>...]`);
+// nullptr when there is none, and "--" only ends options.
+inline const Arg* list_after_dashes(const Command& command, const Arg& list) noexcept {
+  if (!list.is_positional() || !list.is_multiple() || list.is_trailing()) return nullptr;
+  const Arg* end = command.args().data() + command.args().size();
+  for (const Arg* next = &list + 1; next != end; ++next) {
+    if (next->is_positional()) return next->is_multiple() ? next : nullptr;
+  }
+  return nullptr;
+}
+
 struct LongOption {
   std::string_view name;
   std::optional<std::string_view> attached;  // after the first '=', when there is one
