@@ -158,7 +158,14 @@ class Check {
     if (arg.is_trailing() && !(arg.is_positional() && arg.is_multiple())) {
       add(name + ": only a positional that takes several values can take every remaining word");
     }
-    if (!arg.takes_value() && arg.has_default()) add(name + ": a flag has no default to use");
+    if (!arg.takes_value() && arg.has_default()) {
+      if (!arg.is_negatable()) {
+        add(name + ": a flag has no default to use");
+      } else if (arg.default_value() != "true" && arg.default_value() != "false") {
+        add(name + ": the default " + quote(arg.default_value()) +
+            " is refused: a flag is true or false");
+      }
+    }
     value_facts(arg, name);
     if (arg.is_bound()) bound_facts(arg, name);
     if (arg.has_default() && arg.takes_value()) {

@@ -87,7 +87,10 @@ std::string description(const Arg& arg, bool long_form, const Command& command) 
   if (!arg.conflicting_arg().empty()) {
     fact("conflicts with", detail::relation_name(command, arg.conflicting_arg()));
   }
-  if (!arg.takes_value()) return text::visible(out, text::Breaks::Keep);
+  if (!arg.takes_value()) {
+    if (arg.is_negatable() && arg.has_default()) fact("default", arg.default_value());
+    return text::visible(out, text::Breaks::Keep);
+  }
   if (arg.has_default()) fact("default", arg.default_value());
   if (!arg.env().empty()) fact("env", arg.env());
   if (arg.range().is_bounded()) fact("range", detail::range_text(arg.range()));

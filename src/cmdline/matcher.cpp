@@ -802,7 +802,8 @@ class detail::Matcher {
       Matches::Entry& entry = entry_of(level, arg);
       if (entry.count() != 0 || entry.given()) continue;  // given, or from the environment
       if (!arg.takes_value()) {
-        entry.numbers.push_back(0);
+        // A negatable flag may default to true (find_defects allows no other word).
+        entry.numbers.push_back(arg.has_default() && arg.default_value() == "true" ? 1 : 0);
       } else if (arg.has_default()) {
         if (auto e = store(level, arg, entry, arg.default_value(), ValueSource::Default)) return e;
       }
