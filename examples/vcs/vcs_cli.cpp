@@ -1,19 +1,15 @@
-// The tree of vcs and the lines it prints for a parsed command line.
+// The tree of vcs, alone in its file so that its compile time can be measured
+// alone (bench/compile_time/measure.sh).
 #include "vcs_cli.hpp"
-
-#include <cstddef>
-#include <string_view>
 
 namespace vcs {
 
 using cli_parse::cmdline::Action, cli_parse::cmdline::Arg, cli_parse::cmdline::ArgAlias,
     cli_parse::cmdline::ArgGroup, cli_parse::cmdline::Choice, cli_parse::cmdline::Command,
-    cli_parse::cmdline::Matches, cli_parse::cmdline::Repeat, cli_parse::cmdline::ValueRange,
-    cli_parse::cmdline::ValueSource;
+    cli_parse::cmdline::Repeat, cli_parse::cmdline::ValueRange;
 
 namespace {
 
-// In the order of Color and ConfigType.
 constexpr Choice colors[] = {
     {"auto", "when standard output is a terminal"}, {"always", ""}, {"never", ""}};
 constexpr Choice config_types[] = {{"bool", ""}, {"int", ""}, {"path", ""}};
@@ -196,10 +192,6 @@ Command config(Config& o) {
                .requires_arg("get"));
 }
 
-std::string_view word(bool flag) {
-  return flag ? "true" : "false";
-}
-
 }  // namespace
 
 Command command(Options& o) {
@@ -254,89 +246,6 @@ Command command(Options& o) {
       .subcommand(push(o.push))
       .subcommand(cp(o.cp))
       .subcommand(config(o.config));
-}
-
-std::string report(const Options& o, Matches& matches) {
-  std::string out;
-  const auto line = [&out](std::string_view key, std::string_view value) {
-    out.append(key).append("=").append(value).append("\n");
-  };
-  const auto each = [&line](std::string_view key, const auto& values) {
-    for (const auto& value : values) line(key, std::string_view(value));
-  };
-  const auto optional = [&line](std::string_view key, const std::optional<std::string>& value,
-                                std::string_view absent) { line(key, value ? *value : absent); };
-  // An option whose value is optional, given bare, holds none.
-  const auto bare = [](const Matches& level, std::string_view id) {
-    return level.source(id) == ValueSource::CommandLine && level.value_count(id) == 0;
-  };
-
-  std::string command;
-  std::optional<cli_parse::cmdline::SubcommandMatch> sub = matches.take_subcommand();
-  std::optional<cli_parse::cmdline::SubcommandMatch> nested;
-  if (sub) {
-    command = sub->name;
-    nested = sub->matches->take_subcommand();
-    if (nested) command.append(" ").append(nested->name);
-  } else {
-    command = "external";
-  }
-  line("command", command);
-
-  const Global& g = o.global;
-  line("dir", g.dir.native());
-  line("verbose", std::to_string(g.verbose));
-  line("quiet", word(g.quiet));
-  line("color", g.color ? colors[static_cast<std::size_t>(*g.color)].word : "always");
-  line("pager", word(g.pager));
-
-  if (!sub) {
-    line("external", matches.external_name());
-    each("arg", matches.external());
-  } else if (command == "commit") {
-    const Commit& c = o.commit;
-    each("message", c.message);
-    line("all", word(c.all));
-    line("amend", word(c.amend));
-    optional("fixup", c.fixup, "none");
-    optional("gpg_sign", c.gpg_sign, bare(*sub->matches, "gpg_sign") ? "default" : "none");
-    optional("author", c.author, "none");
-  } else if (command == "log") {
-    const Log& l = o.log;
-    line("max_count", l.max_count ? std::to_string(*l.max_count) : "none");
-    line("oneline", word(l.oneline));
-    each("author", l.author);
-    optional("grep", l.grep, "none");
-    each("rev", l.rev);
-    each("path", l.path);
-  } else if (command == "remote add") {
-    const RemoteAdd& r = o.remote_add;
-    line("name", r.name);
-    line("url", r.url);
-    each("track", r.track);
-    line("tags", word(r.tags));
-  } else if (command == "remote remove") {
-    line("name", o.remote_remove.name);
-  } else if (command == "push") {
-    const Push& p = o.push;
-    optional("remote", p.remote, "none");
-    each("refspec", p.refspec);
-    line("force", word(p.force));
-    optional("force_with_lease", p.force_with_lease,
-             bare(*sub->matches, "force_with_lease") ? "any" : "none");
-    each("push_option", p.push_option);
-  } else if (command == "cp") {
-    for (const std::filesystem::path& src : o.cp.src) line("src", src.native());
-    line("dest", o.cp.dest.native());
-    line("recursive", word(o.cp.recursive));
-  } else if (command == "config") {
-    const Config& c = o.config;
-    optional("get", c.get, "none");
-    each("set", c.set);
-    line("list", word(c.list));
-    line("type", c.type ? config_types[static_cast<std::size_t>(*c.type)].word : "none");
-  }
-  return out;
 }
 
 }  // namespace vcs

@@ -1,8 +1,7 @@
 #pragma once
 // The command line of vcs, a version control tool in the manner of git: its
-// options, the tree bound to them, and the lines it prints for a parse.
-// Apart from main so that tests (and the compile-time benchmark) reach the
-// very tree the program parses with.
+// options and the tree bound to them. Apart from main so that tests (and the
+// compile-time benchmark) reach the very tree the program parses with.
 
 #include <cstdint>
 #include <filesystem>
@@ -10,19 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "cli_parse/cmdline/cmdline.hpp"
+#include "cli_parse/cmdline/command.hpp"
 
 namespace vcs {
-
-enum class Color : std::uint8_t { Auto, Always, Never };
-enum class ConfigType : std::uint8_t { Bool, Int, Path };
 
 // The options every level takes.
 struct Global {
   std::filesystem::path dir;
   std::uint64_t verbose = 0;
   bool quiet = false;
-  std::optional<Color> color;  // none: `--color` given bare
+  std::optional<std::string> color;  // auto, always or never; none: `--color` given bare
   bool pager = true;
 };
 
@@ -73,7 +69,7 @@ struct Config {
   std::optional<std::string> get;
   std::vector<std::string> set;
   bool list = false;
-  std::optional<ConfigType> type;
+  std::optional<std::string> type;  // bool, int or path
 };
 
 // What a command line gives vcs; a parse writes the fields of the levels it
@@ -92,12 +88,5 @@ struct Options {
 // Usage: vcs [OPTIONS] [COMMAND]; every argument bound to `options`, which
 // must outlive the parses with it.
 cli_parse::cmdline::Command command(Options& options);
-
-// `command=<subcommand words>`, then one `key=value` line per field: the
-// global ones, then the command's in declaration order; a list one line per
-// value, an absent value `none`, flags `true`/`false`. An unknown command
-// word is `command=external`, `external=<word>` and an `arg=` line for each
-// later word. `matches` is the parse that wrote `options`.
-std::string report(const Options& options, cli_parse::cmdline::Matches& matches);
 
 }  // namespace vcs
