@@ -167,16 +167,16 @@ std::string render_usage(const Command& command, std::string_view path) {
   if (command.is_deferred()) return render_usage(command.resolved(), path);
   std::string out = own_path(command, path);
   if (has_options(command)) out += " [OPTIONS]";
-  const Arg* list = nullptr;
+  const Arg* after_dashes = nullptr;  // the list that takes the words after "--"
   for (const Arg& arg : command.args()) {
     if (!arg.is_positional()) continue;
     out += ' ';
-    if (list != nullptr && detail::list_after_dashes(command, *list) == &arg) {
+    if (&arg == after_dashes) {
       out += "[-- " + detail::angled(arg.value_name()) + "...]";
     } else {
       out += arg_name(arg, NameForm::Help);
     }
-    if (arg.is_multiple()) list = &arg;
+    after_dashes = detail::list_after_dashes(command, arg);
   }
   if (command.has_subcommands()) {
     out += command.is_subcommand_required() ? " <COMMAND>" : " [COMMAND]";

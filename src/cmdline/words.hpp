@@ -29,14 +29,8 @@ constexpr bool is_long_option(std::string_view word) noexcept {
 // that does not take every remaining word, is still the next to fill: the
 // positional right after it, when that is a list too (`[REV]... [-- <PATH>...]`);
 // nullptr when there is none, and "--" only ends options.
-inline const Arg* list_after_dashes(const Command& command, const Arg& list) noexcept {
-  if (!list.is_positional() || !list.is_multiple() || list.is_trailing()) return nullptr;
-  const Arg* end = command.args().data() + command.args().size();
-  for (const Arg* next = &list + 1; next != end; ++next) {
-    if (next->is_positional()) return next->is_multiple() ? next : nullptr;
-  }
-  return nullptr;
-}
+// Out of line: the matcher's hot loop keeps Arg's accessors inlined.
+const Arg* list_after_dashes(const Command& command, const Arg& list) noexcept;
 
 struct LongOption {
   std::string_view name;
