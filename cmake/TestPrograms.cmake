@@ -23,3 +23,9 @@ endfunction()
 add_library(thumbs_cli STATIC ${PROJECT_SOURCE_DIR}/examples/thumbs/thumbs_cli.cpp)
 target_include_directories(thumbs_cli PUBLIC ${PROJECT_SOURCE_DIR}/examples/thumbs)
 target_link_libraries(thumbs_cli PUBLIC cli_parse::cmdline PRIVATE cli_parse_options)
+
+# The command line of the example vcs (examples/vcs), which its tests here
+# and the compile-time benchmark reach beside the program itself.
+add_library(vcs_cli STATIC ${PROJECT_SOURCE_DIR}/examples/vcs/vcs_cli.cpp)
+target_include_directories(vcs_cli PUBLIC ${PROJECT_SOURCE_DIR}/examples/vcs)
+target_link_libraries(vcs_cli PUBLIC cli_parse::cmdline PRIVATE cli_parse_options)

@@ -3,6 +3,8 @@
 # beside this script), side by side in one run: the median CPU time (user plus
 # system) of RUNS compiles of each file, at -O0 and at -O2, with the build's
 # warnings. A framework whose headers are not installed is left out of the table.
+# Then the same for one command tree, the example vcs's (examples/vcs/vcs_cli.cpp)
+# beside the same tree written for CLI11 (vcs_cli11.cpp), with their ratio.
 #
 #   bench/compile_time/measure.sh [build folder, default build/default] [runs, default 5]
 set -euo pipefail
@@ -68,4 +70,27 @@ if [[ -f $samples/sample1_unittest.cc ]]; then
       "$(median_seconds -O0 "$file" "${front_end[@]}")" "$(median_seconds -O2 "$file" -I"$samples")" \
       "$(median_seconds -O2 "$file" "${front_end[@]}")"
   done
+fi
+
+# The command tree of the example vcs, declared with the parser and with CLI11.
+cmdline_includes=(-Iexamples/vcs -Isrc/cmdline/include -I"$build/include" -Isrc/failure/include
+  -Isrc/text/include)
+echo
+printf '%-11s %8s %8s\n' "vcs tree" "-O0 (s)" "-O2 (s)"
+declare -A tree_time
+for level in -O0 -O2; do
+  tree_time[cli_parse$level]=$(median_seconds "$level" examples/vcs/vcs_cli.cpp "${cmdline_includes[@]}")
+  if [[ -f /usr/include/CLI/CLI.hpp ]]; then
+    tree_time[CLI11$level]=$(median_seconds "$level" bench/compile_time/vcs_cli11.cpp)
+  else
+    tree_time[CLI11$level]=-
+  fi
+done
+for name in cli_parse CLI11; do
+  printf '%-11s %8s %8s\n' "$name" "${tree_time[$name-O0]}" "${tree_time[$name-O2]}"
+done
+if [[ -f /usr/include/CLI/CLI.hpp ]]; then
+  printf '%-11s %8s %8s\n' ratio \
+    "$(awk -v a="${tree_time[cli_parse-O0]}" -v b="${tree_time[CLI11-O0]}" 'BEGIN {printf "%.2f", a / b}')" \
+    "$(awk -v a="${tree_time[cli_parse-O2]}" -v b="${tree_time[CLI11-O2]}" 'BEGIN {printf "%.2f", a / b}')"
 fi

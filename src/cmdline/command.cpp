@@ -1,6 +1,8 @@
 // The command tree and its builder.
 #include "cli_parse/cmdline/command.hpp"
 
+#include "words.hpp"
+
 namespace cli_parse::cmdline {
 
 // Out of line: a tree is destroyed a level at a time, each level's loop
@@ -215,5 +217,18 @@ const Command* Command::find_subcommand(std::string_view name_or_alias) const no
   }
   return nullptr;
 }
+
+namespace detail {
+
+const Arg* list_after_dashes(const Command& command, const Arg& list) noexcept {
+  if (!list.is_positional() || !list.is_multiple() || list.is_trailing()) return nullptr;
+  const Arg* end = command.args().data() + command.args().size();
+  for (const Arg* next = &list + 1; next != end; ++next) {
+    if (next->is_positional()) return next->is_multiple() ? next : nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace detail
 
 }  // namespace cli_parse::cmdline

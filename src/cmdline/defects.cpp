@@ -160,7 +160,14 @@ class Check {
     if (arg.is_trailing() && !(arg.is_positional() && arg.is_multiple())) {
       add(name + ": only a positional that takes several values can take every remaining word");
     }
-    if (!arg.takes_value() && arg.has_default()) add(name + ": a flag has no default to use");
+    if (!arg.takes_value() && arg.has_default()) {
+      if (!arg.is_negatable()) {
+        add(name + ": a flag has no default to use");
+      } else if (arg.default_value() != "true" && arg.default_value() != "false") {
+        add(name + ": the default " + quote(arg.default_value()) +
+            " is refused: a flag is true or false");
+      }
+    }
     value_facts(arg, name);
     if (arg.is_bound()) bound_facts(arg, name);
     if (arg.has_default() && arg.takes_value()) {
@@ -276,7 +283,9 @@ class Check {
       if (!arg.is_positional() || !arg.takes_value()) continue;
       // Required single positionals after a list take its last words; what
       // else follows a list it would take.
-      if (list != nullptr && (arg.is_multiple() || !arg.is_required())) {
+      // A list right after a list takes the words after "--" (list_after_dashes).
+      if (list != nullptr && (arg.is_multiple() || !arg.is_required()) &&
+          !(!arg.is_required() && detail::list_after_dashes(command, *list) == &arg)) {
         add(named(*list) + " takes every later word of its own, so " + named(arg) +
             " can never be given");
       }

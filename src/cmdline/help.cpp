@@ -10,6 +10,7 @@
 #include "cli_parse/text/display_width.hpp"
 #include "cli_parse/text/escape.hpp"
 #include "value.hpp"
+#include "words.hpp"
 
 namespace cli_parse::cmdline {
 
@@ -86,7 +87,10 @@ std::string description(const Arg& arg, bool long_form, const Command& command) 
   if (!arg.conflicting_args().empty()) {
     fact("conflicts with", detail::relation_names(command, arg.conflicting_args()));
   }
-  if (!arg.takes_value()) return text::visible(out, text::Breaks::Keep);
+  if (!arg.takes_value()) {
+    if (arg.is_negatable() && arg.has_default()) fact("default", arg.default_value());
+    return text::visible(out, text::Breaks::Keep);
+  }
   if (arg.has_default()) fact("default", arg.default_value());
   if (!arg.env().empty()) fact("env", arg.env());
   if (arg.range().is_bounded()) fact("range", detail::range_text(arg.range()));
@@ -163,10 +167,16 @@ std::string render_usage(const Command& command, std::string_view path) {
   if (command.is_deferred()) return render_usage(command.resolved(), path);
   std::string out = own_path(command, path);
   if (has_options(command)) out += " [OPTIONS]";
+  const Arg* after_dashes = nullptr;  // the list that takes the words after "--"
   for (const Arg& arg : command.args()) {
     if (!arg.is_positional()) continue;
     out += ' ';
-    out += arg_name(arg, NameForm::Help);
+    if (&arg == after_dashes) {
+      out += "[-- " + detail::angled(arg.value_name()) + "...]";
+    } else {
+      out += arg_name(arg, NameForm::Help);
+    }
+    after_dashes = detail::list_after_dashes(command, arg);
   }
   if (command.has_subcommands()) {
     out += command.is_subcommand_required() ? " <COMMAND>" : " [COMMAND]";

@@ -188,6 +188,7 @@ class detail::Matcher {
         if (word == detail::end_of_options) {
           level.only_values = true;
           ++pos_;
+          if (auto error = end_list_at_dashes(level)) return error;
           continue;
         }
         if (detail::is_long_option(word)) {
@@ -280,6 +281,24 @@ class detail::Matcher {
       if (seen++ == level.positional_index) return &arg;
     }
     return nullptr;
+  }
+
+  // A "--" while a list is the next positional to fill hands the later
+  // words to the list after it, when there is one (list_after_dashes): the
+  // words held for the list so far are all its own. Cold: "--" is rare, and
+  // kept out of the loop the cost of every other word stays as it was.
+  [[gnu::cold]] std::optional<Error> end_list_at_dashes(Level& level) {
+    const Arg* list = next_positional(level);
+    if (list == nullptr || detail::list_after_dashes(level.command, *list) == nullptr) {
+      return std::nullopt;
+    }
+    if (level.followers != 0) {
+      if (auto e = share_list(level)) return e;
+      level.followers = 0;
+    }
+    level.open_list = nullptr;
+    ++level.positional_index;
+    return std::nullopt;
   }
 
   std::optional<Error> positional(Level& level, std::string_view word) {
@@ -660,8 +679,10 @@ class detail::Matcher {
     const Arg& list = *level.open_list;
     const std::size_t words = list_words_.size();
     const std::size_t least = std::max<std::size_t>(list.values().min, 1);
-    const std::size_t to_list =
-        words >= level.followers + least ? words - level.followers : std::min(words, least);
+    // A list followed by a list keeps every word before "--" (list_after_dashes).
+    const std::size_t to_list = detail::list_after_dashes(level.command, list) != nullptr ? words
+                                : words >= level.followers + least ? words - level.followers
+                                                                   : std::min(words, least);
     const Arg* arg = &list;
     for (std::size_t i = 0; i < words; ++i) {
       if (i >= to_list) {
@@ -790,7 +811,8 @@ class detail::Matcher {
       Matches::Entry& entry = entry_of(level, arg);
       if (entry.count() != 0 || entry.given()) continue;  // given, or from the environment
       if (!arg.takes_value()) {
-        entry.numbers.push_back(0);
+        // A negatable flag may default to true (find_defects allows no other word).
+        entry.numbers.push_back(arg.has_default() && arg.default_value() == "true" ? 1 : 0);
       } else if (arg.has_default()) {
         if (auto e = store(level, arg, entry, arg.default_value(), ValueSource::Default)) return e;
       }

@@ -25,6 +25,13 @@ constexpr bool is_long_option(std::string_view word) noexcept {
   return word.size() > 2 && word.starts_with("--");
 }
 
+// The positional list that takes the words after "--" when `list`, a list
+// that does not take every remaining word, is still the next to fill: the
+// positional right after it, when that is a list too (`[REV]... [-- <PATH>...]`);
+// nullptr when there is none, and "--" only ends options.
+// Out of line: the matcher's hot loop keeps Arg's accessors inlined.
+const Arg* list_after_dashes(const Command& command, const Arg& list) noexcept;
+
 struct LongOption {
   std::string_view name;
   std::optional<std::string_view> attached;  // after the first '=', when there is one

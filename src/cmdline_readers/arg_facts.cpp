@@ -11,7 +11,7 @@ namespace cli_parse::cmdline::detail {
 std::vector<std::string> arg_facts(const Arg& arg, const Command& command) {
   std::vector<std::string> facts;
   if (arg.is_required()) facts.emplace_back("Required.");
-  if (arg.has_default() && arg.takes_value()) {
+  if (arg.has_default() && (arg.takes_value() || arg.is_negatable())) {
     facts.push_back("Default: " + std::string(arg.default_value()) + ".");
   }
   if (!arg.env().empty() && arg.takes_value()) {

@@ -23,7 +23,8 @@
 # - the to-do program: defaults, typed values, help and a typed error;
 # - the thumbnail maker: a negative number, a count, a choice refused with a
 #   tip, a setting from the environment (every case it promises is
-#   tests/examples, on this tree's own build of it).
+#   tests/examples, on this tree's own build of it);
+# - the version control tool: every case it promises (tests/examples/vcs_cases.py).
 # Variables: WAY, WORK, SOURCE_ROOT, PREFIX, GENERATOR, COMPILER, CTEST.
 
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
@@ -66,7 +67,7 @@ string(REGEX MATCHALL "Building CXX object [^\n]+" compiled "${out}")
 set(layers_compiled "")
 foreach(line IN LISTS compiled)
   string(REGEX REPLACE "^Building CXX object " "" object "${line}")
-  if(object MATCHES "^(todo|thumbs|initials|inventory|scores)/")
+  if(object MATCHES "^(todo|thumbs|vcs|initials|inventory|scores)/")
     continue()
   endif()
   if(cli_parse_build STREQUAL "")
@@ -295,3 +296,8 @@ expect_in("${err}" "[possible values: nearest, bilinear, lanczos]\n\n  tip: a si
 run("${CMAKE_COMMAND}" -E env THUMBS_JOBS=0 "${WORK}/thumbs/thumbs" "${image}")
 expect_status(2 "THUMBS_JOBS=0 thumbs")
 expect_in("${err}" "from the environment setting THUMBS_JOBS")
+
+# The version control tool: every case it promises, on this build of it.
+find_program(PYTHON3 python3 REQUIRED)
+run("${PYTHON3}" "${SOURCE_ROOT}/tests/examples/vcs_cases.py" "${WORK}/vcs/vcs")
+expect_status(0 "vcs_cases.py on the ${WAY} build")

@@ -13,8 +13,8 @@ completion folder. An interactive shell on a pseudo-terminal (fish: `complete
 folder, and the words it offers are compared with the expected ones. Each case
 prints one line; any mismatch fails the test.
 
-Another program that completes itself the same way, named `thumbs` (the
-example's tree, tests/examples), has cases of its own; with --write-adaptors
+Other programs that complete themselves the same way, named `thumbs` and
+`vcs` (the examples' trees, tests/examples), have cases of their own; with --write-adaptors
 the adaptors it prints are first written where an install would put them.
 """
 
@@ -70,7 +70,18 @@ THUMBS_CASES = [
     ("an input file", "thumbs no", {"notes.txt", "notes-old.txt"}, {}),
 ]
 
-CASES_OF = {"quib": CASES, "thumbs": THUMBS_CASES}
+# The example vcs: globals offered beneath a command, an alias, the choices
+# of an optional value.
+VCS_CASES = [
+    ("a global beneath a command", "vcs commit --q", {"--quiet"}, {}),
+    ("a global two levels down", "vcs remote add --co", {"--color"}, {}),
+    ("a command and its alias", "vcs remote r", {"remove", "rm"}, {}),
+    ("every choice of --color", "vcs --color=", {"auto", "always", "never"},
+     {"zsh": {"--color=auto", "--color=always", "--color=never"}}),
+    ("a choice of --color beneath", "vcs log --color=n", {"never"}, {"zsh": {"--color=never"}}),
+]
+
+CASES_OF = {"quib": CASES, "thumbs": THUMBS_CASES, "vcs": VCS_CASES}
 
 DEADLINE = 10.0  # seconds a shell may take to answer one case
 

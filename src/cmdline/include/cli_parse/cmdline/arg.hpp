@@ -321,7 +321,9 @@ class Arg : private detail::ArgCore {
     return set(extras_.edit().aliases, names);
   }
   // The value used when neither the command line nor the environment gives
-  // one; it is read and checked like a given value.
+  // one; it is read and checked like a given value. A negatable flag's is
+  // "true" or "false" (`--pager` / `--no-pager`, on unless turned off); other
+  // flags have none.
   constexpr Arg&& default_value(std::string_view value) && noexcept {
     has_default_ = true;
     return set(default_, value);
