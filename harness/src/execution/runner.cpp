@@ -23,6 +23,7 @@
 #include "reports/formatter.hpp"
 #include "reports/report_text.hpp"
 #include "results/run_summary.hpp"
+#include "survival/journal.hpp"
 #include "system/crash_report.hpp"
 #include "system/thread_setup.hpp"
 #include "system/watchdog.hpp"
@@ -191,7 +192,14 @@ class Run {
         handle_process_end();
         g_exiting_run = this;
         takes_part_ = true;
+        // The run the supervisor watches, and what it has of earlier processes.
+        supervised_ = journaling();
+        resume_ = supervised_ ? resumed_run() : nullptr;
+        if (resume_ != nullptr) suspects_left_ = resume_->suspects.size();
       }
+    }
+    if (supervised_) {
+      for (const std::string& path : temporary_file_paths()) journal_temporary(path);
     }
     if (options_.timeout) {
       try {
@@ -213,7 +221,7 @@ class Run {
     // stack array in each thread would cost each a few page faults.)
     alt_stacks_ = std::make_unique_for_overwrite<char[]>(slot_used_.size() * kAltStackSize);
     if (takes_part_) held_ = std::unique_lock(g_exit_mutex);
-    start_ = Clock::now();
+    start_ = resume_ != nullptr ? resume_->started : Clock::now();
     for (std::uint64_t round = 0; round < options_.repeat && !stopping(); ++round) {
       run_round(round);
     }
@@ -227,6 +235,7 @@ class Run {
   int finish_run(bool on_harness_thread) {
     // From here on a test that ends the process interrupts nothing.
     if (takes_part_) g_exiting_run = nullptr;
+    if (supervised_) journal_done();
     summary_.elapsed = Clock::now() - start_;
     if (abandoned_) {
       keep_for_stuck_tests({std::move(capture_), std::move(alt_stacks_)});
@@ -252,6 +261,18 @@ class Run {
   // run is under way: the test that ended it fails (every running test, when
   // the thread is none of theirs), the others count as not finished, the
   // report ends as far as the run got, and the process exits with 101.
+  // In a supervised run, the thread ending the process names its test to the
+  // supervisor instead, and the process ends as the test had it end; true
+  // then.
+  bool leave_to_supervisor() {
+    if (!supervised_) return false;
+    const std::optional<CompletedTest> ending = take_test_running_here();
+    exit_words(ending ? std::string_view(ending->test.name) : std::string_view(),
+               ending ? std::string_view(ending->output) : std::string_view());
+    remove_temporary_files();
+    return true;
+  }
+
   [[noreturn]] void end_with_process() {
     std::optional<CompletedTest> ending = take_test_running_here();
     const Clock::time_point now = Clock::now();
@@ -285,14 +306,20 @@ class Run {
       shuffle_tests(round_tests_, *seed);
     }
     if (options_.repeat > 1) summary_.rounds = round + 1;
-    outputs_.run_started(round_tests_.size(), seed);
+    const bool shown = resume_ != nullptr && round < resume_->rounds_shown;
+    outputs_.run_started(round_tests_.size(), seed, !shown);
+    if (supervised_) journal_round(round);
     // Cannot wrap: rounds are at most kMaxRepeat, far below SIZE_MAX / a selection's size.
     const std::size_t first_id = round * selection_.size();
     next_ = 0;
     while (true) {
-      while (!stopping() && next_ < round_tests_.size() && running_.size() < concurrency_) {
+      // Tests that were running when an earlier process ended with none of
+      // them named run one at a time.
+      const std::size_t at_once = suspects_left_ > 0 ? 1 : concurrency_;
+      while (!stopping() && next_ < round_tests_.size() && running_.size() < at_once) {
         const std::size_t index = next_++;
-        start(first_id + index, round_tests_[index]);
+        if (!replay(first_id + index, round_tests_[index]))
+          start(first_id + index, round_tests_[index]);
       }
       if (running_.empty()) break;
       // Read while the run's state is held: a test ending the process may
@@ -328,7 +355,25 @@ class Run {
     slot_used_[slot] = false;
   }
 
+  // The result an earlier process of a supervised run had for test `id`,
+  // reported again for the report files and the summary, and on the console
+  // when it was not shown there; false when there is none.
+  bool replay(std::size_t id, const TestEntry& test) {
+    if (resume_ == nullptr) return false;
+    const auto it = resume_->results.find(id);
+    if (it == resume_->results.end()) return false;
+    const ResumedResult& resumed = it->second;
+    CompletedTest result = resumed.result;
+    result.test = test;
+    if (!resumed.note.empty()) fail_with_note(result, resumed.note);
+    // The console saw every test start.
+    outputs_.test_started(test, false);
+    finish(std::move(result), !resumed.shown, false);
+    return true;
+  }
+
   void start(std::size_t id, const TestEntry& test) {
+    if (supervised_) journal_started(id, test.name);
     outputs_.test_started(test);
     if (test.ignore) {
       CompletedTest result;
@@ -436,6 +481,7 @@ class Run {
     if (it->thread.joinable()) it->thread.join();
     release_slot(it->slot);
     running_.erase(it);
+    if (suspects_left_ > 0 && resume_->suspects.contains(result.id)) --suspects_left_;
     finish(std::move(result));
   }
 
@@ -459,7 +505,19 @@ class Run {
     }
     if (overdue.empty()) return false;
     abandon(std::move(overdue));
+    if (supervised_) go_on_elsewhere();
     return true;
+  }
+
+  // The overdue tests are reported; the tests still running here run again
+  // in the supervisor's next process, since their threads cannot be had back.
+  [[noreturn]] void go_on_elsewhere() {
+    outputs_.flush();
+    std::cout.flush();
+    std::cerr.flush();
+    journal_abandoned();
+    remove_temporary_files();
+    std::_Exit(0);
   }
 
   // The run ends with tests still running: `ended` are reported, the other
@@ -479,7 +537,9 @@ class Run {
     for (CompletedTest& result : ended) finish(std::move(result));
   }
 
-  void finish(CompletedTest result) {
+  // `on_console` and `journal` false: a result an earlier process of the
+  // run reported already.
+  void finish(CompletedTest result, bool on_console = true, bool journal = true) {
     if (options_.ensure_time && result.outcome == Outcome::Ok) {
       const TimeThreshold& limits = options_.time_thresholds.of(result.test.kind);
       if (result.duration >= limits.critical) {
@@ -489,7 +549,18 @@ class Run {
                                    report::seconds(limits.critical, 3) + "s");
       }
     }
-    outputs_.test_finished(result);
+    {
+      std::optional<ReportStep> step;
+      if (supervised_) step.emplace();
+      outputs_.test_finished(result, on_console);
+      // A passed test's output is kept only for a report that lists it, so
+      // that rounds cost the supervisor no memory either.
+      if (supervised_ && journal) {
+        journal_finished(result, result.outcome != Outcome::Ok || options_.show_output ||
+                                     options_.junit_path || options_.json_path || options_.logfile);
+      }
+      if (supervised_ && !journal && on_console) journal_shown(result.id);
+    }
     switch (result.outcome) {
       case Outcome::Ok:
         ++summary_.passed;
@@ -534,13 +605,22 @@ class Run {
   // handling of a process end (no mutex: it does not).
   std::unique_lock<std::mutex> held_;
   bool takes_part_ = false;  // set before any other thread of the run starts
+  bool supervised_ = false;  // journals for a supervisor; set with takes_part_
+  const Resume* resume_ = nullptr;
+  std::size_t suspects_left_ = 0;  // of resume_'s suspects, those not yet finished here
   // Last: destroyed first, so its thread stops before what it may use goes.
   std::optional<Watchdog> watchdog_;
 };
 
 void on_process_end() {
-  const std::unique_lock lock(g_exit_mutex);
-  if (g_exiting_run != nullptr) g_exiting_run->end_with_process();
+  std::unique_lock lock(g_exit_mutex);
+  if (g_exiting_run == nullptr) return;
+  // The lock stays held: the run takes no further step while the process ends.
+  if (g_exiting_run->leave_to_supervisor()) {
+    lock.release();
+    return;
+  }
+  g_exiting_run->end_with_process();
 }
 
 }  // namespace

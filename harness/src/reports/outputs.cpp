@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <string_view>
 
+#include "cli_parse/text/os_text.hpp"
 #include "reports/log_formatter.hpp"
 #include "reports/workflow_command.hpp"
-#include "cli_parse/text/os_text.hpp"
 
 namespace cli_parse::harness {
 namespace {
@@ -44,6 +44,7 @@ Outputs::Outputs(const RunOptions& options, const ReportSettings& settings, bool
   if (options.workflow_commands && textual(options.format)) {
     formats_.push_back(make_workflow_formatter(console_stream_));
   }
+  const std::size_t console_formats = formats_.size();
   const auto add_file = [&](Format format, const std::string& path, std::string title) {
     files_.push_back(std::make_unique<ReportFile>(path, std::move(title)));
     formats_.push_back(make_formatter(format, file_config, files_.back()->stream()));
@@ -53,6 +54,7 @@ Outputs::Outputs(const RunOptions& options, const ReportSettings& settings, bool
   if (options.logfile) formats_.push_back(make_log_formatter(log_stream_));
   std::vector<Formatter*> all;
   for (const auto& format : formats_) all.push_back(format.get());
+  off_console_ = make_fan_out(std::vector<Formatter*>(all.begin() + console_formats, all.end()));
   all_ = make_fan_out(std::move(all));
 }
 
@@ -111,20 +113,21 @@ void Outputs::flush() {
   console_stream_.flush();
 }
 
-void Outputs::run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed) {
-  all_->run_started(test_count, shuffle_seed);
+void Outputs::run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed,
+                          bool on_console) {
+  (on_console ? all_ : off_console_)->run_started(test_count, shuffle_seed);
 }
 
-void Outputs::test_started(const TestEntry& test) {
-  all_->test_started(test);
+void Outputs::test_started(const TestEntry& test, bool on_console) {
+  (on_console ? all_ : off_console_)->test_started(test);
 }
 
 void Outputs::test_slow(const TestEntry& test, std::chrono::milliseconds limit) {
   all_->test_slow(test, limit);
 }
 
-void Outputs::test_finished(const CompletedTest& result) {
-  all_->test_finished(result);
+void Outputs::test_finished(const CompletedTest& result, bool on_console) {
+  (on_console ? all_ : off_console_)->test_finished(result);
 }
 
 int Outputs::finish(const RunSummary& summary) {

@@ -44,10 +44,13 @@ class Outputs {
   // The console report so far, before the run stops without a summary.
   void flush();
 
-  void run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed);
-  void test_started(const TestEntry& test);
+  // `on_console` false: for the report files and the log only, the console
+  // having shown it already (a supervised run going on in a new process).
+  void run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed,
+                   bool on_console = true);
+  void test_started(const TestEntry& test, bool on_console = true);
   void test_slow(const TestEntry& test, std::chrono::milliseconds limit);
-  void test_finished(const CompletedTest& result);
+  void test_finished(const CompletedTest& result, bool on_console = true);
   // Ends every format (the console report's closing sections and, on GitHub
   // Actions, the workflow commands), then delivers the report files and
   // writes an error line for each output that failed. Returns 101 when one
@@ -64,7 +67,8 @@ class Outputs {
   // Over the streams above, in the order they hear of each event: the
   // console report, the workflow commands, the report files, the log.
   std::vector<std::unique_ptr<Formatter>> formats_;
-  std::unique_ptr<Formatter> all_;  // passes each event on to formats_
+  std::unique_ptr<Formatter> all_;          // passes each event on to formats_
+  std::unique_ptr<Formatter> off_console_;  // to those of formats_ not on the console
 };
 
 }  // namespace cli_parse::harness

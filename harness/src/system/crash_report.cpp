@@ -8,8 +8,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "delivery/temporary_file.hpp"
+#include "survival/journal.hpp"
 
 namespace cli_parse::harness {
 namespace detail {
@@ -78,6 +80,16 @@ void put(const char* text) noexcept {
   put(text, std::strlen(text));
 }
 
+// Dies as the signal would have killed the process without the handler.
+void die_by(int number, int saved_errno) noexcept {
+  struct sigaction plain {};
+  plain.sa_handler = SIG_DFL;
+  ::sigemptyset(&plain.sa_mask);
+  ::sigaction(number, &plain, nullptr);
+  errno = saved_errno;
+  ::raise(number);
+}
+
 void on_fatal_signal(int number) {
   const int saved_errno = errno;
   const Signal* signal = nullptr;
@@ -85,6 +97,14 @@ void on_fatal_signal(int number) {
     if (s.number == number) signal = &s;
   }
   const std::string_view own = t_test_name;
+  // A supervised run goes on without this process: the supervisor reports
+  // the test with the rest.
+  if (journaling()) {
+    crash_words(number, own);
+    remove_temporary_files();
+    die_by(number, saved_errno);
+    return;
+  }
   put("\nerror: ");
   if (!own.empty()) {
     put("test ");
@@ -112,14 +132,7 @@ void on_fatal_signal(int number) {
   put("note: captured output is lost with the process; run the test with "
       "`--test-threads 1 --no-capture` to see its output as it is written\n");
   remove_temporary_files();
-
-  // Die as the signal would have killed the process without this report.
-  struct sigaction plain {};
-  plain.sa_handler = SIG_DFL;
-  ::sigemptyset(&plain.sa_mask);
-  ::sigaction(number, &plain, nullptr);
-  errno = saved_errno;
-  ::raise(number);
+  die_by(number, saved_errno);
 }
 
 }  // namespace
@@ -168,6 +181,14 @@ void CrashReport::set(std::size_t slot, std::string_view name) noexcept {
 void CrashReport::clear(std::size_t slot) noexcept {
   if (slot >= slots_->count) return;
   slots_->slots[slot].data.store(nullptr, std::memory_order_release);
+}
+
+std::string signal_text(int number) {
+  for (const Signal& s : kSignals) {
+    if (s.number == number) return std::string(s.name) + " (" + s.meaning + ")";
+  }
+  if (const char* abbreviation = ::sigabbrev_np(number)) return std::string("SIG") + abbreviation;
+  return "signal " + std::to_string(number);
 }
 
 CrashScope::CrashScope(std::string_view test_name, char* alt_stack,

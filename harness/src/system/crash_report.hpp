@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace cli_parse::harness {
@@ -31,6 +32,10 @@ class CrashReport {
   struct Slots;
   std::unique_ptr<Slots> slots_;
 };
+
+// "SIGSEGV (invalid memory reference)" for the signals above, "SIGKILL" or
+// "signal <n>" for others.
+std::string signal_text(int number);
 
 // Enough for the handler's few calls, also after a stack overflow.
 inline constexpr std::size_t kAltStackSize = 64 * 1024;
