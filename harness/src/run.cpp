@@ -33,6 +33,7 @@
 #include "options/environment.hpp"
 #include "options/help.hpp"
 #include "results/run_summary.hpp"
+#include "survival/isolated.hpp"
 #include "survival/journal.hpp"
 #include "survival/supervisor.hpp"
 #include "system/backtrace.hpp"
@@ -142,6 +143,7 @@ class PrematureExitFile {
 }  // namespace
 
 void run(std::span<const TestEntry> registry) {
+  run_if_isolated(registry);
   // A reader that went away is a write error on the report, reported and
   // ended with status 101 like any other, not a silent death by signal.
   std::signal(SIGPIPE, SIG_IGN);

@@ -23,6 +23,7 @@
 #include "reports/formatter.hpp"
 #include "reports/report_text.hpp"
 #include "results/run_summary.hpp"
+#include "survival/isolated.hpp"
 #include "survival/journal.hpp"
 #include "system/crash_report.hpp"
 #include "system/thread_setup.hpp"
@@ -88,6 +89,7 @@ struct RunningTest {
   std::thread thread;  // not joinable when the test runs on the harness thread
   Clock::time_point started;
   bool reported_slow = false;
+  bool isolated = false;  // in a process of its own, which keeps its own time limit
 };
 
 // Tests abandoned at their time limit may still run until the process ends,
@@ -178,6 +180,13 @@ class Run {
     context_.capture_limit = options.capture_limit;
     context_.backtrace = options.backtrace;
     context_.note_shown = &channel_->note_shown;
+    isolated_.program_name = settings.suite_name;
+    isolated_.capture = options.capture;
+    isolated_.capture_limit = options.capture_limit;
+    isolated_.timeout = options.timeout;
+    if (options.timeout) {
+      isolated_.timeout_note = "exceeded the time limit of " + seconds_text(*options.timeout) + "s";
+    }
   }
 
   Run(const Run&) = delete;
@@ -395,13 +404,20 @@ class Run {
 
     const std::size_t slot = take_slot();
     crash_report_->set(slot, test.name);
-    running_.push_back(RunningTest{id, test, slot, std::thread(), Clock::now(), false});
+    const bool isolated = options_.isolate || test.isolate;
+    running_.push_back(RunningTest{id, test, slot, std::thread(), Clock::now(), false, isolated});
     char* const alt_stack = alt_stacks_.get() + slot * kAltStackSize;
     std::function<void()> body = [channel = channel_, context = context_, id, test, alt_stack] {
       set_thread_name(test.name);
       const CrashScope scope(test.name, alt_stack, false);
       channel->queue.push(execute_test(id, test, context));
     };
+    if (isolated) {
+      body = [channel = channel_, how = isolated_, id, test] {
+        set_thread_name(test.name);
+        channel->queue.push(execute_isolated(id, test, how));
+      };
+    }
     try {
       running_.back().thread =
           settings_.spawn ? settings_.spawn(std::move(body)) : std::thread(std::move(body));
@@ -460,7 +476,7 @@ class Run {
     for (const RunningTest& running : running_) {
       if (concurrency_ > 1 && !running.reported_slow)
         consider(running.started + settings_.slow_after);
-      if (options_.timeout) consider(running.started + *options_.timeout);
+      if (options_.timeout && !running.isolated) consider(running.started + *options_.timeout);
     }
     return earliest;
   }
@@ -494,7 +510,7 @@ class Run {
     const Clock::time_point now = Clock::now();
     std::vector<CompletedTest> overdue;
     for (const RunningTest& running : running_) {
-      if (running.started + *options_.timeout > now) continue;
+      if (running.isolated || running.started + *options_.timeout > now) continue;
       CompletedTest result;
       result.id = running.id;
       result.test = running.test;
@@ -589,6 +605,7 @@ class Run {
   std::optional<std::uint64_t> seed_;
   std::shared_ptr<Channel> channel_ = std::make_shared<Channel>();
   ExecuteContext context_;
+  IsolatedRun isolated_;
   // The round under way: its tests in start order, and the next to start.
   std::uint64_t round_ = 0;
   std::vector<TestEntry> round_tests_;

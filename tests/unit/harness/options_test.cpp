@@ -637,6 +637,7 @@ TEST(UsageText, ListsEveryOptionOnceWithADescription) {
                                             "--format FORMAT",
                                             "--show-output",
                                             "--timeout SECONDS",
+                                            "--isolate",
                                             "--repeat N",
                                             "--junit-path PATH",
                                             "--json-path PATH",

@@ -341,6 +341,8 @@ struct SurvivalCase {
   std::string test;
   std::string note;    // how the test failed
   std::string output;  // what it wrote before
+  std::string output_isolated;
+  bool isolate = false;  // with --isolate
 };
 
 class Survival : public ::testing::TestWithParam<SurvivalCase> {};
@@ -352,13 +354,14 @@ TEST_P(Survival, EveryOtherResultAndTheReportStay) {
       dir,
       {"--test-threads=" + c.threads, "--timeout=0.5", "--junit-path", "{dir}/r.xml", "--json-path",
        "{dir}/r.json", "--exact", "a_passes", "b_fails", c.test, "z_passes"},
-      {}, HARNESS_SURVIVAL_FIXTURE_PATH);
+      {c.isolate ? "HARNESS_ISOLATE=1" : "HARNESS_ISOLATE=0"}, HARNESS_SURVIVAL_FIXTURE_PATH);
+  const std::string& output = c.isolate ? c.output_isolated : c.output;
   EXPECT_EQ(result.status, 101) << result.err;
   for (const std::string& line : std::vector<std::string>{
            "test a_passes ... ok\n", "test b_fails ... FAILED\n", "test z_passes ... ok\n",
-           "---- " + c.test + " stdout ----\n" + c.output + "note: " + c.note + "\n",
+           "---- " + c.test + " stdout ----\n" + output + "note: " + c.note + "\n",
            "---- b_fails stdout ----\nb_fails wrote this\n",
-           "test result: FAILED. 2 passed; 2 failed; 0 ignored; 0 measured; 6 filtered out; "
+           "test result: FAILED. 2 passed; 2 failed; 0 ignored; 0 measured; 7 filtered out; "
            "finished in "}) {
     EXPECT_NE(result.out.find(line), std::string::npos) << line << "\nin:\n" << result.out;
   }
@@ -384,22 +387,27 @@ TEST_P(Survival, EveryOtherResultAndTheReportStay) {
 std::vector<SurvivalCase> survival_cases() {
   const SurvivalCase ends[] = {
       {"segv", "", "end_segv", "crashed with signal SIGSEGV (invalid memory reference)",
-       "before the crash\n"},
-      {"abort", "", "end_abort", "crashed with signal SIGABRT (aborted)", "before abort\n"},
+       "before the crash\n", "before the crash\n"},
+      {"abort", "", "end_abort", "crashed with signal SIGABRT (aborted)", "before abort\n",
+       "before abort\n"},
       {"stack_overflow", "", "end_stack_overflow",
-       "crashed with signal SIGSEGV (invalid memory reference)", ""},
-      {"exit", "", "end_exit", "ended the process with status 3", "before exit\n"},
+       "crashed with signal SIGSEGV (invalid memory reference)", "", ""},
+      {"exit", "", "end_exit", "ended the process with status 3", "before exit\n", "before exit\n"},
       // Nothing runs in the process as _exit ends it: what the test wrote
-      // is gone with it.
-      {"underscore_exit", "", "end_underscore_exit", "ended the process with status 4", ""},
-      {"hang", "", "end_hang", "exceeded the time limit of 0.5s", ""},
+      // is gone with it, unless it went to a pipe (--isolate).
+      {"underscore_exit", "", "end_underscore_exit", "ended the process with status 4", "",
+       "before _exit\n"},
+      {"hang", "", "end_hang", "exceeded the time limit of 0.5s", "", ""},
   };
   std::vector<SurvivalCase> cases;
-  for (const char* threads : {"1", "4"}) {
-    for (SurvivalCase c : ends) {
-      c.name += std::string("_threads_") + threads;
-      c.threads = threads;
-      cases.push_back(std::move(c));
+  for (const bool isolate : {false, true}) {
+    for (const char* threads : {"1", "4"}) {
+      for (SurvivalCase c : ends) {
+        c.name += std::string("_threads_") + threads + (isolate ? "_isolated" : "");
+        c.threads = threads;
+        c.isolate = isolate;
+        cases.push_back(std::move(c));
+      }
     }
   }
   return cases;
@@ -407,6 +415,38 @@ std::vector<SurvivalCase> survival_cases() {
 
 INSTANTIATE_TEST_SUITE_P(Harness, Survival, ::testing::ValuesIn(survival_cases()),
                          [](const auto& info) { return info.param.name; });
+
+// In a process of its own, everything a test writes is its output: printf,
+// write(2) and a thread of its own too, in the console report and the
+// report files, and nowhere else; so for a test marked `isolate`, without
+// the option.
+TEST(ReportFiles, IsolatedTestsOutputIsAllCaptured) {
+  ScratchDir dir;
+  const ProcessResult result =
+      run_fixture(dir,
+                  {"--isolate", "--show-output", "--test-threads=1", "--junit-path", "{dir}/r.xml",
+                   "--exact", "write_around_streams"},
+                  {}, HARNESS_SURVIVAL_FIXTURE_PATH);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  const std::string written = "through printf\nthrough write(2)\nfrom a thread of its own\n";
+  EXPECT_NE(result.out.find("---- write_around_streams stdout ----\n" + written), std::string::npos)
+      << result.out;
+  EXPECT_EQ(count(result.out, "through printf"), 1u) << result.out;
+  EXPECT_NE(read_file(dir.path() / "r.xml").find("<system-out>" + written + "</system-out>"),
+            std::string::npos)
+      << read_file(dir.path() / "r.xml");
+
+  const ProcessResult marked =
+      run_fixture(dir, {"--show-output", "--exact", "y_marked_isolated", "a_passes"}, {},
+                  HARNESS_SURVIVAL_FIXTURE_PATH);
+  EXPECT_EQ(marked.status, 0) << marked.err;
+  EXPECT_NE(marked.out.find("---- y_marked_isolated stdout ----\ny_marked_isolated wrote this "
+                            "through printf\n"),
+            std::string::npos)
+      << marked.out;
+  EXPECT_EQ(count(marked.out, "through printf"), 1u) << marked.out;
+}
 
 // The environment names the files when the options do not.
 struct EnvironmentCase {
