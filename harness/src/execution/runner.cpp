@@ -204,7 +204,11 @@ class Run {
         // The run the supervisor watches, and what it has of earlier processes.
         supervised_ = journaling();
         resume_ = supervised_ ? resumed_run() : nullptr;
-        if (resume_ != nullptr) suspects_left_ = resume_->suspects.size();
+        if (resume_ != nullptr) {
+          suspects_left_ = resume_->suspects.size();
+          // The order the run started in, not a fresh one: ids name tests by it.
+          if (seed_ && resume_->seed) summary_.shuffle_seed = seed_ = resume_->seed;
+        }
       }
     }
     if (supervised_) {
@@ -317,7 +321,7 @@ class Run {
     if (options_.repeat > 1) summary_.rounds = round + 1;
     const bool shown = resume_ != nullptr && round < resume_->rounds_shown;
     outputs_.run_started(round_tests_.size(), seed, !shown);
-    if (supervised_) journal_round(round);
+    if (supervised_) journal_round(round, seed_);
     // Cannot wrap: rounds are at most kMaxRepeat, far below SIZE_MAX / a selection's size.
     const std::size_t first_id = round * selection_.size();
     next_ = 0;

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -174,6 +175,8 @@ void run_if_isolated(std::span<const TestEntry> registry) {
   const char* named = std::getenv(std::string(kIsolatedTest).c_str());
   if (named == nullptr) return;
   const std::string wanted = named;
+  // A run that is killed takes its isolated tests with it.
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   // A process the test starts is not one of ours.
   ::unsetenv(std::string(kIsolatedTest).c_str());
   const TestEntry* test = nullptr;

@@ -100,9 +100,11 @@ void start_journal(int records, int last_words) noexcept {
   g_last_words = last_words;
 }
 
-void journal_round(std::uint64_t round) {
+void journal_round(std::uint64_t round, std::optional<std::uint64_t> seed) {
   std::string payload;
   put_number(payload, round);
+  put_number(payload, seed ? 1 : 0);
+  put_number(payload, seed.value_or(0));
   write_record(JournalKind::Round, payload);
 }
 

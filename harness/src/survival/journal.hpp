@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -20,7 +21,7 @@ namespace cli_parse::harness {
 
 // The kinds of record, each `[length: 8 bytes][kind: 1 byte][payload]`.
 enum class JournalKind : char {
-  Round = 'R',     // a round started: its number
+  Round = 'R',     // a round started: its number, and the run's seed (0 and 0: none)
   Started = 'S',   // a test started: its id and name
   Finished = 'F',  // a test's result (encode_result)
   Shown = 'P',
@@ -37,7 +38,7 @@ bool journaling() noexcept;
 // Starts journaling to `records` and `last_words` (pipes the supervisor reads).
 void start_journal(int records, int last_words) noexcept;
 
-void journal_round(std::uint64_t round);
+void journal_round(std::uint64_t round, std::optional<std::uint64_t> seed);
 void journal_started(std::size_t id, std::string_view name);
 // `with_output` false: the output is left out (a passed test's, which no
 // report asked for).
@@ -76,7 +77,8 @@ struct Resume {
   // Tests running when the process ended with none of them named: they run
   // one at a time, so that the next end names its test.
   std::set<std::size_t> suspects;
-  std::uint64_t rounds_shown = 0;  // rounds whose `running` line was shown
+  std::uint64_t rounds_shown = 0;     // rounds whose `running` line was shown
+  std::optional<std::uint64_t> seed;  // of a shuffled run
   // When the run started, for its summary (the steady clock is the system's).
   std::chrono::steady_clock::time_point started;
   bool ended_early = false;  // a test ended a process of the run

@@ -82,10 +82,17 @@ bool on_record(Told& told, Resume& resume, JournalKind kind, std::string_view pa
   std::uint64_t number = 0;
   std::string_view name;
   switch (kind) {
-    case JournalKind::Round:
-      if (!take_number(payload, number)) return false;
+    case JournalKind::Round: {
+      std::uint64_t seeded = 0;
+      std::uint64_t seed = 0;
+      if (!take_number(payload, number) || !take_number(payload, seeded) ||
+          !take_number(payload, seed)) {
+        return false;
+      }
       resume.rounds_shown = std::max(resume.rounds_shown, number + 1);
+      if (seeded != 0) resume.seed = seed;
       return true;
+    }
     case JournalKind::Started:
       if (!take_number(payload, number) || !take_text(payload, name)) return false;
       told.running[std::string(name)] = {static_cast<std::size_t>(number), Clock::now()};

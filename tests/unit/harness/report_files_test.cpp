@@ -416,6 +416,24 @@ std::vector<SurvivalCase> survival_cases() {
 INSTANTIATE_TEST_SUITE_P(Harness, Survival, ::testing::ValuesIn(survival_cases()),
                          [](const auto& info) { return info.param.name; });
 
+// A shuffled run goes on in the order it started in: each process after the
+// first takes the first one's seed, not a fresh one, so that every result
+// stays with its test.
+TEST(ReportFiles, ShuffledRunSurvivesInItsOrder) {
+  ScratchDir dir;
+  const ProcessResult result = run_fixture(
+      dir, {"--test-threads=1", "-Zunstable-options", "--shuffle", "--skip", "end_hang"},
+      {"HARNESS_UNSTABLE=1"}, HARNESS_SURVIVAL_FIXTURE_PATH);
+  EXPECT_EQ(result.status, 101) << result.err;
+  EXPECT_NE(result.out.find("test result: FAILED. 4 passed; 6 failed;"), std::string::npos)
+      << result.out;
+  for (const std::string failed : {"b_fails", "end_abort", "end_exit", "end_segv",
+                                   "end_stack_overflow", "end_underscore_exit"}) {
+    EXPECT_NE(result.out.find("\n    " + failed + "\n"), std::string::npos) << result.out;
+  }
+  EXPECT_EQ(count(result.out, "shuffle seed: "), 1u) << result.out;
+}
+
 // In a process of its own, everything a test writes is its output: printf,
 // write(2) and a thread of its own too, in the console report and the
 // report files, and nowhere else; so for a test marked `isolate`, without
