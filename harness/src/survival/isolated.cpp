@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -184,6 +185,10 @@ void run_if_isolated(std::span<const TestEntry> registry) {
     if (entry.name == wanted) test = &entry;
   }
   if (test == nullptr) std::_Exit(101);
+  // A fatal signal ends the test by that signal, as the crash report of a
+  // run in one process does, also where a sanitizer would answer it with a
+  // report and an exit status of its own.
+  for (const int fatal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(fatal, SIG_DFL);
   // Written as it comes, so that what precedes a crash is not lost in a buffer.
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   ExecuteContext context;
