@@ -1,7 +1,8 @@
 #pragma once
-// A test that crashes the process takes the report with it: its captured
-// output, the failures section, the summary. What can still be said is said
-// from the signal handler: which signal, and which tests were running.
+// A test that crashes the process takes the process with it. In a supervised
+// run (survival/supervisor.hpp) the signal handler hands the test's name and
+// captured output to the supervisor, which goes on with the run; otherwise
+// it says what can still be said: which signal, and which tests were running.
 
 #include <cstddef>
 #include <memory>
@@ -10,8 +11,9 @@
 
 namespace cli_parse::harness {
 
-// While alive, SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT write on standard
-// error the signal's name and the names of the running tests (with
+// While alive, SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT write the last
+// words of the crashing test to the supervisor, when there is one, else on
+// standard error the signal's name and the names of the running tests (with
 // async-signal-safe calls only), remove the report files' temporary files,
 // then end the process by that same signal, as it would have ended without
 // the report. One at a time; the handlers found
