@@ -3,7 +3,6 @@
 #include "survival/isolated.hpp"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
@@ -27,6 +26,7 @@
 #include "execution/execute.hpp"
 #include "options/environment.hpp"
 #include "results/result_record.hpp"
+#include "survival/pipes.hpp"
 #include "system/crash_report.hpp"
 #include "system/thread_setup.hpp"
 
@@ -46,16 +46,6 @@ void close_all(std::initializer_list<int> fds) {
   for (const int fd : fds) {
     if (fd >= 0) ::close(fd);
   }
-}
-
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
 }
 
 // The environment of ours, naming `test` for the process.
@@ -113,40 +103,21 @@ CompletedTest execute_isolated(std::size_t id, const TestEntry& test, const Isol
 
   CapturedOutput captured(how.capture_limit);
   std::string bytes;
-  bool open[2] = {true, true};
-  const int fds[2] = {output[0], record[0]};
-  bool killed = false;
-  char chunk[65536];
-  while (open[0] || open[1]) {
-    int wait_ms = -1;
-    if (how.timeout) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(start + *how.timeout -
-                                                                              Clock::now());
-      if (left.count() <= 0) {
-        ::kill(child, SIGKILL);
-        killed = true;
-        break;
-      }
-      wait_ms = static_cast<int>(std::min<long long>(left.count() + 1, 60'000));
-    }
-    pollfd polled[2] = {{open[0] ? fds[0] : -1, POLLIN, 0}, {open[1] ? fds[1] : -1, POLLIN, 0}};
-    if (::poll(polled, 2, wait_ms) < 0 && errno != EINTR) break;
-    for (int i = 0; i < 2; ++i) {
-      if (!open[i] || polled[i].revents == 0) continue;
-      const ssize_t n = ::read(fds[i], chunk, sizeof chunk);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        open[i] = false;
-        continue;
-      }
-      const std::string_view got(chunk, static_cast<std::size_t>(n));
-      if (i == 0) {
-        captured.append(got);
-      } else if (bytes.size() + got.size() <= (std::size_t{1} << 30)) {
-        bytes.append(got);
-      }
-    }
-  }
+  std::optional<Clock::time_point> deadline;
+  if (how.timeout) deadline = start + *how.timeout;
+  const bool in_time = read_both(
+      output[0], record[0],
+      [&](int which, std::string_view got) {
+        if (which == 0) {
+          captured.append(got);
+        } else if (bytes.size() + got.size() <= (std::size_t{1} << 30)) {
+          bytes.append(got);
+        }
+        return true;
+      },
+      deadline);
+  const bool killed = !in_time;
+  if (killed) ::kill(child, SIGKILL);
   close_all({output[0], record[0]});
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
@@ -208,7 +179,7 @@ void run_if_isolated(std::span<const TestEntry> registry) {
   }
   std::cout.flush();
   std::cerr.flush();
-  if (!write_all(kResultFd, encode_result(result, false))) std::_Exit(101);
+  if (!write_fully(kResultFd, encode_result(result, false))) std::_Exit(101);
   ::close(kResultFd);
   std::_Exit(0);
 }

@@ -13,6 +13,7 @@
 
 #include "execution/capture.hpp"
 #include "results/result_record.hpp"
+#include "survival/pipes.hpp"
 
 namespace cli_parse::harness {
 namespace {
@@ -50,13 +51,7 @@ void close_steps() noexcept {
 }
 
 void write_all(int fd, const char* data, std::size_t size) noexcept {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
+  write_fully(fd, std::string_view(data, size));
 }
 
 void write_record(JournalKind kind, std::string_view payload) {

@@ -25,6 +25,7 @@
 
 #include "results/result_record.hpp"
 #include "survival/journal.hpp"
+#include "survival/pipes.hpp"
 #include "system/crash_report.hpp"
 
 namespace cli_parse::harness {
@@ -154,36 +155,18 @@ bool on_last_words(Told& told, JournalKind kind, std::string_view payload) {
 Told listen(int records, int last_words, Resume& resume) {
   Told told;
   std::string buffers[2];
-  bool open[2] = {true, true};
-  const int fds[2] = {records, last_words};
-  char chunk[65536];
-  while (open[0] || open[1]) {
-    pollfd polled[2] = {{open[0] ? fds[0] : -1, POLLIN, 0}, {open[1] ? fds[1] : -1, POLLIN, 0}};
-    if (::poll(polled, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      break;
+  read_both(records, last_words, [&](int which, std::string_view bytes) {
+    buffers[which].append(bytes);
+    // A journal that is not one is read no further.
+    if (which == 0) {
+      return take_records(buffers[0], [&](JournalKind kind, std::string_view payload) {
+        return on_record(told, resume, kind, payload);
+      });
     }
-    for (int i = 0; i < 2; ++i) {
-      if (!open[i] || polled[i].revents == 0) continue;
-      const ssize_t n = ::read(fds[i], chunk, sizeof chunk);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        open[i] = false;
-        continue;
-      }
-      buffers[i].append(chunk, static_cast<std::size_t>(n));
-      const bool well_formed =
-          i == 0 ? take_records(buffers[0],
-                                [&](JournalKind kind, std::string_view payload) {
-                                  return on_record(told, resume, kind, payload);
-                                })
-                 : take_records(buffers[1], [&](JournalKind kind, std::string_view payload) {
-                     return on_last_words(told, kind, payload);
-                   });
-      // A journal that is not one is read no further.
-      if (!well_formed) open[i] = false;
-    }
-  }
+    return take_records(buffers[1], [&](JournalKind kind, std::string_view payload) {
+      return on_last_words(told, kind, payload);
+    });
+  });
   return told;
 }
 

@@ -12,6 +12,7 @@
 
 #include "delivery/temporary_file.hpp"
 #include "survival/journal.hpp"
+#include "survival/pipes.hpp"
 
 namespace cli_parse::harness {
 namespace detail {
@@ -68,13 +69,7 @@ thread_local std::string_view t_test_name;
 
 // Async-signal-safe output: write(2) only, no allocation.
 void put(const char* text, std::size_t size) noexcept {
-  while (size > 0) {
-    const ssize_t n = ::write(STDERR_FILENO, text, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    text += n;
-    size -= static_cast<std::size_t>(n);
-  }
+  write_fully(STDERR_FILENO, std::string_view(text, size));
 }
 void put(const char* text) noexcept {
   put(text, std::strlen(text));
