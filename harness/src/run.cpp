@@ -33,6 +33,9 @@
 #include "options/environment.hpp"
 #include "options/help.hpp"
 #include "results/run_summary.hpp"
+#include "survival/isolated.hpp"
+#include "survival/journal.hpp"
+#include "survival/supervisor.hpp"
 #include "system/backtrace.hpp"
 #include "system/thread_setup.hpp"
 #include "terminal/palette.hpp"
@@ -141,6 +144,7 @@ class PrematureExitFile {
 }  // namespace
 
 void run(std::span<const TestEntry> registry) {
+  run_if_isolated(registry);
   // A reader that went away is a write error on the report, reported and
   // ended with status 101 like any other, not a silent death by signal.
   std::signal(SIGPIPE, SIG_IGN);
@@ -189,6 +193,8 @@ void run(std::span<const TestEntry> registry) {
   }
   // A size no thread can have is ignored, like any text that is not a size.
   if (options.min_stack) raise_default_stack_size(*options.min_stack);
+  // Before any thread of the run starts, so that the fork copies none.
+  supervise_run();
   const int status = run_tests(registry, options, settings);
   // A failed check in a tear-down is reported as run_main reports a failure.
   try {
@@ -199,7 +205,9 @@ void run(std::span<const TestEntry> registry) {
     std::cerr << "error: a suite's tear-down threw " << current_thrown().name() << "\n";
     exit_failed();
   }
-  premature_exit.remove();
+  // A test that ended a process of the run leaves the file, as it would
+  // have had the run ended with that process.
+  if (resumed_run() == nullptr || !resumed_run()->ended_early) premature_exit.remove();
   if (status == kAllSkippedStatus) {
     std::cout.flush();
     std::cerr.flush();

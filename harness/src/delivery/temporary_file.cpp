@@ -210,6 +210,14 @@ int TemporaryFile::commit(const std::string& destination) {
   return 0;
 }
 
+std::vector<std::string> temporary_file_paths() {
+  std::vector<std::string> paths;
+  for (const std::atomic<const char*>& path : g_paths) {
+    if (const char* held = path.load()) paths.emplace_back(held);
+  }
+  return paths;
+}
+
 void remove_temporary_files() noexcept {
   for (const std::atomic<const char*>& path : g_paths) {
     if (const char* p = path.load(std::memory_order_acquire)) ::unlink(p);

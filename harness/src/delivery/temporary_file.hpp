@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cli_parse::harness {
 
@@ -45,6 +46,9 @@ class TemporaryFile {
   std::size_t slot_;  // its place in the table the signal handlers read
   bool done_ = false;
 };
+
+// The paths of the temporary files that exist.
+std::vector<std::string> temporary_file_paths();
 
 // Removes every temporary file that exists. Async-signal-safe: for the
 // handlers of fatal and terminating signals.

@@ -115,6 +115,17 @@ std::string CapturedOutput::text() const {
   return text;
 }
 
+std::array<std::string_view, 3> CapturedOutput::parts() const noexcept {
+  const std::string_view tail = tail_;
+  return {head_, tail.substr(tail_start_), tail.substr(0, tail_start_)};
+}
+
+CapturedParts captured_here() noexcept {
+  const CapturedOutput* const target = t_target;
+  if (target == nullptr) return {};
+  return target->parts();
+}
+
 OutputCapture::OutputCapture() {
   g_installed = new Installed{RoutingBuf(std::cout.rdbuf()), RoutingBuf(std::cerr.rdbuf()),
                               RoutingBuf(std::clog.rdbuf())};

@@ -7,6 +7,7 @@
 // a run: a write from a thread that has a capture target set goes to that
 // target, any other write to the stream's original buffer.
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -26,6 +27,9 @@ class CapturedOutput {
   // "[... <n> bytes of output left out ...]" and the end, each cut where a
   // UTF-8 character begins.
   std::string text() const;
+  // What was kept, in order, as raw parts (the head, the tail's two halves),
+  // for a signal handler: no allocation, no marker for bytes left out.
+  std::array<std::string_view, 3> parts() const noexcept;
 
  private:
   std::size_t head_limit_;
@@ -52,6 +56,11 @@ class OutputCapture {
 // Sends the calling thread's writes to the original streams again, for a
 // thread that will never leave its CaptureScope (a test ending the process).
 void end_capture_here() noexcept;
+
+// The calling thread's captured output so far, as CapturedOutput::parts;
+// empty when it has no capture target. Async-signal-safe.
+using CapturedParts = std::array<std::string_view, 3>;
+CapturedParts captured_here() noexcept;
 
 class CaptureScope {
  public:

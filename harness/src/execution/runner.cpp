@@ -24,6 +24,8 @@
 #include "reports/formatter.hpp"
 #include "reports/report_text.hpp"
 #include "results/run_summary.hpp"
+#include "survival/isolated.hpp"
+#include "survival/journal.hpp"
 #include "system/crash_report.hpp"
 #include "system/thread_setup.hpp"
 #include "system/watchdog.hpp"
@@ -88,6 +90,7 @@ struct RunningTest {
   std::thread thread;  // not joinable when the test runs on the harness thread
   Clock::time_point started;
   bool reported_slow = false;
+  bool isolated = false;  // in a process of its own, which keeps its own time limit
 };
 
 // Tests abandoned at their time limit may still run until the process ends,
@@ -178,6 +181,13 @@ class Run {
     context_.capture_limit = options.capture_limit;
     context_.backtrace = options.backtrace;
     context_.note_shown = &channel_->note_shown;
+    isolated_.program_name = settings.suite_name;
+    isolated_.capture = options.capture;
+    isolated_.capture_limit = options.capture_limit;
+    isolated_.timeout = options.timeout;
+    if (options.timeout) {
+      isolated_.timeout_note = "exceeded the time limit of " + seconds_text(*options.timeout) + "s";
+    }
   }
 
   Run(const Run&) = delete;
@@ -192,7 +202,18 @@ class Run {
         handle_process_end();
         g_exiting_run = this;
         takes_part_ = true;
+        // The run the supervisor watches, and what it has of earlier processes.
+        supervised_ = journaling();
+        resume_ = supervised_ ? resumed_run() : nullptr;
+        if (resume_ != nullptr) {
+          suspects_left_ = resume_->suspects.size();
+          // The order the run started in, not a fresh one: ids name tests by it.
+          if (seed_ && resume_->seed) summary_.shuffle_seed = seed_ = resume_->seed;
+        }
       }
+    }
+    if (supervised_) {
+      for (const std::string& path : temporary_file_paths()) journal_temporary(path);
     }
     if (options_.timeout) {
       try {
@@ -214,7 +235,7 @@ class Run {
     // stack array in each thread would cost each a few page faults.)
     alt_stacks_ = std::make_unique_for_overwrite<char[]>(slot_used_.size() * kAltStackSize);
     if (takes_part_) held_ = std::unique_lock(g_exit_mutex);
-    start_ = Clock::now();
+    start_ = resume_ != nullptr ? resume_->started : Clock::now();
     for (std::uint64_t round = 0; round < options_.repeat && !stopping(); ++round) {
       run_round(round);
     }
@@ -228,6 +249,7 @@ class Run {
   int finish_run(bool on_harness_thread) {
     // From here on a test that ends the process interrupts nothing.
     if (takes_part_) g_exiting_run = nullptr;
+    if (supervised_) journal_done();
     summary_.elapsed = Clock::now() - start_;
     if (abandoned_) {
       keep_for_stuck_tests({std::move(capture_), std::move(alt_stacks_)});
@@ -253,6 +275,18 @@ class Run {
   // run is under way: the test that ended it fails (every running test, when
   // the thread is none of theirs), the others count as not finished, the
   // report ends as far as the run got, and the process exits with 101.
+  // In a supervised run, the thread ending the process names its test to the
+  // supervisor instead, and the process ends as the test had it end; true
+  // then.
+  bool leave_to_supervisor() {
+    if (!supervised_) return false;
+    const std::optional<CompletedTest> ending = take_test_running_here();
+    exit_words(ending ? std::string_view(ending->test.name) : std::string_view(),
+               ending ? std::string_view(ending->output) : std::string_view());
+    remove_temporary_files();
+    return true;
+  }
+
   [[noreturn]] void end_with_process() {
     std::optional<CompletedTest> ending = take_test_running_here();
     const Clock::time_point now = Clock::now();
@@ -286,18 +320,24 @@ class Run {
       shuffle_tests(round_tests_, *seed);
     }
     if (options_.repeat > 1) summary_.rounds = round + 1;
-    outputs_.run_started(round_tests_.size(), seed);
+    const bool shown = resume_ != nullptr && round < resume_->rounds_shown;
+    outputs_.run_started(round_tests_.size(), seed, !shown);
+    if (supervised_) journal_round(round, seed_);
     // Cannot wrap: rounds are at most kMaxRepeat, far below SIZE_MAX / a selection's size.
     const std::size_t first_id = round * selection_.size();
     next_ = 0;
     while (true) {
-      while (!stopping() && running_.size() < concurrency_) {
+      // Tests that were running when an earlier process ended with none of
+      // them named run one at a time.
+      const std::size_t at_once = suspects_left_ > 0 ? 1 : concurrency_;
+      while (!stopping() && running_.size() < at_once) {
         std::size_t id = 0;
         if (std::optional<TestEntry> again = retries_.next(id)) {
           launch(id, *again);
         } else if (next_ < round_tests_.size()) {
           const std::size_t index = next_++;
-          start(first_id + index, round_tests_[index]);
+          if (!replay(first_id + index, round_tests_[index]))
+            start(first_id + index, round_tests_[index]);
         } else {
           break;
         }
@@ -339,7 +379,25 @@ class Run {
     slot_used_[slot] = false;
   }
 
+  // The result an earlier process of a supervised run had for test `id`,
+  // reported again for the report files and the summary, and on the console
+  // when it was not shown there; false when there is none.
+  bool replay(std::size_t id, const TestEntry& test) {
+    if (resume_ == nullptr) return false;
+    const auto it = resume_->results.find(id);
+    if (it == resume_->results.end()) return false;
+    const ResumedResult& resumed = it->second;
+    CompletedTest result = resumed.result;
+    result.test = test;
+    if (!resumed.note.empty()) fail_with_note(result, resumed.note);
+    // The console saw every test start.
+    outputs_.test_started(test, false);
+    record(std::move(result), !resumed.shown, false);
+    return true;
+  }
+
   void start(std::size_t id, const TestEntry& test) {
+    if (supervised_) journal_started(id, test.name);
     outputs_.test_started(test);
     if (test.ignore) {
       CompletedTest result;
@@ -366,13 +424,20 @@ class Run {
 
     const std::size_t slot = take_slot();
     crash_report_->set(slot, test.name);
-    running_.push_back(RunningTest{id, test, slot, std::thread(), Clock::now(), false});
+    const bool isolated = options_.isolate || test.isolate;
+    running_.push_back(RunningTest{id, test, slot, std::thread(), Clock::now(), false, isolated});
     char* const alt_stack = alt_stacks_.get() + slot * kAltStackSize;
     std::function<void()> body = [channel = channel_, context = context_, id, test, alt_stack] {
       set_thread_name(test.name);
       const CrashScope scope(test.name, alt_stack, false);
       channel->queue.push(execute_test(id, test, context));
     };
+    if (isolated) {
+      body = [channel = channel_, how = isolated_, id, test] {
+        set_thread_name(test.name);
+        channel->queue.push(execute_isolated(id, test, how));
+      };
+    }
     try {
       running_.back().thread =
           settings_.spawn ? settings_.spawn(std::move(body)) : std::thread(std::move(body));
@@ -431,7 +496,7 @@ class Run {
     for (const RunningTest& running : running_) {
       if (concurrency_ > 1 && !running.reported_slow)
         consider(running.started + settings_.slow_after);
-      if (options_.timeout) consider(running.started + *options_.timeout);
+      if (options_.timeout && !running.isolated) consider(running.started + *options_.timeout);
     }
     if (const auto tick = outputs_.next_tick()) consider(*tick);
     return earliest;
@@ -453,6 +518,7 @@ class Run {
     if (it->thread.joinable()) it->thread.join();
     release_slot(it->slot);
     running_.erase(it);
+    if (suspects_left_ > 0 && resume_->suspects.contains(result.id)) --suspects_left_;
     finish(std::move(result));
   }
 
@@ -465,7 +531,7 @@ class Run {
     const Clock::time_point now = Clock::now();
     std::vector<CompletedTest> overdue;
     for (const RunningTest& running : running_) {
-      if (running.started + *options_.timeout > now) continue;
+      if (running.isolated || running.started + *options_.timeout > now) continue;
       CompletedTest result;
       result.id = running.id;
       result.test = running.test;
@@ -476,7 +542,19 @@ class Run {
     }
     if (overdue.empty()) return false;
     abandon(std::move(overdue));
+    if (supervised_) go_on_elsewhere();
     return true;
+  }
+
+  // The overdue tests are reported; the tests still running here run again
+  // in the supervisor's next process, since their threads cannot be had back.
+  [[noreturn]] void go_on_elsewhere() {
+    outputs_.flush();
+    std::cout.flush();
+    std::cerr.flush();
+    journal_abandoned();
+    remove_temporary_files();
+    std::_Exit(0);
   }
 
   // The run ends with tests still running: `ended` are reported, the other
@@ -511,9 +589,21 @@ class Run {
     record(std::move(result));
   }
 
-  // A test is done, after its last try.
-  void record(CompletedTest result) {
-    outputs_.test_finished(result);
+  // A test is done, after its last try. `on_console` and `journal` false: a
+  // result an earlier process of the run reported already.
+  void record(CompletedTest result, bool on_console = true, bool journal = true) {
+    {
+      std::optional<ReportStep> step;
+      if (supervised_) step.emplace();
+      outputs_.test_finished(result, on_console);
+      // A passed test's output is kept only for a report that lists it, so
+      // that rounds cost the supervisor no memory either.
+      if (supervised_ && journal) {
+        journal_finished(result, result.outcome != Outcome::Ok || options_.show_output ||
+                                     options_.junit_path || options_.json_path || options_.logfile);
+      }
+      if (supervised_ && !journal && on_console) journal_shown(result.id);
+    }
     switch (result.outcome) {
       case Outcome::Ok:
         ++summary_.passed;
@@ -547,6 +637,7 @@ class Run {
   std::optional<std::uint64_t> seed_;
   std::shared_ptr<Channel> channel_ = std::make_shared<Channel>();
   ExecuteContext context_;
+  IsolatedRun isolated_;
   // The round under way: its tests in start order, and the next to start.
   std::uint64_t round_ = 0;
   std::vector<TestEntry> round_tests_;
@@ -564,13 +655,22 @@ class Run {
   // handling of a process end (no mutex: it does not).
   std::unique_lock<std::mutex> held_;
   bool takes_part_ = false;  // set before any other thread of the run starts
+  bool supervised_ = false;  // journals for a supervisor; set with takes_part_
+  const Resume* resume_ = nullptr;
+  std::size_t suspects_left_ = 0;  // of resume_'s suspects, those not yet finished here
   // Last: destroyed first, so its thread stops before what it may use goes.
   std::optional<Watchdog> watchdog_;
 };
 
 void on_process_end() {
-  const std::unique_lock lock(g_exit_mutex);
-  if (g_exiting_run != nullptr) g_exiting_run->end_with_process();
+  std::unique_lock lock(g_exit_mutex);
+  if (g_exiting_run == nullptr) return;
+  // The lock stays held: the run takes no further step while the process ends.
+  if (g_exiting_run->leave_to_supervisor()) {
+    lock.release();
+    return;
+  }
+  g_exiting_run->end_with_process();
 }
 
 }  // namespace

@@ -106,6 +106,8 @@ const std::array kSettings = {
             }},
     Setting{"HARNESS_NOCAPTURE", Rule::AnyButZero, "1", "any value but 0 acts as --no-capture",
             set_field<&RunOptions::capture, false>},
+    Setting{"HARNESS_ISOLATE", Rule::AnyButZero, "1", "any value but 0 acts as --isolate",
+            set_field<&RunOptions::isolate>},
     Setting{"HARNESS_CAPTURE_LIMIT", Rule::Text, "BYTES",
             "captured output kept per test (default 4 MiB);\npast it the start and the end stay",
             [](const Setting& setting, const std::string& value, const EnvLookup&,

@@ -49,25 +49,25 @@ Output capture:
   sets another number of bytes): past it the first and the last half stay,
   and a line "[... N bytes of output left out ...]" between them says how
   much went, in every report that shows the output.
-  Capture cannot save the output of a test that crashes the process: run it
-  with --test-threads 1 --no-capture to see its output as it is written.
+  --isolate (or HARNESS_ISOLATE, or a test's own `isolate` mark) runs each
+  test in a process of its own, whose standard output and error are a pipe:
+  everything it writes, through any descriptor and from any thread, is
+  captured. It costs a process start per test; such tests still run in
+  parallel with each other and with the rest.
 
 Crashes and hangs:
-  A test that kills the process with a signal (SIGSEGV, SIGBUS, SIGFPE,
-  SIGILL, SIGABRT) is named on standard error with the signal, and the
-  process then dies by that signal. With --timeout SECONDS (or
-  HARNESS_TIMEOUT; decimals allowed, as in 0.2) a test still running after
-  SECONDS is reported FAILED, the failures and the summary follow for what
-  was reported so far (tests not finished are counted as such), and the run
-  ends with status 101 without waiting for it, also when the test runs on
-  the harness's own thread because the system had no thread left for it.
-  Without a limit, a test running for over 60 seconds beside others gets a
-  line saying so. A test that ends the process (exit, quick_exit) is
-  reported FAILED with "ended the process" and its output so far, the tests
-  still running are counted as not finished, the summary and the report
-  files follow, and the run ends with status 101. A test that calls _exit
-  (or is killed by SIGKILL) cannot be caught: the process ends there, with
-  no summary, and TEST_PREMATURE_EXIT_FILE stays behind to say so.
+  The tests run in a process that the one started watches. A test that
+  ends it, by a signal (SIGSEGV, SIGABRT, a stack overflow, ...) or by
+  exit, quick_exit or _exit, is reported FAILED with the signal or the
+  status, as in "crashed with signal SIGABRT" or "ended the process with
+  status 3", and the output it had captured, none after _exit; the run
+  goes on in a new process with the tests that had not finished, and the
+  summary and the report files hold every result. With --timeout SECONDS
+  (or HARNESS_TIMEOUT; decimals allowed, as in 0.2) a test still running
+  after SECONDS is reported FAILED, and its process ends with it the same
+  way. Without a limit, a test running for over 60
+  seconds beside others gets a line saying so. TEST_PREMATURE_EXIT_FILE
+  stays behind when a test ended a process.
 
 Repeating:
   --repeat N runs the selection N times (N up to 1000000000), one round after

@@ -74,6 +74,9 @@ struct RunOptions {
   // Bytes of a test's output that capture keeps (HARNESS_CAPTURE_LIMIT).
   std::size_t capture_limit = kDefaultCaptureLimit;
   bool show_output = false;
+  // Each test in a process of its own (--isolate / HARNESS_ISOLATE); a test
+  // marked `isolate` is so anyway.
+  bool isolate = false;
   ColorMode color = ColorMode::Auto;
   Format format = Format::Pretty;
   std::optional<std::string> logfile;

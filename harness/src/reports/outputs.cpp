@@ -53,7 +53,10 @@ Outputs::Outputs(const RunOptions& options, const ReportSettings& settings, bool
     progress_ = progress.get();
     formats_.push_back(std::move(progress));
   }
-  const std::size_t console_formats = progress_ != nullptr ? formats_.size() - 1 : 0;
+  // The events reach the progress line, which passes them to the console
+  // formats, or the console formats themselves.
+  const std::size_t first_heard = progress_ != nullptr ? formats_.size() - 1 : 0;
+  const std::size_t console_formats = formats_.size();
   const auto add_file = [&](Format format, const std::string& path, std::string title) {
     files_.push_back(std::make_unique<ReportFile>(path, std::move(title)));
     formats_.push_back(make_formatter(format, file_config, files_.back()->stream()));
@@ -62,7 +65,12 @@ Outputs::Outputs(const RunOptions& options, const ReportSettings& settings, bool
   if (options.json_path) add_file(Format::Json, *options.json_path, "JSON report");
   if (options.logfile) formats_.push_back(make_log_formatter(log_stream_));
   std::vector<Formatter*> all;
-  for (std::size_t i = console_formats; i < formats_.size(); ++i) all.push_back(formats_[i].get());
+  for (std::size_t i = first_heard; i < formats_.size(); ++i) all.push_back(formats_[i].get());
+  std::vector<Formatter*> off_console;
+  for (std::size_t i = console_formats; i < formats_.size(); ++i) {
+    off_console.push_back(formats_[i].get());
+  }
+  off_console_ = make_fan_out(std::move(off_console));
   all_ = make_fan_out(std::move(all));
 }
 
@@ -122,20 +130,21 @@ void Outputs::flush() {
   console_stream_.flush();
 }
 
-void Outputs::run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed) {
-  all_->run_started(test_count, shuffle_seed);
+void Outputs::run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed,
+                          bool on_console) {
+  (on_console ? all_ : off_console_)->run_started(test_count, shuffle_seed);
 }
 
-void Outputs::test_started(const TestEntry& test) {
-  all_->test_started(test);
+void Outputs::test_started(const TestEntry& test, bool on_console) {
+  (on_console ? all_ : off_console_)->test_started(test);
 }
 
 void Outputs::test_slow(const TestEntry& test, std::chrono::milliseconds limit) {
   all_->test_slow(test, limit);
 }
 
-void Outputs::test_finished(const CompletedTest& result) {
-  all_->test_finished(result);
+void Outputs::test_finished(const CompletedTest& result, bool on_console) {
+  (on_console ? all_ : off_console_)->test_finished(result);
 }
 
 std::optional<std::chrono::steady_clock::time_point> Outputs::next_tick() const {

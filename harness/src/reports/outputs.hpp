@@ -46,10 +46,13 @@ class Outputs {
   // The console report so far, before the run stops without a summary.
   void flush();
 
-  void run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed);
-  void test_started(const TestEntry& test);
+  // `on_console` false: for the report files and the log only, the console
+  // having shown it already (a supervised run going on in a new process).
+  void run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed,
+                   bool on_console = true);
+  void test_started(const TestEntry& test, bool on_console = true);
   void test_slow(const TestEntry& test, std::chrono::milliseconds limit);
-  void test_finished(const CompletedTest& result);
+  void test_finished(const CompletedTest& result, bool on_console = true);
   // When the progress line wants drawing again, for its clock; nullopt
   // without one. tick() draws it.
   std::optional<std::chrono::steady_clock::time_point> next_tick() const;
@@ -72,7 +75,8 @@ class Outputs {
   std::vector<std::unique_ptr<Formatter>> formats_;
   // Around the console formats, on a terminal; one of formats_.
   ProgressLine* progress_ = nullptr;
-  std::unique_ptr<Formatter> all_;  // passes each event on to formats_
+  std::unique_ptr<Formatter> all_;          // passes each event on to formats_
+  std::unique_ptr<Formatter> off_console_;  // to those of formats_ not on the console
 };
 
 }  // namespace cli_parse::harness

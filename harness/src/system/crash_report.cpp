@@ -8,8 +8,11 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "delivery/temporary_file.hpp"
+#include "survival/journal.hpp"
+#include "survival/pipes.hpp"
 
 namespace cli_parse::harness {
 namespace detail {
@@ -66,16 +69,20 @@ thread_local std::string_view t_test_name;
 
 // Async-signal-safe output: write(2) only, no allocation.
 void put(const char* text, std::size_t size) noexcept {
-  while (size > 0) {
-    const ssize_t n = ::write(STDERR_FILENO, text, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    text += n;
-    size -= static_cast<std::size_t>(n);
-  }
+  write_fully(STDERR_FILENO, std::string_view(text, size));
 }
 void put(const char* text) noexcept {
   put(text, std::strlen(text));
+}
+
+// Dies as the signal would have killed the process without the handler.
+void die_by(int number, int saved_errno) noexcept {
+  struct sigaction plain {};
+  plain.sa_handler = SIG_DFL;
+  ::sigemptyset(&plain.sa_mask);
+  ::sigaction(number, &plain, nullptr);
+  errno = saved_errno;
+  ::raise(number);
 }
 
 void on_fatal_signal(int number) {
@@ -85,6 +92,14 @@ void on_fatal_signal(int number) {
     if (s.number == number) signal = &s;
   }
   const std::string_view own = t_test_name;
+  // A supervised run goes on without this process: the supervisor reports
+  // the test with the rest.
+  if (journaling()) {
+    crash_words(number, own);
+    remove_temporary_files();
+    die_by(number, saved_errno);
+    return;
+  }
   put("\nerror: ");
   if (!own.empty()) {
     put("test ");
@@ -112,14 +127,7 @@ void on_fatal_signal(int number) {
   put("note: captured output is lost with the process; run the test with "
       "`--test-threads 1 --no-capture` to see its output as it is written\n");
   remove_temporary_files();
-
-  // Die as the signal would have killed the process without this report.
-  struct sigaction plain {};
-  plain.sa_handler = SIG_DFL;
-  ::sigemptyset(&plain.sa_mask);
-  ::sigaction(number, &plain, nullptr);
-  errno = saved_errno;
-  ::raise(number);
+  die_by(number, saved_errno);
 }
 
 }  // namespace
@@ -168,6 +176,14 @@ void CrashReport::set(std::size_t slot, std::string_view name) noexcept {
 void CrashReport::clear(std::size_t slot) noexcept {
   if (slot >= slots_->count) return;
   slots_->slots[slot].data.store(nullptr, std::memory_order_release);
+}
+
+std::string signal_text(int number) {
+  for (const Signal& s : kSignals) {
+    if (s.number == number) return std::string(s.name) + " (" + s.meaning + ")";
+  }
+  if (const char* abbreviation = ::sigabbrev_np(number)) return std::string("SIG") + abbreviation;
+  return "signal " + std::to_string(number);
 }
 
 CrashScope::CrashScope(std::string_view test_name, char* alt_stack,

@@ -1,16 +1,19 @@
 #pragma once
-// A test that crashes the process takes the report with it: its captured
-// output, the failures section, the summary. What can still be said is said
-// from the signal handler: which signal, and which tests were running.
+// A test that crashes the process takes the process with it. In a supervised
+// run (survival/supervisor.hpp) the signal handler hands the test's name and
+// captured output to the supervisor, which goes on with the run; otherwise
+// it says what can still be said: which signal, and which tests were running.
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace cli_parse::harness {
 
-// While alive, SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT write on standard
-// error the signal's name and the names of the running tests (with
+// While alive, SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT write the last
+// words of the crashing test to the supervisor, when there is one, else on
+// standard error the signal's name and the names of the running tests (with
 // async-signal-safe calls only), remove the report files' temporary files,
 // then end the process by that same signal, as it would have ended without
 // the report. One at a time; the handlers found
@@ -31,6 +34,10 @@ class CrashReport {
   struct Slots;
   std::unique_ptr<Slots> slots_;
 };
+
+// "SIGSEGV (invalid memory reference)" for the signals above, "SIGKILL" or
+// "signal <n>" for others.
+std::string signal_text(int number);
 
 // Enough for the handler's few calls, also after a stack overflow.
 inline constexpr std::size_t kAltStackSize = 64 * 1024;

@@ -285,11 +285,11 @@ TEST_P(CrashFixtureGolden, MatchesGoldenFile) {
 INSTANTIATE_TEST_SUITE_P(
     Harness, CrashFixtureGolden,
     ::testing::Values(
-        // The report lines written before the crash stay; standard error names
-        // the test and the signal, and the process dies by that signal.
-        Case{"null_deref", {"--test-threads=1", "a_passes", "crash_null_deref"}},
-        // The stuck test fails at its limit and the run ends without it: the
-        // test after it never starts.
+        // The crashed test fails with its signal and what it wrote, and the
+        // run goes on: the test after it runs, the summary counts both.
+        Case{"null_deref", {"--test-threads=1", "a_passes", "crash_null_deref", "c_fails"}},
+        // The stuck test fails at its limit, its process ends with it, and the
+        // run goes on in another: the test after it runs.
         Case{"time_limit",
              {"--test-threads=1", "--timeout", "0.2", "a_passes", "b_hangs", "c_fails"}},
         Case{"time_limit_parallel",
@@ -300,13 +300,12 @@ INSTANTIATE_TEST_SUITE_P(
              {"--test-threads=1", "b_hangs", "a_passes"},
              {"HARNESS_TIMEOUT=0.2"}},
         // Out of threads, the stuck test runs on the harness's own thread, and
-        // its limit still ends the run.
+        // its limit still ends it; the run goes on in a process of its own.
         Case{"time_limit_on_harness_thread",
              {"--test-threads=1", "--timeout", "0.2", "a_forbids_threads", "b_hangs", "c_fails"},
              {"HARNESS_FIXTURE_THREADS=exhausted"}},
-        // Every round after the stuck one is counted, however many there are.
-        Case{"repeat_not_finished",
-             {"--test-threads=1", "--timeout=0.2", "--repeat=1000000000", "b_hangs"}},
+        // Each round's stuck test fails at its limit, and the next round runs.
+        Case{"repeat_time_limit", {"--test-threads=1", "--timeout=0.2", "--repeat=3", "b_hangs"}},
         // A refusal other than running out of threads ends the run unfinished:
         // no summary follows the lines already reported.
         Case{"spawn_refused",

@@ -638,6 +638,7 @@ TEST(UsageText, ListsEveryOptionOnceWithADescription) {
                                             "--format FORMAT",
                                             "--show-output",
                                             "--timeout SECONDS",
+                                            "--isolate",
                                             "--repeat N",
                                             "--retries N",
                                             "--junit-path PATH",

@@ -306,14 +306,13 @@ INSTANTIATE_TEST_SUITE_P(
                                  1,
                                  2,
                                  {"HARNESS_UNSTABLE=1"}},
-                      // The stuck test fails at its limit and the run ends without it: the
-                      // file still holds what was reported.
+                      // The stuck test fails at its limit and the run goes on without it.
                       SchemaCase{"time_limit",
                                  {"--test-threads=1", "--timeout", "0.2", "a_passes", "b_hangs",
                                   "c_fails"},
                                  101,
+                                 3,
                                  2,
-                                 1,
                                  0,
                                  0,
                                  {},
@@ -341,6 +340,142 @@ INSTANTIATE_TEST_SUITE_P(
                                  {},
                                  HARNESS_RETRIES_FIXTURE_PATH}),
     [](const auto& info) { return info.param.name; });
+
+// A test that ends its process, in every way it can, loses no other test's
+// result: the others pass and fail as they would, the failed one says how
+// its process ended with what it wrote before, and the summary and the
+// report files hold them all, in one test thread and in several.
+struct SurvivalCase {
+  friend void PrintTo(const SurvivalCase& c, std::ostream* os) { *os << c.name; }
+  std::string name;
+  std::string threads;
+  std::string test;
+  std::string note;    // how the test failed
+  std::string output;  // what it wrote before
+  std::string output_isolated;
+  bool isolate = false;  // with --isolate
+};
+
+class Survival : public ::testing::TestWithParam<SurvivalCase> {};
+
+TEST_P(Survival, EveryOtherResultAndTheReportStay) {
+  const SurvivalCase& c = GetParam();
+  ScratchDir dir;
+  const ProcessResult result = run_fixture(
+      dir,
+      {"--test-threads=" + c.threads, "--timeout=0.5", "--junit-path", "{dir}/r.xml", "--json-path",
+       "{dir}/r.json", "--exact", "a_passes", "b_fails", c.test, "z_passes"},
+      {c.isolate ? "HARNESS_ISOLATE=1" : "HARNESS_ISOLATE=0"}, HARNESS_SURVIVAL_FIXTURE_PATH);
+  const std::string& output = c.isolate ? c.output_isolated : c.output;
+  EXPECT_EQ(result.status, 101) << result.err;
+  for (const std::string& line : std::vector<std::string>{
+           "test a_passes ... ok\n", "test b_fails ... FAILED\n", "test z_passes ... ok\n",
+           "---- " + c.test + " stdout ----\n" + output + "note: " + c.note + "\n",
+           "---- b_fails stdout ----\nb_fails wrote this\n",
+           "test result: FAILED. 2 passed; 2 failed; 0 ignored; 0 measured; 7 filtered out; "
+           "finished in "}) {
+    EXPECT_NE(result.out.find(line), std::string::npos) << line << "\nin:\n" << result.out;
+  }
+  EXPECT_EQ(count(result.out, "test " + c.test + " ... "), 1u) << result.out;
+  EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"r.json", "r.xml"}));
+  const std::string doc = read_file(dir.path() / "r.xml");
+  EXPECT_EQ(attribute(doc, "testsuite", "tests"), "4") << doc;
+  EXPECT_EQ(attribute(doc, "testsuite", "failures"), "2") << doc;
+  EXPECT_NE(doc.find("<failure message=\"" + c.note + "\" type=\"assertion\">"), std::string::npos)
+      << doc;
+  const std::vector<std::string> events = split_lines(read_file(dir.path() / "r.json"));
+  ASSERT_FALSE(events.empty());
+  EXPECT_NE(events.back().find(R"({"type":"suite","event":"failed","passed":2,"failed":2,)"),
+            std::string::npos)
+      << events.back();
+  EXPECT_EQ(count(read_file(dir.path() / "r.json"), R"("event":"started","name":)"), 4u);
+  if (!have_xmllint()) {
+    GTEST_SKIP() << "xmllint (libxml2-utils) is not installed: schema validation skipped";
+  }
+  EXPECT_TRUE(matches_schema(dir.path() / "r.xml"));
+}
+
+std::vector<SurvivalCase> survival_cases() {
+  const SurvivalCase ends[] = {
+      {"segv", "", "end_segv", "crashed with signal SIGSEGV (invalid memory reference)",
+       "before the crash\n", "before the crash\n"},
+      {"abort", "", "end_abort", "crashed with signal SIGABRT (aborted)", "before abort\n",
+       "before abort\n"},
+      {"stack_overflow", "", "end_stack_overflow",
+       "crashed with signal SIGSEGV (invalid memory reference)", "", ""},
+      {"exit", "", "end_exit", "ended the process with status 3", "before exit\n", "before exit\n"},
+      // Nothing runs in the process as _exit ends it: what the test wrote
+      // is gone with it, unless it went to a pipe (--isolate).
+      {"underscore_exit", "", "end_underscore_exit", "ended the process with status 4", "",
+       "before _exit\n"},
+      {"hang", "", "end_hang", "exceeded the time limit of 0.5s", "", ""},
+  };
+  std::vector<SurvivalCase> cases;
+  for (const bool isolate : {false, true}) {
+    for (const char* threads : {"1", "4"}) {
+      for (SurvivalCase c : ends) {
+        c.name += std::string("_threads_") + threads + (isolate ? "_isolated" : "");
+        c.threads = threads;
+        c.isolate = isolate;
+        cases.push_back(std::move(c));
+      }
+    }
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Harness, Survival, ::testing::ValuesIn(survival_cases()),
+                         [](const auto& info) { return info.param.name; });
+
+// A shuffled run goes on in the order it started in: each process after the
+// first takes the first one's seed, not a fresh one, so that every result
+// stays with its test.
+TEST(ReportFiles, ShuffledRunSurvivesInItsOrder) {
+  ScratchDir dir;
+  const ProcessResult result = run_fixture(
+      dir, {"--test-threads=1", "-Zunstable-options", "--shuffle", "--skip", "end_hang"},
+      {"HARNESS_UNSTABLE=1"}, HARNESS_SURVIVAL_FIXTURE_PATH);
+  EXPECT_EQ(result.status, 101) << result.err;
+  EXPECT_NE(result.out.find("test result: FAILED. 4 passed; 6 failed;"), std::string::npos)
+      << result.out;
+  for (const std::string failed : {"b_fails", "end_abort", "end_exit", "end_segv",
+                                   "end_stack_overflow", "end_underscore_exit"}) {
+    EXPECT_NE(result.out.find("\n    " + failed + "\n"), std::string::npos) << result.out;
+  }
+  EXPECT_EQ(count(result.out, "shuffle seed: "), 1u) << result.out;
+}
+
+// In a process of its own, everything a test writes is its output: printf,
+// write(2) and a thread of its own too, in the console report and the
+// report files, and nowhere else; so for a test marked `isolate`, without
+// the option.
+TEST(ReportFiles, IsolatedTestsOutputIsAllCaptured) {
+  ScratchDir dir;
+  const ProcessResult result =
+      run_fixture(dir,
+                  {"--isolate", "--show-output", "--test-threads=1", "--junit-path", "{dir}/r.xml",
+                   "--exact", "write_around_streams"},
+                  {}, HARNESS_SURVIVAL_FIXTURE_PATH);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  const std::string written = "through printf\nthrough write(2)\nfrom a thread of its own\n";
+  EXPECT_NE(result.out.find("---- write_around_streams stdout ----\n" + written), std::string::npos)
+      << result.out;
+  EXPECT_EQ(count(result.out, "through printf"), 1u) << result.out;
+  EXPECT_NE(read_file(dir.path() / "r.xml").find("<system-out>" + written + "</system-out>"),
+            std::string::npos)
+      << read_file(dir.path() / "r.xml");
+
+  const ProcessResult marked =
+      run_fixture(dir, {"--show-output", "--exact", "y_marked_isolated", "a_passes"}, {},
+                  HARNESS_SURVIVAL_FIXTURE_PATH);
+  EXPECT_EQ(marked.status, 0) << marked.err;
+  EXPECT_NE(marked.out.find("---- y_marked_isolated stdout ----\ny_marked_isolated wrote this "
+                            "through printf\n"),
+            std::string::npos)
+      << marked.out;
+  EXPECT_EQ(count(marked.out, "through printf"), 1u) << marked.out;
+}
 
 // The environment names the files when the options do not.
 struct EnvironmentCase {
@@ -688,23 +823,22 @@ TEST_P(ReportFileStopped, LeavesNoTemporaryFile) {
 INSTANTIATE_TEST_SUITE_P(Harness, ReportFileStopped, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
-// A test abandoned at its time limit that crashes while the report is being
-// delivered (here: held up by a FIFO that nobody reads yet) is still named,
-// the other report's temporary file goes, and the process dies by the signal.
-TEST(ReportFiles, CrashWhileDeliveringIsReported) {
+// A test past its time limit ends with its process: it cannot crash later,
+// while the report is being delivered, and the test beside it still reports.
+TEST(ReportFiles, TestPastItsLimitEndsWithItsProcess) {
   ScratchDir dir;
-  const Fifo fifo(dir.path() / "f");
   const ProcessResult result =
       run_fixture(dir,
-                  {"--test-threads=2", "--timeout=0.2", "--junit-path", "{dir}/f", "--json-path",
-                   "{dir}/r.json", "d_crashes_late", "e_fails_loudly"},
+                  {"--test-threads=2", "--timeout=0.2", "--junit-path", "{dir}/r.xml",
+                   "--json-path", "{dir}/r.json", "d_crashes_late", "e_fails_loudly"},
                   {}, HARNESS_CRASH_FIXTURE_PATH);
-  EXPECT_EQ(result.status, 128 + SIGSEGV);
-  EXPECT_NE(result.err.find("error: test d_crashes_late crashed with signal SIGSEGV"),
+  EXPECT_EQ(result.status, 101) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_NE(result.out.find("test d_crashes_late ... FAILED (time limit exceeded)\n"),
             std::string::npos)
-      << result.err;
-  EXPECT_NE(result.out.find("test result: FAILED."), std::string::npos) << result.out;
-  EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"f"});
+      << result.out;
+  EXPECT_NE(result.out.find("0 passed; 2 failed;"), std::string::npos) << result.out;
+  EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"r.json", "r.xml"}));
 }
 
 // The files name the seed the run started with, whatever round came last.
@@ -724,22 +858,28 @@ TEST(ReportFiles, RecordTheSeedTheRunStartedWith) {
       << lines.back();
 }
 
-// A process killed by a crashing test writes no report and leaves no
-// temporary file.
-TEST(ReportFiles, CrashLeavesNoFile) {
+// A crashing test ends its process, not the run: the report file holds it
+// with the others, and no temporary file stays.
+TEST(ReportFiles, CrashIsInTheReport) {
   ScratchDir dir;
-  const ProcessResult result =
-      run_fixture(dir, {"--test-threads=1", "--junit-path", "{dir}/r.xml", "crash_null_deref"}, {},
-                  HARNESS_CRASH_FIXTURE_PATH);
-  EXPECT_EQ(result.status, 128 + SIGSEGV);
-  EXPECT_NE(result.err.find("crashed with signal SIGSEGV"), std::string::npos) << result.err;
-  EXPECT_EQ(entries(dir.path()), std::vector<std::string>{});
+  const ProcessResult result = run_fixture(
+      dir, {"--test-threads=1", "--junit-path", "{dir}/r.xml", "crash_null_deref", "a_passes"}, {},
+      HARNESS_CRASH_FIXTURE_PATH);
+  EXPECT_EQ(result.status, 101) << result.err;
+  EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"r.xml"});
+  const std::string doc = read_file(dir.path() / "r.xml");
+  EXPECT_NE(
+      doc.find(R"x(<failure message="crashed with signal SIGSEGV (invalid memory reference)")x"),
+      std::string::npos)
+      << doc;
+  EXPECT_NE(doc.find(R"(name="a_passes")"), std::string::npos) << doc;
 }
 
 // A test that ends the process (exit or quick_exit, with status 0) fails
-// the run: it is named with its output, the report files hold what the run
-// got to, no temporary file stays, and Bazel's premature-exit file is left
-// to say so; a run that ends normally removes that file.
+// with its output and the status, the run goes on (the other tests report,
+// also those running beside it), no temporary file stays, and Bazel's
+// premature-exit file is left to say so; a run that ends normally removes
+// that file.
 struct ProcessEndCase {
   friend void PrintTo(const ProcessEndCase& c, std::ostream* os) { *os << c.name; }
   std::string name;
@@ -761,14 +901,15 @@ TEST_P(ReportFileProcessEnd, FailsTheRunAndLeavesThePrematureExitFile) {
   EXPECT_NE(result.out.find("test h_ends_the_process ... FAILED\n"), std::string::npos)
       << result.out;
   EXPECT_NE(result.out.find("---- h_ends_the_process stdout ----\nending the process\nnote: "
-                            "ended the process\n"),
+                            "ended the process with status 0\n"),
             std::string::npos)
       << result.out;
-  EXPECT_NE(result.out.find("\ntest result: FAILED."), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("\ntest result: FAILED. 1 passed; 2 failed;"), std::string::npos)
+      << result.out;
   EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"premature", "r.xml"}));
   const std::string doc = read_file(dir.path() / "r.xml");
   EXPECT_TRUE(is_junit(doc)) << doc;
-  EXPECT_NE(doc.find(R"(<failure message="ended the process" type="assertion">)"),
+  EXPECT_NE(doc.find(R"(<failure message="ended the process with status 0" type="assertion">)"),
             std::string::npos)
       << doc;
 

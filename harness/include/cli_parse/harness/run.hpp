@@ -19,10 +19,12 @@ namespace cli_parse::harness {
 // which discover_harness_tests has CTest show as skipped.
 // What a test writes to std::cout, std::cerr and std::clog on its own thread
 // is captured (at most HARNESS_CAPTURE_LIMIT bytes, 4 MiB unless set);
-// printf, write(1, ...) and other threads' writes reach the real streams.
-// A test that ends the process (exit, quick_exit) fails the run: it is
-// reported with "ended the process", the report is finished and the status
-// is 101. A test's _exit cannot be caught: the process ends there.
+// printf, write(1, ...) and other threads' writes reach the real streams,
+// unless the test runs isolated (--isolate, HARNESS_ISOLATE, `isolate`).
+// The tests run in a forked process that this one supervises: a test that
+// ends it (a signal, exit, quick_exit, _exit, a time limit) fails with the
+// signal or status, the others run on in a new process, and the report
+// holds every result (status 101).
 void run(std::span<const TestEntry> registry);
 
 // Stores the argument vector for run(), then calls `test_main` on the calling

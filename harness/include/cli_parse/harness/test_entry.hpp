@@ -62,6 +62,7 @@ struct TestEntry {
   ShouldFail should_fail{};
   bool compile_fail = false;  // a documentation example that must fail to build
   bool no_run = false;        // a documentation example that is built but not run
+  bool isolate = false;       // runs in a process of its own
   TestKind kind = TestKind::Unknown;
   TestFn function = nullptr;
   // With row_function, the test is row_function(row), and function is unused.
