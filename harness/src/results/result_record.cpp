@@ -104,10 +104,18 @@ std::string encode_result(const CompletedTest& result, bool with_output) {
   put_number(out, result.errored ? 1 : 0);
   put_text(out, result.skip_reason);
   put_number(out, static_cast<std::uint64_t>(result.duration.count()));
+  // The tries before the last, whose failures a flaky or failed test shows.
+  put_number(out, result.failed_tries.size());
+  for (const CompletedTest& failed : result.failed_tries)
+    put_text(out, encode_result(failed, true));
   return out;
 }
 
-std::optional<CompletedTest> decode_result(std::string_view in, const TestEntry& test) {
+namespace {
+
+// `tries_allowed`: whether the record may hold earlier tries (a try holds none).
+std::optional<CompletedTest> decode(std::string_view in, const TestEntry& test,
+                                    bool tries_allowed) {
   CompletedTest result;
   result.test = test;
   std::uint64_t id = 0;
@@ -129,11 +137,30 @@ std::optional<CompletedTest> decode_result(std::string_view in, const TestEntry&
       !take_flag(in, result.time_limit_exceeded) || !take_path(in, result.failure_file) ||
       !take_small(in, result.failure_line) || !take_small(in, result.failure_column) ||
       !take_string(in, result.failure_message) || !take_flag(in, result.errored) ||
-      !take_string(in, result.skip_reason) || !take_number(in, duration) || !in.empty()) {
+      !take_string(in, result.skip_reason) || !take_number(in, duration)) {
     return std::nullopt;
   }
   result.duration = std::chrono::nanoseconds(static_cast<std::int64_t>(duration));
+  std::uint64_t tries = 0;
+  if (!take_number(in, tries) || tries > in.size() || (tries != 0 && !tries_allowed)) {
+    return std::nullopt;
+  }
+  result.failed_tries.reserve(tries);
+  for (std::uint64_t i = 0; i < tries; ++i) {
+    std::string_view bytes;
+    if (!take_text(in, bytes)) return std::nullopt;
+    std::optional<CompletedTest> failed = decode(bytes, test, false);
+    if (!failed) return std::nullopt;
+    result.failed_tries.push_back(std::move(*failed));
+  }
+  if (!in.empty()) return std::nullopt;
   return result;
+}
+
+}  // namespace
+
+std::optional<CompletedTest> decode_result(std::string_view in, const TestEntry& test) {
+  return decode(in, test, true);
 }
 
 }  // namespace cli_parse::harness

@@ -372,7 +372,7 @@ TEST_P(Survival, EveryOtherResultAndTheReportStay) {
            "test a_passes ... ok\n", "test b_fails ... FAILED\n", "test z_passes ... ok\n",
            "---- " + c.test + " stdout ----\n" + output + "note: " + c.note + "\n",
            "---- b_fails stdout ----\nb_fails wrote this\n",
-           "test result: FAILED. 2 passed; 2 failed; 0 ignored; 0 measured; 7 filtered out; "
+           "test result: FAILED. 2 passed; 2 failed; 0 ignored; 0 measured; 8 filtered out; "
            "finished in "}) {
     EXPECT_NE(result.out.find(line), std::string::npos) << line << "\nin:\n" << result.out;
   }
@@ -432,9 +432,10 @@ INSTANTIATE_TEST_SUITE_P(Harness, Survival, ::testing::ValuesIn(survival_cases()
 // stays with its test.
 TEST(ReportFiles, ShuffledRunSurvivesInItsOrder) {
   ScratchDir dir;
-  const ProcessResult result = run_fixture(
-      dir, {"--test-threads=1", "-Zunstable-options", "--shuffle", "--skip", "end_hang"},
-      {"HARNESS_UNSTABLE=1"}, HARNESS_SURVIVAL_FIXTURE_PATH);
+  const ProcessResult result = run_fixture(dir,
+                                           {"--test-threads=1", "-Zunstable-options", "--shuffle",
+                                            "--skip", "end_hang", "--skip", "c_flaky"},
+                                           {"HARNESS_UNSTABLE=1"}, HARNESS_SURVIVAL_FIXTURE_PATH);
   EXPECT_EQ(result.status, 101) << result.err;
   EXPECT_NE(result.out.find("test result: FAILED. 4 passed; 6 failed;"), std::string::npos)
       << result.out;
@@ -443,6 +444,25 @@ TEST(ReportFiles, ShuffledRunSurvivesInItsOrder) {
     EXPECT_NE(result.out.find("\n    " + failed + "\n"), std::string::npos) << result.out;
   }
   EXPECT_EQ(count(result.out, "shuffle seed: "), 1u) << result.out;
+}
+
+// A test that passed on a retry before another crashed stays flaky, with its
+// failed try, in the report of the process that finishes the run.
+TEST(ReportFiles, FlakyResultSurvivesACrashAfterIt) {
+  ScratchDir dir;
+  const ProcessResult result =
+      run_fixture(dir,
+                  {"--test-threads=1", "--retries=1", "--junit-path", "{dir}/r.xml", "--exact",
+                   "a_passes", "c_flaky", "end_segv", "z_passes"},
+                  {}, HARNESS_SURVIVAL_FIXTURE_PATH);
+  EXPECT_EQ(result.status, 101) << result.err;
+  for (const std::string line :
+       {"test c_flaky ... ok, flaky (passed on try 2)\n", "---- c_flaky stdout (try 1) ----\n",
+        "test result: FAILED. 3 passed; 1 failed; 1 flaky; "}) {
+    EXPECT_NE(result.out.find(line), std::string::npos) << line << "\nin:\n" << result.out;
+  }
+  EXPECT_NE(read_file(dir.path() / "r.xml").find("<flakyFailure"), std::string::npos)
+      << read_file(dir.path() / "r.xml");
 }
 
 // In a process of its own, everything a test writes is its output: printf,
@@ -991,7 +1011,8 @@ TEST_P(ReportFileLateFailure, IsAnIoErrorWithStatus101) {
                                     .compile_fail = false,
                                     .no_run = false,
                                     .kind = cli_parse::harness::TestKind::Unit,
-                                    .function = GetParam().sabotage, .serial_group = {}}};
+                                    .function = GetParam().sabotage,
+                                    .serial_group = {}}};
   cli_parse::harness::RunOptions options;
   options.test_threads = 1;
   options.junit_path = g_report_path.string();
@@ -1052,7 +1073,8 @@ TEST(ReportFiles, StayWhereGivenWhenATestChangesFolder) {
                                     .compile_fail = false,
                                     .no_run = false,
                                     .kind = cli_parse::harness::TestKind::Unit,
-                                    .function = changes_the_working_folder, .serial_group = {}}};
+                                    .function = changes_the_working_folder,
+                                    .serial_group = {}}};
   cli_parse::harness::RunOptions options;
   options.test_threads = 1;
   options.junit_path = "r.xml";
