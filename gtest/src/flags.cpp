@@ -5,34 +5,15 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "options/name_pattern.hpp"
+
 namespace testing::internal {
 namespace {
-
-// One glob of `*` and `?` against the whole of `name`.
-bool matches_pattern(std::string_view name, std::string_view pattern) {
-  std::size_t n = 0, p = 0, star = std::string_view::npos, resume = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
-      ++n;
-      ++p;
-    } else if (p < pattern.size() && pattern[p] == '*') {
-      star = p++;
-      resume = n;
-    } else if (star != std::string_view::npos) {
-      p = star + 1;
-      n = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
-}
 
 bool matches_any(std::string_view name, std::string_view patterns) {
   while (true) {
     const std::size_t colon = patterns.find(':');
-    if (matches_pattern(name, patterns.substr(0, colon))) return true;
+    if (cli_parse::harness::pattern_matches(patterns.substr(0, colon), name)) return true;
     if (colon == std::string_view::npos) return false;
     patterns.remove_prefix(colon + 1);
   }
