@@ -19,6 +19,7 @@
 #include "delivery/temporary_file.hpp"
 #include "execution/capture.hpp"
 #include "execution/execute.hpp"
+#include "execution/schedule.hpp"
 #include "options/selection.hpp"
 #include "reports/formatter.hpp"
 #include "reports/report_text.hpp"
@@ -287,12 +288,18 @@ class Run {
     if (options_.repeat > 1) summary_.rounds = round + 1;
     outputs_.run_started(round_tests_.size(), seed);
     // Cannot wrap: rounds are at most kMaxRepeat, far below SIZE_MAX / a selection's size.
-    const std::size_t first_id = round * selection_.size();
+    first_id_ = round * selection_.size();
     next_ = 0;
+    schedule_.emplace(round_tests_);
     while (true) {
-      while (!stopping() && next_ < round_tests_.size() && running_.size() < concurrency_) {
-        const std::size_t index = next_++;
-        start(first_id + index, round_tests_[index]);
+      while (!stopping() && running_.size() < concurrency_) {
+        const std::optional<std::size_t> index = schedule_->take(running_.size());
+        if (!index) break;
+        ++next_;
+        const std::size_t id = first_id_ + *index;
+        start(id, round_tests_[*index]);
+        // A test that did not run (ignored, only built) is over already.
+        if (running_.empty() || running_.back().id != id) schedule_->finished(*index);
       }
       if (running_.empty()) break;
       // Read while the run's state is held: a test ending the process may
@@ -436,6 +443,7 @@ class Run {
     if (it->thread.joinable()) it->thread.join();
     release_slot(it->slot);
     running_.erase(it);
+    schedule_->finished(result.id - first_id_);
     finish(std::move(result));
   }
 
@@ -518,10 +526,13 @@ class Run {
   std::optional<std::uint64_t> seed_;
   std::shared_ptr<Channel> channel_ = std::make_shared<Channel>();
   ExecuteContext context_;
-  // The round under way: its tests in start order, and the next to start.
+  // The round under way: its tests in start order, the id of its first, how
+  // many started, and which may start next.
   std::uint64_t round_ = 0;
   std::vector<TestEntry> round_tests_;
+  std::size_t first_id_ = 0;
   std::size_t next_ = 0;
+  std::optional<Schedule> schedule_;
   std::vector<RunningTest> running_;
   std::vector<bool> slot_used_;
   std::optional<CrashReport> crash_report_;

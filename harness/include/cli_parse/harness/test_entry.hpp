@@ -67,6 +67,15 @@ struct TestEntry {
   // With row_function, the test is row_function(row), and function is unused.
   RowFn row_function = nullptr;
   const void* row = nullptr;
+  // How the test is scheduled (marks of harness/cases.hpp, or set here).
+  bool alone = false;    // runs with no other test running
+  bool isolate = false;  // runs in a process of its own
+  // Non-empty: the tests of one group run one after another, in start order,
+  // while other tests run beside them.
+  std::string_view serial_group{};
+  // The test may run on a thread that ran other tests before it (declared
+  // tests do); otherwise it has a fresh thread of its own.
+  bool shared_thread = false;
 };
 
 template <std::size_t N>
