@@ -19,6 +19,8 @@ namespace per_test {
 
 // About 5 ms of one core's work that no compiler folds away: a chain of
 // multiplications, each depending on the last.
+// Where each test leaves its result, so that the work is done.
+inline volatile std::uint64_t sink = 0;
 inline std::uint64_t work() {
   volatile std::uint64_t seed = 88172645463325252ULL;
   std::uint64_t x = seed;
@@ -30,7 +32,7 @@ inline std::uint64_t work() {
 }  // namespace per_test
 
 #if PER_TEST_SHAPE == 3
-#define PER_TEST_BODY (void)::per_test::work()
+#define PER_TEST_BODY ::per_test::sink = ::per_test::work()
 #else
 #define PER_TEST_BODY (void)0
 #endif

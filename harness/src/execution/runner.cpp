@@ -20,6 +20,8 @@
 #include "execution/capture.hpp"
 #include "execution/execute.hpp"
 #include "execution/schedule.hpp"
+#include "execution/spin.hpp"
+#include "execution/worker_pool.hpp"
 #include "options/selection.hpp"
 #include "reports/formatter.hpp"
 #include "reports/report_text.hpp"
@@ -37,16 +39,25 @@ using Clock = std::chrono::steady_clock;
 class ResultQueue {
  public:
   void push(CompletedTest result) {
+    bool wake = false;
     {
       std::lock_guard lock(mutex_);
       results_.push_back(std::move(result));
+      count_.fetch_add(1, std::memory_order_release);
+      wake = !spinning_;
     }
-    ready_.notify_one();
+    if (wake) ready_.notify_one();
   }
 
   // The next result, waiting at most until `deadline`; nullopt on timeout.
   std::optional<CompletedTest> pop(std::optional<Clock::time_point> deadline) {
+    {
+      const std::lock_guard lock(mutex_);
+      spinning_ = results_.empty();
+    }
+    if (spinning_) spin_until([this] { return count_.load(std::memory_order_acquire) != 0; });
     std::unique_lock lock(mutex_);
+    spinning_ = false;
     const auto has_result = [this] { return !results_.empty(); };
     if (deadline) {
       if (!ready_.wait_until(lock, *deadline, has_result)) return std::nullopt;
@@ -55,6 +66,7 @@ class ResultQueue {
     }
     CompletedTest result = std::move(results_.front());
     results_.pop_front();
+    count_.fetch_sub(1, std::memory_order_relaxed);
     return result;
   }
 
@@ -64,6 +76,7 @@ class ResultQueue {
     if (results_.empty()) return std::nullopt;
     CompletedTest result = std::move(results_.front());
     results_.pop_front();
+    count_.fetch_sub(1, std::memory_order_relaxed);
     return result;
   }
 
@@ -71,6 +84,10 @@ class ResultQueue {
   std::mutex mutex_;
   std::condition_variable ready_;
   std::deque<CompletedTest> results_;
+  std::atomic<std::size_t> count_{0};  // results_.size(), for a look without the lock
+  // The harness thread looks for a result before it sleeps: a result pushed
+  // meanwhile needs no wake-up. Guarded by mutex_.
+  bool spinning_ = false;
 };
 
 // What test threads share with the harness thread. A test abandoned at its
@@ -358,15 +375,21 @@ class Run {
     const std::size_t slot = take_slot();
     crash_report_->set(slot, test.name);
     running_.push_back(RunningTest{id, test, slot, std::thread(), Clock::now(), false});
-    char* const alt_stack = alt_stacks_.get() + slot * kAltStackSize;
+    // A test that may share a thread runs on one of the pool's, which keeps
+    // its alternate signal stack; the others on a fresh thread each.
+    char* const alt_stack = test.shared_thread ? nullptr : alt_stacks_.get() + slot * kAltStackSize;
     std::function<void()> body = [channel = channel_, context = context_, id, test, alt_stack] {
       set_thread_name(test.name);
       const CrashScope scope(test.name, alt_stack, false);
       channel->queue.push(execute_test(id, test, context));
     };
     try {
-      running_.back().thread =
-          settings_.spawn ? settings_.spawn(std::move(body)) : std::thread(std::move(body));
+      if (test.shared_thread) {
+        pool_.run(std::move(body), settings_.spawn);
+      } else {
+        running_.back().thread =
+            settings_.spawn ? settings_.spawn(std::move(body)) : std::thread(std::move(body));
+      }
     } catch (const std::system_error& error) {
       if (error.code() == std::errc::resource_unavailable_try_again) {
         run_on_harness_thread(id, test);
@@ -475,6 +498,7 @@ class Run {
   // go on until the process ends, so what they use stays.
   void abandon(std::vector<CompletedTest> ended) {
     abandoned_ = true;
+    pool_.abandon();
     summary_.not_finished += running_.size() - ended.size();
     // Cannot wrap: see first_id.
     summary_.not_finished +=
@@ -544,7 +568,8 @@ class Run {
   // g_exit_mutex, held by the harness thread while the run takes part in the
   // handling of a process end (no mutex: it does not).
   std::unique_lock<std::mutex> held_;
-  bool takes_part_ = false;  // set before any other thread of the run starts
+  bool takes_part_ = false;        // set before any other thread of the run starts
+  WorkerPool pool_{concurrency_};  // the threads of tests that may share one
   // Last: destroyed first, so its thread stops before what it may use goes.
   std::optional<Watchdog> watchdog_;
 };
