@@ -31,6 +31,8 @@ struct DeclaredTests {
   std::deque<TestEntry> entries;  // those that are no constant of their own
   std::deque<std::string> texts;  // names and files the entries point into
   std::vector<std::unique_ptr<detail::TableRows>> tables;
+  // HARNESS_SUITE's marks, for every test of the suite.
+  std::vector<std::pair<std::string_view, Mark>> suite_marks;
 };
 
 DeclaredTests& declared() {
@@ -70,7 +72,7 @@ bool before(const Declared& a, const Declared& b) {
 
 // Declares the test `name`, already printable, as DeclarationAccess::named says.
 void declare_entry(std::string name, TestFn function, failure::Location where, std::uint32_t length,
-                   std::size_t row) {
+                   std::size_t row, std::initializer_list<Mark> marks = {}) {
   DeclaredTests& tests = declared();
   TestEntry& entry = tests.entries.emplace_back();
   entry.name = tests.texts.emplace_back(std::move(name));
@@ -80,6 +82,7 @@ void declare_entry(std::string name, TestFn function, failure::Location where, s
   entry.end_line = where.line;
   entry.end_col = where.column + length;
   entry.function = function;
+  for (const Mark& mark : marks) mark.apply(entry);
   tests.tests.push_back(Declared{&entry, row});
 }
 
@@ -100,8 +103,14 @@ Declaration detail::DeclarationAccess::kept(const TestEntry& entry) {
 
 Declaration detail::DeclarationAccess::named(std::string_view name, TestFn function,
                                              failure::Location where, std::uint32_t length,
-                                             std::size_t row) {
-  declare_entry(printable_name(name), function, where, length, row);
+                                             std::size_t row, std::initializer_list<Mark> marks) {
+  declare_entry(printable_name(name), function, where, length, row, marks);
+  return Declaration();
+}
+
+Declaration detail::DeclarationAccess::suite(std::string_view suite,
+                                             std::initializer_list<Mark> marks) {
+  for (const Mark& mark : marks) declared().suite_marks.emplace_back(suite, mark);
   return Declaration();
 }
 
@@ -173,9 +182,14 @@ std::vector<TestEntry> declared_tests(TestKind kind) {
                    [](const Declared* a, const Declared* b) { return before(*a, *b); });
   std::vector<TestEntry> entries;
   entries.reserve(kept.size());
+  const auto& suite_marks = declared().suite_marks;
   for (const Declared* test : kept) {
-    entries.push_back(*test->entry);
-    entries.back().kind = kind;
+    TestEntry& entry = entries.emplace_back(*test->entry);
+    entry.kind = kind;
+    entry.shared_thread = true;
+    for (const auto& [suite, mark] : suite_marks) {
+      if (suite_of(entry.name) == suite) mark.apply(entry);
+    }
   }
   return entries;
 }

@@ -20,6 +20,9 @@
 #include "execution/capture.hpp"
 #include "execution/execute.hpp"
 #include "execution/retries.hpp"
+#include "execution/schedule.hpp"
+#include "execution/spin.hpp"
+#include "execution/worker_pool.hpp"
 #include "options/selection.hpp"
 #include "reports/formatter.hpp"
 #include "reports/report_text.hpp"
@@ -39,16 +42,25 @@ using Clock = std::chrono::steady_clock;
 class ResultQueue {
  public:
   void push(CompletedTest result) {
+    bool wake = false;
     {
       std::lock_guard lock(mutex_);
       results_.push_back(std::move(result));
+      count_.fetch_add(1, std::memory_order_release);
+      wake = !spinning_;
     }
-    ready_.notify_one();
+    if (wake) ready_.notify_one();
   }
 
   // The next result, waiting at most until `deadline`; nullopt on timeout.
   std::optional<CompletedTest> pop(std::optional<Clock::time_point> deadline) {
+    {
+      const std::lock_guard lock(mutex_);
+      spinning_ = results_.empty();
+    }
+    if (spinning_) spin_until([this] { return count_.load(std::memory_order_acquire) != 0; });
     std::unique_lock lock(mutex_);
+    spinning_ = false;
     const auto has_result = [this] { return !results_.empty(); };
     if (deadline) {
       if (!ready_.wait_until(lock, *deadline, has_result)) return std::nullopt;
@@ -57,6 +69,7 @@ class ResultQueue {
     }
     CompletedTest result = std::move(results_.front());
     results_.pop_front();
+    count_.fetch_sub(1, std::memory_order_relaxed);
     return result;
   }
 
@@ -66,6 +79,7 @@ class ResultQueue {
     if (results_.empty()) return std::nullopt;
     CompletedTest result = std::move(results_.front());
     results_.pop_front();
+    count_.fetch_sub(1, std::memory_order_relaxed);
     return result;
   }
 
@@ -73,6 +87,10 @@ class ResultQueue {
   std::mutex mutex_;
   std::condition_variable ready_;
   std::deque<CompletedTest> results_;
+  std::atomic<std::size_t> count_{0};  // results_.size(), for a look without the lock
+  // The harness thread looks for a result before it sleeps: a result pushed
+  // meanwhile needs no wake-up. Guarded by mutex_.
+  bool spinning_ = false;
 };
 
 // What test threads share with the harness thread. A test abandoned at its
@@ -324,23 +342,25 @@ class Run {
     outputs_.run_started(round_tests_.size(), seed, !shown);
     if (supervised_) journal_round(round, seed_);
     // Cannot wrap: rounds are at most kMaxRepeat, far below SIZE_MAX / a selection's size.
-    const std::size_t first_id = round * selection_.size();
+    first_id_ = round * selection_.size();
     next_ = 0;
+    schedule_.emplace(round_tests_);
     while (true) {
       // Tests that were running when an earlier process ended with none of
-      // them named run one at a time.
+      // them named run one at a time. A test tried again goes first: it
+      // keeps its place in the schedule until its last try.
       const std::size_t at_once = suspects_left_ > 0 ? 1 : concurrency_;
       while (!stopping() && running_.size() < at_once) {
-        std::size_t id = 0;
-        if (std::optional<TestEntry> again = retries_.next(id)) {
-          launch(id, *again);
-        } else if (next_ < round_tests_.size()) {
-          const std::size_t index = next_++;
-          if (!replay(first_id + index, round_tests_[index]))
-            start(first_id + index, round_tests_[index]);
-        } else {
-          break;
+        std::size_t retry_id = 0;
+        if (std::optional<TestEntry> again = retries_.next(retry_id)) {
+          launch(retry_id, *again);
+          continue;
         }
+        const std::optional<std::size_t> index = schedule_->take(running_.size());
+        if (!index) break;
+        ++next_;
+        const std::size_t id = first_id_ + *index;
+        if (!replay(id, round_tests_[*index])) start(id, round_tests_[*index]);
       }
       if (running_.empty()) break;
       // Read while the run's state is held: a test ending the process may
@@ -426,7 +446,9 @@ class Run {
     crash_report_->set(slot, test.name);
     const bool isolated = options_.isolate || test.isolate;
     running_.push_back(RunningTest{id, test, slot, std::thread(), Clock::now(), false, isolated});
-    char* const alt_stack = alt_stacks_.get() + slot * kAltStackSize;
+    // A test that may share a thread runs on one of the pool's, which keeps
+    // its alternate signal stack; the others on a fresh thread each.
+    char* const alt_stack = test.shared_thread ? nullptr : alt_stacks_.get() + slot * kAltStackSize;
     std::function<void()> body = [channel = channel_, context = context_, id, test, alt_stack] {
       set_thread_name(test.name);
       const CrashScope scope(test.name, alt_stack, false);
@@ -439,8 +461,12 @@ class Run {
       };
     }
     try {
-      running_.back().thread =
-          settings_.spawn ? settings_.spawn(std::move(body)) : std::thread(std::move(body));
+      if (test.shared_thread) {
+        pool_.run(std::move(body), settings_.spawn);
+      } else {
+        running_.back().thread =
+            settings_.spawn ? settings_.spawn(std::move(body)) : std::thread(std::move(body));
+      }
     } catch (const std::system_error& error) {
       if (error.code() == std::errc::resource_unavailable_try_again) {
         run_on_harness_thread(id, test);
@@ -562,6 +588,7 @@ class Run {
   // go on until the process ends, so what they use stays.
   void abandon(std::vector<CompletedTest> ended) {
     abandoned_ = true;
+    pool_.abandon();
     summary_.not_finished += running_.size() - ended.size();
     for (CompletedTest& result : retries_.give_up()) ended.push_back(std::move(result));
     // Cannot wrap: see first_id.
@@ -592,6 +619,7 @@ class Run {
   // A test is done, after its last try. `on_console` and `journal` false: a
   // result an earlier process of the run reported already.
   void record(CompletedTest result, bool on_console = true, bool journal = true) {
+    schedule_->finished(result.id - first_id_);
     {
       std::optional<ReportStep> step;
       if (supervised_) step.emplace();
@@ -638,11 +666,14 @@ class Run {
   std::shared_ptr<Channel> channel_ = std::make_shared<Channel>();
   ExecuteContext context_;
   IsolatedRun isolated_;
-  // The round under way: its tests in start order, and the next to start.
+  // The round under way: its tests in start order, the id of its first, how
+  // many started, and which may start next.
   std::uint64_t round_ = 0;
   std::vector<TestEntry> round_tests_;
+  std::size_t first_id_ = 0;
   std::size_t next_ = 0;
   Retries retries_{options_.retries};
+  std::optional<Schedule> schedule_;
   std::vector<RunningTest> running_;
   std::vector<bool> slot_used_;
   std::optional<CrashReport> crash_report_;
@@ -658,6 +689,7 @@ class Run {
   bool supervised_ = false;  // journals for a supervisor; set with takes_part_
   const Resume* resume_ = nullptr;
   std::size_t suspects_left_ = 0;  // of resume_'s suspects, those not yet finished here
+  WorkerPool pool_{concurrency_};  // the threads of tests that may share one
   // Last: destroyed first, so its thread stops before what it may use goes.
   std::optional<Watchdog> watchdog_;
 };

@@ -190,7 +190,7 @@ CrashScope::CrashScope(std::string_view test_name, char* alt_stack,
                        bool thread_outlives_scope) noexcept
     : previous_name_(t_test_name) {
   t_test_name = test_name;
-  if (kSanitizerStacks && has_alt_stack()) return;
+  if (alt_stack == nullptr || (kSanitizerStacks && has_alt_stack())) return;
   stack_t own{};
   own.ss_sp = alt_stack;
   own.ss_size = kAltStackSize;

@@ -48,7 +48,8 @@ inline constexpr std::size_t kAltStackSize = 64 * 1024;
 // overflows its stack is still reported. On a thread of its own, whose
 // alternate stack ends with it, that is one system call and nothing to undo;
 // on a thread that goes on (`thread_outlives_scope`), the stack is given up
-// again when the scope ends.
+// again when the scope ends. Without `alt_stack` it only names the test (a
+// thread that keeps an alternate stack of its own).
 class CrashScope {
  public:
   CrashScope(std::string_view test_name, char* alt_stack, bool thread_outlives_scope) noexcept;

@@ -11,6 +11,13 @@
 //     ... TypeParam ...
 //   }
 //
+// Marks (test.hpp) follow the name: `HARNESS_CASE(Counter, adds, harness::alone)`
+// runs the test with no other test running, `harness::isolate` in a process of
+// its own, `harness::serial` one after another with the other tests of its
+// suite so marked (`harness::serial_group("db")`: of that group). A suite's
+// tests are all marked at once with `HARNESS_SUITE(Counter, harness::alone);`
+// at namespace scope, in any file; typed tests take their marks so.
+//
 // HARNESS_TEST(name) stays for a registry written out: it defines the entry
 // `name` to list there, and its body returns a harness::TestResult.
 //
@@ -207,28 +214,41 @@ TestResult run_fixture() {
     __FILE__, __LINE__, column       \
   }
 
-#define HARNESS_DETAIL_CASE(id, name, length, column)                                           \
-  static void id();                                                                             \
-  HARNESS_DETAIL_DECLARATION(id) = ::cli_parse::harness::detail::DeclarationAccess::named(      \
-      name, &::cli_parse::harness::detail::run_body<id>, HARNESS_DETAIL_WHERE(column), length); \
+// The text of a call's marks as written after the name, for the column.
+#define HARNESS_DETAIL_MARKS_TEXT(...) __VA_OPT__(", " #__VA_ARGS__)
+
+#define HARNESS_DETAIL_CASE(id, name, length, column, ...)                                        \
+  static void id();                                                                               \
+  HARNESS_DETAIL_DECLARATION(id) = ::cli_parse::harness::detail::DeclarationAccess::named(        \
+      name, &::cli_parse::harness::detail::run_body<id>, HARNESS_DETAIL_WHERE(column), length, 0, \
+      {__VA_ARGS__});                                                                             \
   static void id()
 
-// HARNESS_CASE(Suite, name) { ... }: the test `Suite.name`.
-#define HARNESS_CASE(Suite, name)                                         \
-  HARNESS_DETAIL_CASE(HARNESS_DETAIL_ID(harness_case_), #Suite "." #name, \
-                      static_cast<std::uint32_t>(sizeof(#name) - 1),      \
-                      HARNESS_DETAIL_COLUMN("HARNESS_CASE(" #Suite ", ", #name))
+// HARNESS_CASE(Suite, name[, marks...]) { ... }: the test `Suite.name`.
+#define HARNESS_CASE(Suite, name, ...)                                                     \
+  HARNESS_DETAIL_CASE(HARNESS_DETAIL_ID(harness_case_), #Suite "." #name,                  \
+                      static_cast<std::uint32_t>(sizeof(#name) - 1),                       \
+                      HARNESS_DETAIL_COLUMN("HARNESS_CASE(" #Suite ", ",                   \
+                                            #name HARNESS_DETAIL_MARKS_TEXT(__VA_ARGS__)), \
+                      __VA_ARGS__)
 
-// HARNESS_CASE_NAMED("text") { ... }: the test named by the text, a
-// non-empty string literal.
-#define HARNESS_CASE_NAMED(text)                                                  \
-  static_assert(sizeof(text) > 1, "a test's name is a non-empty string literal"); \
-  HARNESS_DETAIL_CASE(HARNESS_DETAIL_ID(harness_case_),                           \
-                      ::std::string_view(text, sizeof(text) - 1),                 \
-                      static_cast<std::uint32_t>(sizeof(#text) - 1),              \
-                      HARNESS_DETAIL_COLUMN("HARNESS_CASE_NAMED(", #text))
+// HARNESS_CASE_NAMED("text"[, marks...]) { ... }: the test named by the
+// text, a non-empty string literal.
+#define HARNESS_CASE_NAMED(text, ...)                                                             \
+  static_assert(sizeof(text) > 1, "a test's name is a non-empty string literal");                 \
+  HARNESS_DETAIL_CASE(                                                                            \
+      HARNESS_DETAIL_ID(harness_case_), ::std::string_view(text, sizeof(text) - 1),               \
+      static_cast<std::uint32_t>(sizeof(#text) - 1),                                              \
+      HARNESS_DETAIL_COLUMN("HARNESS_CASE_NAMED(", #text HARNESS_DETAIL_MARKS_TEXT(__VA_ARGS__)), \
+      __VA_ARGS__)
 
-#define HARNESS_DETAIL_FIXTURE_CASE(id, Fixture, name, column)                             \
+// HARNESS_SUITE(Suite, marks...);: marks every test of the suite, wherever
+// it is declared.
+#define HARNESS_SUITE(Suite, ...)                                 \
+  HARNESS_DETAIL_DECLARATION(HARNESS_DETAIL_ID(harness_suite_)) = \
+      ::cli_parse::harness::detail::DeclarationAccess::suite(#Suite, {__VA_ARGS__})
+
+#define HARNESS_DETAIL_FIXTURE_CASE(id, Fixture, name, column, ...)                        \
   namespace {                                                                              \
   struct id final : Fixture {                                                              \
     void harness_body();                                                                   \
@@ -236,14 +256,17 @@ TestResult run_fixture() {
   }                                                                                        \
   HARNESS_DETAIL_DECLARATION(id) = ::cli_parse::harness::detail::DeclarationAccess::named( \
       #Fixture "." #name, &::cli_parse::harness::detail::run_fixture<id, Fixture>,         \
-      HARNESS_DETAIL_WHERE(column), static_cast<std::uint32_t>(sizeof(#name) - 1));        \
+      HARNESS_DETAIL_WHERE(column), static_cast<std::uint32_t>(sizeof(#name) - 1), 0,      \
+      {__VA_ARGS__});                                                                      \
   void id::harness_body()
 
-// HARNESS_FIXTURE_CASE(Fixture, name) { ... }: the test `Fixture.name`, its
-// body a member of a type derived from Fixture.
-#define HARNESS_FIXTURE_CASE(Fixture, name)                                            \
-  HARNESS_DETAIL_FIXTURE_CASE(HARNESS_DETAIL_ID(harness_fixture_case_), Fixture, name, \
-                              HARNESS_DETAIL_COLUMN("HARNESS_FIXTURE_CASE(" #Fixture ", ", #name))
+// HARNESS_FIXTURE_CASE(Fixture, name[, marks...]) { ... }: the test
+// `Fixture.name`, its body a member of a type derived from Fixture.
+#define HARNESS_FIXTURE_CASE(Fixture, name, ...)                                                   \
+  HARNESS_DETAIL_FIXTURE_CASE(HARNESS_DETAIL_ID(harness_fixture_case_), Fixture, name,             \
+                              HARNESS_DETAIL_COLUMN("HARNESS_FIXTURE_CASE(" #Fixture ", ",         \
+                                                    #name HARNESS_DETAIL_MARKS_TEXT(__VA_ARGS__)), \
+                              __VA_ARGS__)
 
 #define HARNESS_DETAIL_TYPED_CASE(id, Suite, name, column, ...)                 \
   namespace {                                                                   \

@@ -33,6 +33,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -115,6 +116,55 @@ constexpr bool registry_names_in_ascending_byte_order(std::string_view earlier,
 
 namespace cli_parse::harness {
 
+// The suite of a test named `Suite.name`: the text before the first `.`, or
+// the whole name when it has none.
+constexpr std::string_view suite_of(std::string_view name) noexcept {
+  return name.substr(0, name.find('.'));
+}
+
+// How a test is scheduled. On a declared test, after its name
+// (`HARNESS_CASE(Suite, name, harness::alone)`) or for every test of a suite
+// (`HARNESS_SUITE(Suite, harness::alone);`, harness/cases.hpp); on a
+// registry's entry as a call (`harness::alone(parse_live)`).
+struct Mark {
+  enum Kind : unsigned char { Alone, Isolate, Serial };
+  Kind kind;
+  // Serial: the group's name; empty: the test's suite.
+  std::string_view group{};
+
+  constexpr void apply(TestEntry& entry) const noexcept {
+    switch (kind) {
+      case Alone:
+        entry.alone = true;
+        break;
+      case Isolate:
+        entry.isolate = true;
+        break;
+      case Serial:
+        entry.serial_group = group.empty() ? suite_of(entry.name) : group;
+        break;
+    }
+  }
+  // `entry` with this mark.
+  constexpr TestEntry operator()(TestEntry entry) const noexcept {
+    apply(entry);
+    return entry;
+  }
+};
+
+// Starts once no other test runs, and no test starts until it has ended;
+// tests before and after it still run in parallel.
+inline constexpr Mark alone{Mark::Alone};
+// Runs in a process of its own.
+inline constexpr Mark isolate{Mark::Isolate};
+// The tests of its suite so marked run one after another, in start order,
+// never two at once, while other tests run beside them.
+inline constexpr Mark serial{Mark::Serial};
+// As `serial`, in the group `name` (a literal, or a text that outlives the run).
+constexpr Mark serial_group(std::string_view name) noexcept {
+  return Mark{Mark::Serial, name};
+}
+
 class Declaration;
 namespace detail {
 // One type of a typed test (harness/cases.hpp): named `label`, or when that
@@ -135,7 +185,10 @@ struct DeclarationAccess {
   // `function`, its name `length` characters long at `where`; `row` (1-based)
   // orders the tests of one position, as a table's rows.
   static Declaration named(std::string_view name, TestFn function, failure::Location where,
-                           std::uint32_t length, std::size_t row = 0);
+                           std::uint32_t length, std::size_t row = 0,
+                           std::initializer_list<Mark> marks = {});
+  // Marks every test of `suite` (declared anywhere in the program).
+  static Declaration suite(std::string_view suite, std::initializer_list<Mark> marks);
   // Declares the test `name`/<type> for each of `cases`, in their order, all at
   // `where` as `named` does.
   static Declaration typed(std::string_view name, std::span<const TypedCase> cases,

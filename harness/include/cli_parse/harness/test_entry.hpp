@@ -62,13 +62,20 @@ struct TestEntry {
   ShouldFail should_fail{};
   bool compile_fail = false;  // a documentation example that must fail to build
   bool no_run = false;        // a documentation example that is built but not run
-  bool isolate = false;       // runs in a process of its own
   TestKind kind = TestKind::Unknown;
   TestFn function = nullptr;
   // With row_function, the test is row_function(row), and function is unused.
   RowFn row_function = nullptr;
   const void* row = nullptr;
-  std::string_view serial_group;  // non-empty: the tests of one group run one after another, in registry order
+  // How the test is scheduled (marks of harness/cases.hpp, or set here).
+  bool alone = false;    // runs with no other test running
+  bool isolate = false;  // runs in a process of its own
+  // Non-empty: the tests of one group run one after another, in start order,
+  // while other tests run beside them.
+  std::string_view serial_group{};
+  // The test may run on a thread that ran other tests before it (declared
+  // tests do); otherwise it has a fresh thread of its own.
+  bool shared_thread = false;
 };
 
 template <std::size_t N>
