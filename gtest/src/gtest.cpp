@@ -81,10 +81,6 @@ struct Selected {
   const TestSpec* spec;
   std::string full_name;
   cli_parse::harness::detail::SuiteState* suite = nullptr;
-  // Held while the test runs, when its suite's tests run in turn: its
-  // serial_group says so to the harness, and until the harness schedules by
-  // it this keeps two tests of one suite from running at once.
-  std::mutex* turn = nullptr;
   Outcome outcome;
 };
 std::deque<Selected> g_selected;
@@ -154,8 +150,6 @@ cli_parse::harness::TestResult run_test(const void* row) {
   running.outcome.ran = true;
   running.outcome.timestamp = timestamp_now();
   const auto started = std::chrono::steady_clock::now();
-  std::unique_lock<std::mutex> turn;
-  if (selected.turn != nullptr) turn = std::unique_lock<std::mutex>(*selected.turn);
   t_running = &running;
   t_param = spec.param.get();
   t_traces.clear();
@@ -340,27 +334,6 @@ void write_xml() {
   }
 }
 
-// The order the harness is given the tests. When a suite's tests run in
-// turn, the first test of each suite, then the second of each, and so on:
-// each suite's own order is kept, and the harness, starting tests in the
-// order given, starts tests of as many suites at once as it can rather
-// than several of one suite that would wait for each other.
-std::vector<Selected*> in_turns(std::deque<Selected>& selected, bool by_suite) {
-  std::vector<Selected*> out;
-  if (!by_suite) {
-    for (Selected& each : selected) out.push_back(&each);
-    return out;
-  }
-  std::map<std::string_view, std::size_t> rank;           // of a test within its suite
-  std::vector<std::pair<std::size_t, std::size_t>> keys;  // rank, then position
-  for (std::size_t i = 0; i < selected.size(); ++i) {
-    keys.emplace_back(rank[selected[i].spec->suite]++, i);
-  }
-  std::sort(keys.begin(), keys.end());
-  for (const auto& [in_suite, position] : keys) out.push_back(&selected[position]);
-  return out;
-}
-
 void run_selected() {
   cli_parse::harness::run(g_entries);
 }
@@ -478,13 +451,10 @@ int run_all_tests() {
   // Never destroyed, as the harness's suite states are: a test left running
   // at its time limit may still use one while the process exits.
   static auto* suites = new std::map<std::string, cli_parse::harness::detail::SuiteState*>;
-  static auto* turns = new std::map<std::string, std::mutex>;
   for (const TestSpec* spec : tests) {
     std::string full_name = spec->suite + "." + spec->name;
     if (!matches_filter(full_name, flags.filter)) continue;
-    Selected& selected =
-        g_selected.emplace_back(Selected{spec, std::move(full_name), nullptr, nullptr, {}});
-    if (!flags.parallel_tests) selected.turn = &(*turns)[spec->suite];
+    Selected& selected = g_selected.emplace_back(Selected{spec, std::move(full_name), nullptr, {}});
     if (spec->set_up_suite != nullptr || spec->tear_down_suite != nullptr) {
       auto [it, added] = suites->try_emplace(spec->suite, nullptr);
       if (added) it->second = &cli_parse::harness::detail::new_suite_state();
@@ -494,8 +464,9 @@ int run_all_tests() {
   if (!s.environments.empty() && g_environment_suite == nullptr) {
     g_environment_suite = &cli_parse::harness::detail::new_suite_state();
   }
-  for (Selected* chosen : in_turns(g_selected, !flags.parallel_tests)) {
-    Selected& selected = *chosen;
+  // A suite's tests run one after another, in the order written, as its
+  // fixture's statics and SetUpTestSuite expect; suites run side by side.
+  for (Selected& selected : g_selected) {
     cli_parse::harness::TestEntry entry;
     entry.name = selected.full_name;
     entry.source_file = selected.spec->file;
