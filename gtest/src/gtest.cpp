@@ -478,6 +478,9 @@ int run_all_tests() {
     entry.row_function = &run_test;
     entry.row = &selected;
     if (!flags.parallel_tests) entry.serial_group = selected.spec->suite;
+    // GoogleTest runs every test on one thread: a thread the run's tests
+    // share is what its users' thread-local state expects.
+    entry.shared_thread = true;
     if (is_disabled(*selected.spec) && !flags.also_run_disabled_tests) {
       entry = cli_parse::harness::ignored(entry, "DISABLED_");
     }
