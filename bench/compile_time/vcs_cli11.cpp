@@ -1,8 +1,8 @@
 // The tree of the example vcs (examples/vcs/vcs_cli.cpp) written for CLI11,
 // for the compile-time comparison of measure.sh: the same options,
 // subcommands, aliases, relations and groups bound to the same structs. What CLI11 spells
-// otherwise: a hidden alias is one more name, a bare --color, -S or --force-with-lease is a flag
-// default ({always}), the globals are the top's options taken beneath
+// otherwise: a hidden alias is one more name, the bare value of --color, -S or --force-with-lease
+// is a flag default ({always}), the globals are the top's options taken beneath
 // through fallthrough, and as CLI11 takes no second positional list, log's
 // paths are the words it leaves over.
 
@@ -93,7 +93,7 @@ void command(CLI::App& app, Options& o) {
       ->capture_default_str();
   app.add_flag("-v,--verbose", g.verbose, "Say more; counts its occurrences");
   app.add_flag("-q,--quiet,--silent", g.quiet, "Say only what went wrong");
-  app.add_flag("--color{always}", g.color, "When to color the output; 'always' when given bare")
+  app.add_flag("--color{always}", g.color, "When to color the output")
       ->check(CLI::IsMember({"auto", "always", "never"}))
       ->capture_default_str();
   app.add_flag("--pager,!--no-pager", g.pager, "Page long output; the last one given wins");
@@ -108,7 +108,7 @@ void command(CLI::App& app, Options& o) {
       ->excludes(amend);
   content->require_option(1, 0);
   commit->add_flag("-S{default},--gpg-sign{default}", o.commit.gpg_sign,
-                   "Sign the commit, with the default key when given bare");
+                   "Sign the commit with the key KEYID, or with the default key");
   commit->add_option("--author", o.commit.author, "Who wrote the change; the last one given wins")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 
@@ -141,7 +141,7 @@ void command(CLI::App& app, Options& o) {
   CLI::Option* force =
       push->add_flag("-f,--force", o.push.force, "Overwrite whatever the remote holds");
   push->add_flag("--force-with-lease{any}", o.push.force_with_lease,
-                 "Overwrite only what REF expects, any tracked ref when given bare")
+                 "Overwrite only what REF expects, or what any tracked ref expects")
       ->excludes(force);
   push->add_option("-o,--push-option", o.push.push_option,
                    "Options for the server; repeatable, each split at ','")

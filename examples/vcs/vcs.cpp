@@ -11,7 +11,7 @@
 
 namespace {
 
-using cli_parse::cmdline::Matches, cli_parse::cmdline::ValueSource;
+using cli_parse::cmdline::Matches;
 
 std::string_view word(bool flag) {
   return flag ? "true" : "false";
@@ -32,10 +32,6 @@ std::string report(const vcs::Options& o, Matches& matches) {
   };
   const auto optional = [&line](std::string_view key, const std::optional<std::string>& value,
                                 std::string_view absent) { line(key, value ? *value : absent); };
-  // An option whose value is optional, given bare, holds none.
-  const auto bare = [](const Matches& level, std::string_view id) {
-    return level.source(id) == ValueSource::CommandLine && level.value_count(id) == 0;
-  };
 
   std::string command;
   std::optional<cli_parse::cmdline::SubcommandMatch> sub = matches.take_subcommand();
@@ -53,7 +49,7 @@ std::string report(const vcs::Options& o, Matches& matches) {
   line("dir", g.dir.native());
   line("verbose", std::to_string(g.verbose));
   line("quiet", word(g.quiet));
-  optional("color", g.color, "always");
+  line("color", g.color);
   line("pager", word(g.pager));
 
   if (!sub) {
@@ -65,7 +61,7 @@ std::string report(const vcs::Options& o, Matches& matches) {
     line("all", word(c.all));
     line("amend", word(c.amend));
     optional("fixup", c.fixup, "none");
-    optional("gpg_sign", c.gpg_sign, bare(*sub->matches, "gpg_sign") ? "default" : "none");
+    optional("gpg_sign", c.gpg_sign, "none");
     optional("author", c.author, "none");
   } else if (command == "log") {
     const vcs::Log& l = o.log;
@@ -88,8 +84,7 @@ std::string report(const vcs::Options& o, Matches& matches) {
     optional("remote", p.remote, "none");
     each("refspec", p.refspec);
     line("force", word(p.force));
-    optional("force_with_lease", p.force_with_lease,
-             bare(*sub->matches, "force_with_lease") ? "any" : "none");
+    optional("force_with_lease", p.force_with_lease, "none");
     each("push_option", p.push_option);
   } else if (command == "cp") {
     for (const std::filesystem::path& src : o.cp.src) line("src", src.native());

@@ -18,7 +18,7 @@ struct Global {
   std::filesystem::path dir;
   std::uint64_t verbose = 0;
   bool quiet = false;
-  std::optional<std::string> color;  // auto, always or never; none: `--color` given bare
+  std::string color;  // auto, always or never
   bool pager = true;
 };
 

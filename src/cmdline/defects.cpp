@@ -171,12 +171,13 @@ class Check {
     value_facts(arg, name);
     if (arg.is_bound()) bound_facts(arg, name);
     if (arg.has_default() && arg.takes_value()) {
-      std::uint64_t number = 0;
-      if (std::optional<detail::Refusal> refusal =
-              detail::read_value(arg, arg.default_value(), number, false)) {
-        std::string why = refusal->invalid_utf8 ? "not UTF-8" : refusal->reason;
-        if (!refusal->valid.empty()) why = "not one of the choices";
-        add(name + ": the default " + quote(arg.default_value()) + " is refused: " + why);
+      given_value(arg, name, "the default", arg.default_value());
+    }
+    if (arg.has_bare_value()) {
+      if (!arg.takes_value() || arg.is_positional() || arg.values().min != 0) {
+        add(name + ": only an option whose value is optional takes a bare value");
+      } else {
+        given_value(arg, name, "the bare value", arg.bare_value());
       }
     }
     if (!arg.env().empty()) {
@@ -236,6 +237,18 @@ class Check {
     if (kind != ValueCheck::Kind::None && (kind != detail::check_kind_for(type) || !value)) {
       add(name + ": the program's own check takes another kind of value than " +
           std::string(detail::type_name(type)));
+    }
+  }
+
+  // A value the tree itself gives the argument, `what`, refused as a word
+  // on the command line would be.
+  void given_value(const Arg& arg, const std::string& name, std::string_view what,
+                   std::string_view word) {
+    std::uint64_t number = 0;
+    if (std::optional<detail::Refusal> refusal = detail::read_value(arg, word, number, false)) {
+      std::string why = refusal->invalid_utf8 ? "not UTF-8" : refusal->reason;
+      if (!refusal->valid.empty()) why = "not one of the choices";
+      add(name + ": " + std::string(what) + " " + quote(word) + " is refused: " + why);
     }
   }
 

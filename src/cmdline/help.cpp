@@ -92,6 +92,7 @@ std::string description(const Arg& arg, bool long_form, const Command& command) 
     return text::visible(out, text::Breaks::Keep);
   }
   if (arg.has_default()) fact("default", arg.default_value());
+  if (arg.has_bare_value()) fact("bare", arg.bare_value());
   if (!arg.env().empty()) fact("env", arg.env());
   if (arg.range().is_bounded()) fact("range", detail::range_text(arg.range()));
   if (arg.value_type() == ValueType::Choice) {

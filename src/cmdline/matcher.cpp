@@ -489,6 +489,9 @@ class detail::Matcher {
     }
     if (taken == 0 && range.min == 0) {
       entry.source = ValueSource::CommandLine;  // given bare: no value, and no default
+      if (arg.has_bare_value()) [[unlikely]] {
+        return store(level, arg, entry, arg.bare_value(), ValueSource::CommandLine);
+      }
       return std::nullopt;
     }
     if (taken == 0) {

@@ -14,6 +14,9 @@ std::vector<std::string> arg_facts(const Arg& arg, const Command& command) {
   if (arg.has_default() && (arg.takes_value() || arg.is_negatable())) {
     facts.push_back("Default: " + std::string(arg.default_value()) + ".");
   }
+  if (arg.has_bare_value() && arg.takes_value()) {
+    facts.push_back("Given bare: " + std::string(arg.bare_value()) + ".");
+  }
   if (!arg.env().empty() && arg.takes_value()) {
     facts.push_back("Read from the environment setting " + std::string(arg.env()) +
                     " when not given.");

@@ -606,7 +606,7 @@ constexpr Impact compatible = Impact::Compatible;
 // - `report`, the next free number, so that its changes are reported after
 //   the others of the argument, and its rule: FactChanges::switched for a
 //   mark, or a lambda that says what makes a change breaking.
-constexpr std::array<ArgFact, 27> arg_table{{
+constexpr std::array<ArgFact, 28> arg_table{{
     {.key = "kind",
      .words = "kind",
      .since = 1,
@@ -1014,6 +1014,26 @@ constexpr std::array<ArgFact, 27> arg_table{{
      .compare =
          [](FactChanges& c, const A& b, const A& a) {
            relation(c, b.conflicts_with, a.conflicts_with, "conflicts with ");
+         }},
+    // Given bare, an option without one read no value: one added changes
+    // what that command line means, as a default added does.
+    {.key = "bare",
+     .words = "bare value",
+     .since = 3,
+     .of =
+         [](const Arg& t, A& m) {
+           if (t.has_bare_value() && m.kind == ArgKind::Option && t.values().min == 0) {
+             m.bare_value = std::string(t.bare_value());
+           }
+         },
+     .codec = codec_of<&A::bare_value, OptionalText>(),
+     .report = 27,
+     .compare =
+         [](FactChanges& c, const A& b, const A& a) {
+           if (b.bare_value != a.bare_value) {
+             c.breaking(c.name() + ": bare value changed from " + shown(b.bare_value) + " to " +
+                        shown(a.bare_value));
+           }
          }},
 }};
 

@@ -204,12 +204,14 @@ struct ArgExtras {
   std::string_view long_help;
   std::string_view env;
   std::string_view heading;
+  std::string_view bare;
   std::vector<std::string_view> requires_ids;
   std::vector<std::string_view> conflicts_ids;
   std::span<const ArgAlias> aliases;
   ValueCheck check{};
   Converter converter{};
   bool has_long_help = false;
+  bool has_bare = false;
 };
 
 // Owns the extras T of an argument or a command, copied with it; holds none
@@ -328,13 +330,21 @@ class Arg : private detail::ArgCore {
     has_default_ = true;
     return set(default_, value);
   }
+  // The value an option whose value may be left out (num_args from 0) takes
+  // when given bare: `--color` reads "always" where its absence reads the
+  // default. It is read and checked like a given value, and comes from the
+  // command line; on any other argument it is a defect (find_defects).
+  constexpr Arg&& bare_value(std::string_view value) && {
+    extras_.edit().has_bare = true;
+    return set(extras_.edit().bare, value);
+  }
   constexpr Arg&& action(Action a) && noexcept { return set(action_, a); }
   constexpr Arg&& value_type(ValueType t) && noexcept { return set(type_, t); }
   // How many values one occurrence of an option takes: the attached one
   // ("--opt=v", "-ov"), else the next words that do not begin with '-' (but
   // negative numbers of a type that takes them), up to the most. With
   // a least of 0 the option may be given bare (matches.hpp says what it
-  // holds then). From 0 to 1 the value is optional, as getopt's optional
+  // holds then; bare_value gives it one). From 0 to 1 the value is optional, as getopt's optional
   // argument: only an attached value is taken ("--opt=v", "-ov"), never the
   // next word; help shows `--opt[=<V>]`. A positional list (most above 1)
   // may be followed by required single positionals, `<SRC>... <DEST>`: they
@@ -514,6 +524,12 @@ class Arg : private detail::ArgCore {
   }
   constexpr bool has_default() const noexcept { return has_default_; }
   constexpr std::string_view default_value() const noexcept { return default_; }
+  constexpr bool has_bare_value() const noexcept {
+    return extras_.get() != nullptr && extras_.get()->has_bare;
+  }
+  constexpr std::string_view bare_value() const noexcept {
+    return extras_.get() != nullptr ? extras_.get()->bare : std::string_view();
+  }
   constexpr Action action() const noexcept { return action_; }
   constexpr ValueType value_type() const noexcept { return type_; }
   constexpr bool is_trailing() const noexcept { return trailing_; }

@@ -10,8 +10,10 @@
 // --no-<name> included) or short name; a name that cannot be typed as a word
 // of its own; an argument taking both spellings of the built-in help (or of
 // --version) so that none is left; a group naming an argument the command
-// does not declare; a default that its argument refuses (by type, range,
-// choices or the program's own check; whether a path exists is not asked);
+// does not declare; a default or a bare value that its argument refuses (by
+// type, range, choices or the program's own check; whether a path exists is
+// not asked), or a bare value on anything but an option whose value may be
+// left out;
 // a positional after a trailing capture or another list; a required
 // positional after an optional one; a positional that takes no value; choices
 // that are empty, listed twice or on another type; a range on a type that is

@@ -3,8 +3,9 @@
 // argument (converted by its value type, from the command line, else the
 // environment, else the default; false for absent set-true flags, 0 for
 // absent counts) and at most one matched subcommand with its own matches.
-// An option whose values may be none (num_args from 0) given bare holds no
-// value, and neither its environment setting nor its default stands in:
+// An option whose values may be none (num_args from 0) given bare holds its
+// bare value (Arg::bare_value) as if it were attached; without one it holds
+// no value, and neither its environment setting nor its default stands in:
 // source() reads CommandLine and value_count() 0, which tells `--color` from
 // its absence. Matches own their values; taking a value moves it out.
 // The variables of bound arguments (arg.hpp) are written with copies, so

@@ -6,15 +6,14 @@
 //
 // Breaking: a removed or renamed command, alias, option or argument; a
 // narrowed value type; a new required argument, or one now required; a
-// changed default; a changed kind (an option turned positional or the
-// reverse, or a flag that now takes a value); a narrowed number of values; an
-// option's value made optional (never the next word) or no longer optional; a
-// positional moved; an action that no longer repeats, or starts or stops
-// counting; a trailing capture switched; a choice removed; a narrowed range;
-// a path that now must exist (or be another kind); an own check of the
-// program added; an environment setting removed or renamed; a negation
-// removed; hyphen values no longer taken; a delimiter added, changed or
-// removed; a requires or conflicts with relation added or changed; a
+// changed default; a bare value added, changed or removed; a changed kind
+// (an option turned positional or the reverse, or a flag that now takes a
+// value); a narrowed number of values; an option's value made optional
+// (never the next word) or no longer optional; a positional moved; an action that no longer
+// repeats, or starts or stops counting; a trailing capture switched; a choice removed; a narrowed
+// range; a path that now must exist (or be another kind); an own check of the program added; an
+// environment setting removed or renamed; a negation removed; hyphen values no longer taken; a
+// delimiter added, changed or removed; a requires or conflicts with relation added or changed; a
 // subcommand now required; help now answering a bare command line;
 // pass-through of unknown subcommands turned off; a global mark removed (an
 // option made local); a removed --version; a group that now constrains more;

@@ -7,7 +7,8 @@
 // number of values, trailing capture, choices, range, path and own checks,
 // environment setting, negation, hyphen values, delimiter, repeat, hidden
 // mark, aliases, global mark, the arguments it requires and those it
-// conflicts with: one a name, several a list) and its help and heading; every
+// conflicts with: one a name, several a list, the bare value of an option
+// whose value may be left out) and its help and heading; every
 // group. Written
 // as a stable, versioned JSON document, one argument per line, so a change of
 // the grammar is a diff a person can review; read back for the compatibility
@@ -29,8 +30,8 @@ namespace cli_parse::cmdline {
 // The document's format versions. Version 2 added the members present only
 // when set (choices, range, ...) and the value types and actions after the
 // first five and three; version 3 the hyphen values, delimiter, repeat
-// policy, hidden marks, aliases, global marks, requires and conflicts with of
-// options, and the footers and pass-through of commands. A document is
+// policy, hidden marks, aliases, global marks, requires, conflicts with and
+// bare values of options, and the footers and pass-through of commands. A document is
 // written in the oldest version that holds it, so a tree without those facts
 // keeps its version 1 document and older readers still read it; readers
 // refuse any other version.
@@ -88,6 +89,7 @@ struct ManifestArg {
   bool global = false;                      // Arg::global
   std::vector<std::string> requires_arg;    // the ids of Arg::requires_arg, in order
   std::vector<std::string> conflicts_with;  // the ids of Arg::conflicts_with, in order
+  std::optional<std::string> bare_value;    // an optional value's when given bare (Arg::bare_value)
 
   friend bool operator==(const ManifestArg&, const ManifestArg&) = default;
 };
