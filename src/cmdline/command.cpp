@@ -19,6 +19,21 @@ Command&& Command::long_about(std::optional<std::string_view> text) && {
   return std::move(*this);
 }
 
+namespace detail {
+
+void CommandExtras::add_alias(Alias alias) {
+  if (alias_count_ < few_aliases_.size()) {
+    few_aliases_[alias_count_++] = alias;
+    return;
+  }
+  if (alias_count_ == few_aliases_.size())
+    more_aliases_.assign(few_aliases_.begin(), few_aliases_.end());
+  more_aliases_.push_back(alias);
+  ++alias_count_;
+}
+
+}  // namespace detail
+
 Command&& Command::version(std::string_view text) && {
   extras_.edit().version = text;
   return std::move(*this);
@@ -30,12 +45,12 @@ Command&& Command::display_name(std::string_view name) && {
 }
 
 Command&& Command::alias(std::string_view name) && {
-  extras_.edit().aliases.push_back(Alias{name, false});
+  extras_.edit().add_alias(Alias{name, false});
   return std::move(*this);
 }
 
 Command&& Command::visible_alias(std::string_view name) && {
-  extras_.edit().aliases.push_back(Alias{name, true});
+  extras_.edit().add_alias(Alias{name, true});
   return std::move(*this);
 }
 
