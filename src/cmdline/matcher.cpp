@@ -873,7 +873,10 @@ Result<Matches> parse_with(const Command& command, std::span<const std::string_v
   std::string path(root.display_name());
   if (!args.empty() && root.display_name() == root.name()) {
     const std::string_view program = text::last_path_component(args[0]);
-    if (!program.empty()) path = text::visible(program, text::Breaks::Escape);
+    if (!program.empty()) {
+      path.clear();
+      text::write_visible(path, program, text::Breaks::Escape);
+    }
   }
   Matches matches;
   detail::Matcher matcher(args, root.help_width(), options);
