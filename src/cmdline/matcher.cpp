@@ -185,17 +185,18 @@ class detail::Matcher {
     while (pos_ < words_.size()) {
       const std::string_view word = words_[pos_];
       if (!level.only_values) {
-        if (word == detail::end_of_options) {
-          level.only_values = true;
-          ++pos_;
-          if (auto error = end_list_at_dashes(level)) return error;
-          continue;
-        }
-        if (detail::is_long_option(word)) {
-          if (auto error = long_option(level, word)) return error;
-          continue;
-        }
+        // Most words are values or subcommands: one test sends them on.
         if (looks_like_option(word)) {
+          if (word == detail::end_of_options) {
+            level.only_values = true;
+            ++pos_;
+            if (auto error = end_list_at_dashes(level)) return error;
+            continue;
+          }
+          if (detail::is_long_option(word)) {
+            if (auto error = long_option(level, word)) return error;
+            continue;
+          }
           if (auto error = short_options(level, word)) return error;
           continue;
         }
