@@ -228,7 +228,9 @@ bool Command::answers_to(std::string_view name_or_alias) const noexcept {
 
 const Command* Command::find_subcommand(std::string_view name_or_alias) const noexcept {
   for (const Command& sub : subcommands_) {
-    if (sub.answers_to(name_or_alias)) return &sub;
+    // The name in place: most subcommands have no alias to look at.
+    if (sub.name_.size() == name_or_alias.size() && sub.name_ == name_or_alias) return &sub;
+    if (sub.extras_.get() != nullptr && sub.answers_to(name_or_alias)) return &sub;
   }
   return nullptr;
 }
