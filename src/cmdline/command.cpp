@@ -19,6 +19,21 @@ Command&& Command::long_about(std::optional<std::string_view> text) && {
   return std::move(*this);
 }
 
+namespace detail {
+
+void CommandExtras::add_alias(Alias alias) {
+  if (alias_count_ < few_aliases_.size()) {
+    few_aliases_[alias_count_++] = alias;
+    return;
+  }
+  if (alias_count_ == few_aliases_.size())
+    more_aliases_.assign(few_aliases_.begin(), few_aliases_.end());
+  more_aliases_.push_back(alias);
+  ++alias_count_;
+}
+
+}  // namespace detail
+
 Command&& Command::version(std::string_view text) && {
   extras_.edit().version = text;
   return std::move(*this);
@@ -30,12 +45,12 @@ Command&& Command::display_name(std::string_view name) && {
 }
 
 Command&& Command::alias(std::string_view name) && {
-  extras_.edit().aliases.push_back(Alias{name, false});
+  extras_.edit().add_alias(Alias{name, false});
   return std::move(*this);
 }
 
 Command&& Command::visible_alias(std::string_view name) && {
-  extras_.edit().aliases.push_back(Alias{name, true});
+  extras_.edit().add_alias(Alias{name, true});
   return std::move(*this);
 }
 
@@ -213,7 +228,9 @@ bool Command::answers_to(std::string_view name_or_alias) const noexcept {
 
 const Command* Command::find_subcommand(std::string_view name_or_alias) const noexcept {
   for (const Command& sub : subcommands_) {
-    if (sub.answers_to(name_or_alias)) return &sub;
+    // The name in place: most subcommands have no alias to look at.
+    if (sub.name_.size() == name_or_alias.size() && sub.name_ == name_or_alias) return &sub;
+    if (sub.extras_.get() != nullptr && sub.answers_to(name_or_alias)) return &sub;
   }
   return nullptr;
 }

@@ -185,17 +185,18 @@ class detail::Matcher {
     while (pos_ < words_.size()) {
       const std::string_view word = words_[pos_];
       if (!level.only_values) {
-        if (word == detail::end_of_options) {
-          level.only_values = true;
-          ++pos_;
-          if (auto error = end_list_at_dashes(level)) return error;
-          continue;
-        }
-        if (detail::is_long_option(word)) {
-          if (auto error = long_option(level, word)) return error;
-          continue;
-        }
+        // Most words are values or subcommands: one test sends them on.
         if (looks_like_option(word)) {
+          if (word == detail::end_of_options) {
+            level.only_values = true;
+            ++pos_;
+            if (auto error = end_list_at_dashes(level)) return error;
+            continue;
+          }
+          if (detail::is_long_option(word)) {
+            if (auto error = long_option(level, word)) return error;
+            continue;
+          }
           if (auto error = short_options(level, word)) return error;
           continue;
         }
@@ -876,7 +877,10 @@ Result<Matches> parse_with(const Command& command, std::span<const std::string_v
   std::string path(root.display_name());
   if (!args.empty() && root.display_name() == root.name()) {
     const std::string_view program = text::last_path_component(args[0]);
-    if (!program.empty()) path = text::visible(program, text::Breaks::Escape);
+    if (!program.empty()) {
+      path.clear();
+      text::write_visible(path, program, text::Breaks::Escape);
+    }
   }
   Matches matches;
   detail::Matcher matcher(args, root.help_width(), options);

@@ -18,6 +18,7 @@
 // enters that subcommand (help and usage do the same when they show it). A
 // large tree built per parse then costs its top level plus one branch.
 
+#include <array>
 #include <cstddef>
 #include <initializer_list>
 #include <optional>
@@ -99,8 +100,22 @@ struct CommandExtras {
   std::string_view version;
   std::string_view display_name;
   std::string_view footer;
-  std::vector<Alias> aliases;
   std::size_t help_width = 0;
+
+  std::span<const Alias> aliases() const noexcept {
+    return alias_count_ <= few_aliases_.size()
+               ? std::span<const Alias>(few_aliases_.data(), alias_count_)
+               : std::span<const Alias>(more_aliases_);
+  }
+  void add_alias(Alias alias);
+
+ private:
+  // A command has an alias or two, if any: kept in place, they cost the tree
+  // no allocation of their own (trees are built per parse). A third moves
+  // them all to `more_aliases_`.
+  std::array<Alias, 2> few_aliases_{};
+  std::vector<Alias> more_aliases_;
+  std::size_t alias_count_ = 0;
 };
 
 }  // namespace detail
@@ -209,8 +224,7 @@ class Command {
   // The default in force here: this command's own, or the one it inherited.
   Repeat repeat_default() const noexcept { return repeat_default_; }
   std::span<const Alias> aliases() const noexcept {
-    return extras_.get() != nullptr ? std::span<const Alias>(extras_.get()->aliases)
-                                    : std::span<const Alias>();
+    return extras_.get() != nullptr ? extras_.get()->aliases() : std::span<const Alias>();
   }
   std::size_t group_count() const noexcept { return groups_.size(); }
   // Precondition: index < group_count().
