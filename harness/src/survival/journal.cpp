@@ -52,6 +52,15 @@ void close_steps() noexcept {
   }
 }
 
+// The area's numbers: stored after what they tell of, so that a process
+// ending between two instructions leaves none that tells of more.
+std::uint64_t load(std::uint64_t& number) noexcept {
+  return std::atomic_ref(number).load(std::memory_order_acquire);
+}
+void store(std::uint64_t& number, std::uint64_t value) noexcept {
+  std::atomic_ref(number).store(value, std::memory_order_release);
+}
+
 void write_all(int fd, const void* data, std::size_t size) noexcept {
   write_fully(fd, std::string_view(static_cast<const char*>(data), size));
 }
@@ -60,8 +69,8 @@ void write_all(int fd, const void* data, std::size_t size) noexcept {
 // ends before the area is emptied leaves them in both: the supervisor takes a
 // record again as it took it once.
 void send_kept() noexcept {
-  write_all(g_records, g_area->records, g_area->kept.load(std::memory_order_relaxed));
-  g_area->kept.store(0, std::memory_order_relaxed);
+  write_all(g_records, g_area->records, load(g_area->kept));
+  store(g_area->kept, 0);
 }
 
 // Kept in the area, whole or not at all, so that a process ending at any
@@ -74,16 +83,16 @@ void write_record(JournalKind kind, std::string_view payload) noexcept {
   std::memcpy(head, &length, 8);
   head[8] = static_cast<char>(kind);
   const std::size_t size = sizeof head + payload.size();
-  if (g_area->kept.load(std::memory_order_relaxed) + size > JournalArea::kKeptBytes) send_kept();
+  if (load(g_area->kept) + size > JournalArea::kKeptBytes) send_kept();
   if (size > JournalArea::kKeptBytes) {
     write_all(g_records, head, sizeof head);
     write_all(g_records, payload.data(), payload.size());
     return;
   }
-  const std::uint64_t kept = g_area->kept.load(std::memory_order_relaxed);
+  const std::uint64_t kept = load(g_area->kept);
   std::memcpy(g_area->records + kept, head, sizeof head);
   std::memcpy(g_area->records + kept + sizeof head, payload.data(), payload.size());
-  g_area->kept.store(kept + size, std::memory_order_release);
+  store(g_area->kept, kept + size);
 }
 
 // Last words: `numbers`, then `output` as one text, with no allocation.
@@ -112,7 +121,6 @@ JournalArea* map_journal_area() noexcept {
   void* const mapped = ::mmap(nullptr, sizeof(JournalArea), PROT_READ | PROT_WRITE,
                               MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) return nullptr;
-  // Zeroed pages hold a cleared area: atomics of zero, begun here.
   return static_cast<JournalArea*>(mapped);
 }
 
@@ -121,18 +129,18 @@ void read_journal_area(
     const std::function<void(std::size_t, std::chrono::steady_clock::time_point)>& running,
     const std::function<bool(JournalKind, std::string_view)>& record) {
   // Read as the test process left it, which may be any state: bounded here.
-  const std::uint64_t used = std::min<std::uint64_t>(area.slots_used.load(), JournalArea::kSlots);
+  const std::uint64_t used = std::min<std::uint64_t>(load(area.slots_used), JournalArea::kSlots);
   for (std::uint64_t i = 0; i < used; ++i) {
     JournalArea::Slot& slot = area.slots[i];
-    if (const std::uint64_t id = slot.id_plus_one.exchange(0); id != 0) {
-      running(static_cast<std::size_t>(id - 1),
-              std::chrono::steady_clock::time_point(std::chrono::nanoseconds(slot.started.load())));
+    if (const std::uint64_t id = load(slot.id_plus_one); id != 0) {
+      const auto started = std::chrono::nanoseconds(static_cast<std::int64_t>(load(slot.started)));
+      running(static_cast<std::size_t>(id - 1), std::chrono::steady_clock::time_point(started));
+      store(slot.id_plus_one, 0);
     }
   }
-  area.slots_used.store(0);
-  std::string kept(area.records,
-                   std::min<std::uint64_t>(area.kept.load(), JournalArea::kKeptBytes));
-  area.kept.store(0);
+  store(area.slots_used, 0);
+  std::string kept(area.records, std::min<std::uint64_t>(load(area.kept), JournalArea::kKeptBytes));
+  store(area.kept, 0);
   take_records(kept, record);
 }
 
@@ -189,17 +197,15 @@ void journal_running(std::size_t slot, std::size_t id,
     return;
   }
   JournalArea::Slot& held = g_area->slots[slot];
-  held.started.store(nanoseconds, std::memory_order_relaxed);
-  held.id_plus_one.store(id + 1, std::memory_order_release);
-  if (slot >= g_area->slots_used.load(std::memory_order_relaxed)) {
-    g_area->slots_used.store(slot + 1, std::memory_order_release);
-  }
+  store(held.started, static_cast<std::uint64_t>(nanoseconds));
+  store(held.id_plus_one, id + 1);
+  if (slot >= load(g_area->slots_used)) store(g_area->slots_used, slot + 1);
 }
 
 void journal_stopped(std::size_t slot) noexcept {
   // A test past the table leaves it by its result.
   if (g_area == nullptr || slot >= JournalArea::kSlots) return;
-  g_area->slots[slot].id_plus_one.store(0, std::memory_order_release);
+  store(g_area->slots[slot].id_plus_one, 0);
 }
 
 void journal_finished(const CompletedTest& result, bool in_full) {

@@ -40,20 +40,24 @@ enum class JournalKind : char {
 };
 
 // The memory a test process shares with its supervisor, mapped before the
-// fork. Only the test process writes it while it lives; the supervisor reads
-// it once the process has ended, and clears it for the next.
+// fork: plain numbers (what zeroed pages hold without construction), each
+// written and read through a std::atomic_ref. Only the test process writes it
+// while it lives; the supervisor reads it once the process has ended, and
+// clears it for the next.
 struct JournalArea {
   static constexpr std::size_t kSlots = 4096;
   static constexpr std::size_t kKeptBytes = 64 * 1024;
   struct Slot {
-    std::atomic<std::uint64_t> id_plus_one;  // 0: no test runs in the slot
-    std::atomic<std::int64_t> started;       // steady clock, nanoseconds
+    std::uint64_t id_plus_one;  // 0: no test runs in the slot
+    std::uint64_t started;      // steady clock, nanoseconds
   };
-  std::atomic<std::uint64_t> slots_used;  // slots below this may be set
-  std::atomic<std::uint64_t> kept;        // bytes of whole records in `records`
+  std::uint64_t slots_used;  // slots below this may be set
+  std::uint64_t kept;        // bytes of whole records in `records`
   Slot slots[kSlots];
   char records[kKeptBytes];  // records not sent on the pipe yet, in order
 };
+// Shared by two processes: only atomics that take no lock work there.
+static_assert(std::atomic_ref<std::uint64_t>::is_always_lock_free);
 
 // A zeroed area shared with the processes forked after it; null when the
 // system gives none.
