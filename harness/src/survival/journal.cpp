@@ -91,7 +91,10 @@ void write_record(JournalKind kind, std::string_view payload) noexcept {
   }
   const std::uint64_t kept = load(g_area->kept);
   std::memcpy(g_area->records + kept, head, sizeof head);
-  std::memcpy(g_area->records + kept + sizeof head, payload.data(), payload.size());
+  // An empty payload may have no bytes at all to copy from.
+  if (!payload.empty()) {
+    std::memcpy(g_area->records + kept + sizeof head, payload.data(), payload.size());
+  }
   store(g_area->kept, kept + size);
 }
 
