@@ -299,7 +299,7 @@ class Run {
   bool leave_to_supervisor() {
     if (!supervised_) return false;
     const std::optional<CompletedTest> ending = take_test_running_here();
-    exit_words(ending ? std::string_view(ending->test.name) : std::string_view(),
+    exit_words(ending ? std::optional<std::size_t>(ending->id) : std::nullopt,
                ending ? std::string_view(ending->output) : std::string_view());
     remove_temporary_files();
     return true;
@@ -396,6 +396,7 @@ class Run {
   }
   void release_slot(std::size_t slot) {
     crash_report_->clear(slot);
+    if (supervised_) journal_stopped(slot);
     slot_used_[slot] = false;
   }
 
@@ -417,7 +418,6 @@ class Run {
   }
 
   void start(std::size_t id, const TestEntry& test) {
-    if (supervised_) journal_started(id, test.name);
     outputs_.test_started(test);
     if (test.ignore) {
       CompletedTest result;
@@ -446,12 +446,13 @@ class Run {
     crash_report_->set(slot, test.name);
     const bool isolated = options_.isolate || test.isolate;
     running_.push_back(RunningTest{id, test, slot, std::thread(), Clock::now(), false, isolated});
+    if (supervised_) journal_running(slot, id, running_.back().started);
     // A test that may share a thread runs on one of the pool's, which keeps
     // its alternate signal stack; the others on a fresh thread each.
     char* const alt_stack = test.shared_thread ? nullptr : alt_stacks_.get() + slot * kAltStackSize;
     std::function<void()> body = [channel = channel_, context = context_, id, test, alt_stack] {
       set_thread_name(test.name);
-      const CrashScope scope(test.name, alt_stack, false);
+      const CrashScope scope(test.name, id, alt_stack, false);
       channel->queue.push(execute_test(id, test, context));
     };
     if (isolated) {
@@ -488,7 +489,7 @@ class Run {
     {
       const Released running_test(held_);
       alignas(16) char alt_stack[kAltStackSize];
-      const CrashScope scope(test.name, alt_stack, true);
+      const CrashScope scope(test.name, id, alt_stack, true);
       result = execute_test(id, test, context_);
     }
     if (watchdog_ && !watchdog_->disarm()) park_forever();
@@ -624,11 +625,11 @@ class Run {
       std::optional<ReportStep> step;
       if (supervised_) step.emplace();
       outputs_.test_finished(result, on_console);
-      // A passed test's output is kept only for a report that lists it, so
-      // that rounds cost the supervisor no memory either.
+      // A passed test's output and time are kept only for a report that
+      // lists them, so that rounds cost the supervisor no memory either.
       if (supervised_ && journal) {
-        journal_finished(result, result.outcome != Outcome::Ok || options_.show_output ||
-                                     options_.junit_path || options_.json_path || options_.logfile);
+        journal_finished(result, options_.show_output || options_.junit_path ||
+                                     options_.json_path || options_.logfile);
       }
       if (supervised_ && !journal && on_console) journal_shown(result.id);
     }

@@ -29,7 +29,7 @@ void work(const std::shared_ptr<WorkerPool::Shared>& shared) {
   // The thread's own alternate signal stack, so that a test that overflows
   // its stack is still reported; it stays for the thread's life.
   alignas(16) char alt_stack[kAltStackSize];
-  const CrashScope thread_scope({}, alt_stack, true);
+  const CrashScope thread_scope({}, kNoTest, alt_stack, true);
   std::unique_lock lock(shared->mutex);
   while (true) {
     ++shared->idle;

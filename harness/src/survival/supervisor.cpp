@@ -44,44 +44,21 @@ void forward(int signal) {
 
 // What one test process told before it ended.
 struct Told {
-  struct Running {
-    std::size_t id;
-    Clock::time_point started;
-  };
-  std::map<std::string, Running, std::less<>> running;  // by name
+  std::map<std::size_t, Clock::time_point> running;  // by id: when each started
   bool done = false;
   bool abandoned = false;
   std::vector<std::string> temporary_files;
   std::size_t finished = 0;
-  // Last words: the test named (empty: none), the signal (0: it called exit).
-  std::optional<std::string> last_test;
+  // Last words: whether there were any, the test named (none: the thread
+  // ran none), the signal (0: it called exit).
+  bool last_words = false;
+  std::optional<std::size_t> last_test;
   int last_signal = 0;
   std::string last_output;
 };
 
-// Reads the records of `buffer` that are whole; false when one is not a
-// record at all.
-template <typename Handle>
-bool take_records(std::string& buffer, Handle handle) {
-  std::size_t used = 0;
-  while (true) {
-    std::string_view rest = std::string_view(buffer).substr(used);
-    std::uint64_t size = 0;
-    if (!take_number(rest, size)) break;
-    if (rest.size() < 1 + size) {
-      if (size > (std::uint64_t{1} << 40)) return false;
-      break;
-    }
-    if (!handle(static_cast<JournalKind>(rest[0]), rest.substr(1, size))) return false;
-    used += 8 + 1 + size;
-  }
-  buffer.erase(0, used);
-  return true;
-}
-
 bool on_record(Told& told, Resume& resume, JournalKind kind, std::string_view payload) {
   std::uint64_t number = 0;
-  std::string_view name;
   switch (kind) {
     case JournalKind::Round: {
       std::uint64_t seeded = 0;
@@ -94,14 +71,23 @@ bool on_record(Told& told, Resume& resume, JournalKind kind, std::string_view pa
       if (seeded != 0) resume.seed = seed;
       return true;
     }
-    case JournalKind::Started:
-      if (!take_number(payload, number) || !take_text(payload, name)) return false;
-      told.running[std::string(name)] = {static_cast<std::size_t>(number), Clock::now()};
+    case JournalKind::Started: {
+      std::uint64_t started = 0;
+      if (!take_number(payload, number) || !take_number(payload, started)) return false;
+      told.running[static_cast<std::size_t>(number)] =
+          Clock::time_point(std::chrono::nanoseconds(static_cast<std::int64_t>(started)));
       return true;
-    case JournalKind::Finished: {
-      std::optional<CompletedTest> result = decode_result(payload, TestEntry{});
+    }
+    case JournalKind::Finished:
+    case JournalKind::Passed: {
+      std::optional<CompletedTest> result;
+      if (kind == JournalKind::Finished) {
+        result = decode_result(payload, TestEntry{});
+      } else if (take_number(payload, number) && payload.empty()) {
+        result.emplace().id = static_cast<std::size_t>(number);
+      }
       if (!result) return false;
-      std::erase_if(told.running, [&](const auto& entry) { return entry.second.id == result->id; });
+      told.running.erase(result->id);
       resume.suspects.erase(result->id);
       ++told.finished;
       const std::size_t id = result->id;
@@ -129,44 +115,46 @@ bool on_record(Told& told, Resume& resume, JournalKind kind, std::string_view pa
 }
 
 bool on_last_words(Told& told, JournalKind kind, std::string_view payload) {
-  std::string_view signal;
-  std::string_view name;
+  std::uint64_t signal = 0;
+  std::uint64_t id = 0;
   std::string_view output;
   if (kind == JournalKind::Crashed) {
-    std::uint64_t number = 0;
-    if (!take_text(payload, signal) || !take_number(signal, number) || !take_text(payload, name) ||
-        !take_text(payload, output)) {
-      return false;
-    }
-    told.last_signal = static_cast<int>(number);
-  } else if (kind == JournalKind::Exited) {
-    if (!take_text(payload, name) || !take_text(payload, output)) return false;
-  } else {
+    if (!take_number(payload, signal) || signal == 0 || signal >= NSIG) return false;
+  } else if (kind != JournalKind::Exited) {
     return false;
   }
+  if (!take_number(payload, id) || !take_text(payload, output) || !payload.empty()) return false;
   // The first words count: a second crash comes of the first.
-  if (told.last_test) return true;
-  told.last_test = std::string(name);
+  if (told.last_words) return true;
+  told.last_words = true;
+  told.last_signal = static_cast<int>(signal);
+  if (id != 0) told.last_test = static_cast<std::size_t>(id - 1);
   told.last_output = std::string(output);
   return true;
 }
 
-// Reads both pipes until the test process has closed them.
-Told listen(int records, int last_words, Resume& resume) {
+// Reads both pipes until the test process has closed them, then, once it
+// has ended, what it left in `area`.
+Told listen(int records, int last_words, pid_t child, JournalArea& area, Resume& resume,
+            int& status) {
   Told told;
   std::string buffers[2];
+  const auto on_journal = [&](JournalKind kind, std::string_view payload) {
+    return on_record(told, resume, kind, payload);
+  };
   read_both(records, last_words, [&](int which, std::string_view bytes) {
     buffers[which].append(bytes);
     // A journal that is not one is read no further.
-    if (which == 0) {
-      return take_records(buffers[0], [&](JournalKind kind, std::string_view payload) {
-        return on_record(told, resume, kind, payload);
-      });
-    }
+    if (which == 0) return take_records(buffers[0], on_journal);
     return take_records(buffers[1], [&](JournalKind kind, std::string_view payload) {
       return on_last_words(told, kind, payload);
     });
   });
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  read_journal_area(
+      area, [&](std::size_t id, Clock::time_point started) { told.running[id] = started; },
+      on_journal);
   return told;
 }
 
@@ -194,14 +182,15 @@ std::string how_it_ended(int status) {
 // Decides, after a test process that ended early, what the next one is told;
 // false when nothing came of it, so that another would end the same way.
 bool learn(const Told& told, int status, Resume& resume) {
-  const auto fail = [&](const Told::Running& running, std::string note, std::string output) {
+  const auto fail = [&](std::size_t id, Clock::time_point started, std::string note,
+                        std::string output) {
     ResumedResult ended;
-    ended.result.id = running.id;
+    ended.result.id = id;
     ended.result.output = std::move(output);
-    ended.result.duration = Clock::now() - running.started;
+    ended.result.duration = Clock::now() - started;
     ended.note = std::move(note);
-    resume.suspects.erase(running.id);
-    resume.results[running.id] = std::move(ended);
+    resume.suspects.erase(id);
+    resume.results[id] = std::move(ended);
     resume.ended_early = true;
   };
   if (told.last_test) {
@@ -210,20 +199,20 @@ bool learn(const Told& told, int status, Resume& resume) {
       std::string note = told.last_signal != 0
                              ? "crashed with signal " + signal_text(told.last_signal)
                              : (WIFEXITED(status) ? how_it_ended(status) : "ended the process");
-      fail(named->second, std::move(note), told.last_output);
+      fail(named->first, named->second, std::move(note), told.last_output);
       return true;
     }
   }
   if (told.abandoned) return true;
   if (told.running.size() == 1) {
-    fail(told.running.begin()->second, how_it_ended(status), {});
+    fail(told.running.begin()->first, told.running.begin()->second, how_it_ended(status), {});
     return true;
   }
   // Ended outside any test (an option refused, a report file that failed):
   // as the run would have ended in one process.
   if (told.running.empty()) return told.finished > 0;
   std::set<std::size_t> suspects;
-  for (const auto& [name, running] : told.running) suspects.insert(running.id);
+  for (const auto& [id, started] : told.running) suspects.insert(id);
   const bool news = told.finished > 0 || suspects != resume.suspects;
   resume.suspects = std::move(suspects);
   resume.ended_early = true;
@@ -235,6 +224,8 @@ bool learn(const Told& told, int status, Resume& resume) {
 bool supervise_run() {
   static Resume resume;  // handed to each test process, which forks with it
   resume.started = Clock::now();
+  JournalArea* const area = map_journal_area();
+  if (area == nullptr) return false;
   std::cout.flush();
   std::cerr.flush();
   std::fflush(nullptr);
@@ -262,7 +253,7 @@ bool supervise_run() {
       restore();
       ::close(records[0]);
       ::close(last_words[0]);
-      start_journal(records[1], last_words[1]);
+      start_journal(area, records[1], last_words[1]);
       set_resumed_run(first ? nullptr : &resume);
       return true;
     }
@@ -281,12 +272,10 @@ bool supervise_run() {
     g_child = child;
     ::close(records[1]);
     ::close(last_words[1]);
-    const Told told = listen(records[0], last_words[0], resume);
+    int status = 0;
+    const Told told = listen(records[0], last_words[0], child, *area, resume, status);
     ::close(records[0]);
     ::close(last_words[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
     g_child = -1;
     if (told.done) end_as(status);
     // What a process ended by _exit (or SIGKILL) could not remove.
@@ -294,7 +283,7 @@ bool supervise_run() {
     const bool interrupted =
         WIFSIGNALED(status) &&
         (WTERMSIG(status) == SIGINT || WTERMSIG(status) == SIGTERM || WTERMSIG(status) == SIGHUP);
-    if (interrupted && !told.last_test) end_as(status);
+    if (interrupted && !told.last_words) end_as(status);
     // Nothing came of it: another process would end the same way.
     if (!learn(told, status, resume)) end_as(status);
   }

@@ -64,8 +64,10 @@ bool has_alt_stack() noexcept {
   return ::sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) == 0;
 }
 
-// The test of the calling thread, for "test <name> crashed".
+// The test of the calling thread, for "test <name> crashed", and its id for
+// the supervisor's journal (id + 1; 0: none).
 thread_local std::string_view t_test_name;
+thread_local std::size_t t_test_id = 0;
 
 // Async-signal-safe output: write(2) only, no allocation.
 void put(const char* text, std::size_t size) noexcept {
@@ -95,7 +97,7 @@ void on_fatal_signal(int number) {
   // A supervised run goes on without this process: the supervisor reports
   // the test with the rest.
   if (journaling()) {
-    crash_words(number, own);
+    crash_words(number, t_test_id != 0 ? std::optional<std::size_t>(t_test_id - 1) : std::nullopt);
     remove_temporary_files();
     die_by(number, saved_errno);
     return;
@@ -186,10 +188,11 @@ std::string signal_text(int number) {
   return "signal " + std::to_string(number);
 }
 
-CrashScope::CrashScope(std::string_view test_name, char* alt_stack,
+CrashScope::CrashScope(std::string_view test_name, std::size_t test_id, char* alt_stack,
                        bool thread_outlives_scope) noexcept
-    : previous_name_(t_test_name) {
+    : previous_name_(t_test_name), previous_id_(t_test_id) {
   t_test_name = test_name;
+  t_test_id = test_id == kNoTest ? 0 : test_id + 1;
   if (alt_stack == nullptr || (kSanitizerStacks && has_alt_stack())) return;
   stack_t own{};
   own.ss_sp = alt_stack;
@@ -204,6 +207,7 @@ CrashScope::~CrashScope() {
     ::sigaltstack(&off, nullptr);
   }
   t_test_name = previous_name_;
+  t_test_id = previous_id_;
 }
 
 }  // namespace cli_parse::harness

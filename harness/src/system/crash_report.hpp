@@ -1,6 +1,6 @@
 #pragma once
 // A test that crashes the process takes the process with it. In a supervised
-// run (survival/supervisor.hpp) the signal handler hands the test's name and
+// run (survival/supervisor.hpp) the signal handler hands the test's id and
 // captured output to the supervisor, which goes on with the run; otherwise
 // it says what can still be said: which signal, and which tests were running.
 
@@ -42,23 +42,29 @@ std::string signal_text(int number);
 // Enough for the handler's few calls, also after a stack overflow.
 inline constexpr std::size_t kAltStackSize = 64 * 1024;
 
+// A CrashScope's test id when it names no test (a pool thread's own scope).
+inline constexpr std::size_t kNoTest = static_cast<std::size_t>(-1);
+
 // On the thread that runs a test, for the life of the test: names the test
-// for the report, and makes `alt_stack` (kAltStackSize bytes that stay for
-// the thread's life) its alternate signal stack, so that a test that
-// overflows its stack is still reported. On a thread of its own, whose
-// alternate stack ends with it, that is one system call and nothing to undo;
-// on a thread that goes on (`thread_outlives_scope`), the stack is given up
-// again when the scope ends. Without `alt_stack` it only names the test (a
-// thread that keeps an alternate stack of its own).
+// (and its id in the run) for the report, and makes `alt_stack`
+// (kAltStackSize bytes that stay for the thread's life) its alternate signal
+// stack, so that a test that overflows its stack is still reported. On a
+// thread of its own, whose alternate stack ends with it, that is one system
+// call and nothing to undo; on a thread that goes on
+// (`thread_outlives_scope`), the stack is given up again when the scope ends.
+// Without `alt_stack` it only names the test (a thread that keeps an
+// alternate stack of its own).
 class CrashScope {
  public:
-  CrashScope(std::string_view test_name, char* alt_stack, bool thread_outlives_scope) noexcept;
+  CrashScope(std::string_view test_name, std::size_t test_id, char* alt_stack,
+             bool thread_outlives_scope) noexcept;
   ~CrashScope();
   CrashScope(const CrashScope&) = delete;
   CrashScope& operator=(const CrashScope&) = delete;
 
  private:
   std::string_view previous_name_;
+  std::size_t previous_id_;
   bool give_up_stack_ = false;
 };
 
