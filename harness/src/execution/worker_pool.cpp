@@ -19,6 +19,9 @@ struct WorkerPool::Shared {
   std::condition_variable changed;
   std::deque<std::function<void()>> jobs;
   std::atomic<std::size_t> waiting{0};  // jobs.size(), for a look without the lock
+  // Threads looking for a job before they sleep: while one does, one job
+  // needs no wake-up. Raised and lowered under the lock.
+  std::atomic<std::size_t> spinning{0};
   std::size_t idle = 0;  // threads waiting for a job
   bool stopping = false;
 };
@@ -37,9 +40,11 @@ void work(const std::shared_ptr<WorkerPool::Shared>& shared) {
     // time is up.
     const auto until = std::chrono::steady_clock::now() + kSpinFor;
     while (shared->jobs.empty() && !shared->stopping && std::chrono::steady_clock::now() < until) {
+      shared->spinning.fetch_add(1, std::memory_order_relaxed);
       lock.unlock();
       spin_until([&] { return shared->waiting.load(std::memory_order_acquire) != 0; }, until);
       lock.lock();
+      shared->spinning.fetch_sub(1, std::memory_order_relaxed);
     }
     shared->changed.wait(lock, [&] { return shared->stopping || !shared->jobs.empty(); });
     --shared->idle;
@@ -89,16 +94,16 @@ void WorkerPool::run(std::function<void()> job, const Spawn& spawn) {
       if (threads_.empty() || error.code() != std::errc::resource_unavailable_try_again) throw;
     }
   }
+  bool wake = false;
   {
     const std::lock_guard lock(shared_->mutex);
     shared_->jobs.push_back(std::move(job));
     shared_->waiting.fetch_add(1, std::memory_order_release);
+    // A looking thread takes one job: each job past their number wakes a
+    // sleeping thread, or it could wait while every other thread sleeps.
+    wake = shared_->jobs.size() > shared_->spinning.load(std::memory_order_relaxed);
   }
-  // Every job wakes a sleeping thread, also while others look for work: a
-  // looking thread may take an earlier job, and a job left with every other
-  // thread asleep would wait for ever (tests that wait for each other would
-  // never meet). With no thread asleep the call costs no system call.
-  shared_->changed.notify_one();
+  if (wake) shared_->changed.notify_one();
 }
 
 }  // namespace cli_parse::harness
