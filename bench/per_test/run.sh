@@ -8,6 +8,11 @@ set -eu
 build=${1:-build/default}
 runs=${2:-30}
 bench="$build/bench"
+# The programs of 10,000 tests are left out of the usual build; a framework
+# that is not installed has none.
+for framework in harness gtest doctest catch2; do
+  cmake --build "$build" --target "per_test_${framework}_many" >/dev/null 2>&1 || true
+done
 table=$(mktemp)
 trap 'rm -f "$table"' EXIT
 set --
