@@ -123,8 +123,9 @@ bool have_xmllint() {
   return ::testing::AssertionFailure() << "xmllint status " << lint.status << ":\n" << lint.err;
 }
 
+// The clock the report reads: std::time() may run a tick behind it.
 std::string utc_now() {
-  const std::time_t now = std::time(nullptr);
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm parts{};
   ::gmtime_r(&now, &parts);
   std::array<char, 64> text{};
