@@ -37,9 +37,30 @@ using Clock = std::chrono::steady_clock;
 // removing its temporary files.
 constexpr int kForwarded[] = {SIGINT, SIGTERM, SIGHUP};
 volatile pid_t g_child = -1;
+// The stop signal forwarded, if any: the run ends by it.
+volatile std::sig_atomic_t g_stopped_by = 0;
+// A test process that has not ended this long after a stop signal (a test
+// that blocks it, a wedged handler) is killed; its temporary files are
+// removed here.
+constexpr unsigned kStopGraceSeconds = 5;
 
 void forward(int signal) {
-  if (g_child > 0) ::kill(g_child, signal);
+  g_stopped_by = signal;
+  if (g_child > 0) {
+    ::kill(g_child, signal);
+    ::alarm(kStopGraceSeconds);
+  }
+}
+
+void stop_overdue(int) {
+  if (g_child > 0) ::kill(g_child, SIGKILL);
+}
+
+[[noreturn]] void end_by(int signal) {
+  ::alarm(0);
+  std::signal(signal, SIG_DFL);
+  ::raise(signal);
+  std::_Exit(128 + signal);
 }
 
 // What one test process told before it ended.
@@ -236,12 +257,19 @@ bool supervise_run() {
   for (std::size_t i = 0; i < std::size(kForwarded); ++i) {
     ::sigaction(kForwarded[i], &forwarding, &previous[i]);
   }
-  const auto restore = [&previous] {
+  struct sigaction previous_alarm {};
+  struct sigaction overdue {};
+  overdue.sa_handler = stop_overdue;
+  ::sigemptyset(&overdue.sa_mask);
+  ::sigaction(SIGALRM, &overdue, &previous_alarm);
+  const auto restore = [&previous, &previous_alarm] {
     for (std::size_t i = 0; i < std::size(kForwarded); ++i) {
       ::sigaction(kForwarded[i], &previous[i], nullptr);
     }
+    ::sigaction(SIGALRM, &previous_alarm, nullptr);
   };
   for (bool first = true;; first = false) {
+    if (g_stopped_by != 0) end_by(g_stopped_by);
     int records[2] = {-1, -1};
     int last_words[2] = {-1, -1};
     pid_t child = -1;
@@ -280,6 +308,7 @@ bool supervise_run() {
     if (told.done) end_as(status);
     // What a process ended by _exit (or SIGKILL) could not remove.
     for (const std::string& path : told.temporary_files) ::unlink(path.c_str());
+    if (g_stopped_by != 0) end_by(g_stopped_by);
     const bool interrupted =
         WIFSIGNALED(status) &&
         (WTERMSIG(status) == SIGINT || WTERMSIG(status) == SIGTERM || WTERMSIG(status) == SIGHUP);

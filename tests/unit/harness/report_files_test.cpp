@@ -373,7 +373,7 @@ TEST_P(Survival, EveryOtherResultAndTheReportStay) {
            "test a_passes ... ok\n", "test b_fails ... FAILED\n", "test z_passes ... ok\n",
            "---- " + c.test + " stdout ----\n" + output + "note: " + c.note + "\n",
            "---- b_fails stdout ----\nb_fails wrote this\n",
-           "test result: FAILED. 2 passed; 2 failed; 0 ignored; 0 measured; 8 filtered out; "
+           "test result: FAILED. 2 passed; 2 failed; 0 ignored; 0 measured; 9 filtered out; "
            "finished in "}) {
     EXPECT_NE(result.out.find(line), std::string::npos) << line << "\nin:\n" << result.out;
   }
@@ -433,10 +433,11 @@ INSTANTIATE_TEST_SUITE_P(Harness, Survival, ::testing::ValuesIn(survival_cases()
 // stays with its test.
 TEST(ReportFiles, ShuffledRunSurvivesInItsOrder) {
   ScratchDir dir;
-  const ProcessResult result = run_fixture(dir,
-                                           {"--test-threads=1", "-Zunstable-options", "--shuffle",
-                                            "--skip", "end_hang", "--skip", "c_flaky"},
-                                           {"HARNESS_UNSTABLE=1"}, HARNESS_SURVIVAL_FIXTURE_PATH);
+  const ProcessResult result =
+      run_fixture(dir,
+                  {"--test-threads=1", "-Zunstable-options", "--shuffle", "--skip", "end_hang",
+                   "--skip", "c_flaky", "--skip", "x_ignores_stop_signals"},
+                  {"HARNESS_UNSTABLE=1"}, HARNESS_SURVIVAL_FIXTURE_PATH);
   EXPECT_EQ(result.status, 101) << result.err;
   EXPECT_NE(result.out.find("test result: FAILED. 4 passed; 6 failed;"), std::string::npos)
       << result.out;
@@ -838,6 +839,22 @@ TEST_P(ReportFileStopped, LeavesNoTemporaryFile) {
   command.signal_when = [&dir] { return !entries(dir.path()).empty(); };
   const ProcessResult result = run_process(command);
   EXPECT_EQ(result.status, 128 + GetParam()) << result.err;
+  EXPECT_EQ(entries(dir.path()), std::vector<std::string>{});
+}
+
+// A test process that does not end on the stop signal is killed after a
+// grace period: the run still ends by that signal and leaves nothing behind.
+TEST(ReportFiles, StopReachesARunWhoseTestIgnoresIt) {
+  ScratchDir dir;
+  Command command{HARNESS_SURVIVAL_FIXTURE_PATH,
+                  {"harness_fixture_survival", "--junit-path", dir.expand("{dir}/r.xml"), "--exact",
+                   "x_ignores_stop_signals"},
+                  {"PATH=/usr/bin:/bin"}};
+  command.kill_after = std::chrono::seconds(30);
+  command.signal = SIGTERM;
+  command.signal_when = [&dir] { return !entries(dir.path()).empty(); };
+  const ProcessResult result = run_process(command);
+  EXPECT_EQ(result.status, 128 + SIGTERM) << result.err;
   EXPECT_EQ(entries(dir.path()), std::vector<std::string>{});
 }
 
