@@ -454,7 +454,9 @@ class detail::Matcher {
         continue;
       }
       for (std::string_view member : group.members) {
-        if (member == arg.id() || level.out.source(member) != ValueSource::CommandLine) continue;
+        if (member == arg.id() ||
+            Matches::source_of(level.out.find(member)) != ValueSource::CommandLine)
+          continue;
         // Given on the command line, so declared here.
         const Arg& prior = *command.find_arg(member);
         return fail(level, ErrorKind::ArgumentConflict,
@@ -791,7 +793,7 @@ class detail::Matcher {
       const GroupInfo group = command.group(g);
       std::size_t present = 0;
       for (std::string_view member : group.members) {
-        if (out.source(member) == ValueSource::CommandLine) ++present;
+        if (Matches::source_of(out.find(member)) == ValueSource::CommandLine) ++present;
       }
       if (group.required && present == 0) {
         std::string names = "<";
