@@ -35,7 +35,7 @@ void CommandExtras::add_alias(Alias alias) {
 }  // namespace detail
 
 Command&& Command::version(std::string_view text) && {
-  extras_.edit().version = text;
+  version_ = text;
   return std::move(*this);
 }
 

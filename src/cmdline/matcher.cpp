@@ -72,7 +72,7 @@ class NameCheck {
     const Arg& arg = args_[i];
     const char letter = arg.short_name();
     if (letter != 0) short_name(i, letter);
-    if (seen(ids_, bits_of(arg.id()))) {
+    if (seen(ids_, bit_of(arg.id()))) {
       clash(i, "share the id `", arg.id(),
             [&](const Arg& other) { return other.id() == arg.id(); });
     }
@@ -103,19 +103,26 @@ class NameCheck {
     });
   }
   void long_name(std::size_t i, std::string_view name) {
-    if (!seen(longs_, bits_of(name))) return;
+    if (!seen(longs_, bit_of(name))) return;
     clash(i, "answer to `--", name, [&](const Arg& other) {
       return other.long_name() == name || other.has_long_alias(name);
     });
   }
 
-  static std::size_t bits_of(std::string_view name) noexcept {
-    if (name.empty()) return 0;
-    return (name.size() * 8 + static_cast<unsigned char>(name.front()) +
-            static_cast<unsigned char>(name.back()) * 2) %
-           256;
+  // A few bits of a name, from its length and its ends: one word holds
+  // what a level's names set, and a clash costs a scan only on a match.
+  static std::uint64_t bit_of(std::string_view name) noexcept {
+    if (name.empty()) return 1;
+    return std::uint64_t{1} << ((name.size() * 8 + static_cast<unsigned char>(name.front()) +
+                                 static_cast<unsigned char>(name.back()) * 2) %
+                                64);
   }
-  // Whether bit `h` was set; sets it.
+  // Whether `bit` was set; sets it.
+  static bool seen(std::uint64_t& bits, std::uint64_t bit) noexcept {
+    const bool was = (bits & bit) != 0;
+    bits |= bit;
+    return was;
+  }
   static bool seen(Bits& bits, std::size_t h) noexcept {
     const std::uint64_t bit = std::uint64_t{1} << (h % 64);
     const bool was = (bits[h / 64] & bit) != 0;
@@ -141,8 +148,8 @@ class NameCheck {
   std::span<const Arg> args_;
   const std::string& path_;
   Bits shorts_{};
-  Bits ids_{};
-  Bits longs_{};
+  std::uint64_t ids_ = 0;
+  std::uint64_t longs_ = 0;
 };
 
 // A word of the command line as an error context holds it: as is when it is
@@ -454,7 +461,9 @@ class detail::Matcher {
         continue;
       }
       for (std::string_view member : group.members) {
-        if (member == arg.id() || level.out.source(member) != ValueSource::CommandLine) continue;
+        if (member == arg.id() ||
+            Matches::source_of(level.out.find(member)) != ValueSource::CommandLine)
+          continue;
         // Given on the command line, so declared here.
         const Arg& prior = *command.find_arg(member);
         return fail(level, ErrorKind::ArgumentConflict,
@@ -791,7 +800,7 @@ class detail::Matcher {
       const GroupInfo group = command.group(g);
       std::size_t present = 0;
       for (std::string_view member : group.members) {
-        if (out.source(member) == ValueSource::CommandLine) ++present;
+        if (Matches::source_of(out.find(member)) == ValueSource::CommandLine) ++present;
       }
       if (group.required && present == 0) {
         std::string names = "<";

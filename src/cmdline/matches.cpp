@@ -23,16 +23,33 @@ void Matches::set_subcommand(std::string_view name, Matches sub) {
   sub_ = std::make_unique<Matches>(std::move(sub));
 }
 
-Matches::Entry* Matches::find(std::string_view id) noexcept {
-  return const_cast<Entry*>(std::as_const(*this).find(id));
+namespace {
+
+// Ids are mostly asked for through the very view the tree declared them with.
+bool same_id(std::string_view declared, std::string_view id) noexcept {
+  return declared.size() == id.size() && (declared.data() == id.data() || declared == id);
+}
+
+}  // namespace
+
+Matches::Entry* Matches::find_around(std::string_view id) noexcept {
+  // A search from where the last one left off, round the list: a level's ids are unique, so
+  // where it starts changes only its cost.
+  const std::size_t count = entries_.size();
+  std::size_t i = next_ < count ? next_ : 0;
+  for (std::size_t left = count; left != 0; --left) {
+    if (same_id(entries_[i].id, id)) {
+      next_ = i + 1;
+      return &entries_[i];
+    }
+    if (++i == count) i = 0;
+  }
+  return nullptr;
 }
 
 const Matches::Entry* Matches::find(std::string_view id) const noexcept {
-  // Ids are mostly asked for through the very view the tree declared them with.
   for (const Entry& entry : entries_) {
-    if (entry.id.size() == id.size() && (entry.id.data() == id.data() || entry.id == id)) {
-      return &entry;
-    }
+    if (same_id(entry.id, id)) return &entry;
   }
   return nullptr;
 }
@@ -43,7 +60,10 @@ bool Matches::contains(std::string_view id) const noexcept {
 }
 
 std::optional<ValueSource> Matches::source(std::string_view id) const noexcept {
-  const Entry* entry = find(id);
+  return source_of(find(id));
+}
+
+std::optional<ValueSource> Matches::source_of(const Entry* entry) noexcept {
   // Only an entry with values is ever taken, and take_all leaves it empty;
   // an option given bare has none.
   if (entry == nullptr || (entry->count() == 0 && !entry->taken && !entry->given())) {

@@ -97,7 +97,6 @@ namespace detail {
 // built, a whole command list per parse, stays cheap.
 struct CommandExtras {
   std::optional<std::string_view> long_about;
-  std::string_view version;
   std::string_view display_name;
   std::string_view footer;
   std::size_t help_width = 0;
@@ -197,9 +196,7 @@ class Command {
   std::optional<std::string_view> long_about() const noexcept {
     return extras_.get() != nullptr ? extras_.get()->long_about : std::nullopt;
   }
-  std::string_view version() const noexcept {
-    return extras_.get() != nullptr ? extras_.get()->version : std::string_view();
-  }
+  std::string_view version() const noexcept { return version_; }
   bool has_version() const noexcept { return !version().empty(); }
   // The name usage texts show for this command on its own: the display name
   // when set, else the command's name.
@@ -254,6 +251,9 @@ class Command {
 
   std::string_view name_;
   std::string_view about_;
+  // In place, not among the extras: the root of most trees sets it, and a
+  // block of its own would cost an allocation per parse.
+  std::string_view version_;
   detail::Extras<detail::CommandExtras> extras_;
   std::vector<ArgGroup> groups_;
   std::vector<Arg> args_;

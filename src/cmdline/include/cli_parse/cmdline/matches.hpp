@@ -274,8 +274,21 @@ class Matches {
 
   void set_subcommand(std::string_view name, Matches sub);
 
-  Entry* find(std::string_view id) noexcept;
+  // The entry of `id`, or nullptr. The changing one starts after the entry
+  // it found last, as a program reads its arguments mostly in the order it
+  // declared them; the other starts at the first.
+  Entry* find(std::string_view id) noexcept {
+    // Most often the very view declared next: a test of two words, in place.
+    if (next_ < entries_.size() && entries_[next_].id.data() == id.data() &&
+        entries_[next_].id.size() == id.size()) [[likely]] {
+      return &entries_[next_++];
+    }
+    return find_around(id);
+  }
+  Entry* find_around(std::string_view id) noexcept;
   const Entry* find(std::string_view id) const noexcept;
+  // What source() tells of `entry`, which find returned.
+  static std::optional<ValueSource> source_of(const Entry* entry) noexcept;
   // The entry of `id` for a request that reads `wanted`, marked taken;
   // nullptr when it holds no value (any more). Fails as described at take_one,
   // also when a choice list has a position past `last_position`.
@@ -286,6 +299,8 @@ class Matches {
                  std::uint64_t last_position, const void* converted_as);
 
   std::vector<Entry> entries_;
+  // Where the changing find starts.
+  std::size_t next_ = 0;
   std::string_view sub_name_;
   std::unique_ptr<Matches> sub_;
   // Held apart, so that the matches of every level stay small.
