@@ -783,10 +783,84 @@ AssertionResult check_predicate(const char* predicate, const char* expressions[]
 std::string thrown_other_type();
 std::string thrown_unexpectedly();
 
+// One death test. The constructor forks this process on the calling thread.
+// In the child, whose standard output and error (descriptors and streams)
+// go to a pipe, run() runs the statement and ends the process. In the
+// parent, the constructor has waited for the child to end (killing it at the
+// test's time limit) and kept what it wrote, as far as the test's capture
+// limit.
+class DeathTest {
+ public:
+  DeathTest(const char* statement, std::string regex);
+  DeathTest(const DeathTest&) = delete;
+  DeathTest& operator=(const DeathTest&) = delete;
+
+  bool in_child() const { return in_child_; }
+  // Whether the child ended by an exit or a signal of its own (it neither
+  // lived through the statement nor threw), and its wait status.
+  bool died() const;
+  int status() const { return status_; }
+
+  // In the child: runs `statement`, then ends the process with status 1,
+  // having told the parent that it lived through the statement or threw.
+  template <class Statement>
+  [[noreturn]] void run(Statement&& statement) {
+    try {
+      statement();
+    } catch (...) {
+      end_child(false);
+    }
+    end_child(true);
+  }
+
+  // Success when the child died, `status_ok` holds of its status and what it
+  // wrote matches the regular expression; else GoogleTest's failure text.
+  AssertionResult verdict(bool status_ok) const;
+
+ private:
+  [[noreturn]] void end_child(bool lived) const noexcept;
+
+  std::string statement_;
+  std::string regex_;
+  bool in_child_ = false;
+  int status_fd_ = -1;      // the child's, to tell how the statement ended
+  std::string error_;       // why no child ran
+  bool timed_out_ = false;  // killed at the test's time limit
+  std::string ending_;      // what the child told: "L" lived, "T" threw, else nothing
+  int status_ = 0;          // the child's wait status
+  std::string output_;      // what the child wrote, bounded
+};
+
+// EXPECT_DEATH's predicate: a signal, or an exit with a status other than 0.
+bool exited_unsuccessfully(int exit_status);
+
 // Runs the tests (RUN_ALL_TESTS's work).
 int run_all_tests();
 
 }  // namespace internal
+
+// EXPECT_EXIT's predicates on a death test child's wait status: it exited
+// with `exit_code`; it was killed by `signal_number`.
+class ExitedWithCode {
+ public:
+  explicit ExitedWithCode(int exit_code) : exit_code_(exit_code) {}
+  bool operator()(int exit_status) const;
+
+ private:
+  int exit_code_;
+};
+class KilledBySignal {
+ public:
+  explicit KilledBySignal(int signal_number) : signal_number_(signal_number) {}
+  bool operator()(int exit_status) const;
+
+ private:
+  int signal_number_;
+};
+
+// GoogleTest's death test style ("fast", "threadsafe"): accepted, and every
+// death test forks the test's thread (GoogleTest's "fast").
+inline std::string FLAGS_gtest_death_test_style = "fast";
 }  // namespace testing
 
 // ---------------------------------------------------------------------------
@@ -954,6 +1028,32 @@ int run_all_tests();
 #define ASSERT_ANY_THROW(statement) GTEST_DETAIL_ANY_THROW(statement, GTEST_DETAIL_FATAL)
 #define EXPECT_NO_THROW(statement) GTEST_DETAIL_NO_THROW(statement, GTEST_DETAIL_NONFATAL)
 #define ASSERT_NO_THROW(statement) GTEST_DETAIL_NO_THROW(statement, GTEST_DETAIL_FATAL)
+
+// Death tests: the statement runs in a child process, which must end as
+// `predicate` (on its wait status) wants, writing what `regex` finds.
+#define GTEST_DETAIL_DEATH(statement, predicate, regex, on_failure)                          \
+  GTEST_AMBIGUOUS_ELSE_BLOCKER_                                                              \
+  if (::testing::internal::DeathTest gtest_death(#statement, regex); gtest_death.in_child()) \
+    gtest_death.run([&]() { statement; });                                                   \
+  else if (const ::testing::AssertionResult gtest_ar =                                       \
+               gtest_death.verdict(gtest_death.died() && (predicate)(gtest_death.status()))) \
+    ;                                                                                        \
+  else                                                                                       \
+    on_failure(gtest_ar.failure_message())
+#define EXPECT_EXIT(statement, predicate, regex) \
+  GTEST_DETAIL_DEATH(statement, predicate, regex, GTEST_DETAIL_NONFATAL)
+#define ASSERT_EXIT(statement, predicate, regex) \
+  GTEST_DETAIL_DEATH(statement, predicate, regex, GTEST_DETAIL_FATAL)
+#define EXPECT_DEATH(statement, regex) \
+  EXPECT_EXIT(statement, ::testing::internal::exited_unsuccessfully, regex)
+#define ASSERT_DEATH(statement, regex) \
+  ASSERT_EXIT(statement, ::testing::internal::exited_unsuccessfully, regex)
+#define GTEST_HAS_DEATH_TEST 1
+#define EXPECT_DEATH_IF_SUPPORTED(statement, regex) EXPECT_DEATH(statement, regex)
+#define ASSERT_DEATH_IF_SUPPORTED(statement, regex) ASSERT_DEATH(statement, regex)
+#define GTEST_FLAG(name) ::testing::FLAGS_gtest_##name
+#define GTEST_FLAG_GET(name) GTEST_FLAG(name)
+#define GTEST_FLAG_SET(name, value) (void)(GTEST_FLAG(name) = value)
 
 // Explicit outcomes.
 #define ADD_FAILURE() GTEST_DETAIL_NONFATAL("Failed")

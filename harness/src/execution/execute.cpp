@@ -64,10 +64,16 @@ std::optional<Panic> call(const TestEntry& test, std::optional<std::string>& ski
 struct Running {
   CompletedTest* result;
   const CapturedOutput* output;
+  LimitsHere limits;
 };
 thread_local Running* t_running = nullptr;
 
 }  // namespace
+
+LimitsHere limits_here() {
+  const Running* const running = t_running;
+  return running != nullptr ? running->limits : LimitsHere{};
+}
 
 std::optional<CompletedTest> take_test_running_here() {
   Running* const running = t_running;
@@ -91,7 +97,8 @@ CompletedTest execute_test(std::size_t id, const TestEntry& test, const ExecuteC
     std::optional<CaptureScope> scope;
     if (context.capture) scope.emplace(output);
     const auto start = std::chrono::steady_clock::now();
-    Running running{&result, &output};
+    Running running{&result, &output, {std::nullopt, context.capture_limit}};
+    if (context.timeout) running.limits.deadline = start + *context.timeout;
     Running* const outer = t_running;
     t_running = &running;
     const auto record = std::make_shared<detail::TestRecord>(test);

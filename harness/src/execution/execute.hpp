@@ -2,6 +2,7 @@
 // Running one test function and turning how it ended into a CompletedTest.
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <optional>
 
@@ -15,6 +16,7 @@ struct ExecuteContext {
   std::size_t capture_limit = kDefaultCaptureLimit;  // of that buffer: see CapturedOutput
   bool backtrace = false;                            // append a backtrace to failure reports
   std::atomic<bool>* note_shown = nullptr;           // set once the run's first report got the note
+  std::optional<std::chrono::milliseconds> timeout;  // the test's time limit, for what it starts
 };
 
 // Runs `test` on the calling thread. Nothing the test throws escapes: an
@@ -27,5 +29,14 @@ CompletedTest execute_test(std::size_t id, const TestEntry& test, const ExecuteC
 // (its captured output so far), with the thread's capture ended; nullopt when
 // none runs there. For a test that ends the process, which never returns.
 std::optional<CompletedTest> take_test_running_here();
+
+// What bounds the test running on the calling thread, for a process it
+// starts: the moment its time limit ends (nullopt: none) and the limit of its
+// captured output. Without a test here, no time limit and the default limit.
+struct LimitsHere {
+  std::optional<std::chrono::steady_clock::time_point> deadline;
+  std::size_t capture_limit = kDefaultCaptureLimit;
+};
+LimitsHere limits_here();
 
 }  // namespace cli_parse::harness

@@ -1,6 +1,8 @@
 // The runner: the selected tests on their threads, time limits, and the events told to the outputs.
 #include "execution/runner.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -152,10 +154,15 @@ class Run;
 // inside a test of another does not).
 std::mutex g_exit_mutex;
 Run* g_exiting_run = nullptr;  // guarded by g_exit_mutex
+// The process whose runs the handler ends: a child a test forks (a death
+// test's) that exits has no run of its own, and the lock, held by a thread it
+// lacks, would never be let go.
+std::atomic<pid_t> g_run_process{0};
 void on_process_end();
 
 void handle_process_end() {
   static const bool registered = [] {
+    g_run_process = ::getpid();
     std::atexit(on_process_end);
     std::at_quick_exit(on_process_end);
     return true;
@@ -198,6 +205,7 @@ class Run {
     context_.capture = options.capture;
     context_.capture_limit = options.capture_limit;
     context_.backtrace = options.backtrace;
+    context_.timeout = options.timeout;
     context_.note_shown = &channel_->note_shown;
     isolated_.program_name = settings.suite_name;
     isolated_.capture = options.capture;
@@ -696,6 +704,7 @@ class Run {
 };
 
 void on_process_end() {
+  if (::getpid() != g_run_process) return;
   std::unique_lock lock(g_exit_mutex);
   if (g_exiting_run == nullptr) return;
   // The lock stays held: the run takes no further step while the process ends.
