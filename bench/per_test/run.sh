@@ -23,7 +23,8 @@ for shape in many one cpu; do
   done
 done
 set -- "$@" -n "thread_floor 10000" "$bench/thread_floor 10000" \
-  -n "thread_floor 1" "$bench/thread_floor 1" -n "thread_floor 200" "$bench/thread_floor 200"
+  -n "thread_floor 1" "$bench/thread_floor 1" -n "thread_floor 200" "$bench/thread_floor 200" \
+  -n "fork_floor 0" "$bench/fork_floor 0" -n "fork_floor 1" "$bench/fork_floor 1"
 hyperfine -N --warmup 3 --runs "$runs" --style basic --export-markdown "$table" \
   --output null "$@" >&2
 cat "$table"

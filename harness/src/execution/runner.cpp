@@ -469,6 +469,14 @@ class Run {
         channel->queue.push(execute_isolated(id, test, how));
       };
     }
+    // A lone test that may share a thread runs on the harness thread, which
+    // has nothing else to do meanwhile (no other test, no progress clock):
+    // the run is spared a thread's start and the hand-off of the result.
+    if (test.shared_thread && !isolated && selection_.size() == 1 && !settings_.spawn &&
+        !outputs_.next_tick()) {
+      run_on_harness_thread(id, test);
+      return;
+    }
     try {
       if (test.shared_thread) {
         pool_.run(std::move(body), settings_.spawn);
@@ -487,8 +495,8 @@ class Run {
     }
   }
 
-  // The system has no thread for the test: it runs here, and the watchdog
-  // ends the run if it passes its time limit.
+  // The test runs here, named after it (a lone one, or the system has no
+  // thread for it), and the watchdog ends the run if it passes its time limit.
   void run_on_harness_thread(std::size_t id, const TestEntry& test) {
     RunningTest& running = running_.back();
     running.reported_slow = true;  // nobody is left to watch it
@@ -496,6 +504,7 @@ class Run {
     CompletedTest result;
     {
       const Released running_test(held_);
+      const ThreadNameScope named(test.name);
       alignas(16) char alt_stack[kAltStackSize];
       const CrashScope scope(test.name, id, alt_stack, true);
       result = execute_test(id, test, context_);

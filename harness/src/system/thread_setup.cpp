@@ -19,6 +19,15 @@ void set_thread_name(std::string_view name) noexcept {
   ::pthread_setname_np(::pthread_self(), buffer);
 }
 
+ThreadNameScope::ThreadNameScope(std::string_view name) noexcept
+    : known_(::pthread_getname_np(::pthread_self(), previous_, sizeof previous_) == 0) {
+  set_thread_name(name);
+}
+
+ThreadNameScope::~ThreadNameScope() {
+  if (known_) ::pthread_setname_np(::pthread_self(), previous_);
+}
+
 long current_thread_id() noexcept {
   return static_cast<long>(::gettid());
 }

@@ -11,6 +11,20 @@ namespace cli_parse::harness {
 // kernel keeps; reports always use the full name.
 void set_thread_name(std::string_view name) noexcept;
 
+// For its life, names the calling thread after `name` (as set_thread_name);
+// the thread's earlier name comes back at its end.
+class ThreadNameScope {
+ public:
+  explicit ThreadNameScope(std::string_view name) noexcept;
+  ~ThreadNameScope();
+  ThreadNameScope(const ThreadNameScope&) = delete;
+  ThreadNameScope& operator=(const ThreadNameScope&) = delete;
+
+ private:
+  char previous_[16] = {};
+  bool known_ = false;
+};
+
 // The operating system's id of the calling thread.
 long current_thread_id() noexcept;
 

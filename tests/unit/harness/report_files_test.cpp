@@ -428,6 +428,43 @@ std::vector<SurvivalCase> survival_cases() {
 INSTANTIATE_TEST_SUITE_P(Harness, Survival, ::testing::ValuesIn(survival_cases()),
                          [](const auto& info) { return info.param.name; });
 
+// A test run alone runs on the test process's own thread: ending that
+// process in any way still fails it in the summary and the report files.
+class LoneTestSurvival : public ::testing::TestWithParam<SurvivalCase> {};
+
+TEST_P(LoneTestSurvival, FailsInTheReport) {
+  const SurvivalCase& c = GetParam();
+  ScratchDir dir;
+  const ProcessResult result =
+      run_fixture(dir, {"--timeout=0.5", "--junit-path", "{dir}/r.xml", "--exact", c.test}, {},
+                  HARNESS_SURVIVAL_FIXTURE_PATH);
+  EXPECT_EQ(result.status, 101) << result.err;
+  for (const std::string& line : std::vector<std::string>{
+           "test " + c.test + " ... FAILED",
+           "---- " + c.test + " stdout ----\n" + c.output + "note: " + c.note + "\n",
+           "test result: FAILED. 0 passed; 1 failed; 0 ignored; 0 measured; 11 filtered out; "}) {
+    EXPECT_NE(result.out.find(line), std::string::npos) << line << "\nin:\n" << result.out;
+  }
+  EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"r.xml"});
+  const std::string doc = read_file(dir.path() / "r.xml");
+  EXPECT_EQ(attribute(doc, "testsuite", "failures"), "1") << doc;
+  EXPECT_NE(doc.find("<failure message=\"" + c.note + "\" type=\"assertion\">"), std::string::npos)
+      << doc;
+}
+
+std::vector<SurvivalCase> lone_cases() {
+  std::vector<SurvivalCase> lone;
+  for (SurvivalCase c : survival_cases()) {
+    if (c.threads != "1" || c.isolate) continue;
+    c.name.resize(c.name.find("_threads_"));
+    lone.push_back(std::move(c));
+  }
+  return lone;
+}
+
+INSTANTIATE_TEST_SUITE_P(Harness, LoneTestSurvival, ::testing::ValuesIn(lone_cases()),
+                         [](const auto& info) { return info.param.name; });
+
 // A shuffled run goes on in the order it started in: each process after the
 // first takes the first one's seed, not a fresh one, so that every result
 // stays with its test.

@@ -129,7 +129,8 @@ constexpr TestEntry entry(std::string_view name, cli_parse::harness::TestFn func
                    .compile_fail = false,
                    .no_run = false,
                    .kind = cli_parse::harness::TestKind::Unit,
-                   .function = function, .serial_group = {}};
+                   .function = function,
+                   .serial_group = {}};
 }
 
 constexpr TestEntry ignored(TestEntry test, std::optional<std::string_view> message) {
@@ -532,6 +533,36 @@ TEST(Runner, TestThreadIsNamedAfterTheTest) {
   const Captured result = run(registry, threads(1));
   EXPECT_EQ(g_thread_name, "a_test_with_a_r");  // the kernel keeps 15 bytes
   EXPECT_NE(result.out.find("thread 'a_test_with_a_rather_long_name' ("), std::string::npos);
+}
+
+// A lone test that may share a thread runs on the thread that runs the
+// run, named after it while it runs; a registry test keeps a thread of its
+// own even alone.
+long g_test_thread = 0;
+TestResult records_thread() {
+  char name[32] = {};
+  pthread_getname_np(pthread_self(), name, sizeof name);
+  g_thread_name = name;
+  g_test_thread = cli_parse::harness::current_thread_id();
+  return {};
+}
+
+TEST(Runner, LoneTestRunsOnTheRunsThreadOnlyIfItMayShareOne) {
+  for (const bool shared : {true, false}) {
+    TestEntry test = entry("lone_test", records_thread);
+    test.shared_thread = shared;
+    char before[16] = {};
+    pthread_getname_np(pthread_self(), before, sizeof before);
+    pthread_setname_np(pthread_self(), "the_caller");
+    const Captured result = run(std::span(&test, 1), threads(4));
+    char after[16] = {};
+    pthread_getname_np(pthread_self(), after, sizeof after);
+    pthread_setname_np(pthread_self(), before);
+    EXPECT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_EQ(g_thread_name, "lone_test") << shared;
+    EXPECT_EQ(g_test_thread == cli_parse::harness::current_thread_id(), shared);
+    EXPECT_STREQ(after, "the_caller") << shared;
+  }
 }
 
 TestResult prints_hello() {
