@@ -442,7 +442,7 @@ TEST_P(LoneTestSurvival, FailsInTheReport) {
   for (const std::string& line : std::vector<std::string>{
            "test " + c.test + " ... FAILED",
            "---- " + c.test + " stdout ----\n" + c.output + "note: " + c.note + "\n",
-           "test result: FAILED. 0 passed; 1 failed; 0 ignored; 0 measured; 11 filtered out; "}) {
+           "test result: FAILED. 0 passed; 1 failed; 0 ignored; 0 measured; 12 filtered out; "}) {
     EXPECT_NE(result.out.find(line), std::string::npos) << line << "\nin:\n" << result.out;
   }
   EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"r.xml"});
