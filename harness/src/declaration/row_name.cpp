@@ -1,6 +1,7 @@
 // The names of a table's rows: escaping and cutting a label.
 #include "declaration/row_name.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "cli_parse/text/escape.hpp"
@@ -48,6 +49,13 @@ std::size_t characters(const std::string& piece) {
 }  // namespace
 
 std::string printable_name(std::string_view name) {
+  // Most names are printable ASCII with no space at either end, which no
+  // escape changes: a run declares thousands of them before main.
+  const auto plain = [](char c) { return c >= 0x20 && c < 0x7f; };
+  if (!name.empty() && name.front() != ' ' && name.back() != ' ' &&
+      std::all_of(name.begin(), name.end(), plain)) {
+    return std::string(name);
+  }
   std::string out;
   for (const std::string& piece : pieces(name)) out += piece;
   return out;
