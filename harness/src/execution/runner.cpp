@@ -556,7 +556,7 @@ class Run {
   }
 
   // A result from the queue: its test is done.
-  void collect(CompletedTest result) {
+  void collect(CompletedTest&& result) {
     const auto it = std::find_if(running_.begin(), running_.end(),
                                  [&](const RunningTest& r) { return r.id == result.id; });
     if (it->thread.joinable()) it->thread.join();
@@ -620,7 +620,7 @@ class Run {
     for (CompletedTest& result : ended) finish(std::move(result));
   }
 
-  void finish(CompletedTest result) {
+  void finish(CompletedTest&& result) {
     if (options_.ensure_time && result.outcome == Outcome::Ok) {
       const TimeThreshold& limits = options_.time_thresholds.of(result.test.kind);
       if (result.duration >= limits.critical) {
@@ -636,7 +636,7 @@ class Run {
 
   // A test is done, after its last try. `on_console` and `journal` false: a
   // result an earlier process of the run reported already.
-  void record(CompletedTest result, bool on_console = true, bool journal = true) {
+  void record(CompletedTest&& result, bool on_console = true, bool journal = true) {
     schedule_->finished(result.id - first_id_);
     {
       std::optional<ReportStep> step;
