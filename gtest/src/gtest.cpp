@@ -55,7 +55,7 @@ struct Running {
   bool nonfatal = false;
   bool skipped = false;
   std::string skip_reason;  // the harness's report shows the message alone
-  const TestSpec* spec = nullptr;
+  const TestDeclaration* declaration = nullptr;
   Outcome outcome;
 };
 thread_local Running* t_running = nullptr;
@@ -63,7 +63,7 @@ thread_local const void* t_param = nullptr;
 thread_local std::vector<std::string> t_traces;
 
 struct State {
-  std::deque<TestSpec> specs;
+  std::deque<TestDeclaration> declarations;
   std::vector<std::function<void()>> expansions;
   std::vector<std::unique_ptr<Environment>> environments;
   std::vector<std::string> arguments;  // what InitGoogleTest left, the program first
@@ -78,7 +78,7 @@ State& state() {
 
 // The run's selection, as the harness runs it.
 struct Selected {
-  const TestSpec* spec;
+  const TestDeclaration* declaration;
   std::string full_name;
   cli_parse::harness::detail::SuiteState* suite = nullptr;
   Outcome outcome;
@@ -144,25 +144,25 @@ bool guarded(const char* where, Step step) {
 
 cli_parse::harness::TestResult run_test(const void* row) {
   Selected& selected = *static_cast<Selected*>(const_cast<void*>(row));
-  const TestSpec& spec = *selected.spec;
+  const TestDeclaration& declaration = *selected.declaration;
   Running running;
-  running.spec = &spec;
+  running.declaration = &declaration;
   running.outcome.ran = true;
   running.outcome.timestamp = timestamp_now();
   const auto started = std::chrono::steady_clock::now();
   t_running = &running;
-  t_param = spec.param.get();
+  t_param = declaration.param.get();
   t_traces.clear();
   if (g_environment_suite != nullptr) {
     cli_parse::harness::detail::enter_suite(*g_environment_suite, &set_up_environments,
                                             &tear_down_environments);
   }
   if (selected.suite != nullptr) {
-    cli_parse::harness::detail::enter_suite(*selected.suite, spec.set_up_suite,
-                                            spec.tear_down_suite);
+    cli_parse::harness::detail::enter_suite(*selected.suite, declaration.set_up_suite,
+                                            declaration.tear_down_suite);
   }
   std::unique_ptr<Test> test;
-  if (guarded("the test fixture's constructor", [&] { test.reset(spec.factory()); })) {
+  if (guarded("the test fixture's constructor", [&] { test.reset(declaration.factory()); })) {
     if (guarded("SetUp()", [&] { TestAccess::set_up(*test); }) && !running.fatal &&
         !running.skipped) {
       guarded("the test body", [&] { TestAccess::body(*test); });
@@ -184,39 +184,39 @@ cli_parse::harness::TestResult run_test(const void* row) {
   return {};
 }
 
-bool is_disabled(const TestSpec& spec) {
-  return matches_filter(spec.suite, "DISABLED_*:*/DISABLED_*") ||
-         matches_filter(spec.name, "DISABLED_*:*/DISABLED_*");
+bool is_disabled(const TestDeclaration& declaration) {
+  return matches_filter(declaration.suite, "DISABLED_*:*/DISABLED_*") ||
+         matches_filter(declaration.name, "DISABLED_*:*/DISABLED_*");
 }
 
 // The tests in GoogleTest's order: suites in the order their first test was
 // declared, each suite's tests in declaration order.
-std::vector<const TestSpec*> tests_in_order() {
-  std::vector<const TestSpec*> out;
+std::vector<const TestDeclaration*> tests_in_order() {
+  std::vector<const TestDeclaration*> out;
   std::map<std::string, std::size_t> suite_rank;
-  for (const TestSpec& spec : state().specs) {
-    suite_rank.emplace(spec.suite, suite_rank.size());
-    out.push_back(&spec);
+  for (const TestDeclaration& declaration : state().declarations) {
+    suite_rank.emplace(declaration.suite, suite_rank.size());
+    out.push_back(&declaration);
   }
-  std::stable_sort(out.begin(), out.end(), [&](const TestSpec* a, const TestSpec* b) {
+  std::stable_sort(out.begin(), out.end(), [&](const TestDeclaration* a, const TestDeclaration* b) {
     return suite_rank[a->suite] < suite_rank[b->suite];
   });
   return out;
 }
 
-void print_listing(const std::vector<const TestSpec*>& tests, const Flags& flags) {
+void print_listing(const std::vector<const TestDeclaration*>& tests, const Flags& flags) {
   std::string out;
   const std::string* suite = nullptr;
-  for (const TestSpec* spec : tests) {
-    if (!matches_filter(spec->suite + "." + spec->name, flags.filter)) continue;
-    if (suite == nullptr || *suite != spec->suite) {
-      suite = &spec->suite;
-      out += spec->suite + ".";
-      if (!spec->type_param.empty()) out += "  # TypeParam = " + spec->type_param;
+  for (const TestDeclaration* declaration : tests) {
+    if (!matches_filter(declaration->suite + "." + declaration->name, flags.filter)) continue;
+    if (suite == nullptr || *suite != declaration->suite) {
+      suite = &declaration->suite;
+      out += declaration->suite + ".";
+      if (!declaration->type_param.empty()) out += "  # TypeParam = " + declaration->type_param;
       out += "\n";
     }
-    out += "  " + spec->name;
-    if (!spec->value_param.empty()) out += "  # GetParam() = " + spec->value_param;
+    out += "  " + declaration->name;
+    if (!declaration->value_param.empty()) out += "  # GetParam() = " + declaration->value_param;
     out += "\n";
   }
   std::fwrite(out.data(), 1, out.size(), stdout);
@@ -256,30 +256,31 @@ void write_xml() {
   std::map<std::string, SuiteTotals> suites;
   SuiteTotals all;
   for (const Selected& selected : g_selected) {
-    const TestSpec& spec = *selected.spec;
+    const TestDeclaration& declaration = *selected.declaration;
     const Outcome& outcome = selected.outcome;
-    auto [it, added] = suites.try_emplace(spec.suite);
-    if (added) order.push_back(spec.suite);
+    auto [it, added] = suites.try_emplace(declaration.suite);
+    if (added) order.push_back(declaration.suite);
     SuiteTotals& suite = it->second;
     if (suite.timestamp.empty()) suite.timestamp = outcome.timestamp;
     ++suite.tests;
-    const bool disabled = is_disabled(spec) && !outcome.ran;
+    const bool disabled = is_disabled(declaration) && !outcome.ran;
     suite.disabled += disabled ? 1 : 0;
     suite.failures += outcome.failures.empty() ? 0 : 1;
     suite.skipped += outcome.skipped && outcome.failures.empty() ? 1 : 0;
     suite.seconds += outcome.seconds;
     std::string& out = suite.cases;
-    out += "    <testcase" + attribute("name", spec.name);
-    if (!spec.value_param.empty()) out += attribute("value_param", spec.value_param);
-    if (!spec.type_param.empty()) out += attribute("type_param", spec.type_param);
-    out += attribute("file", spec.file) + attribute("line", std::to_string(spec.line));
+    out += "    <testcase" + attribute("name", declaration.name);
+    if (!declaration.value_param.empty()) out += attribute("value_param", declaration.value_param);
+    if (!declaration.type_param.empty()) out += attribute("type_param", declaration.type_param);
+    out +=
+        attribute("file", declaration.file) + attribute("line", std::to_string(declaration.line));
     out += attribute("status", outcome.ran ? "run" : "notrun");
     out += attribute("result", !outcome.ran      ? "suppressed"
                                : outcome.skipped ? "skipped"
                                                  : "completed");
     out += attribute("time", seconds_text(outcome.seconds));
     out += attribute("timestamp", outcome.timestamp.empty() ? g_run_timestamp : outcome.timestamp);
-    out += attribute("classname", spec.suite);
+    out += attribute("classname", declaration.suite);
     if (outcome.failures.empty() && !outcome.skipped) {
       out += " />\n";
       continue;
@@ -344,8 +345,8 @@ const void* current_param() {
   return t_param;
 }
 
-bool add_test(TestSpec spec) {
-  state().specs.push_back(std::move(spec));
+bool add_test(TestDeclaration declaration) {
+  state().declarations.push_back(std::move(declaration));
   return true;
 }
 
@@ -410,7 +411,8 @@ void report(Severity severity, const char* file, int line, const std::string& me
   // test's name in the harness's report.
   cli_parse::failure::Location where{file, static_cast<std::uint32_t>(std::max(line, 0)), 1};
   if (line < 0 && running != nullptr) {
-    where = {running->spec->file, static_cast<std::uint32_t>(std::max(running->spec->line, 0)), 1};
+    where = {running->declaration->file,
+             static_cast<std::uint32_t>(std::max(running->declaration->line, 0)), 1};
   }
   cli_parse::harness::detail::report_failure(shown, where,
                                              cli_parse::harness::detail::Severity::NonFatal);
@@ -441,7 +443,7 @@ int run_all_tests() {
   const std::optional<Flags> parsed = parse_flags(s.arguments, rest);
   if (!parsed) return 1;
   const Flags& flags = *parsed;
-  const std::vector<const TestSpec*> tests = tests_in_order();
+  const std::vector<const TestDeclaration*> tests = tests_in_order();
   if (flags.list_tests) {
     print_listing(tests, flags);
     return 0;
@@ -451,12 +453,13 @@ int run_all_tests() {
   // Never destroyed, as the harness's suite states are: a test left running
   // at its time limit may still use one while the process exits.
   static auto* suites = new std::map<std::string, cli_parse::harness::detail::SuiteState*>;
-  for (const TestSpec* spec : tests) {
-    std::string full_name = spec->suite + "." + spec->name;
+  for (const TestDeclaration* declaration : tests) {
+    std::string full_name = declaration->suite + "." + declaration->name;
     if (!matches_filter(full_name, flags.filter)) continue;
-    Selected& selected = g_selected.emplace_back(Selected{spec, std::move(full_name), nullptr, {}});
-    if (spec->set_up_suite != nullptr || spec->tear_down_suite != nullptr) {
-      auto [it, added] = suites->try_emplace(spec->suite, nullptr);
+    Selected& selected =
+        g_selected.emplace_back(Selected{declaration, std::move(full_name), nullptr, {}});
+    if (declaration->set_up_suite != nullptr || declaration->tear_down_suite != nullptr) {
+      auto [it, added] = suites->try_emplace(declaration->suite, nullptr);
       if (added) it->second = &cli_parse::harness::detail::new_suite_state();
       selected.suite = it->second;
     }
@@ -469,19 +472,19 @@ int run_all_tests() {
   for (Selected& selected : g_selected) {
     cli_parse::harness::TestEntry entry;
     entry.name = selected.full_name;
-    entry.source_file = selected.spec->file;
-    entry.start_line = static_cast<std::uint32_t>(std::max(selected.spec->line, 0));
+    entry.source_file = selected.declaration->file;
+    entry.start_line = static_cast<std::uint32_t>(std::max(selected.declaration->line, 0));
     entry.start_col = 1;
     entry.end_line = entry.start_line;
     entry.end_col = 1;
     entry.kind = cli_parse::harness::TestKind::Unit;
     entry.row_function = &run_test;
     entry.row = &selected;
-    if (!flags.parallel_tests) entry.serial_group = selected.spec->suite;
+    if (!flags.parallel_tests) entry.serial_group = selected.declaration->suite;
     // GoogleTest runs every test on one thread: a thread the run's tests
     // share is what its users' thread-local state expects.
     entry.shared_thread = true;
-    if (is_disabled(*selected.spec) && !flags.also_run_disabled_tests) {
+    if (is_disabled(*selected.declaration) && !flags.also_run_disabled_tests) {
       entry = cli_parse::harness::ignored(entry, "DISABLED_");
     }
     g_entries.push_back(entry);

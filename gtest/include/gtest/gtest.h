@@ -447,7 +447,7 @@ namespace internal {
 using SuiteFunction = void (*)();
 
 // One test as it runs: its GoogleTest names and how to make its fixture.
-struct TestSpec {
+struct TestDeclaration {
   std::string suite;
   std::string name;
   std::string type_param;   // a typed test's type, as the listing shows it
@@ -461,7 +461,7 @@ struct TestSpec {
 };
 
 // Adds a test; returns true, for a static's initialiser.
-bool add_test(TestSpec spec);
+bool add_test(TestDeclaration declaration);
 // Adds what makes tests once the program's statics are set (a
 // value-parameterized suite's instances): called as the run starts.
 bool add_expansion(std::function<void()> expand);
@@ -495,15 +495,15 @@ SuiteFunction tear_down_suite_of() {
 
 template <class Case, class Fixture>
 bool add_plain_test(const char* suite, const char* name, const char* file, int line) {
-  TestSpec spec;
-  spec.suite = suite;
-  spec.name = name;
-  spec.file = file;
-  spec.line = line;
-  spec.factory = [] { return static_cast<Test*>(new Case); };
-  spec.set_up_suite = set_up_suite_of<Fixture>();
-  spec.tear_down_suite = tear_down_suite_of<Fixture>();
-  return add_test(std::move(spec));
+  TestDeclaration declaration;
+  declaration.suite = suite;
+  declaration.name = name;
+  declaration.file = file;
+  declaration.line = line;
+  declaration.factory = [] { return static_cast<Test*>(new Case); };
+  declaration.set_up_suite = set_up_suite_of<Fixture>();
+  declaration.tear_down_suite = tear_down_suite_of<Fixture>();
+  return add_test(std::move(declaration));
 }
 
 // A type as the listing and the XML report name it.
@@ -562,21 +562,21 @@ class ParamSuite {
       for (const Instance& instance : instances_) {
         if (instance.suite != test.suite) continue;
         for (std::size_t i = 0; i < instance.values.size(); ++i) {
-          TestSpec spec;
-          spec.suite =
+          TestDeclaration declaration;
+          declaration.suite =
               instance.prefix.empty() ? instance.suite : instance.prefix + "/" + instance.suite;
-          spec.name =
+          declaration.name =
               std::string(test.name) + "/" +
               (instance.names ? instance.names(TestParamInfo<ParamType>(instance.values[i], i))
                               : std::to_string(i));
-          spec.value_param = PrintToString(instance.values[i]);
-          spec.file = test.file;
-          spec.line = test.line;
-          spec.factory = test.factory;
-          spec.set_up_suite = set_up_suite_of<Fixture>();
-          spec.tear_down_suite = tear_down_suite_of<Fixture>();
-          spec.param = std::make_shared<ParamType>(instance.values[i]);
-          internal::add_test(std::move(spec));
+          declaration.value_param = PrintToString(instance.values[i]);
+          declaration.file = test.file;
+          declaration.line = test.line;
+          declaration.factory = test.factory;
+          declaration.set_up_suite = set_up_suite_of<Fixture>();
+          declaration.tear_down_suite = tear_down_suite_of<Fixture>();
+          declaration.param = std::make_shared<ParamType>(instance.values[i]);
+          internal::add_test(std::move(declaration));
         }
       }
     }
@@ -609,17 +609,18 @@ std::string typed_name(int index) {
 }
 
 template <template <class> class Case, class T>
-TestSpec typed_spec(const std::string& suite, const char* name, const char* file, int line) {
-  TestSpec spec;
-  spec.suite = suite;
-  spec.name = name;
-  spec.type_param = type_name(typeid(T));
-  spec.file = file;
-  spec.line = line;
-  spec.factory = [] { return static_cast<Test*>(new Case<T>); };
-  spec.set_up_suite = set_up_suite_of<typename Case<T>::TestFixture>();
-  spec.tear_down_suite = tear_down_suite_of<typename Case<T>::TestFixture>();
-  return spec;
+TestDeclaration typed_declaration(const std::string& suite, const char* name, const char* file,
+                                  int line) {
+  TestDeclaration declaration;
+  declaration.suite = suite;
+  declaration.name = name;
+  declaration.type_param = type_name(typeid(T));
+  declaration.file = file;
+  declaration.line = line;
+  declaration.factory = [] { return static_cast<Test*>(new Case<T>); };
+  declaration.set_up_suite = set_up_suite_of<typename Case<T>::TestFixture>();
+  declaration.tear_down_suite = tear_down_suite_of<typename Case<T>::TestFixture>();
+  return declaration;
 }
 
 // TYPED_TEST: one test per type, in the suite `Suite/<index or name>`.
@@ -629,7 +630,8 @@ bool add_typed_test(const char* prefix, const char* suite, const char* name, con
   const std::string base = std::string(prefix).empty() ? suite : std::string(prefix) + "/" + suite;
   [&]<class... Ts>(std::tuple<Ts...>*) {
     int index = 0;
-    ((add_test(typed_spec<Case, Ts>(base + "/" + typed_name<Namer, Ts>(index), name, file, line)),
+    ((add_test(
+          typed_declaration<Case, Ts>(base + "/" + typed_name<Namer, Ts>(index), name, file, line)),
       ++index),
      ...);
   }(static_cast<typename TypeList<List>::types*>(nullptr));
@@ -668,9 +670,9 @@ struct TypedSuiteInstance<Templates<Cases...>, List, Namer> {
         [&] {
           const std::string name = i < listed.size() ? listed[i] : std::to_string(i);
           const auto [file, line] = typed_position(suite, name);
-          TestSpec spec = typed_spec<Cases, T>(suite_name, "", file, line);
-          spec.name = name;
-          add_test(std::move(spec));
+          TestDeclaration declaration = typed_declaration<Cases, T>(suite_name, "", file, line);
+          declaration.name = name;
+          add_test(std::move(declaration));
           ++i;
         }(),
         ...);
