@@ -29,12 +29,6 @@ namespace {
 // hold them open, and this one's parent would wait for that child to end.
 std::mutex g_fork_mutex;
 
-void close_all(std::initializer_list<int> fds) {
-  for (const int fd : fds) {
-    if (fd >= 0) ::close(fd);
-  }
-}
-
 // "[  DEATH   ] " before each line of the child's output, as GoogleTest shows it.
 std::string death_lines(const std::string& output) {
   std::string text = "[  DEATH   ] ";
@@ -71,7 +65,7 @@ DeathTest::DeathTest(const char* statement, std::string regex)
   int told[2] = {-1, -1};
   if (::pipe2(output, O_CLOEXEC) != 0 || ::pipe2(told, O_CLOEXEC) != 0) {
     error_ = "cannot make a pipe for the child: " + cli_parse::text::os_reason(errno);
-    close_all({output[0], output[1], told[0], told[1]});
+    cli_parse::harness::close_all({output[0], output[1], told[0], told[1]});
     return;
   }
   std::cout.flush();
@@ -86,7 +80,7 @@ DeathTest::DeathTest(const char* statement, std::string regex)
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     cli_parse::harness::end_capture_here();
     if (::dup2(output[1], STDOUT_FILENO) < 0 || ::dup2(output[1], STDERR_FILENO) < 0) _exit(1);
-    close_all({output[0], output[1], told[0]});
+    cli_parse::harness::close_all({output[0], output[1], told[0]});
     // Written as it comes, so that what precedes a crash reaches the parent;
     // a fatal signal ends the child by that signal, not by the harness's
     // crash report.
@@ -96,10 +90,10 @@ DeathTest::DeathTest(const char* statement, std::string regex)
     return;
   }
   const int fork_error = errno;
-  close_all({output[1], told[1]});
+  cli_parse::harness::close_all({output[1], told[1]});
   lock.unlock();
   if (child < 0) {
-    close_all({output[0], told[0]});
+    cli_parse::harness::close_all({output[0], told[0]});
     error_ = "cannot start the child: " + cli_parse::text::os_reason(fork_error);
     return;
   }
@@ -116,7 +110,7 @@ DeathTest::DeathTest(const char* statement, std::string regex)
       },
       limits.deadline);
   if (!in_time) ::kill(child, SIGKILL);
-  close_all({output[0], told[0]});
+  cli_parse::harness::close_all({output[0], told[0]});
   while (::waitpid(child, &status_, 0) < 0 && errno == EINTR) {
   }
   output_ = captured.text();

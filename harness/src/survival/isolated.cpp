@@ -42,12 +42,6 @@ constexpr std::string_view kIsolatedTest = "HARNESS_ISOLATED_TEST";
 // Where that process writes its result.
 constexpr int kResultFd = 3;
 
-void close_all(std::initializer_list<int> fds) {
-  for (const int fd : fds) {
-    if (fd >= 0) ::close(fd);
-  }
-}
-
 // The environment of ours, naming `test` for the process.
 std::vector<std::string> environment_for(std::string_view test) {
   std::vector<std::string> env;

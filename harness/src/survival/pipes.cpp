@@ -9,6 +9,12 @@
 
 namespace cli_parse::harness {
 
+void close_all(std::initializer_list<int> fds) noexcept {
+  for (const int fd : fds) {
+    if (fd >= 0) ::close(fd);
+  }
+}
+
 bool write_fully(int fd, std::string_view bytes) noexcept {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());

@@ -4,10 +4,14 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 
 namespace cli_parse::harness {
+
+// Closes each of `fds` that is open (not negative).
+void close_all(std::initializer_list<int> fds) noexcept;
 
 // Writes all of `bytes` to `fd`, as far as it takes them; false when it
 // refused some. Async-signal-safe.

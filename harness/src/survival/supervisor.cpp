@@ -287,9 +287,7 @@ bool supervise_run() {
     }
     if (child < 0) {
       const int reason = errno;
-      for (const int fd : {records[0], records[1], last_words[0], last_words[1]}) {
-        if (fd >= 0) ::close(fd);
-      }
+      close_all({records[0], records[1], last_words[0], last_words[1]});
       if (first) {
         restore();
         return false;
