@@ -22,6 +22,15 @@ void ReportStream::write(std::string_view text) {
 }
 
 void ReportStream::advance(std::string_view text) noexcept {
+  // Most writes end a line: without a control sequence, only what follows
+  // the last line end moves the column.
+  if (!in_escape_ && text.find('\x1b') == std::string_view::npos) {
+    const std::size_t end = text.find_last_of("\n\r");
+    if (end != std::string_view::npos) {
+      column_ = 0;
+      text.remove_prefix(end + 1);
+    }
+  }
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (in_escape_) {
