@@ -273,12 +273,23 @@ bool supervise_run() {
     int records[2] = {-1, -1};
     int last_words[2] = {-1, -1};
     pid_t child = -1;
+    // A stop signal waits until the new process is known to forward it to:
+    // one that came before would find no process and be lost.
+    sigset_t stops;
+    sigset_t mask;
+    ::sigemptyset(&stops);
+    for (const int signal : kForwarded) ::sigaddset(&stops, signal);
+    ::sigprocmask(SIG_BLOCK, &stops, &mask);
     if (::pipe2(records, O_CLOEXEC) == 0 && ::pipe2(last_words, O_CLOEXEC) == 0) child = ::fork();
+    if (child > 0) g_child = child;
+    // The test process takes the signals back first: one meant for it is
+    // then its own to act on.
+    if (child == 0) restore();
+    ::sigprocmask(SIG_SETMASK, &mask, nullptr);
     if (child == 0) {
       // A supervisor killed outright takes its test process with it.
       ::prctl(PR_SET_PDEATHSIG, SIGKILL);
       if (::getppid() == 1) std::_Exit(101);
-      restore();
       ::close(records[0]);
       ::close(last_words[0]);
       start_journal(area, records[1], last_words[1]);
@@ -295,7 +306,6 @@ bool supervise_run() {
       give_up(std::string("cannot start a process to run the remaining tests: ") +
               std::strerror(reason));
     }
-    g_child = child;
     ::close(records[1]);
     ::close(last_words[1]);
     int status = 0;
