@@ -30,7 +30,7 @@ constexpr TestEntry entry(std::string_view name) {
                    .end_line = 3,
                    .end_col = 4 + static_cast<std::uint32_t>(name.size()),
                    .kind = cli_parse::harness::TestKind::Integration,
-                   .function = passes, .serial_group = {}};
+                   .function = passes};
 }
 
 CompletedTest completed(std::size_t id, const TestEntry& test, Outcome outcome,

@@ -1066,8 +1066,7 @@ TEST_P(ReportFileLateFailure, IsAnIoErrorWithStatus101) {
                                     .compile_fail = false,
                                     .no_run = false,
                                     .kind = cli_parse::harness::TestKind::Unit,
-                                    .function = GetParam().sabotage,
-                                    .serial_group = {}}};
+                                    .function = GetParam().sabotage}};
   cli_parse::harness::RunOptions options;
   options.test_threads = 1;
   options.junit_path = g_report_path.string();
@@ -1128,8 +1127,7 @@ TEST(ReportFiles, StayWhereGivenWhenATestChangesFolder) {
                                     .compile_fail = false,
                                     .no_run = false,
                                     .kind = cli_parse::harness::TestKind::Unit,
-                                    .function = changes_the_working_folder,
-                                    .serial_group = {}}};
+                                    .function = changes_the_working_folder}};
   cli_parse::harness::RunOptions options;
   options.test_threads = 1;
   options.junit_path = "r.xml";

@@ -129,8 +129,7 @@ constexpr TestEntry entry(std::string_view name, cli_parse::harness::TestFn func
                    .compile_fail = false,
                    .no_run = false,
                    .kind = cli_parse::harness::TestKind::Unit,
-                   .function = function,
-                   .serial_group = {}};
+                   .function = function};
 }
 
 constexpr TestEntry ignored(TestEntry test, std::optional<std::string_view> message) {

@@ -43,7 +43,7 @@ constexpr cli_parse::harness::TestEntry kFull{.name = "parse_setup",
                                    .compile_fail = false,
                                    .no_run = false,
                                    .kind = cli_parse::harness::TestKind::Integration,
-                                   .function = passes, .serial_group = {}};
+                                   .function = passes};
 static_assert(kFull.ignore_message == std::optional<std::string_view>("not yet"));
 static_assert(kFull.should_fail.message == "boom");
 
