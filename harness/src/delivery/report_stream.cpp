@@ -50,9 +50,19 @@ void ReportStream::advance(std::string_view text) noexcept {
 
 void ReportStream::flush() {
   if (error_) return;
+  if (held_ != 0) {
+    flush_due_ = true;
+    return;
+  }
   errno = 0;
   out_->flush();
   check(errno);
+}
+
+void ReportStream::release() {
+  if (held_ == 0 || --held_ != 0 || !flush_due_) return;
+  flush_due_ = false;
+  flush();
 }
 
 void ReportStream::check(int saved_errno) {

@@ -21,6 +21,11 @@ class ReportStream {
   void write(std::string_view text);
   void flush();
 
+  // While held (holds nest), flush() only notes that a flush is due, and the
+  // last release() does it: a batch of results reaches the stream at once.
+  void hold() noexcept { ++held_; }
+  void release();
+
   // The first error, as "<reason> (os error <n>)", or "write failed" when the
   // stream gave no reason.
   const std::optional<std::string>& error() const noexcept { return error_; }
@@ -40,6 +45,8 @@ class ReportStream {
 
   std::ostream* out_;
   std::optional<std::string> error_;
+  std::size_t held_ = 0;
+  bool flush_due_ = false;
 };
 
 }  // namespace cli_parse::harness

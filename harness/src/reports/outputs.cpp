@@ -130,6 +130,16 @@ void Outputs::flush() {
   console_stream_.flush();
 }
 
+void Outputs::hold() noexcept {
+  console_stream_.hold();
+  log_stream_.hold();
+}
+
+void Outputs::release() {
+  console_stream_.release();
+  log_stream_.release();
+}
+
 void Outputs::run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed,
                           bool on_console) {
   (on_console ? all_ : off_console_)->run_started(test_count, shuffle_seed);

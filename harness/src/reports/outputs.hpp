@@ -45,6 +45,10 @@ class Outputs {
   bool failed() const;
   // The console report so far, before the run stops without a summary.
   void flush();
+  // Between these, what the console report and the log are told reaches
+  // them at once, at release (a batch of results, one write).
+  void hold() noexcept;
+  void release();
 
   // `on_console` false: for the report files and the log only, the console
   // having shown it already (a supervised run going on in a new process).
