@@ -27,6 +27,8 @@ const Resume* g_resume = nullptr;
 // 0: open; 1: the harness thread is in a ReportStep; 2: a crash ends the process.
 std::atomic<int> g_step{0};
 thread_local bool t_in_step = false;
+// The records of the step under way, journaled at its end.
+std::string g_held;
 // Taken by the first thread to have last words: the process ends by its end.
 std::atomic<bool> g_last_words_taken{false};
 
@@ -76,26 +78,38 @@ void send_kept() noexcept {
 // Kept in the area, whole or not at all, so that a process ending at any
 // moment leaves only whole records there; one larger than the area goes on
 // the pipe after what the area kept.
-void write_record(JournalKind kind, std::string_view payload) noexcept {
+void keep(std::span<const std::string_view> parts) noexcept {
+  std::size_t size = 0;
+  for (const std::string_view part : parts) size += part.size();
+  if (load(g_area->kept) + size > JournalArea::kKeptBytes) send_kept();
+  if (size > JournalArea::kKeptBytes) {
+    for (const std::string_view part : parts) write_all(g_records, part.data(), part.size());
+    return;
+  }
+  const std::uint64_t kept = load(g_area->kept);
+  std::uint64_t at = kept;
+  for (const std::string_view part : parts) {
+    // An empty part may have no bytes at all to copy from.
+    if (!part.empty()) std::memcpy(g_area->records + at, part.data(), part.size());
+    at += part.size();
+  }
+  store(g_area->kept, at);
+}
+
+// Held back while the harness thread is in a step, else kept at once.
+void write_record(JournalKind kind, std::string_view payload) {
   if (g_area == nullptr) return;
   char head[9];
   const std::uint64_t length = payload.size();
   std::memcpy(head, &length, 8);
   head[8] = static_cast<char>(kind);
-  const std::size_t size = sizeof head + payload.size();
-  if (load(g_area->kept) + size > JournalArea::kKeptBytes) send_kept();
-  if (size > JournalArea::kKeptBytes) {
-    write_all(g_records, head, sizeof head);
-    write_all(g_records, payload.data(), payload.size());
+  if (t_in_step) {
+    g_held.append(head, sizeof head);
+    g_held.append(payload);
     return;
   }
-  const std::uint64_t kept = load(g_area->kept);
-  std::memcpy(g_area->records + kept, head, sizeof head);
-  // An empty payload may have no bytes at all to copy from.
-  if (!payload.empty()) {
-    std::memcpy(g_area->records + kept + sizeof head, payload.data(), payload.size());
-  }
-  store(g_area->kept, kept + size);
+  const std::string_view parts[2] = {std::string_view(head, sizeof head), payload};
+  keep(parts);
 }
 
 // Last words: `numbers`, then `output` as one text, with no allocation.
@@ -260,6 +274,10 @@ void exit_words(std::optional<std::size_t> id, std::string_view output) noexcept
 }
 
 ReportStep::ReportStep() noexcept {
+  if (t_in_step) {
+    nested_ = true;
+    return;
+  }
   int open = 0;
   while (!g_step.compare_exchange_weak(open, 1)) {
     if (open == 2) wait_for_the_end();
@@ -269,7 +287,13 @@ ReportStep::ReportStep() noexcept {
 }
 
 ReportStep::~ReportStep() {
+  if (nested_) return;
   t_in_step = false;
+  if (!g_held.empty()) {
+    const std::string_view held = g_held;
+    keep(std::span<const std::string_view>(&held, 1));
+    g_held.clear();
+  }
   g_step.store(0);
 }
 

@@ -96,16 +96,22 @@ void journal_temporary(std::string_view path);
 void journal_abandoned();
 void journal_done();
 
-// While it lives, the harness thread reports a result on the console and
-// journals it: a crash on another thread waits for it (briefly), so that a
-// result is shown exactly when the supervisor hears of it. Once a crash has
-// begun, it holds the harness thread forever, as the process is ending.
+// While it lives, the harness thread reports results on the console and
+// journals them: a crash on another thread waits for it (briefly), so that a
+// result is shown exactly when the supervisor hears of it. The records
+// journaled meanwhile are held back until its end, after the console has
+// them: a process that ends in between shows a result twice, never not at
+// all. Steps nest, the outer one counting. Once a crash has begun, it holds
+// the harness thread forever, as the process is ending.
 class ReportStep {
  public:
   ReportStep() noexcept;
   ~ReportStep();
   ReportStep(const ReportStep&) = delete;
   ReportStep& operator=(const ReportStep&) = delete;
+
+ private:
+  bool nested_ = false;
 };
 
 // Async-signal-safe: the calling thread's test (`id`; none: the thread runs

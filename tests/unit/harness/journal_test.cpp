@@ -149,4 +149,50 @@ TEST(Journal, PassedTestKeepsItsTimeAndOutputForAReportThatShowsThem) {
   EXPECT_EQ(read.finished[1].output, "");
 }
 
+// The records of a report step reach the supervisor when the step ends,
+// after the console has its lines: a process that ends within the step
+// leaves none of them (its results run again), one that ends after it
+// leaves them all, in order, a record larger than the area among them.
+TEST(Journal, StepRecordsReachTheSupervisorAsTheStepEnds) {
+  CompletedTest failed;
+  failed.id = 3;
+  failed.outcome = Outcome::Failed;
+  failed.output = std::string(JournalArea::kKeptBytes + 10, 'x');
+  const auto journal_ids = [](std::size_t from, std::size_t to) {
+    for (std::size_t id = from; id < to; ++id) {
+      CompletedTest passed;
+      passed.id = id;
+      journal_finished(passed, false);
+    }
+  };
+  for (const bool ends_in_step : {true, false}) {
+    SCOPED_TRACE(ends_in_step ? "ends in the step" : "ends after it");
+    Read read;
+    journal_of_a_process(
+        [&] {
+          journal_ids(0, 2);
+          {
+            const ReportStep step;
+            journal_ids(2, 3);
+            journal_finished(failed, false);
+            {
+              const ReportStep nested;  // counts for nothing: the outer step ends it
+              journal_ids(4, 5);
+            }
+            if (ends_in_step) ::_exit(0);
+            journal_ids(5, 6);
+          }
+          journal_ids(6, 7);
+        },
+        read);
+    const std::vector<std::size_t> passed =
+        ends_in_step ? std::vector<std::size_t>{0, 1} : std::vector<std::size_t>{0, 1, 2, 4, 5, 6};
+    EXPECT_EQ(read.passed, passed);
+    ASSERT_EQ(read.finished.size(), ends_in_step ? 0u : 1u);
+    if (!ends_in_step) {
+      EXPECT_EQ(read.finished[0].output, failed.output);
+    }
+  }
+}
+
 }  // namespace
