@@ -65,6 +65,9 @@ void stop_overdue(int) {
 
 // What one test process told before it ended.
 struct Told {
+  // Its records as they came, read only when it ended before its report:
+  // a run that ends as it should costs the supervisor no more than this.
+  std::string records;
   std::map<std::size_t, Clock::time_point> running;  // by id: when each started
   bool done = false;
   bool abandoned = false;
@@ -154,14 +157,37 @@ bool on_last_words(Told& told, JournalKind kind, std::string_view payload) {
   return true;
 }
 
+// Keeps a record for later; false for one of no known kind.
+bool keep_record(Told& told, JournalKind kind, std::string_view payload) {
+  switch (kind) {
+    case JournalKind::Round:
+    case JournalKind::Started:
+    case JournalKind::Finished:
+    case JournalKind::Passed:
+    case JournalKind::Shown:
+    case JournalKind::Temporary:
+    case JournalKind::Abandoned:
+      break;
+    case JournalKind::Done:
+      told.done = true;
+      break;
+    default:
+      return false;
+  }
+  const std::uint64_t size = payload.size();
+  told.records.append(reinterpret_cast<const char*>(&size), sizeof size);
+  told.records += static_cast<char>(kind);
+  told.records.append(payload);
+  return true;
+}
+
 // Reads both pipes until the test process has closed them, then, once it
 // has ended, what it left in `area`.
-Told listen(int records, int last_words, pid_t child, JournalArea& area, Resume& resume,
-            int& status) {
+Told listen(int records, int last_words, pid_t child, JournalArea& area, int& status) {
   Told told;
   std::string buffers[2];
   const auto on_journal = [&](JournalKind kind, std::string_view payload) {
-    return on_record(told, resume, kind, payload);
+    return keep_record(told, kind, payload);
   };
   read_both(records, last_words, [&](int which, std::string_view bytes) {
     buffers[which].append(bytes);
@@ -177,6 +203,13 @@ Told listen(int records, int last_words, pid_t child, JournalArea& area, Resume&
       area, [&](std::size_t id, Clock::time_point started) { told.running[id] = started; },
       on_journal);
   return told;
+}
+
+// What the records of a process that ended early tell the next one.
+void take_in(Told& told, Resume& resume) {
+  take_records(told.records, [&](JournalKind kind, std::string_view payload) {
+    return on_record(told, resume, kind, payload);
+  });
 }
 
 // Ends the supervisor as the test process ended.
@@ -309,11 +342,12 @@ bool supervise_run() {
     ::close(records[1]);
     ::close(last_words[1]);
     int status = 0;
-    const Told told = listen(records[0], last_words[0], child, *area, resume, status);
+    Told told = listen(records[0], last_words[0], child, *area, status);
     ::close(records[0]);
     ::close(last_words[0]);
     g_child = -1;
     if (told.done) end_as(status);
+    take_in(told, resume);
     // What a process ended by _exit (or SIGKILL) could not remove.
     for (const std::string& path : told.temporary_files) ::unlink(path.c_str());
     if (g_stopped_by != 0) end_by(g_stopped_by);
