@@ -7,11 +7,11 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
-#include <deque>
 #include <iostream>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -40,13 +40,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Test threads hand their results to the harness thread through this.
+// Test threads hand their results to the harness thread through this. Its
+// vector keeps its room from batch to batch, so that a result costs no
+// allocation on one thread freed on another.
 class ResultQueue {
  public:
   void push(CompletedTest result) {
     bool wake = false;
     {
-      std::lock_guard lock(mutex_);
+      std::unique_lock lock(mutex_, std::defer_lock);
+      lock_soon(lock);
       results_.push_back(std::move(result));
       count_.fetch_add(1, std::memory_order_release);
       wake = !spinning_;
@@ -54,45 +57,60 @@ class ResultQueue {
     if (wake) ready_.notify_one();
   }
 
-  // The next result, waiting at most until `deadline`; nullopt on timeout.
-  std::optional<CompletedTest> pop(std::optional<Clock::time_point> deadline) {
-    {
-      const std::lock_guard lock(mutex_);
-      spinning_ = results_.empty();
-    }
+  // Every result there is, into `taken` (emptied first), waiting for one at
+  // most until `deadline`; false on timeout.
+  bool pop_all(std::optional<Clock::time_point> deadline, std::vector<CompletedTest>& taken) {
+    taken.clear();
+    std::unique_lock lock(mutex_, std::defer_lock);
+    lock_soon(lock);
+    spinning_ = results_.empty();
+    lock.unlock();
     if (spinning_) spin_until([this] { return count_.load(std::memory_order_acquire) != 0; });
-    std::unique_lock lock(mutex_);
+    lock_soon(lock);
     spinning_ = false;
     const auto has_result = [this] { return !results_.empty(); };
     if (deadline) {
-      if (!ready_.wait_until(lock, *deadline, has_result)) return std::nullopt;
+      if (!ready_.wait_until(lock, *deadline, has_result)) return false;
     } else {
       ready_.wait(lock, has_result);
     }
-    CompletedTest result = std::move(results_.front());
-    results_.pop_front();
-    count_.fetch_sub(1, std::memory_order_relaxed);
-    return result;
+    take(taken);
+    return true;
   }
 
-  // A result that is already there; nullopt when none is.
-  std::optional<CompletedTest> try_pop() {
-    std::lock_guard lock(mutex_);
-    if (results_.empty()) return std::nullopt;
-    CompletedTest result = std::move(results_.front());
-    results_.pop_front();
-    count_.fetch_sub(1, std::memory_order_relaxed);
-    return result;
+  // Every result already there, into `taken` (emptied first).
+  void take_all(std::vector<CompletedTest>& taken) {
+    taken.clear();
+    const std::lock_guard lock(mutex_);
+    take(taken);
   }
 
  private:
+  // The emptied vector goes back, with its room for the next results.
+  void take(std::vector<CompletedTest>& taken) {
+    taken.swap(results_);
+    count_.store(0, std::memory_order_relaxed);
+  }
+
   std::mutex mutex_;
   std::condition_variable ready_;
-  std::deque<CompletedTest> results_;
+  std::vector<CompletedTest> results_;
   std::atomic<std::size_t> count_{0};  // results_.size(), for a look without the lock
   // The harness thread looks for a result before it sleeps: a result pushed
   // meanwhile needs no wake-up. Guarded by mutex_.
   bool spinning_ = false;
+};
+
+struct Channel;
+
+// A test on a thread of the pool, as its slot holds it: written by the
+// harness thread before the test starts, read by the test's thread, and kept
+// until its result is collected. The pool's job is then a pointer, which
+// needs no allocation.
+struct SlotJob {
+  Channel* channel = nullptr;
+  std::size_t id = 0;
+  TestEntry test;
 };
 
 // What test threads share with the harness thread. A test abandoned at its
@@ -101,6 +119,8 @@ class ResultQueue {
 struct Channel {
   ResultQueue queue;
   std::atomic<bool> note_shown{false};
+  ExecuteContext context;     // of every test, set before the first starts
+  std::vector<SlotJob> jobs;  // one for each slot
 };
 
 struct RunningTest {
@@ -119,6 +139,7 @@ struct RunningTest {
 struct KeptForStuckTests {
   std::unique_ptr<OutputCapture> capture;
   std::unique_ptr<char[]> alt_stacks;
+  std::shared_ptr<Channel> channel;  // its jobs, which the pool's threads read
 };
 void keep_for_stuck_tests(KeptForStuckTests what) {
   static auto* const kept = new std::vector<KeptForStuckTests>();
@@ -207,6 +228,8 @@ class Run {
     context_.backtrace = options.backtrace;
     context_.timeout = options.timeout;
     context_.note_shown = &channel_->note_shown;
+    channel_->context = context_;
+    channel_->jobs.resize(slot_used_.size());
     isolated_.program_name = settings.suite_name;
     isolated_.capture = options.capture;
     isolated_.capture_limit = options.capture_limit;
@@ -278,7 +301,7 @@ class Run {
     if (supervised_) journal_done();
     summary_.elapsed = Clock::now() - start_;
     if (abandoned_) {
-      keep_for_stuck_tests({std::move(capture_), std::move(alt_stacks_)});
+      keep_for_stuck_tests({std::move(capture_), std::move(alt_stacks_), channel_});
     } else {
       capture_.reset();
     }
@@ -343,7 +366,9 @@ class Run {
     std::optional<std::uint64_t> seed;
     if (seed_) {
       seed = *seed_ + round;
-      shuffle_tests(round_tests_, *seed);
+      shuffled_ = selection_;
+      shuffle_tests(shuffled_, *seed);
+      round_tests_ = shuffled_;
     }
     if (options_.repeat > 1) summary_.rounds = round + 1;
     const bool shown = resume_ != nullptr && round < resume_->rounds_shown;
@@ -374,18 +399,25 @@ class Run {
       // Read while the run's state is held: a test ending the process may
       // change it while the queue is waited on.
       const std::optional<Clock::time_point> deadline = next_deadline();
-      std::optional<CompletedTest> result;
+      bool any = false;
       {
         const Released waiting(held_);
-        result = channel_->queue.pop(deadline);
+        any = channel_->queue.pop_all(deadline, results_);
       }
-      if (!result) {
+      if (!any) {
+        pool_.wake_for_waiting(settings_.spawn);
         if (end_overdue_tests()) break;
         report_slow_tests();
         outputs_.tick();
         continue;
       }
-      collect(std::move(*result));
+      // The results that came together are reported together: one write to
+      // the console for all of them, then their records.
+      std::optional<ReportStep> step;
+      if (supervised_) step.emplace();
+      outputs_.hold();
+      for (CompletedTest& result : results_) collect(std::move(result));
+      outputs_.release();
     }
     // Stopped with retries still to run: each test failed its last try.
     for (CompletedTest& result : retries_.give_up()) record(std::move(result));
@@ -458,11 +490,24 @@ class Run {
     // A test that may share a thread runs on one of the pool's, which keeps
     // its alternate signal stack; the others on a fresh thread each.
     char* const alt_stack = test.shared_thread ? nullptr : alt_stacks_.get() + slot * kAltStackSize;
-    std::function<void()> body = [channel = channel_, context = context_, id, test, alt_stack] {
-      set_thread_name(test.name);
-      const CrashScope scope(test.name, id, alt_stack, false);
-      channel->queue.push(execute_test(id, test, context));
-    };
+    std::function<void()> body;
+    if (test.shared_thread) {
+      SlotJob& job = channel_->jobs[slot];
+      job = SlotJob{channel_.get(), id, test};
+      body = [&job] {
+        // The push is the last look at the job: the slot may be taken again.
+        Channel& channel = *job.channel;
+        set_thread_name(job.test.name);
+        const CrashScope scope(job.test.name, job.id, nullptr, false);
+        channel.queue.push(execute_test(job.id, job.test, channel.context));
+      };
+    } else {
+      body = [channel = channel_, context = context_, id, test, alt_stack] {
+        set_thread_name(test.name);
+        const CrashScope scope(test.name, id, alt_stack, false);
+        channel->queue.push(execute_test(id, test, context));
+      };
+    }
     if (isolated) {
       body = [channel = channel_, how = isolated_, id, test] {
         set_thread_name(test.name);
@@ -519,9 +564,8 @@ class Run {
   void expire_on_watchdog() {
     std::unique_lock<std::mutex> lock;
     if (takes_part_) lock = std::unique_lock(g_exit_mutex);
-    while (std::optional<CompletedTest> result = channel_->queue.try_pop()) {
-      collect(std::move(*result));
-    }
+    channel_->queue.take_all(results_);
+    for (CompletedTest& result : results_) collect(std::move(result));
     end_overdue_tests();
     const int status = finish_run(false);
     if (lock.owns_lock()) lock.unlock();
@@ -543,6 +587,8 @@ class Run {
       if (options_.timeout && !running.isolated) consider(running.started + *options_.timeout);
     }
     if (const auto tick = outputs_.next_tick()) consider(*tick);
+    // Jobs the looking threads leave waiting wake sleeping threads soon.
+    if (pool_.waiting() != 0) consider(Clock::now() + kSpinFor);
     return earliest;
   }
 
@@ -687,12 +733,14 @@ class Run {
   // The round under way: its tests in start order, the id of its first, how
   // many started, and which may start next.
   std::uint64_t round_ = 0;
-  std::vector<TestEntry> round_tests_;
+  std::span<const TestEntry> round_tests_;  // selection_, or shuffled_
+  std::vector<TestEntry> shuffled_;
   std::size_t first_id_ = 0;
   std::size_t next_ = 0;
   Retries retries_{options_.retries};
   std::optional<Schedule> schedule_;
   std::vector<RunningTest> running_;
+  std::vector<CompletedTest> results_;  // the batch being collected
   std::vector<bool> slot_used_;
   std::optional<CrashReport> crash_report_;
   std::unique_ptr<char[]> alt_stacks_;  // kAltStackSize bytes for each slot

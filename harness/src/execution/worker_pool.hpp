@@ -24,10 +24,18 @@ class WorkerPool {
 
   // Runs `job` on an idle thread, on a new one made by `spawn` (std::thread
   // when empty) while fewer than `most` exist, else on the first thread to
-  // come free. Throws what `spawn` throws when no thread is there to run the
-  // job, which then is not run; each thread gives itself an alternate signal
-  // stack for its life.
+  // come free; while jobs are short, a job that the running threads will
+  // soon take wakes or makes none (see wake_for_waiting). Throws what `spawn`
+  // throws when no thread is there to run the job, or the system refused a
+  // thread for a reason other than a lack of them; the job is then not run.
+  // Each thread gives itself an alternate signal stack for its life.
   void run(std::function<void()> job, const Spawn& spawn);
+
+  // Jobs no thread has taken yet (a look without the lock).
+  std::size_t waiting() const noexcept;
+  // For each waiting job past the threads looking, wakes a sleeping thread,
+  // or makes one while fewer than `most` exist.
+  void wake_for_waiting(const Spawn& spawn);
 
   // The threads may be running jobs that never end: the pool's end waits for
   // none of them.
@@ -37,6 +45,9 @@ class WorkerPool {
   struct Shared;
 
  private:
+  // False when the system refused it (thrown when `for_a_job`, as run() says).
+  bool add_thread(const Spawn& spawn, bool for_a_job);
+
   std::shared_ptr<Shared> shared_;
   std::vector<std::thread> threads_;
   std::size_t most_;

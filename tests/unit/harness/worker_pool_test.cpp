@@ -1,9 +1,12 @@
 // Which thread a test runs on: a fresh one of its own, or one of the pool's
-// that declared tests share; either way named after the test.
+// that declared tests share; either way named after the test. And when the
+// pool wakes a thread for a job.
 
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <atomic>
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -13,6 +16,7 @@
 
 #include "cli_parse/harness/test.hpp"
 #include "execution/runner.hpp"
+#include "execution/worker_pool.hpp"
 
 namespace {
 
@@ -85,6 +89,48 @@ TEST(TestThreads, RegistryTestsHaveAFreshThreadEach) {
   ASSERT_EQ(seen.size(), 16u);
   for (const Seen& s : seen) EXPECT_EQ(s.tests_on_thread, 1) << s.thread_name;
   EXPECT_EQ(names_of(seen), std::set<std::string>(std::begin(kNames), std::end(kNames)));
+}
+
+// Once a pool has seen that its jobs are short, a job pushed while a thread
+// runs one wakes no sleeping thread: the running one takes it soon. Jobs that
+// must run at once (each waits for the others) then wait, and run together
+// once wake_for_waiting() wakes threads for them.
+TEST(WorkerPool, JobsLeftWaitingRunTogetherOnceWoken) {
+  using namespace std::chrono_literals;
+  // Before the pool, which waits for its jobs as it ends.
+  std::atomic<int> short_done{0};
+  std::atomic<bool> holding{false};
+  std::atomic<bool> release{false};
+  constexpr int kTogether = 3;
+  std::atomic<int> arrived{0};
+  std::atomic<int> met{0};
+  cli_parse::harness::WorkerPool pool(4);
+  for (int i = 0; i < 64; ++i) pool.run([&] { short_done.fetch_add(1); }, {});
+  while (short_done.load() < 64) std::this_thread::yield();
+  std::this_thread::sleep_for(2ms);  // every thread asleep
+  pool.run(
+      [&] {
+        holding = true;
+        while (!release) std::this_thread::sleep_for(1ms);
+      },
+      {});
+  while (!holding) std::this_thread::yield();
+  for (int i = 0; i < kTogether; ++i) {
+    pool.run(
+        [&] {
+          arrived.fetch_add(1);
+          while (arrived.load() < kTogether && !release) std::this_thread::yield();
+          if (!release) met.fetch_add(1);
+        },
+        {});
+  }
+  const auto give_up = std::chrono::steady_clock::now() + 20s;
+  while (met.load() < kTogether && std::chrono::steady_clock::now() < give_up) {
+    pool.wake_for_waiting({});
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_EQ(met.load(), kTogether);
+  release = true;
 }
 
 }  // namespace
