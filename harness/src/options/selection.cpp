@@ -34,6 +34,9 @@ Selection select_tests(std::span<const TestEntry> registry, const RunOptions& op
   Selection selection;
   std::uint64_t position = 0;  // among the tests the filters keep, for sharding
   if (!options.bench) {
+    // Room for all: what a filter leaves out is never touched, and a large
+    // selection is not copied again and again as it grows.
+    selection.tests.reserve(registry.size());
     for (const TestEntry& entry : registry) {
       if (!options.filters.empty() && !matches_any(entry.name, options.filters, options.exact)) {
         continue;

@@ -38,11 +38,13 @@ class PrettyFormatter final : public Formatter {
   }
 
   void test_finished(const CompletedTest& result) override {
-    std::string text = config_.serial ? std::string() : line_start(result.test);
-    text += report::result_word(result, config_.palette);
-    text += report::time_text(result, config_);
-    text += '\n';
-    out_.write(text);
+    // One buffer for every line: a run of many tests allocates none for them.
+    line_.clear();
+    if (!config_.serial) add_line_start(line_, result.test);
+    line_ += report::result_word(result, config_.palette);
+    line_ += report::time_text(result, config_);
+    line_ += '\n';
+    out_.write(line_);
     out_.flush();
   }
 
@@ -53,15 +55,21 @@ class PrettyFormatter final : public Formatter {
 
  private:
   static std::string line_start(const TestEntry& test) {
-    std::string text = "test ";
+    std::string text;
+    add_line_start(text, test);
+    return text;
+  }
+
+  static void add_line_start(std::string& text, const TestEntry& test) {
+    text += "test ";
     text += test.name;
     text += report::test_label(test);
     text += " ... ";
-    return text;
   }
 
   FormatterConfig config_;
   ReportStream& out_;
+  std::string line_;
 };
 
 }  // namespace
