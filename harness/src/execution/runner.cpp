@@ -587,7 +587,7 @@ class Run {
       if (options_.timeout && !running.isolated) consider(running.started + *options_.timeout);
     }
     if (const auto tick = outputs_.next_tick()) consider(*tick);
-    // Jobs the looking threads leave waiting wake sleeping threads soon.
+    // Jobs left waiting (a short job wakes no thread) are given threads soon.
     if (pool_.waiting() != 0) consider(Clock::now() + kSpinFor);
     return earliest;
   }

@@ -11,13 +11,12 @@ namespace cli_parse::harness {
 
 // How long a thread looks for work before it sleeps.
 inline constexpr std::chrono::microseconds kSpinFor{50};
-// How many threads of a pool look for work at once; the others sleep.
-inline constexpr std::size_t kMostLooking = 4;
+// How many threads of a pool look for work at once; the others sleep, so that
+// a run of short jobs keeps to the threads it needs.
+inline constexpr std::size_t kMostLooking = 1;
 // Jobs shorter than this on average are left to the threads that run jobs:
 // waking a sleeping thread for one costs more.
 inline constexpr std::chrono::microseconds kWorthWaking{20};
-// Jobs a pool runs before their average counts.
-inline constexpr std::size_t kJobsToLearn = 8;
 
 // Whether `ready()` (a cheap look, with no lock) held before `until`.
 template <class Ready>

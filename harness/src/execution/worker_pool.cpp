@@ -26,17 +26,18 @@ struct WorkerPool::Shared {
   std::vector<std::function<void()>> jobs;
   std::size_t taken = 0;
   std::size_t left() const noexcept { return jobs.size() - taken; }
-  std::size_t idle = 0;      // threads waiting for a job, looking or asleep
-  std::size_t busy = 0;      // threads running a job
-  std::size_t finished = 0;  // jobs run, up to the first few
-  // How long jobs take, on average of the last few.
+  std::size_t idle = 0;  // threads waiting for a job, looking or asleep
+  std::size_t busy = 0;  // threads running a job
+  // How long jobs take, on average of the last few, and when a thread last
+  // took one.
   std::chrono::nanoseconds job_time{0};
+  std::chrono::steady_clock::time_point last_taken;
   bool stopping = false;
   // Threads looking for a job before they sleep: while one does, one job
   // needs no wake-up. Raised and lowered under the lock.
   std::atomic<std::size_t> spinning{0};
-  // jobs.size(), for a look without the lock: on a line of its own, as the
-  // threads looking read it over and over.
+  // left(), for a look without the lock: on a line of its own, as the
+  // thread looking reads it over and over.
   alignas(64) std::atomic<std::size_t> waiting{0};
 };
 
@@ -52,7 +53,7 @@ void work(const std::shared_ptr<WorkerPool::Shared>& shared) {
   while (true) {
     ++shared->idle;
     // Another thread may take the job this one saw: it looks on until its
-    // time is up. A few threads looking take jobs as fast as they come.
+    // time is up, unless another looks already (see kMostLooking).
     const auto until = shared->spinning.load(std::memory_order_relaxed) < kMostLooking
                            ? std::chrono::steady_clock::now() + kSpinFor
                            : std::chrono::steady_clock::time_point();
@@ -76,19 +77,28 @@ void work(const std::shared_ptr<WorkerPool::Shared>& shared) {
     }
     shared->waiting.fetch_sub(1, std::memory_order_relaxed);
     ++shared->busy;
-    lock.unlock();
     const auto started = std::chrono::steady_clock::now();
+    shared->last_taken = started;
+    lock.unlock();
     job();
     job = nullptr;  // what the job holds goes before the thread waits again
     const auto took = std::chrono::steady_clock::now() - started;
     lock_soon(lock);
     --shared->busy;
-    if (shared->finished < kJobsToLearn) ++shared->finished;
     shared->job_time += (took - shared->job_time) / 8;
   }
 }
 
 }  // namespace
+
+bool wants_thread(std::size_t left, std::size_t looking, std::size_t busy,
+                  std::chrono::nanoseconds job_time,
+                  std::chrono::nanoseconds since_taken) noexcept {
+  // Threads running short jobs, one taken a moment ago, take the next soon;
+  // threads held by long ones would not.
+  const bool flowing = job_time < kWorthWaking && busy != 0 && since_taken < kWorthWaking;
+  return left > looking && !flowing;
+}
 
 WorkerPool::WorkerPool(std::size_t most)
     : shared_(std::make_shared<Shared>()), most_(most == 0 ? 1 : most) {}
@@ -109,15 +119,9 @@ WorkerPool::~WorkerPool() {
 }
 
 void WorkerPool::run(std::function<void()> job, const Spawn& spawn) {
-  // The threads looking take a job each. A job past them needs another
-  // thread, woken or made, unless jobs are short and threads are running
-  // some: one of those takes it soon, and waking or making a thread would
-  // cost more than the jobs it takes. (Until a few jobs have run, jobs count
-  // as long.)
-  const auto wanted = [this](std::size_t jobs) {
-    const std::size_t looking = shared_->spinning.load(std::memory_order_relaxed);
-    const bool short_jobs = shared_->finished >= kJobsToLearn && shared_->job_time < kWorthWaking;
-    return jobs > looking && !(short_jobs && shared_->busy != 0);
+  const auto wanted = [this](std::size_t left) {
+    return wants_thread(left, shared_->spinning.load(std::memory_order_relaxed), shared_->busy,
+                        shared_->job_time, std::chrono::steady_clock::now() - shared_->last_taken);
   };
   // A thread is made before the job is queued: when it cannot be, the job
   // is not run.

@@ -3,6 +3,7 @@
 // a run of many short tests pays for a thread's start and end once per
 // thread, not once per test.
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -10,6 +11,14 @@
 #include <vector>
 
 namespace cli_parse::harness {
+
+// Whether a pool with `left` jobs not taken yet wants another thread for
+// them, woken or made. The `looking` threads take one each; the jobs past
+// them want one, unless jobs are short (`job_time`, their average) and one of
+// the `busy` threads took one a moment ago (`since_taken`): those take the
+// rest soon, and waking or making a thread would cost more than the jobs.
+bool wants_thread(std::size_t left, std::size_t looking, std::size_t busy,
+                  std::chrono::nanoseconds job_time, std::chrono::nanoseconds since_taken) noexcept;
 
 class WorkerPool {
  public:

@@ -6,11 +6,13 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -91,23 +93,43 @@ TEST(TestThreads, RegistryTestsHaveAFreshThreadEach) {
   EXPECT_EQ(names_of(seen), std::set<std::string>(std::begin(kNames), std::end(kNames)));
 }
 
-// Once a pool has seen that its jobs are short, a job pushed while a thread
-// runs one wakes no sleeping thread: the running one takes it soon. Jobs that
-// must run at once (each waits for the others) then wait, and run together
-// once wake_for_waiting() wakes threads for them.
-TEST(WorkerPool, JobsLeftWaitingRunTogetherOnceWoken) {
+// When a job wants another thread: past the threads looking for one, unless
+// short jobs flow through the threads running them.
+struct WantsCase {
+  const char* name;
+  std::size_t left, looking, busy;
+  std::chrono::nanoseconds job_time, since_taken;
+  bool wants;
+};
+
+TEST(WorkerPool, WantsAThreadUnlessShortJobsFlow) {
+  using namespace std::chrono_literals;
+  const WantsCase cases[] = {
+      {"no job", 0, 0, 0, 0ns, 1s, false},
+      {"a thread looks for it", 1, 1, 3, 1ms, 1s, false},
+      {"one past the looking thread", 2, 1, 0, 0ns, 1s, true},
+      {"short jobs flowing", 5, 0, 2, 2us, 1us, false},
+      {"threads held by long jobs", 5, 0, 2, 2us, 300us, true},
+      {"long jobs", 5, 0, 2, 5ms, 1us, true},
+      {"no thread running any", 1, 0, 0, 2us, 1us, true},
+  };
+  for (const WantsCase& c : cases) {
+    EXPECT_EQ(
+        cli_parse::harness::wants_thread(c.left, c.looking, c.busy, c.job_time, c.since_taken),
+        c.wants)
+        << c.name;
+  }
+}
+
+// A job the system refused a thread for waits for the threads there are; the
+// harness thread's wake_for_waiting() makes one for it once one can be made.
+TEST(WorkerPool, JobLeftWaitingGetsAThreadWhenWokenFor) {
   using namespace std::chrono_literals;
   // Before the pool, which waits for its jobs as it ends.
-  std::atomic<int> short_done{0};
   std::atomic<bool> holding{false};
   std::atomic<bool> release{false};
-  constexpr int kTogether = 3;
-  std::atomic<int> arrived{0};
-  std::atomic<int> met{0};
-  cli_parse::harness::WorkerPool pool(4);
-  for (int i = 0; i < 64; ++i) pool.run([&] { short_done.fetch_add(1); }, {});
-  while (short_done.load() < 64) std::this_thread::yield();
-  std::this_thread::sleep_for(2ms);  // every thread asleep
+  std::atomic<bool> second_ran{false};
+  cli_parse::harness::WorkerPool pool(2);
   pool.run(
       [&] {
         holding = true;
@@ -115,21 +137,17 @@ TEST(WorkerPool, JobsLeftWaitingRunTogetherOnceWoken) {
       },
       {});
   while (!holding) std::this_thread::yield();
-  for (int i = 0; i < kTogether; ++i) {
-    pool.run(
-        [&] {
-          arrived.fetch_add(1);
-          while (arrived.load() < kTogether && !release) std::this_thread::yield();
-          if (!release) met.fetch_add(1);
-        },
-        {});
-  }
+  const cli_parse::harness::WorkerPool::Spawn refused = [](std::function<void()>) -> std::thread {
+    throw std::system_error(EAGAIN, std::generic_category(), "no threads left");
+  };
+  pool.run([&] { second_ran = true; }, refused);
+  EXPECT_EQ(pool.waiting(), 1u);
+  pool.wake_for_waiting({});
   const auto give_up = std::chrono::steady_clock::now() + 20s;
-  while (met.load() < kTogether && std::chrono::steady_clock::now() < give_up) {
-    pool.wake_for_waiting({});
+  while (!second_ran && std::chrono::steady_clock::now() < give_up) {
     std::this_thread::sleep_for(1ms);
   }
-  EXPECT_EQ(met.load(), kTogether);
+  EXPECT_TRUE(second_ran);
   release = true;
 }
 
