@@ -103,14 +103,15 @@ class ResultQueue {
 
 struct Channel;
 
-// A test on a thread of the pool, as its slot holds it: written by the
-// harness thread before the test starts, read by the test's thread, and kept
-// until its result is collected. The pool's job is then a pointer, which
-// needs no allocation.
+// A test as its slot holds it: written by the harness thread before the test
+// starts, read by the test's thread, and kept until its result is collected
+// (a fresh thread is joined first; an abandoned one keeps the channel). The
+// thread's job is then a pointer, which needs no allocation.
 struct SlotJob {
   Channel* channel = nullptr;
   std::size_t id = 0;
   TestEntry test;
+  char* alt_stack = nullptr;  // a fresh thread's; a pool thread keeps its own
 };
 
 // What test threads share with the harness thread. A test abandoned at its
@@ -139,7 +140,7 @@ struct RunningTest {
 struct KeptForStuckTests {
   std::unique_ptr<OutputCapture> capture;
   std::unique_ptr<char[]> alt_stacks;
-  std::shared_ptr<Channel> channel;  // its jobs, which the pool's threads read
+  std::shared_ptr<Channel> channel;  // its jobs, which the tests' threads read
 };
 void keep_for_stuck_tests(KeptForStuckTests what) {
   static auto* const kept = new std::vector<KeptForStuckTests>();
@@ -490,24 +491,15 @@ class Run {
     // A test that may share a thread runs on one of the pool's, which keeps
     // its alternate signal stack; the others on a fresh thread each.
     char* const alt_stack = test.shared_thread ? nullptr : alt_stacks_.get() + slot * kAltStackSize;
-    std::function<void()> body;
-    if (test.shared_thread) {
-      SlotJob& job = channel_->jobs[slot];
-      job = SlotJob{channel_.get(), id, test};
-      body = [&job] {
-        // The push is the last look at the job: the slot may be taken again.
-        Channel& channel = *job.channel;
-        set_thread_name(job.test.name);
-        const CrashScope scope(job.test.name, job.id, nullptr, false);
-        channel.queue.push(execute_test(job.id, job.test, channel.context));
-      };
-    } else {
-      body = [channel = channel_, context = context_, id, test, alt_stack] {
-        set_thread_name(test.name);
-        const CrashScope scope(test.name, id, alt_stack, false);
-        channel->queue.push(execute_test(id, test, context));
-      };
-    }
+    SlotJob& job = channel_->jobs[slot];
+    job = SlotJob{channel_.get(), id, test, alt_stack};
+    std::function<void()> body = [&job] {
+      // The push is the last look at the job: the slot may be taken again.
+      Channel& channel = *job.channel;
+      set_thread_name(job.test.name);
+      const CrashScope scope(job.test.name, job.id, job.alt_stack, false);
+      channel.queue.push(execute_test(job.id, job.test, channel.context));
+    };
     if (isolated) {
       body = [channel = channel_, how = isolated_, id, test] {
         set_thread_name(test.name);
